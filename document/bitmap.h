@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// A device-independent bitmap held as its saved form: the 40-byte
+// information header, the colour table and the pixel rows bottom row first,
+// each padded to four bytes. Loading accepts the common variants of the
+// bitmap file format; saving always writes the one saved form, so a bitmap
+// loaded from a file in saved form saves to identical bytes.
+class Bitmap
+{
+public:
+    struct Color
+    {
+        std::uint8_t blue = 0;
+        std::uint8_t green = 0;
+        std::uint8_t red = 0;
+        std::uint8_t reserved = 0;
+        bool operator==(const Color &o) const
+        {
+            return blue == o.blue && green == o.green && red == o.red && reserved == o.reserved;
+        }
+    };
+
+    // Largest width or height accepted when loading.
+    static constexpr int MaxSide = 16384;
+
+    Bitmap() = default; // a null bitmap: no pixels
+
+    // Decodes a bitmap file held in memory. On refusal returns nothing and,
+    // when error is given, stores the specific reason ("no \"BM\" signature",
+    // "RLE8 run leaves row 3", ...). Never reads outside bytes.
+    static std::optional<Bitmap> fromBytes(const QByteArray &bytes, QString *error = nullptr);
+    // Reads the whole file and decodes it; the error names the file.
+    static std::optional<Bitmap> fromFile(const QString &path, QString *error = nullptr);
+
+    // The saved form: 14-byte file header, 40-byte information header with
+    // its colours-used field equal to the colour-table size, the colour
+    // table as blue, green, red, 0, and the rows bottom row first.
+    QByteArray toBytes() const;
+    // Writes the saved form atomically; false (with error naming the file)
+    // when the file cannot be written.
+    bool saveToFile(const QString &path, QString *error = nullptr) const;
+
+    bool isNull() const { return m_width == 0; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    int bitsPerPixel() const { return m_bitsPerPixel; }
+    const std::vector<Color> &colorTable() const { return m_colorTable; }
+
+    // The colour-table index at (x, y), y counted from the top row, for
+    // depths of 8 bits or less; the packed pixel value for deeper ones.
+    std::uint32_t pixelIndex(int x, int y) const;
+    // The colour at (x, y) as 0xAARRGGBB with alpha 0xFF. An index beyond the
+    // colour table shows as black.
+    std::uint32_t pixelRgb(int x, int y) const;
+    // Sets the colour-table index at (x, y) for depths of 8 bits or less.
+    void setPixelIndex(int x, int y, std::uint32_t index);
+
+    // A two-colour 1-bit bitmap of the same size, white where this bitmap's
+    // pixel has the given colour (0xRRGGBB) and black elsewhere; colour table
+    // black then white.
+    Bitmap mask(std::uint32_t transparentRgb) const;
+
+    // Builds a bitmap in saved form from its parts (used for the default
+    // picture and mask and by tests). rows are bottom row first, padded.
+    static Bitmap fromParts(int width, int height, int bitsPerPixel,
+                            std::vector<Color> colorTable, QByteArray rows,
+                            std::int32_t xPelsPerMeter = 0, std::int32_t yPelsPerMeter = 0);
+
+    bool operator==(const Bitmap &o) const;
+    bool operator!=(const Bitmap &o) const { return !(*this == o); }
+
+private:
+    QByteArray m_infoHeader; // always 40 bytes in saved form
+    std::vector<Color> m_colorTable;
+    QByteArray m_rows; // bottom row first, each padded to 4 bytes
+    int m_width = 0;
+    int m_height = 0; // always positive
+    int m_bitsPerPixel = 0;
+    // Bit-field masks of a 16- or 32-bit bitmap stored with compression 3;
+    // empty otherwise.
+    std::vector<std::uint32_t> m_bitFields;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "document/treasure_entry.h"
+
+#include <QByteArray>
+
+#include <array>
+#include <memory>
+
+// The one treasure pack being edited: three texts, the pack code and up to
+// 256 entries that fill the slots from 0 without gaps.
+class PackDocument
+{
+public:
+    static constexpr int MaxEntries = 256;
+
+    // The detail, comment and copyright texts as bytes of the code page,
+    // line breaks as CR LF.
+    QByteArray DetailText;
+    QByteArray CommentText;
+    QByteArray CopyrightText;
+    std::array<char, 4> PackCode{{'N', 'O', 'N', 'E'}};
+
+    int entryCount() const { return m_count; }
+    bool isFull() const { return m_count >= MaxEntries; }
+    // The entry at slot i, or nullptr when i is outside 0..entryCount()-1.
+    TARRAY *entry(int i);
+    const TARRAY *entry(int i) const;
+
+    // Appends an entry at slot entryCount(); returns its slot, or -1 when all
+    // 256 slots are in use (nothing is stored then).
+    int appendEntry(TARRAY entry);
+    // Appends a new entry with the default values; -1 when full.
+    int addNewEntry() { return appendEntry(TARRAY::NewEntry()); }
+    // Frees every entry; the texts and the pack code stay.
+    void ClearEntries();
+
+    bool operator==(const PackDocument &o) const;
+    bool operator!=(const PackDocument &o) const { return !(*this == o); }
+
+private:
+    std::array<std::unique_ptr<TARRAY>, MaxEntries> m_slots;
+    int m_count = 0;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "document/pack_document.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The outcome of reading or writing a pack file.
+struct PackStatus
+{
+    enum class Code {
+        Ok,
+        CannotOpen,  // the file cannot be opened, created or written
+        NoMemory,    // a buffer for the file cannot be had
+        Damaged,     // the file is not a readable pack
+    };
+    Code code = Code::Ok;
+    // For Damaged (and as a detail for the others): names the file, what is
+    // wrong and where ("tzl01.pac: entry 3 picture at byte 18212: ...").
+    QString message;
+
+    bool ok() const { return code == Code::Ok; }
+    // The message-table line that reports this failure: 8 for CannotOpen,
+    // 10 for NoMemory, -1 for Ok and Damaged (a damaged pack is reported
+    // with its message instead).
+    int messageLine() const;
+};
+
+// Parses a whole pack held in memory. `into` is replaced only when the whole
+// pack has been read; on failure it is left exactly as it was. `fileName`
+// is used in messages only.
+PackStatus ParsePack(const QByteArray &bytes, PackDocument &into, const QString &fileName);
+// The bytes of the pack file for a document.
+QByteArray SerializePack(const PackDocument &document);
+
+// Reads the pack file at path into `into` (replaced only on success).
+PackStatus ReadPack(const QString &path, PackDocument &into);
+// Writes the document atomically: an existing file at path is replaced only
+// once every byte has been written, and is left untouched on failure.
+PackStatus WritePack(const QString &path, const PackDocument &document);
+
+// Cuts code-page bytes to at most maxBytes without splitting a two-byte
+// CP932 character.
+QByteArray CutToWholeCharacters(const QByteArray &bytes, int maxBytes);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "document/bitmap.h"
+
+#include <QByteArray>
+
+#include <array>
+#include <cstdint>
+
+// One treasure of a pack. Name is bytes of the pack's 8-bit code page
+// (CP932); the pack file holds at most 31 of them. Value0..Value3 and
+// EntryCode have no meaning inside the editor and are carried through.
+struct TARRAY
+{
+    QByteArray Name = "New";
+    std::int32_t Value0 = 0;
+    std::uint8_t Enabled = 1; // 0 or 1
+    std::array<char, 4> EntryCode{{'N', 'O', 'N', 'E'}};
+    std::int32_t Value1 = 0;
+    std::int32_t Value2 = 1;
+    std::int32_t Value3 = 1;
+    Bitmap Image;
+    Bitmap Mask;
+
+    // A new treasure: the values above with its own copies of the default
+    // picture and mask.
+    static TARRAY NewEntry();
+
+    bool operator==(const TARRAY &o) const;
+    bool operator!=(const TARRAY &o) const { return !(*this == o); }
+};

@@ -1,0 +1,22 @@
+#!/bin/sh
+# Installs the Debian packages that building, running and testing Hoardwick
+# need. Does nothing when all of them are present already.
+set -eu
+
+PACKAGES="g++ make cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+libxkbcommon-dev libbenchmark-dev fonts-noto-cjk xvfb xauth clang
+libclang-rt-14-dev"
+
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+$SUDO apt-get update
+# shellcheck disable=SC2086
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
