@@ -1,6 +1,6 @@
 #!/bin/sh
-# Installs what is missing, builds, and runs every test: the normal build,
-# then the whole suite again under AddressSanitizer and UBSan.
+# Installs what is missing, builds, and runs every test: first the normal
+# build, then the whole suite again built with AddressSanitizer and UBSan.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -9,7 +9,13 @@ export QT_QPA_PLATFORM=offscreen
 # Tests never see the real user's settings, whatever a test forgets.
 TEST_HOME="$(mktemp -d)"
 trap 'rm -rf "$TEST_HOME"' EXIT
-export XDG_CONFIG_HOME="$TEST_HOME/config" HOME="$TEST_HOME"
+export HOME="$TEST_HOME" XDG_CONFIG_HOME="$TEST_HOME/config"
 
 scripts/build.sh build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+scripts/build.sh build-asan -DHOARDWICK_SANITIZE=ON -DHOARDWICK_BUILD_BENCH=OFF
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizer/lsan.supp:print_suppressions=0"
+ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
