@@ -1,0 +1,80 @@
+#include "images/accept_bitmap.h"
+
+#include "app/main_form.h"
+#include "locale/message_boxes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::int32_t RequiredSide = 32;
+
+// Compares the colour table with the reference palette file. The file is
+// closed on every path before the question is answered for the caller.
+bool AcceptPalette(const BitmapHeader &header, const QString &programDir,
+                   const AcceptPrompts &prompts)
+{
+    const QString path = QDir(programDir).filePath(QString::fromLatin1(ReferencePaletteFileName));
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        prompts.warn(AcceptLine::NoPaletteFile);
+        return true;
+    }
+    const QByteArray reference = file.read(BitmapHeader::ColorTableSize);
+    file.close();
+
+    std::array<std::uint8_t, BitmapHeader::ColorTableSize> referenceTable{};
+    std::copy_n(reinterpret_cast<const std::uint8_t *>(reference.constData()),
+                std::max<qsizetype>(reference.size(), 0), referenceTable.begin());
+    if (referenceTable == header.ColorTable)
+        return true;
+    return prompts.askPalette();
+}
+
+} // namespace
+
+BitmapRules RulesForImageTag(int imageTag)
+{
+    return imageTag == 1 ? PictureRules : MaskRules;
+}
+
+bool AcceptBitmap(const BitmapHeader &header, BitmapRules rules, const QString &programDir,
+                  const AcceptPrompts &prompts)
+{
+    if (header.HeaderSize == 12) {
+        prompts.warn(AcceptLine::OldHeader);
+        return false;
+    }
+    if (header.Width != RequiredSide || header.Height != RequiredSide) {
+        prompts.warn(AcceptLine::WrongSize);
+        return false;
+    }
+    if (rules == PictureRules && header.BitsPerPixel != 8) {
+        prompts.warn(AcceptLine::PictureDepth);
+        return false;
+    }
+    if (rules == MaskRules && header.BitsPerPixel != 8 && header.BitsPerPixel != 1) {
+        prompts.warn(AcceptLine::MaskDepth);
+        return false;
+    }
+    if (header.Compression != 0) {
+        prompts.warn(AcceptLine::Compressed);
+        return false;
+    }
+    if (rules == PictureRules)
+        return AcceptPalette(header, programDir, prompts);
+    return true;
+}
+
+bool AcceptBitmap(const BitmapHeader &header, BitmapRules rules)
+{
+    const AcceptPrompts prompts{
+        [](int line) { ShowWarning(MainForm->MessageTexts->line(line)); },
+        [] { return AskQuestion(); },
+    };
+    return AcceptBitmap(header, rules, MainForm->ProgramDir, prompts);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A bitmap file of the edit command in the temporary folder, named
+// "hdwk<seconds>.bmp" after the current time. The file is created new,
+// never opened if anything (file or link) already has its name, and only
+// its owner may read or write it; a taken name moves on to the next number.
+// The file is deleted when the object goes, on every path.
+class TempBitmapFile
+{
+public:
+    // How many names are tried before giving up.
+    static constexpr int MaxAttempts = 100;
+
+    // Creates the file in folder (normally QDir::tempPath()) and writes the
+    // bytes. Raises ImageFileError naming the folder or file on failure;
+    // nothing is left behind then.
+    TempBitmapFile(const QString &folder, const QByteArray &bytes);
+    ~TempBitmapFile();
+
+    TempBitmapFile(const TempBitmapFile &) = delete;
+    TempBitmapFile &operator=(const TempBitmapFile &) = delete;
+
+    const QString &path() const { return m_path; }
+    // Deletes the file now (whatever is at the path by then).
+    void remove();
+
+private:
+    QString m_path;
+    bool m_removed = false;
+};
