@@ -14,6 +14,15 @@ class PackDocument
 public:
     static constexpr int MaxEntries = 256;
 
+    PackDocument() = default;
+    // Copies are deep: every entry, with its pictures, is copied.
+    PackDocument(const PackDocument &o);
+    PackDocument &operator=(const PackDocument &o);
+    // A moved-from document has no entries and empty texts.
+    PackDocument(PackDocument &&o) noexcept;
+    PackDocument &operator=(PackDocument &&o) noexcept;
+    ~PackDocument() = default;
+
     // The detail, comment and copyright texts as bytes of the code page,
     // line breaks as CR LF.
     QByteArray DetailText;

@@ -1,0 +1,334 @@
+#include "document/pack_io.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstring>
+#include <new>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// The fixed part of a pack: header, three text fields, the pack code, a
+// constant block and the number of embedded bitmaps.
+constexpr int FixedSize = 896;
+constexpr int RecordSize = 56;
+constexpr int TextFieldSize = 255;
+constexpr int NameFieldSize = 31;
+constexpr int TextOffsets[3] = {32, 288, 544};
+constexpr int CodeOffset = 800;
+constexpr int CountOffset = 884;
+constexpr int BitmapFileHeaderSize = 14;
+constexpr quint32 MaxBitmapCount = 2 * PackDocument::MaxEntries;
+
+quint32 readU32(const char *p)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(p);
+    return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+}
+
+void writeU32(char *p, quint32 v)
+{
+    p[0] = char(v & 0xFF);
+    p[1] = char((v >> 8) & 0xFF);
+    p[2] = char((v >> 16) & 0xFF);
+    p[3] = char((v >> 24) & 0xFF);
+}
+
+// A length byte and up to `field` bytes behind it; the text ends early at a
+// zero byte, and never runs beyond its field whatever the length byte says.
+QByteArray readField(const char *p, int field)
+{
+    const int length = qMin(int(static_cast<unsigned char>(p[0])), field);
+    const char *text = p + 1;
+    const void *zero = std::memchr(text, 0, std::size_t(length));
+    const int used = zero ? int(static_cast<const char *>(zero) - text) : length;
+    return QByteArray(text, used);
+}
+
+// The field is already zero-filled.
+void writeField(char *p, const QByteArray &text, int field)
+{
+    const QByteArray cut = CutToWholeCharacters(text, field);
+    p[0] = char(cut.size());
+    std::memcpy(p + 1, cut.constData(), std::size_t(cut.size()));
+}
+
+PackStatus failure(PackStatus::Code code, const QString &message)
+{
+    PackStatus status;
+    status.code = code;
+    status.message = message;
+    return status;
+}
+
+PackStatus damaged(const QString &fileName, const QString &problem)
+{
+    return failure(PackStatus::Code::Damaged, QStringLiteral("%1: %2").arg(fileName, problem));
+}
+
+TARRAY readRecord(const char *r)
+{
+    TARRAY entry;
+    entry.Value0 = std::int32_t(readU32(r));
+    entry.Name = readField(r + 4, NameFieldSize);
+    std::memcpy(entry.EntryCode.data(), r + 36, 4);
+    entry.Value1 = std::int32_t(readU32(r + 40));
+    entry.Value2 = std::int32_t(readU32(r + 44));
+    entry.Value3 = std::int32_t(readU32(r + 48));
+    // Only the first byte of the flag counts.
+    entry.Enabled = r[52] == 1 ? 1 : 0;
+    return entry;
+}
+
+void writeRecord(char *r, const TARRAY &entry)
+{
+    writeU32(r, quint32(entry.Value0));
+    writeField(r + 4, entry.Name, NameFieldSize);
+    std::memcpy(r + 36, entry.EntryCode.data(), 4);
+    writeU32(r + 40, quint32(entry.Value1));
+    writeU32(r + 44, quint32(entry.Value2));
+    writeU32(r + 48, quint32(entry.Value3));
+    writeU32(r + 52, entry.Enabled ? 1 : 0);
+}
+
+bool isLeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+} // namespace
+
+int PackStatus::messageLine() const
+{
+    switch (code) {
+    case Code::CannotOpen:
+        return 8;
+    case Code::NoMemory:
+        return 10;
+    case Code::Ok:
+    case Code::Damaged:
+        break;
+    }
+    return -1;
+}
+
+QByteArray CutToWholeCharacters(const QByteArray &bytes, int maxBytes)
+{
+    if (maxBytes < 0)
+        maxBytes = 0;
+    if (bytes.size() <= maxBytes)
+        return bytes;
+    // Character boundaries are only known scanning from the start: a
+    // trail byte can look like a lead byte.
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
+    int end = 0;
+    while (end < maxBytes) {
+        const int width = isLeadByte(b[end]) ? 2 : 1;
+        if (end + width > maxBytes)
+            break;
+        end += width;
+    }
+    return bytes.left(end);
+}
+
+PackStatus ParsePack(const QByteArray &bytes, PackDocument &into, const QString &fileName)
+{
+    try {
+        const qsizetype size = bytes.size();
+        const char *data = bytes.constData();
+        if (size < FixedSize) {
+            return damaged(fileName,
+                           QStringLiteral("the file is %1 bytes long, shorter than the "
+                                          "%2-byte fixed part of a pack")
+                               .arg(size)
+                               .arg(FixedSize));
+        }
+        const quint32 bitmapCount = readU32(data + CountOffset);
+        if (bitmapCount > MaxBitmapCount) {
+            return damaged(fileName,
+                           QStringLiteral("byte %1 gives %2 embedded bitmaps, more than the %3 "
+                                          "of %4 entries")
+                               .arg(CountOffset)
+                               .arg(bitmapCount)
+                               .arg(MaxBitmapCount)
+                               .arg(PackDocument::MaxEntries));
+        }
+        const int n = int(bitmapCount / 2);
+        const qsizetype recordsEnd = FixedSize + qsizetype(RecordSize) * n;
+        if (size < recordsEnd) {
+            const int first = int((size - FixedSize) / RecordSize);
+            return damaged(fileName,
+                           QStringLiteral("entry %1 record at byte %2 runs past the end of the "
+                                          "file (%3 bytes; %4 entries need %5)")
+                               .arg(first)
+                               .arg(FixedSize + qsizetype(RecordSize) * first)
+                               .arg(size)
+                               .arg(n)
+                               .arg(recordsEnd));
+        }
+
+        PackDocument document;
+        document.DetailText = readField(data + TextOffsets[0], TextFieldSize);
+        document.CommentText = readField(data + TextOffsets[1], TextFieldSize);
+        document.CopyrightText = readField(data + TextOffsets[2], TextFieldSize);
+        std::memcpy(document.PackCode.data(), data + CodeOffset, 4);
+        for (int i = 0; i < n; ++i)
+            document.appendEntry(readRecord(data + FixedSize + qsizetype(RecordSize) * i));
+
+        qsizetype p = recordsEnd;
+        for (int pass = 0; pass < 2; ++pass) {
+            const QString kind = pass == 0 ? QStringLiteral("picture") : QStringLiteral("mask");
+            for (int i = 0; i < n; ++i) {
+                const QString where = QStringLiteral("entry %1 %2 at byte %3").arg(i).arg(kind).arg(p);
+                if (size - p < 6) {
+                    return damaged(fileName,
+                                   QStringLiteral("%1: the file ends before the bitmap's size "
+                                                  "field (file is %2 bytes)")
+                                       .arg(where)
+                                       .arg(size));
+                }
+                const quint32 s = readU32(data + p + 2);
+                if (s < quint32(BitmapFileHeaderSize)) {
+                    return damaged(fileName,
+                                   QStringLiteral("%1: size field gives %2 bytes, less than a "
+                                                  "%3-byte bitmap file header")
+                                       .arg(where)
+                                       .arg(s)
+                                       .arg(BitmapFileHeaderSize));
+                }
+                if (qint64(s) > qint64(size - p)) {
+                    return damaged(fileName,
+                                   QStringLiteral("%1: size field gives %2 bytes, but only %3 "
+                                                  "remain in the file")
+                                       .arg(where)
+                                       .arg(s)
+                                       .arg(size - p));
+                }
+                QString reason;
+                std::optional<Bitmap> bitmap = Bitmap::fromBytes(bytes.mid(p, qsizetype(s)), &reason);
+                if (!bitmap) {
+                    return damaged(fileName, QStringLiteral("%1: not a readable bitmap: %2")
+                                                 .arg(where, reason));
+                }
+                TARRAY *entry = document.entry(i);
+                (pass == 0 ? entry->Image : entry->Mask) = std::move(*bitmap);
+                p += qsizetype(s);
+            }
+        }
+        // Only a fully read pack replaces the open one.
+        into = std::move(document);
+        return {};
+    } catch (const std::bad_alloc &) {
+        return failure(PackStatus::Code::NoMemory,
+                       QStringLiteral("%1: not enough memory to read the pack").arg(fileName));
+    }
+}
+
+QByteArray SerializePack(const PackDocument &document)
+{
+    const int n = document.entryCount();
+    // Every bitmap's saved form first, so the output is allocated once.
+    std::vector<QByteArray> bitmaps;
+    bitmaps.reserve(std::size_t(2 * n));
+    qsizetype total = FixedSize + qsizetype(RecordSize) * n;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < n; ++i) {
+            const TARRAY *entry = document.entry(i);
+            bitmaps.push_back((pass == 0 ? entry->Image : entry->Mask).toBytes());
+            total += bitmaps.back().size();
+        }
+    }
+
+    QByteArray out(total, '\0');
+    char *d = out.data();
+    writeU32(d + 0, 0xFFFFFFFFu);
+    std::memcpy(d + 4, "PGAC", 4);
+    writeU32(d + 8, 1);
+    writeU32(d + 24, 1);
+    writeU32(d + 28, 1);
+    writeField(d + TextOffsets[0], document.DetailText, TextFieldSize);
+    writeField(d + TextOffsets[1], document.CommentText, TextFieldSize);
+    writeField(d + TextOffsets[2], document.CopyrightText, TextFieldSize);
+    std::memcpy(d + CodeOffset, document.PackCode.data(), 4);
+    writeU32(d + 808, 3);
+    writeU32(d + 872, 1);
+    writeU32(d + 876, 880);
+    writeU32(d + CountOffset, quint32(2 * n));
+    for (int i = 0; i < n; ++i)
+        writeRecord(d + FixedSize + qsizetype(RecordSize) * i, *document.entry(i));
+    qsizetype p = FixedSize + qsizetype(RecordSize) * n;
+    for (const QByteArray &bitmap : bitmaps) {
+        std::memcpy(d + p, bitmap.constData(), std::size_t(bitmap.size()));
+        p += bitmap.size();
+    }
+    return out;
+}
+
+PackStatus ReadPack(const QString &path, PackDocument &into)
+{
+    const QFileInfo info(path);
+    // Opening a pipe or device could block or never end.
+    if (info.exists() && !info.isFile()) {
+        return failure(PackStatus::Code::CannotOpen,
+                       QStringLiteral("%1: cannot open: not a regular file").arg(path));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return failure(PackStatus::Code::CannotOpen,
+                       QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
+    }
+    QByteArray bytes;
+    try {
+        bytes.resize(file.size());
+    } catch (const std::bad_alloc &) {
+        return failure(PackStatus::Code::NoMemory,
+                       QStringLiteral("%1: not enough memory for the %2-byte file")
+                           .arg(path)
+                           .arg(file.size()));
+    }
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const qint64 r = file.read(bytes.data() + got, bytes.size() - got);
+        if (r < 0) {
+            return failure(PackStatus::Code::CannotOpen,
+                           QStringLiteral("%1: cannot read: %2").arg(path, file.errorString()));
+        }
+        if (r == 0)
+            break; // the file got shorter while it was read
+        got += qsizetype(r);
+    }
+    bytes.truncate(got);
+    file.close();
+    return ParsePack(bytes, into, path);
+}
+
+PackStatus WritePack(const QString &path, const PackDocument &document)
+{
+    QByteArray bytes;
+    try {
+        bytes = SerializePack(document);
+    } catch (const std::bad_alloc &) {
+        return failure(PackStatus::Code::NoMemory,
+                       QStringLiteral("%1: not enough memory to write the pack").arg(path));
+    }
+    // The new pack replaces the old file only once every byte is on disk.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return failure(PackStatus::Code::CannotOpen,
+                       QStringLiteral("%1: cannot create: %2").arg(path, file.errorString()));
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return failure(PackStatus::Code::CannotOpen,
+                       QStringLiteral("%1: cannot write: %2").arg(path, reason));
+    }
+    if (!file.commit()) {
+        return failure(PackStatus::Code::CannotOpen,
+                       QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
+    }
+    return {};
+}
