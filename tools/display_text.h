@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Code-page bytes (CP932) shown on one line for a person: decoded, in
+// double quotes, with backslash escapes for quotes, backslashes and control
+// characters ("\r\n" for a line break). Undecodable bytes show as U+FFFD.
+QString DisplayCodePageText(const QByteArray &bytes);

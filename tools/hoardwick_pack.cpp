@@ -1,0 +1,301 @@
+// hoardwick-pack: creates, shows, unpacks, rebuilds and rewrites treasure
+// pack files from the command line.
+
+#include "display_text.h"
+#include "pack_manifest.h"
+
+#include "document/pack_io.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+const char Usage[] =
+    "Usage: hoardwick-pack COMMAND ARGUMENTS\n"
+    "Creates, shows, unpacks and rebuilds treasure pack files.\n"
+    "\n"
+    "  new [--entries N] OUT.pac  write a pack of N new entries (0 to 256,\n"
+    "                             default 0), empty texts and the code NONE\n"
+    "  info PACK                  show the texts, the code and every entry\n"
+    "  extract PACK DIR           write every picture and mask as a bitmap file\n"
+    "                             and every other field into DIR/manifest.txt;\n"
+    "                             DIR must be new or empty\n"
+    "  build DIR OUT.pac          write the pack that DIR/manifest.txt describes\n"
+    "  resave IN OUT              read a pack and write it again\n"
+    "  --help                     show this text\n"
+    "\n"
+    "Exit status: 0 on success; 1 when a file cannot be read, is damaged or\n"
+    "cannot be written (nothing is left behind then); 2 on wrong usage.\n";
+
+enum ExitCode { Success = 0, Failure = 1, WrongUsage = 2 };
+
+void printLine(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stream);
+    std::fputc('\n', stream);
+}
+
+// Reports a failure on one line of standard error.
+int fail(const QString &message)
+{
+    QString line = message;
+    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    printLine(stderr, QStringLiteral("hoardwick-pack: ") + line);
+    return Failure;
+}
+
+int wrongUsage(const QString &problem)
+{
+    printLine(stderr, QStringLiteral("hoardwick-pack: ") + problem);
+    std::fputs(Usage, stderr);
+    return WrongUsage;
+}
+
+// Positional arguments; no options are taken.
+bool plainArguments(const QStringList &args, int count, QString *problem)
+{
+    for (const QString &a : args) {
+        if (a.startsWith(QLatin1String("--"))) {
+            *problem = QStringLiteral("unknown option %1").arg(a);
+            return false;
+        }
+    }
+    if (args.size() != count) {
+        *problem = QStringLiteral("expected %1 argument(s), got %2").arg(count).arg(args.size());
+        return false;
+    }
+    return true;
+}
+
+int runNew(const QStringList &args)
+{
+    int entries = 0;
+    QStringList positional;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        QString value;
+        if (a == QLatin1String("--entries")) {
+            if (i + 1 >= args.size())
+                return wrongUsage(QStringLiteral("--entries needs a number"));
+            value = args[++i];
+        } else if (a.startsWith(QLatin1String("--entries="))) {
+            value = a.mid(10);
+        } else if (a.startsWith(QLatin1String("--"))) {
+            return wrongUsage(QStringLiteral("unknown option %1").arg(a));
+        } else {
+            positional << a;
+            continue;
+        }
+        bool ok = false;
+        entries = value.toInt(&ok);
+        if (!ok || entries < 0 || entries > PackDocument::MaxEntries)
+            return wrongUsage(QStringLiteral("--entries takes a number from 0 to 256, not \"%1\"").arg(value));
+    }
+    if (positional.size() != 1)
+        return wrongUsage(QStringLiteral("new takes one output file"));
+
+    PackDocument document;
+    for (int i = 0; i < entries; ++i)
+        document.addNewEntry();
+    const PackStatus status = WritePack(positional[0], document);
+    return status.ok() ? Success : fail(status.message);
+}
+
+QString describeBitmap(const Bitmap &b)
+{
+    return QStringLiteral("%1x%2, %3 bit(s) per pixel, %4 bytes saved")
+        .arg(b.width())
+        .arg(b.height())
+        .arg(b.bitsPerPixel())
+        .arg(b.toBytes().size());
+}
+
+QString describeText(const QByteArray &text)
+{
+    return QStringLiteral("%1 (%2 bytes)").arg(DisplayCodePageText(text)).arg(text.size());
+}
+
+int runInfo(const QStringList &args)
+{
+    QString problem;
+    if (!plainArguments(args, 1, &problem))
+        return wrongUsage(problem);
+    PackDocument document;
+    const PackStatus status = ReadPack(args[0], document);
+    if (!status.ok())
+        return fail(status.message);
+
+    printLine(stdout, QStringLiteral("detail: ") + describeText(document.DetailText));
+    printLine(stdout, QStringLiteral("comment: ") + describeText(document.CommentText));
+    printLine(stdout, QStringLiteral("copyright: ") + describeText(document.CopyrightText));
+    printLine(stdout, QStringLiteral("code: ")
+                          + DisplayCodePageText(QByteArray(document.PackCode.data(), 4)));
+    printLine(stdout, QStringLiteral("entries: %1").arg(document.entryCount()));
+    for (int i = 0; i < document.entryCount(); ++i) {
+        const TARRAY &e = *document.entry(i);
+        printLine(stdout, QStringLiteral("entry %1: name %2, enabled %3, value0 %4, code %5, "
+                                         "value1 %6, value2 %7, value3 %8")
+                              .arg(i)
+                              .arg(DisplayCodePageText(e.Name))
+                              .arg(e.Enabled)
+                              .arg(e.Value0)
+                              .arg(DisplayCodePageText(QByteArray(e.EntryCode.data(), 4)))
+                              .arg(e.Value1)
+                              .arg(e.Value2)
+                              .arg(e.Value3));
+        printLine(stdout, QStringLiteral("  picture: ") + describeBitmap(e.Image));
+        printLine(stdout, QStringLiteral("  mask: ") + describeBitmap(e.Mask));
+    }
+    return Success;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+        *error = file.errorString();
+        return false;
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Every file is written into a hidden folder beside DIR that then takes
+// DIR's place in one rename, so a failed extract leaves nothing behind.
+int runExtract(const QStringList &args)
+{
+    QString problem;
+    if (!plainArguments(args, 2, &problem))
+        return wrongUsage(problem);
+    PackDocument document;
+    const PackStatus status = ReadPack(args[0], document);
+    if (!status.ok())
+        return fail(status.message);
+
+    const QString target = QDir::cleanPath(QDir(args[1]).absolutePath());
+    const QFileInfo targetInfo(target);
+    if (targetInfo.exists() || targetInfo.isSymLink()) {
+        if (!targetInfo.isDir())
+            return fail(QStringLiteral("%1: exists and is not a folder").arg(args[1]));
+        if (!QDir(target).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            return fail(QStringLiteral("%1: folder is not empty").arg(args[1]));
+    }
+    const QString parent = targetInfo.absolutePath();
+    if (!QFileInfo(parent).isDir())
+        return fail(QStringLiteral("%1: folder does not exist").arg(parent));
+    QTemporaryDir staging(QDir(parent).filePath(QStringLiteral(".%1-XXXXXX").arg(targetInfo.fileName())));
+    if (!staging.isValid()) {
+        return fail(QStringLiteral("%1: cannot create a folder there: %2")
+                        .arg(parent, staging.errorString()));
+    }
+
+    QString error;
+    const auto put = [&](const QString &name, const QByteArray &bytes) {
+        if (writeFile(staging.filePath(name), bytes, &error))
+            return true;
+        error = QStringLiteral("%1: cannot write: %2").arg(QDir(args[1]).filePath(name), error);
+        return false;
+    };
+    for (int i = 0; i < document.entryCount(); ++i) {
+        if (!put(PackManifest::pictureFileName(i), document.entry(i)->Image.toBytes())
+            || !put(PackManifest::maskFileName(i), document.entry(i)->Mask.toBytes()))
+            return fail(error);
+    }
+    if (!put(PackManifest::fileName(), PackManifest::write(document)))
+        return fail(error);
+
+    // The staging folder was made private; the result gets the usual rights.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(staging.path()).constData(), 0777 & ~mask);
+
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(staging.path()).toStdString(),
+                            QFile::encodeName(target).toStdString(), ec);
+    if (ec) {
+        return fail(QStringLiteral("%1: cannot create the folder: %2")
+                        .arg(args[1], QString::fromLocal8Bit(ec.message().c_str())));
+    }
+    staging.setAutoRemove(false);
+    return Success;
+}
+
+int runBuild(const QStringList &args)
+{
+    QString problem;
+    if (!plainArguments(args, 2, &problem))
+        return wrongUsage(problem);
+    PackDocument document;
+    try {
+        document = PackManifest::read(args[0]);
+    } catch (const ManifestError &e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+    const PackStatus status = WritePack(args[1], document);
+    return status.ok() ? Success : fail(status.message);
+}
+
+int runResave(const QStringList &args)
+{
+    QString problem;
+    if (!plainArguments(args, 2, &problem))
+        return wrongUsage(problem);
+    PackDocument document;
+    PackStatus status = ReadPack(args[0], document);
+    if (status.ok())
+        status = WritePack(args[1], document);
+    return status.ok() ? Success : fail(status.message);
+}
+
+int run(const QStringList &arguments)
+{
+    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+        std::fputs(Usage, stdout);
+        return Success;
+    }
+    if (arguments.isEmpty())
+        return wrongUsage(QStringLiteral("no command given"));
+    const QString command = arguments[0];
+    const QStringList rest = arguments.mid(1);
+    if (command == QLatin1String("new"))
+        return runNew(rest);
+    if (command == QLatin1String("info"))
+        return runInfo(rest);
+    if (command == QLatin1String("extract"))
+        return runExtract(rest);
+    if (command == QLatin1String("build"))
+        return runBuild(rest);
+    if (command == QLatin1String("resave"))
+        return runResave(rest);
+    return wrongUsage(QStringLiteral("unknown command \"%1\"").arg(command));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return run(QCoreApplication::arguments().mid(1));
+    } catch (const std::bad_alloc &) {
+        return fail(QStringLiteral("not enough memory"));
+    } catch (const std::exception &e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+}

@@ -1,0 +1,297 @@
+#include "pack_manifest.h"
+
+#include "display_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+
+namespace {
+
+const char Header[] =
+    "# Treasure pack manifest, written by \"hoardwick-pack extract\" and read\n"
+    "# by \"hoardwick-pack build\".\n"
+    "#\n"
+    "# One \"key = value\" per line. Blank lines and lines that start with '#'\n"
+    "# are ignored. On every line except the picture and mask lines, a '#'\n"
+    "# ends the value and starts a comment.\n"
+    "#\n"
+    "# Byte strings are hexadecimal, two digits per byte, nothing for no\n"
+    "# bytes. The comment behind one shows its bytes decoded from CP932 (the\n"
+    "# Windows Japanese code page) for reading only: build uses the digits.\n"
+    "#\n"
+    "#   detail           the detail text, bytes (a pack keeps at most 255)\n"
+    "#   comment          the comment text, bytes (at most 255 kept)\n"
+    "#   copyright        the copyright text, bytes (at most 255 kept)\n"
+    "#   code             the pack code, exactly 4 bytes\n"
+    "#   entries          the number of entries, 0 to 256\n"
+    "#\n"
+    "# Then for every entry N, counted from 0 in slot order:\n"
+    "#\n"
+    "#   entry.N.name     the short name, bytes (a pack keeps at most 31)\n"
+    "#   entry.N.value0   a number the editor carries through, signed 32-bit\n"
+    "#   entry.N.enabled  1 when the treasure is enabled, 0 when not\n"
+    "#   entry.N.code     a code the editor carries through, exactly 4 bytes\n"
+    "#   entry.N.value1   carried through, signed 32-bit\n"
+    "#   entry.N.value2   carried through, signed 32-bit\n"
+    "#   entry.N.value3   carried through, signed 32-bit\n"
+    "#   entry.N.picture  the picture's bitmap file, relative to this folder\n"
+    "#   entry.N.mask     the mask's bitmap file, relative to this folder\n";
+
+const char *const EntryKeys[] = {"name",   "value0", "enabled", "code", "value1",
+                                 "value2", "value3", "picture", "mask"};
+const char *const PackKeys[] = {"detail", "comment", "copyright", "code", "entries"};
+
+struct Value
+{
+    QByteArray text;
+    int line = 0;
+};
+
+class Reader
+{
+public:
+    explicit Reader(const QString &dir)
+        : m_dir(dir), m_path(QDir(dir).filePath(PackManifest::fileName()))
+    {
+    }
+
+    PackDocument read();
+
+private:
+    [[noreturn]] void fail(int line, const QString &problem) const
+    {
+        const QString where = line > 0 ? QStringLiteral("%1: line %2: ").arg(m_path).arg(line)
+                                       : QStringLiteral("%1: ").arg(m_path);
+        throw ManifestError((where + problem).toStdString());
+    }
+
+    void parseLines(const QByteArray &content);
+    const Value &require(const QByteArray &key) const;
+    QByteArray bytes(const QByteArray &key) const;
+    std::array<char, 4> code(const QByteArray &key) const;
+    std::int64_t number(const QByteArray &key, std::int64_t low, std::int64_t high) const;
+    Bitmap bitmap(const QByteArray &key) const;
+
+    QString m_dir;
+    QString m_path;
+    std::map<QByteArray, Value> m_values;
+};
+
+bool isEntryKey(const QByteArray &key, int *slot)
+{
+    const QList<QByteArray> parts = key.split('.');
+    // Slot numbers are plain decimals without leading zeros, so that every
+    // entry has one spelling.
+    if (parts.size() != 3 || parts[0] != "entry" || parts[1].isEmpty()
+        || (parts[1].size() > 1 && parts[1][0] == '0'))
+        return false;
+    for (const char c : parts[1]) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    bool known = false;
+    for (const char *name : EntryKeys)
+        known = known || parts[2] == name;
+    if (!known)
+        return false;
+    bool ok = false;
+    const int n = parts[1].toInt(&ok);
+    *slot = ok ? n : std::numeric_limits<int>::max();
+    return true;
+}
+
+void Reader::parseLines(const QByteArray &content)
+{
+    const QList<QByteArray> lines = content.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const int lineNumber = i + 1;
+        const QByteArray line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const qsizetype eq = line.indexOf('=');
+        if (eq < 0)
+            fail(lineNumber, QStringLiteral("expected \"key = value\""));
+        const QByteArray key = line.left(eq).trimmed();
+        QByteArray value = line.mid(eq + 1);
+        int slot = 0;
+        const bool entryKey = isEntryKey(key, &slot);
+        bool packKey = false;
+        for (const char *name : PackKeys)
+            packKey = packKey || key == name;
+        if (!entryKey && !packKey)
+            fail(lineNumber, QStringLiteral("unknown key \"%1\"").arg(QString::fromUtf8(key)));
+        // File names keep every character; other values may carry a comment.
+        if (!key.endsWith(".picture") && !key.endsWith(".mask")) {
+            const qsizetype hash = value.indexOf('#');
+            if (hash >= 0)
+                value.truncate(hash);
+        }
+        const auto [it, inserted] = m_values.emplace(key, Value{value.trimmed(), lineNumber});
+        if (!inserted) {
+            fail(lineNumber, QStringLiteral("\"%1\" is given again (first on line %2)")
+                                 .arg(QString::fromUtf8(key))
+                                 .arg(it->second.line));
+        }
+    }
+}
+
+const Value &Reader::require(const QByteArray &key) const
+{
+    const auto it = m_values.find(key);
+    if (it == m_values.end())
+        fail(0, QStringLiteral("no \"%1\" line").arg(QString::fromUtf8(key)));
+    return it->second;
+}
+
+QByteArray Reader::bytes(const QByteArray &key) const
+{
+    const Value &v = require(key);
+    bool hex = v.text.size() % 2 == 0;
+    for (const char c : v.text) {
+        hex = hex
+            && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
+    }
+    if (!hex) {
+        fail(v.line, QStringLiteral("%1: expected hexadecimal bytes, two digits each")
+                         .arg(QString::fromUtf8(key)));
+    }
+    return QByteArray::fromHex(v.text);
+}
+
+std::array<char, 4> Reader::code(const QByteArray &key) const
+{
+    const QByteArray b = bytes(key);
+    if (b.size() != 4) {
+        fail(require(key).line, QStringLiteral("%1: expected exactly 4 bytes, found %2")
+                                    .arg(QString::fromUtf8(key))
+                                    .arg(b.size()));
+    }
+    return {{b[0], b[1], b[2], b[3]}};
+}
+
+std::int64_t Reader::number(const QByteArray &key, std::int64_t low, std::int64_t high) const
+{
+    const Value &v = require(key);
+    bool ok = false;
+    const qlonglong n = v.text.toLongLong(&ok, 10);
+    if (!ok || n < low || n > high) {
+        fail(v.line, QStringLiteral("%1: expected a whole number from %2 to %3")
+                         .arg(QString::fromUtf8(key))
+                         .arg(low)
+                         .arg(high));
+    }
+    return n;
+}
+
+Bitmap Reader::bitmap(const QByteArray &key) const
+{
+    const Value &v = require(key);
+    if (v.text.isEmpty())
+        fail(v.line, QStringLiteral("%1: no file name").arg(QString::fromUtf8(key)));
+    const QString path = QDir(m_dir).filePath(QString::fromUtf8(v.text));
+    QString error;
+    std::optional<Bitmap> b = Bitmap::fromFile(path, &error);
+    if (!b)
+        fail(v.line, QStringLiteral("%1: %2").arg(QString::fromUtf8(key), error));
+    return std::move(*b);
+}
+
+PackDocument Reader::read()
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(0, QStringLiteral("cannot open: %1").arg(file.errorString()));
+    parseLines(file.readAll());
+
+    PackDocument document;
+    document.DetailText = bytes("detail");
+    document.CommentText = bytes("comment");
+    document.CopyrightText = bytes("copyright");
+    document.PackCode = code("code");
+    const int count = int(number("entries", 0, PackDocument::MaxEntries));
+    for (const auto &[key, value] : m_values) {
+        int slot = 0;
+        if (isEntryKey(key, &slot) && slot >= count) {
+            fail(value.line, QStringLiteral("entry %1 is beyond the %2 entries the "
+                                            "\"entries\" line gives")
+                                 .arg(QString::fromUtf8(key.split('.')[1]))
+                                 .arg(count));
+        }
+    }
+    const auto lo = std::int64_t(std::numeric_limits<std::int32_t>::min());
+    const auto hi = std::int64_t(std::numeric_limits<std::int32_t>::max());
+    for (int i = 0; i < count; ++i) {
+        const QByteArray prefix = "entry." + QByteArray::number(i) + '.';
+        TARRAY entry;
+        entry.Name = bytes(prefix + "name");
+        entry.Value0 = std::int32_t(number(prefix + "value0", lo, hi));
+        entry.Enabled = std::uint8_t(number(prefix + "enabled", 0, 1));
+        entry.EntryCode = code(prefix + "code");
+        entry.Value1 = std::int32_t(number(prefix + "value1", lo, hi));
+        entry.Value2 = std::int32_t(number(prefix + "value2", lo, hi));
+        entry.Value3 = std::int32_t(number(prefix + "value3", lo, hi));
+        entry.Image = bitmap(prefix + "picture");
+        entry.Mask = bitmap(prefix + "mask");
+        document.appendEntry(std::move(entry));
+    }
+    return document;
+}
+
+QByteArray bytesLine(const QByteArray &key, const QByteArray &value)
+{
+    return key + " = " + value.toHex() + "  # " + DisplayCodePageText(value).toUtf8() + '\n';
+}
+
+QByteArray numberLine(const QByteArray &key, qint64 value)
+{
+    return key + " = " + QByteArray::number(value) + '\n';
+}
+
+} // namespace
+
+QString PackManifest::pictureFileName(int slot)
+{
+    return QStringLiteral("picture-%1.bmp").arg(slot, 3, 10, QLatin1Char('0'));
+}
+
+QString PackManifest::maskFileName(int slot)
+{
+    return QStringLiteral("mask-%1.bmp").arg(slot, 3, 10, QLatin1Char('0'));
+}
+
+QByteArray PackManifest::write(const PackDocument &document)
+{
+    QByteArray out = Header;
+    out += '\n';
+    out += bytesLine("detail", document.DetailText);
+    out += bytesLine("comment", document.CommentText);
+    out += bytesLine("copyright", document.CopyrightText);
+    out += bytesLine("code", QByteArray(document.PackCode.data(), 4));
+    out += numberLine("entries", document.entryCount());
+    for (int i = 0; i < document.entryCount(); ++i) {
+        const TARRAY &e = *document.entry(i);
+        const QByteArray prefix = "entry." + QByteArray::number(i) + '.';
+        out += '\n';
+        out += bytesLine(prefix + "name", e.Name);
+        out += numberLine(prefix + "value0", e.Value0);
+        out += numberLine(prefix + "enabled", e.Enabled);
+        out += bytesLine(prefix + "code", QByteArray(e.EntryCode.data(), 4));
+        out += numberLine(prefix + "value1", e.Value1);
+        out += numberLine(prefix + "value2", e.Value2);
+        out += numberLine(prefix + "value3", e.Value3);
+        out += prefix + "picture = " + pictureFileName(i).toUtf8() + '\n';
+        out += prefix + "mask = " + maskFileName(i).toUtf8() + '\n';
+    }
+    return out;
+}
+
+PackDocument PackManifest::read(const QString &dir)
+{
+    return Reader(dir).read();
+}
