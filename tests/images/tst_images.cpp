@@ -1,0 +1,531 @@
+// The acceptance rules, the header reader, the reference palette file the
+// build ships and the exclusive temporary bitmap file; no window needed.
+#include "document/default_images.h"
+#include "images/accept_bitmap.h"
+#include "images/bitmap_header.h"
+#include "images/image_file_error.h"
+#include "images/temp_bitmap_file.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+void putLE(QByteArray &bytes, int offset, quint32 value, int width)
+{
+    for (int i = 0; i < width; ++i)
+        bytes[offset + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+// The reference colour table of these tests: every byte differs from its
+// neighbours, reserved bytes included, so any shift or slip shows.
+QByteArray referenceTable()
+{
+    QByteArray table(1024, '\0');
+    for (int i = 0; i < 1024; ++i)
+        table[i] = char((i * 7 + 3) & 0xFF);
+    return table;
+}
+
+// A bitmap file as these tests need it: file header, information header of
+// headerSize bytes with the given fields, then the colour table and 32 rows.
+struct Fixture
+{
+    QByteArray signature = "BM";
+    quint32 headerSize = 40;
+    qint32 width = 32;
+    qint32 height = 32;
+    quint16 bitsPerPixel = 8;
+    quint32 compression = 0;
+    QByteArray table = referenceTable();
+
+    Fixture &with(quint16 bpp) { bitsPerPixel = bpp; return *this; }
+
+    QByteArray bytes() const
+    {
+        QByteArray info(int(headerSize), '\0');
+        putLE(info, 0, headerSize, 4);
+        if (headerSize == 12) { // OS/2 core header: 16-bit fields
+            putLE(info, 4, quint32(width), 2);
+            putLE(info, 6, quint32(height), 2);
+            putLE(info, 8, 1, 2);
+            putLE(info, 10, bitsPerPixel, 2);
+        } else {
+            putLE(info, 4, quint32(width), 4);
+            putLE(info, 8, quint32(height), 4);
+            putLE(info, 12, 1, 2);
+            putLE(info, 14, bitsPerPixel, 2);
+            putLE(info, 16, compression, 4);
+            putLE(info, 32, quint32(table.size() / 4), 4);
+        }
+        const int rowBytes = ((32 * qMax<int>(bitsPerPixel, 1) + 31) / 32) * 4;
+        const QByteArray rows(rowBytes * 32, '\x11');
+        QByteArray file(14, '\0');
+        file.replace(0, 2, signature.left(2));
+        putLE(file, 2, quint32(14 + info.size() + table.size() + rows.size()), 4);
+        putLE(file, 10, quint32(14 + info.size() + table.size()), 4);
+        return file + info + table + rows;
+    }
+};
+
+// What a judgement showed: the warning lines and how many questions.
+struct Recorder
+{
+    QList<int> warnings;
+    int questions = 0;
+    bool answer = true;
+
+    AcceptPrompts prompts()
+    {
+        return {[this](int line) { warnings.append(line); },
+                [this] {
+                    ++questions;
+                    return answer;
+                }};
+    }
+};
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestImages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void judge_data();
+    void judge();
+    void referenceFile_data();
+    void referenceFile();
+    void referenceFileIsOpenedAfresh();
+    void shippedPaletteAcceptsTheDefaultPicture();
+    void readHeaderFields_data();
+    void readHeaderFields();
+    void readHeaderCannotOpen();
+    void tempFileIsNewAndOwnerOnly();
+    void tempFileSkipsTakenNames();
+    void tempFileGivesUpWhenEveryNameIsTaken();
+    void tempFileInUnwritableFolder();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestImages::judge_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("rules");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QList<int>>("warnings");
+    QTest::addColumn<int>("questions");
+
+    const QList<int> none;
+    Fixture f;
+    QTest::newRow("picture with the reference palette")
+        << f.bytes() << int(PictureRules) << false << true << none << 0;
+    QTest::newRow("mask with the reference palette")
+        << f.bytes() << int(MaskRules) << false << true << none << 0;
+
+    Fixture os2;
+    os2.headerSize = 12;
+    QTest::newRow("OS/2 header refused before its size")
+        << os2.bytes() << int(PictureRules) << true << false << QList<int>{2} << 0;
+    QTest::newRow("OS/2 header as a mask")
+        << os2.bytes() << int(MaskRules) << true << false << QList<int>{2} << 0;
+
+    Fixture topDown;
+    topDown.height = -32;
+    QTest::newRow("top-down -32") << topDown.bytes() << int(PictureRules) << true << false
+                                  << QList<int>{11} << 0;
+    Fixture wide;
+    wide.width = 33;
+    wide.bitsPerPixel = 24;
+    QTest::newRow("33 wide, size before depth") << wide.bytes() << int(MaskRules) << true
+                                                << false << QList<int>{11} << 0;
+    Fixture huge;
+    huge.width = 32 + 0x10000;
+    QTest::newRow("width 32 in its low half only") << huge.bytes() << int(PictureRules) << true
+                                                   << false << QList<int>{11} << 0;
+
+    QTest::newRow("1-bit picture") << Fixture().with(1).bytes() << int(PictureRules) << true
+                                   << false << QList<int>{3} << 0;
+    QTest::newRow("1-bit mask") << Fixture().with(1).bytes() << int(MaskRules) << true << true
+                                << none << 0;
+    QTest::newRow("4-bit picture") << Fixture().with(4).bytes() << int(PictureRules) << true
+                                   << false << QList<int>{3} << 0;
+    QTest::newRow("4-bit mask") << Fixture().with(4).bytes() << int(MaskRules) << true << false
+                                << QList<int>{7} << 0;
+    QTest::newRow("24-bit picture") << Fixture().with(24).bytes() << int(PictureRules) << true
+                                    << false << QList<int>{3} << 0;
+    QTest::newRow("24-bit mask") << Fixture().with(24).bytes() << int(MaskRules) << true
+                                 << false << QList<int>{7} << 0;
+    QTest::newRow("depth 264 read as 16 bits") << Fixture().with(8 + 256).bytes()
+                                               << int(PictureRules) << true << false
+                                               << QList<int>{3} << 0;
+
+    Fixture rle;
+    rle.compression = 1;
+    QTest::newRow("RLE8 picture") << rle.bytes() << int(PictureRules) << true << false
+                                  << QList<int>{4} << 0;
+    QTest::newRow("RLE8 mask") << rle.bytes() << int(MaskRules) << true << false
+                               << QList<int>{4} << 0;
+    Fixture rle1 = rle;
+    rle1.bitsPerPixel = 1;
+    QTest::newRow("compressed 1-bit mask") << rle1.bytes() << int(MaskRules) << true << false
+                                           << QList<int>{4} << 0;
+
+    Fixture foreign;
+    foreign.table = QByteArray(1024, '\x55');
+    QTest::newRow("8-bit mask, any palette, no question")
+        << foreign.bytes() << int(MaskRules) << false << true << none << 0;
+    QTest::newRow("foreign palette, Yes") << foreign.bytes() << int(PictureRules) << true << true
+                                          << none << 1;
+    QTest::newRow("foreign palette, No") << foreign.bytes() << int(PictureRules) << false
+                                         << false << none << 1;
+
+    Fixture reserved;
+    reserved.table[4 * 200 + 3] = char(reserved.table[4 * 200 + 3] ^ 1);
+    QTest::newRow("one reserved byte differs, Yes")
+        << reserved.bytes() << int(PictureRules) << true << true << none << 1;
+    QTest::newRow("one reserved byte differs, No")
+        << reserved.bytes() << int(PictureRules) << false << false << none << 1;
+
+    // 16 colours: the compared bytes run on into the pixel rows.
+    Fixture shortTable;
+    shortTable.table = referenceTable().left(64);
+    QTest::newRow("16-entry colour table") << shortTable.bytes() << int(PictureRules) << false
+                                           << false << none << 1;
+
+    // The real table sits after the longer header, so the fixed offset
+    // compares header bytes with the reference.
+    for (quint32 size : {108u, 124u}) {
+        Fixture longer;
+        longer.headerSize = size;
+        QTest::addRow("%u-byte header", size)
+            << longer.bytes() << int(PictureRules) << false << false << none << 1;
+        QTest::addRow("%u-byte header as a mask", size)
+            << longer.bytes() << int(MaskRules) << false << true << none << 0;
+    }
+
+    Fixture noSignature;
+    noSignature.signature = "XX";
+    QTest::newRow("no BM signature") << noSignature.bytes() << int(PictureRules) << false << true
+                                     << none << 0;
+
+    // Bytes a short file cannot supply count as zero.
+    QTest::newRow("empty file") << QByteArray() << int(MaskRules) << true << false
+                                << QList<int>{11} << 0;
+    QTest::newRow("cut inside the width") << f.bytes().left(20) << int(MaskRules) << true
+                                          << false << QList<int>{11} << 0;
+    QTest::newRow("cut after the size: depth 0") << f.bytes().left(26) << int(MaskRules) << true
+                                                 << false << QList<int>{7} << 0;
+    QTest::newRow("cut after the depth: uncompressed mask") << f.bytes().left(30)
+                                                            << int(MaskRules) << true << true
+                                                            << none << 0;
+    QTest::newRow("cut inside the colour table") << f.bytes().left(54 + 512)
+                                                 << int(PictureRules) << false << false << none
+                                                 << 1;
+}
+
+void TestImages::judge()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, rules);
+    QFETCH(bool, answer);
+    QFETCH(bool, accepted);
+    QFETCH(QList<int>, warnings);
+    QFETCH(int, questions);
+
+    QTemporaryDir programDir;
+    writeFile(programDir.filePath("Hdwkpl.dat"), referenceTable());
+    const QString bitmapPath = programDir.filePath("in.bmp");
+    writeFile(bitmapPath, file);
+
+    const std::optional<BitmapHeader> header = ReadBitmapHeader(bitmapPath);
+    QVERIFY(header.has_value());
+    Recorder recorder;
+    recorder.answer = answer;
+    QCOMPARE(AcceptBitmap(*header, BitmapRules(rules), programDir.path(), recorder.prompts()),
+             accepted);
+    QCOMPARE(recorder.warnings, warnings);
+    QCOMPARE(recorder.questions, questions);
+    // A judgement only reads.
+    QFile again(bitmapPath);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QCOMPARE(again.readAll(), file);
+}
+
+void TestImages::referenceFile_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QByteArray>("reference");
+    QTest::addColumn<QByteArray>("pictureTable");
+    QTest::addColumn<bool>("warned");
+    QTest::addColumn<bool>("asked");
+
+    const QByteArray table = referenceTable();
+    const QByteArray halfTable = table.left(512) + QByteArray(512, '\0');
+
+    QTest::newRow("missing: warned, never asked")
+        << false << QByteArray() << QByteArray(1024, '\x55') << true << false;
+    QTest::newRow("longer: only the first 1024 bytes count")
+        << true << table + QByteArray(300, '\x99') << table << false << false;
+    QTest::newRow("shorter: the rest counts as zero")
+        << true << table.left(512) << halfTable << false << false;
+    QTest::newRow("shorter than a full picture table")
+        << true << table.left(512) << table << false << true;
+    QTest::newRow("empty: a table of zeros")
+        << true << QByteArray() << QByteArray(1024, '\0') << false << false;
+}
+
+// Each case judges the same picture twice: the warning or the question
+// comes every time, nothing is kept between judgements.
+void TestImages::referenceFile()
+{
+    QFETCH(bool, present);
+    QFETCH(QByteArray, reference);
+    QFETCH(QByteArray, pictureTable);
+    QFETCH(bool, warned);
+    QFETCH(bool, asked);
+
+    QTemporaryDir programDir;
+    if (present)
+        writeFile(programDir.filePath("Hdwkpl.dat"), reference);
+    Fixture picture;
+    picture.table = pictureTable;
+    const BitmapHeader header = ParseBitmapHeader(picture.bytes());
+
+    Recorder recorder;
+    recorder.answer = false;
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()),
+                 !asked);
+    QCOMPARE(recorder.warnings, warned ? QList<int>({5, 5}) : QList<int>());
+    QCOMPARE(recorder.questions, asked ? 2 : 0);
+}
+
+void TestImages::referenceFileIsOpenedAfresh()
+{
+    QTemporaryDir programDir;
+    const QString referencePath = programDir.filePath("Hdwkpl.dat");
+    const BitmapHeader header = ParseBitmapHeader(Fixture().bytes());
+    Recorder recorder;
+    recorder.answer = false;
+
+    writeFile(referencePath, referenceTable());
+    QVERIFY(AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()));
+    writeFile(referencePath, QByteArray(1024, '\x01'));
+    QVERIFY(!AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()));
+    QVERIFY(QFile::remove(referencePath));
+    QVERIFY(QDir(programDir.path()).mkdir("Hdwkpl.dat")); // a folder cannot be read
+    QVERIFY(AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()));
+    QCOMPARE(recorder.questions, 1);
+    QCOMPARE(recorder.warnings, QList<int>{5});
+}
+
+// The build writes Hdwkpl.dat beside the program from the default palette,
+// so a new treasure's picture passes without a question.
+void TestImages::shippedPaletteAcceptsTheDefaultPicture()
+{
+    const QString shipped = QStringLiteral(HOARDWICK_PROGRAM_DIR "/Hdwkpl.dat");
+    QFile file(shipped);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(shipped));
+    const QByteArray content = file.readAll();
+    QCOMPARE(content.size(), 1024);
+
+    const QByteArray picture = DefaultPicture().toBytes();
+    QCOMPARE(content, picture.mid(54, 1024));
+    Recorder recorder;
+    QVERIFY(AcceptBitmap(ParseBitmapHeader(picture), PictureRules,
+                         QStringLiteral(HOARDWICK_PROGRAM_DIR), recorder.prompts()));
+    QVERIFY(AcceptBitmap(ParseBitmapHeader(DefaultMask().toBytes()), MaskRules,
+                         QStringLiteral(HOARDWICK_PROGRAM_DIR), recorder.prompts()));
+    QCOMPARE(recorder.warnings, QList<int>{});
+    QCOMPARE(recorder.questions, 0);
+}
+
+void TestImages::readHeaderFields_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<quint32>("headerSize");
+    QTest::addColumn<qint32>("width");
+    QTest::addColumn<qint32>("height");
+    QTest::addColumn<quint16>("bitsPerPixel");
+    QTest::addColumn<quint32>("compression");
+
+    // Neighbouring fields hold distinct bytes so that a wrong offset or
+    // width shows.
+    QByteArray full(1100, '\0');
+    for (int i = 0; i < full.size(); ++i)
+        full[i] = char(i & 0xFF);
+    QTest::newRow("fields at their offsets")
+        << full << 0x11100F0Eu << qint32(0x15141312) << qint32(0x19181716) << quint16(0x1D1C)
+        << 0x21201F1Eu;
+
+    QByteArray negative(60, '\0');
+    putLE(negative, 14, 40, 4);
+    putLE(negative, 18, quint32(-32), 4);
+    putLE(negative, 22, 0x80000000u, 4);
+    putLE(negative, 28, 0xFFFF, 2);
+    putLE(negative, 30, 0xFFFFFFFFu, 4);
+    QTest::newRow("signed and full-width values")
+        << negative << 40u << qint32(-32) << qint32(INT32_MIN) << quint16(0xFFFF) << 0xFFFFFFFFu;
+
+    QTest::newRow("empty file") << QByteArray() << 0u << 0 << 0 << quint16(0) << 0u;
+    QTest::newRow("cut inside the depth") << full.left(29) << 0x11100F0Eu << qint32(0x15141312)
+                                          << qint32(0x19181716) << quint16(0x1C) << 0u;
+    QTest::newRow("cut inside the compression")
+        << full.left(32) << 0x11100F0Eu << qint32(0x15141312) << qint32(0x19181716)
+        << quint16(0x1D1C) << 0x1F1Eu;
+}
+
+void TestImages::readHeaderFields()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(quint32, headerSize);
+    QFETCH(qint32, width);
+    QFETCH(qint32, height);
+    QFETCH(quint16, bitsPerPixel);
+    QFETCH(quint32, compression);
+
+    const QString path = m_dir.filePath("fields.bmp");
+    writeFile(path, file);
+    const std::optional<BitmapHeader> header = ReadBitmapHeader(path);
+    QVERIFY(header.has_value());
+    QCOMPARE(header->HeaderSize, headerSize);
+    QCOMPARE(header->Width, width);
+    QCOMPARE(header->Height, height);
+    QCOMPARE(header->BitsPerPixel, bitsPerPixel);
+    QCOMPARE(header->Compression, compression);
+
+    QByteArray table = file.mid(54, 1024);
+    table.append(QByteArray(1024 - table.size(), '\0'));
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(header->ColorTable.data()), 1024), table);
+}
+
+void TestImages::readHeaderCannotOpen()
+{
+    QVERIFY(!ReadBitmapHeader(m_dir.filePath("missing.bmp")).has_value());
+    QVERIFY(!ReadBitmapHeader(m_dir.path()).has_value());
+    // A pipe nobody writes to would block an open or a read.
+    const QString fifo = m_dir.filePath("pipe.bmp");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(!ReadBitmapHeader(fifo).has_value());
+}
+
+void TestImages::tempFileIsNewAndOwnerOnly()
+{
+    QTemporaryDir folder;
+    const QByteArray content = Fixture().bytes();
+    QString path;
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    {
+        TempBitmapFile temp(folder.path(), content);
+        const qint64 after = QDateTime::currentSecsSinceEpoch();
+        path = temp.path();
+        const QFileInfo info(path);
+        QCOMPARE(info.absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+        const QString name = info.fileName();
+        QVERIFY2(name.startsWith("hdwk") && name.endsWith(".bmp"), qPrintable(name));
+        const qint64 seconds = name.mid(4, name.size() - 8).toLongLong();
+        QVERIFY(seconds >= before && seconds <= after);
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
+    }
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+// Names already in use, by a file or by links (to another file or to
+// nowhere), are passed over and what they point at is left alone.
+void TestImages::tempFileSkipsTakenNames()
+{
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath("victim.txt");
+    writeFile(victim, "keep me");
+    const QString dangling = elsewhere.filePath("not-there.txt");
+
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QStringList taken;
+    for (int i = 0; i < 3; ++i)
+        taken << folder.filePath(QStringLiteral("hdwk%1.bmp").arg(now + i));
+    writeFile(taken[0], "someone's file");
+    QVERIFY(QFile::link(victim, taken[1]));
+    QVERIFY(QFile::link(dangling, taken[2]));
+
+    QString path;
+    {
+        TempBitmapFile temp(folder.path(), "new bytes");
+        path = temp.path();
+        QVERIFY2(!taken.contains(path), qPrintable(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("new bytes"));
+    }
+    QVERIFY(!QFileInfo::exists(path));
+    QFile victimFile(victim);
+    QVERIFY(victimFile.open(QIODevice::ReadOnly));
+    QCOMPARE(victimFile.readAll(), QByteArray("keep me"));
+    QFile first(taken[0]);
+    QVERIFY(first.open(QIODevice::ReadOnly));
+    QCOMPARE(first.readAll(), QByteArray("someone's file"));
+    QVERIFY(!QFileInfo::exists(dangling));
+    QVERIFY(QFileInfo(taken[1]).isSymLink());
+    QVERIFY(QFileInfo(taken[2]).isSymLink());
+}
+
+void TestImages::tempFileGivesUpWhenEveryNameIsTaken()
+{
+    QTemporaryDir folder;
+    // Enough names that the clock may move on a little meanwhile.
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (int i = 0; i < TempBitmapFile::MaxAttempts + 30; ++i)
+        writeFile(folder.filePath(QStringLiteral("hdwk%1.bmp").arg(now + i)), "x");
+
+    try {
+        TempBitmapFile temp(folder.path(), "new bytes");
+        QFAIL("a taken name was used");
+    } catch (const ImageFileError &e) {
+        const QString message = QString::fromUtf8(e.what());
+        QVERIFY2(message.contains(QFileInfo(folder.path()).absoluteFilePath()),
+                 qPrintable(message));
+    }
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), TempBitmapFile::MaxAttempts + 30);
+}
+
+void TestImages::tempFileInUnwritableFolder()
+{
+    QTemporaryDir folder;
+    const QString plainFile = folder.filePath("plain");
+    writeFile(plainFile, "x");
+    const QString below = plainFile + "/sub"; // a path below a regular file
+    try {
+        TempBitmapFile temp(below, "bytes");
+        QFAIL("created a file below a regular file");
+    } catch (const ImageFileError &e) {
+        const QString message = QString::fromUtf8(e.what());
+        QVERIFY2(message.contains(below) && message.contains("hdwk"), qPrintable(message));
+    }
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"plain"});
+}
+
+QTEST_GUILESS_MAIN(TestImages)
+#include "tst_images.moc"
