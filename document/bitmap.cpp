@@ -578,6 +578,9 @@ Bitmap Bitmap::fromParts(int width, int height, int bitsPerPixel, std::vector<Co
         throw std::runtime_error("Bitmap::fromParts: unsupported depth");
     if (colorTable.size() > 256)
         throw std::runtime_error("Bitmap::fromParts: colour table of more than 256 entries");
+    // An empty table would save as colours used 0, which means a full table.
+    if (bitsPerPixel <= 8 && colorTable.empty())
+        throw std::runtime_error("Bitmap::fromParts: an indexed bitmap needs a colour table");
     const std::int64_t rowsSize = strideOf(width, bitsPerPixel) * height;
     if (rows.size() != rowsSize)
         throw std::runtime_error("Bitmap::fromParts: pixel rows of the wrong size");
