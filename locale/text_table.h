@@ -41,8 +41,13 @@ public:
     QString line(int n) const;
     QByteArray lineBytes(int n) const;
 
-    void setLines(QList<QByteArray> lines) { m_lines = std::move(lines); }
+    void setLines(QList<QByteArray> lines) { m_lines = std::move(lines); m_source.clear(); }
+
+    // The file that the lines came from (native separators), named by the
+    // index error; empty until a file has been loaded.
+    QString source() const { return m_source; }
 
 private:
     QList<QByteArray> m_lines;
+    QString m_source;
 };
