@@ -163,10 +163,21 @@ int runInfo(const QStringList &args)
 
 bool writeFile(const QString &path, const QByteArray &bytes, QString *error)
 {
+    // Unbuffered, so that a short write shows in write()'s count and the
+    // next call gives its reason.
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *error = file.errorString();
         return false;
+    }
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const qint64 r = file.write(bytes.constData() + written, bytes.size() - written);
+        if (r <= 0) {
+            *error = file.errorString();
+            return false;
+        }
+        written += qsizetype(r);
     }
     file.close();
     if (file.error() != QFileDevice::NoError) {
