@@ -1,0 +1,644 @@
+#include "document/default_images.h"
+#include "document/pack_io.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+class TestPack : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newEntry();
+    void documentTable();
+
+    void emptyPackBytes();
+    void oneEntryPackBytes();
+    void textLengths_data();
+    void textLengths();
+    void nameLengths_data();
+    void nameLengths();
+    void cutToWholeCharacters_data();
+    void cutToWholeCharacters();
+
+    void entryCount_data();
+    void entryCount();
+    void enabledFlag_data();
+    void enabledFlag();
+    void fieldReading_data();
+    void fieldReading();
+    void ignoredBytes_data();
+    void ignoredBytes();
+    void slotOrderRoundTrip();
+
+    void unopenableLeavesDocument_data();
+    void unopenableLeavesDocument();
+    void damagedLeavesDocument_data();
+    void damagedLeavesDocument();
+    void failedSaveLeavesFolder_data();
+    void failedSaveLeavesFolder();
+    void writeFailingPartWayKeepsOldFile();
+};
+
+namespace {
+
+quint32 u32(const QByteArray &b, int at)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(b.constData() + at);
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+void putU32(QByteArray &b, int at, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+QByteArray hex(const char *digits)
+{
+    return QByteArray::fromHex(digits);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(f.errorString()));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList folderEntries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// A document whose entries all differ in every field, pictures included.
+PackDocument distinctDocument(int entries)
+{
+    PackDocument doc;
+    doc.DetailText = "detail\r\nsecond line";
+    doc.CommentText = "\x93\xFA\x96\x7B comment"; // two CP932 characters first
+    doc.CopyrightText = "(c) someone";
+    doc.PackCode = {{'T', 'Z', '0', '7'}};
+    for (int i = 0; i < entries; ++i) {
+        TARRAY e = TARRAY::NewEntry();
+        e.Name = "treasure " + QByteArray::number(i);
+        e.Value0 = -1000 - i;
+        e.Enabled = std::uint8_t(i % 2);
+        e.EntryCode = {{'C', 'D', char('A' + i), '!'}};
+        e.Value1 = 0x7FFFFFF0 + i;
+        e.Value2 = i * 3;
+        e.Value3 = -i;
+        e.Image.setPixelIndex(i % 32, 0, std::uint32_t(10 + i));
+        e.Mask.setPixelIndex(31 - i % 32, 5, 1);
+        doc.appendEntry(std::move(e));
+    }
+    return doc;
+}
+
+// A document that a failed read must leave as it was.
+PackDocument sentinelDocument()
+{
+    PackDocument doc = distinctDocument(2);
+    doc.DetailText = "keep me";
+    doc.PackCode = {{'K', 'E', 'E', 'P'}};
+    return doc;
+}
+
+constexpr int Record0 = 896;
+
+} // namespace
+
+void TestPack::newEntry()
+{
+    TARRAY a = TARRAY::NewEntry();
+    QCOMPARE(a.Name, QByteArray("New"));
+    QCOMPARE(a.Value0, 0);
+    QCOMPARE(a.Enabled, std::uint8_t(1));
+    QCOMPARE(QByteArray(a.EntryCode.data(), 4), QByteArray("NONE"));
+    QCOMPARE(a.Value1, 0);
+    QCOMPARE(a.Value2, 1);
+    QCOMPARE(a.Value3, 1);
+    QVERIFY(a.Image == DefaultPicture());
+    QVERIFY(a.Mask == DefaultMask());
+
+    // Each entry owns its pictures.
+    const TARRAY b = TARRAY::NewEntry();
+    a.Image.setPixelIndex(3, 4, 200);
+    a.Mask.setPixelIndex(3, 4, 1);
+    QVERIFY(b.Image == DefaultPicture());
+    QVERIFY(b.Mask == DefaultMask());
+    QVERIFY(a.Image != DefaultPicture());
+}
+
+void TestPack::documentTable()
+{
+    PackDocument doc;
+    QCOMPARE(QByteArray(doc.PackCode.data(), 4), QByteArray("NONE"));
+    doc.ClearEntries();
+    QCOMPARE(doc.entryCount(), 0);
+
+    for (int i = 0; i < PackDocument::MaxEntries; ++i)
+        QCOMPARE(doc.addNewEntry(), i);
+    QVERIFY(doc.isFull());
+    QCOMPARE(doc.addNewEntry(), -1);
+    QCOMPARE(doc.entryCount(), 256);
+    QVERIFY(doc.entry(255));
+    QVERIFY(!doc.entry(256));
+    QVERIFY(!doc.entry(-1));
+
+    // Copies are deep.
+    PackDocument copy = doc;
+    copy.entry(7)->Image.setPixelIndex(0, 0, 9);
+    QVERIFY(doc.entry(7)->Image == DefaultPicture());
+    QVERIFY(copy != doc);
+
+    doc.DetailText = "d";
+    doc.PackCode = {{'A', 'B', 'C', 'D'}};
+    doc.ClearEntries();
+    QCOMPARE(doc.entryCount(), 0);
+    QVERIFY(!doc.entry(0));
+    QCOMPARE(doc.DetailText, QByteArray("d"));
+    QCOMPARE(QByteArray(doc.PackCode.data(), 4), QByteArray("ABCD"));
+    QCOMPARE(doc.addNewEntry(), 0);
+}
+
+void TestPack::emptyPackBytes()
+{
+    QByteArray expected(896, '\0');
+    expected.replace(0, 8, hex("FFFFFFFF") + "PGAC");
+    putU32(expected, 8, 1);
+    putU32(expected, 24, 1);
+    putU32(expected, 28, 1);
+    expected.replace(800, 4, "NONE");
+    putU32(expected, 808, 3);
+    putU32(expected, 872, 1);
+    putU32(expected, 876, 880);
+
+    const QByteArray written = SerializePack(PackDocument());
+    QCOMPARE(written.size(), 896);
+    QCOMPARE(written.toHex(), expected.toHex());
+
+    PackDocument read = distinctDocument(3);
+    QVERIFY(ParsePack(written, read, QStringLiteral("empty.pac")).ok());
+    QVERIFY(read == PackDocument());
+}
+
+void TestPack::oneEntryPackBytes()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tzl01.pac"));
+    PackDocument doc;
+    doc.addNewEntry();
+    const PackStatus status = WritePack(path, doc);
+    QVERIFY2(status.ok(), qPrintable(status.message));
+
+    const QByteArray bytes = readFile(path);
+    QCOMPARE(bytes.size(), 3244);
+    QCOMPARE(u32(bytes, 884), 2u);
+    const QByteArray record = hex("00000000"
+                                  "03" "4e6577" "00000000000000000000000000000000000000000000000000000000"
+                                  "4e4f4e45" "00000000" "01000000" "01000000" "01000000");
+    QCOMPARE(record.size(), 56);
+    QCOMPARE(bytes.mid(Record0, 56).toHex(), record.toHex());
+    QCOMPARE(bytes.mid(952, 2102), DefaultPicture().toBytes());
+    QCOMPARE(bytes.mid(3054, 190), DefaultMask().toBytes());
+    QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("tzl01.pac")});
+
+    PackDocument read;
+    QVERIFY(ReadPack(path, read).ok());
+    QVERIFY(read == doc);
+}
+
+void TestPack::textLengths_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("stored");
+
+    QTest::newRow("detail 200") << 0 << 200 << 200;
+    QTest::newRow("comment 255") << 1 << 255 << 255;
+    QTest::newRow("copyright 300") << 2 << 300 << 255;
+    QTest::newRow("detail 256") << 0 << 256 << 255;
+}
+
+void TestPack::textLengths()
+{
+    QFETCH(int, field);
+    QFETCH(int, length);
+    QFETCH(int, stored);
+
+    QByteArray text;
+    for (int i = 0; i < length; ++i)
+        text += char('A' + i % 26);
+    PackDocument doc;
+    QByteArray *texts[] = {&doc.DetailText, &doc.CommentText, &doc.CopyrightText};
+    *texts[field] = text;
+
+    const QByteArray bytes = SerializePack(doc);
+    QCOMPARE(bytes.size(), 896);
+    const int at = 32 + 256 * field;
+    QCOMPARE(int(static_cast<unsigned char>(bytes[at])), stored);
+    QCOMPARE(bytes.mid(at + 1, stored), text.left(stored));
+    QCOMPARE(bytes.mid(at + 1 + stored, 255 - stored), QByteArray(255 - stored, '\0'));
+    // The neighbouring fields stay empty.
+    for (int other = 0; other < 3; ++other) {
+        if (other != field)
+            QCOMPARE(bytes[32 + 256 * other], '\0');
+    }
+
+    PackDocument read;
+    QVERIFY(ParsePack(bytes, read, QStringLiteral("t.pac")).ok());
+    const QByteArray *readTexts[] = {&read.DetailText, &read.CommentText, &read.CopyrightText};
+    QCOMPARE(*readTexts[field], text.left(stored));
+}
+
+void TestPack::nameLengths_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("stored");
+
+    const QByteArray n31(31, 'x');
+    const QByteArray n40 = QByteArray(31, 'y') + "ZZZZZZZZZ";
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::newRow("31 bytes fill the field") << n31 << n31;
+    QTest::newRow("40 bytes cut to 31") << n40 << QByteArray(31, 'y');
+    // 29 single bytes, then a two-byte character that would need bytes 30
+    // and 31.
+    QTest::newRow("two-byte character straddling the cut")
+        << QByteArray(29, 'a') + "b\x82\xA0" << QByteArray(29, 'a') + "b";
+}
+
+void TestPack::nameLengths()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, stored);
+
+    PackDocument doc = distinctDocument(2);
+    doc.entry(1)->Name = name;
+    const QByteArray bytes = SerializePack(doc);
+    const int record = Record0 + 56;
+    QCOMPARE(int(static_cast<unsigned char>(bytes[record + 4])), stored.size());
+    QCOMPARE(bytes.mid(record + 5, 31), stored + QByteArray(31 - stored.size(), '\0'));
+    QCOMPARE(bytes.mid(record + 36, 4), QByteArray("CDB!")); // the code is not overwritten
+
+    PackDocument read;
+    QVERIFY(ParsePack(bytes, read, QStringLiteral("n.pac")).ok());
+    QCOMPARE(read.entry(1)->Name, stored);
+    QCOMPARE(read.entry(0)->Name, doc.entry(0)->Name);
+}
+
+void TestPack::cutToWholeCharacters_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray a254(254, 'a');
+    QTest::newRow("short text unchanged") << QByteArray("abc") << 255 << QByteArray("abc");
+    QTest::newRow("character ends exactly at the limit")
+        << QByteArray(253, 'a') + "\x82\xA0" << 255 << QByteArray(253, 'a') + "\x82\xA0";
+    QTest::newRow("character straddles the limit")
+        << a254 + "\x82\xA0" << 255 << a254;
+    QTest::newRow("lead byte range E0-FC")
+        << a254 + "\xE0\x40" << 255 << a254;
+    // Trail bytes 0x81 look like lead bytes: only a scan from the start
+    // finds that the last byte before the limit ends a character.
+    QByteArray pairs = "a";
+    for (int i = 0; i < 16; ++i)
+        pairs += "\x95\x81";
+    QTest::newRow("trail byte in lead range") << pairs << 31 << pairs.left(31);
+    QTest::newRow("half-width katakana are single bytes")
+        << QByteArray(40, '\xB1') << 31 << QByteArray(31, '\xB1');
+    // A lone lead byte is not cut when the text fits as it is.
+    QTest::newRow("fitting text ending in a lead byte")
+        << QByteArray(30, 'a') + '\x82' << 31 << QByteArray(30, 'a') + '\x82';
+    QTest::newRow("limit 0") << QByteArray("abc") << 0 << QByteArray();
+}
+
+void TestPack::cutToWholeCharacters()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, max);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(CutToWholeCharacters(bytes, max).toHex(), expected.toHex());
+}
+
+void TestPack::entryCount_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<quint32>("count");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("128 gives 64") << 64 << 128u << 64;
+    QTest::newRow("129 gives 64") << 64 << 129u << 64;
+    QTest::newRow("1 gives none") << 0 << 1u << 0;
+    QTest::newRow("512 gives 256") << 256 << 512u << 256;
+}
+
+void TestPack::entryCount()
+{
+    QFETCH(int, entries);
+    QFETCH(quint32, count);
+    QFETCH(int, expected);
+
+    const PackDocument doc = distinctDocument(entries);
+    QByteArray bytes = SerializePack(doc);
+    QCOMPARE(u32(bytes, 884), quint32(2 * entries));
+    putU32(bytes, 884, count);
+    PackDocument read;
+    const PackStatus status = ParsePack(bytes, read, QStringLiteral("c.pac"));
+    QVERIFY2(status.ok(), qPrintable(status.message));
+    QCOMPARE(read.entryCount(), expected);
+    QVERIFY(read == doc);
+}
+
+void TestPack::enabledFlag_data()
+{
+    QTest::addColumn<QByteArray>("flag");
+    QTest::addColumn<int>("enabled");
+
+    QTest::newRow("1") << hex("01000000") << 1;
+    QTest::newRow("0") << hex("00000000") << 0;
+    QTest::newRow("2") << hex("02000000") << 0;
+    QTest::newRow("1 with junk") << hex("01AABBCC") << 1;
+    QTest::newRow("1 in the second byte") << hex("00010000") << 0;
+    QTest::newRow("FF") << hex("FFFFFFFF") << 0;
+}
+
+void TestPack::enabledFlag()
+{
+    QFETCH(QByteArray, flag);
+    QFETCH(int, enabled);
+
+    QByteArray bytes = SerializePack(distinctDocument(1));
+    bytes.replace(Record0 + 52, 4, flag);
+    PackDocument read;
+    QVERIFY(ParsePack(bytes, read, QStringLiteral("e.pac")).ok());
+    QCOMPARE(int(read.entry(0)->Enabled), enabled);
+    // Written back, the flag is a clean 0 or 1.
+    QCOMPARE(u32(SerializePack(read), Record0 + 52), quint32(enabled));
+}
+
+void TestPack::fieldReading_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("detail");
+    QTest::addColumn<QByteArray>("name");
+
+    const QByteArray n31 = "abcdefghijklmnopqrstuvwxyz01234";
+    QTest::newRow("zero byte inside a text")
+        << 32 << QByteArray("\x0A" "abc\0efghij", 11) << QByteArray("abc") << QByteArray("treasure 0");
+    QTest::newRow("text length byte read unsigned")
+        << 32 << QByteArray(1, char(200)) + QByteArray(200, '\xE9') << QByteArray(200, '\xE9')
+        << QByteArray("treasure 0");
+    QTest::newRow("zero byte inside a name")
+        << Record0 + 4 << QByteArray("\x05" "ab\0de", 6) << QByteArray("detail\r\nsecond line")
+        << QByteArray("ab");
+    // The name field is 31 bytes whatever its length byte says; the code
+    // behind it is not part of the name.
+    QTest::newRow("name length above 31")
+        << Record0 + 4 << QByteArray(1, char(0xC8)) + n31 << QByteArray("detail\r\nsecond line") << n31;
+}
+
+void TestPack::fieldReading()
+{
+    QFETCH(int, offset);
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, detail);
+    QFETCH(QByteArray, name);
+
+    QByteArray bytes = SerializePack(distinctDocument(1));
+    bytes.replace(offset, field.size(), field);
+    PackDocument read;
+    QVERIFY(ParsePack(bytes, read, QStringLiteral("f.pac")).ok());
+    QCOMPARE(read.DetailText, detail);
+    QCOMPARE(read.entry(0)->Name, name);
+    QCOMPARE(QByteArray(read.entry(0)->EntryCode.data(), 4), QByteArray("CDA!"));
+}
+
+void TestPack::ignoredBytes_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QByteArray>("junk");
+
+    QTest::newRow("header word and file mark") << 0 << QByteArray("\x01\x02\x03\x04XXXX");
+    QTest::newRow("header numbers") << 8 << QByteArray(24, '\x77');
+    QTest::newRow("text padding") << 33 + 19 << QByteArray(10, 'Q');
+    QTest::newRow("constant block") << 804 << QByteArray(80, '\xEE');
+    QTest::newRow("bytes behind the count") << 888 << QByteArray(8, '\x11');
+    QTest::newRow("name padding") << Record0 + 5 + 10 << QByteArray("\0junk", 5);
+    QTest::newRow("bytes behind the last mask") << -1 << QByteArray(100, '\x42');
+}
+
+void TestPack::ignoredBytes()
+{
+    QFETCH(int, offset);
+    QFETCH(QByteArray, junk);
+
+    const PackDocument doc = distinctDocument(2);
+    QByteArray bytes = SerializePack(doc);
+    if (offset < 0)
+        bytes += junk;
+    else
+        bytes.replace(offset, junk.size(), junk);
+    PackDocument read;
+    const PackStatus status = ParsePack(bytes, read, QStringLiteral("i.pac"));
+    QVERIFY2(status.ok(), qPrintable(status.message));
+    QVERIFY(read == doc);
+}
+
+void TestPack::slotOrderRoundTrip()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("order.pac"));
+    const PackDocument doc = distinctDocument(5);
+    QVERIFY(WritePack(path, doc).ok());
+
+    PackDocument read = sentinelDocument();
+    const PackStatus status = ReadPack(path, read);
+    QVERIFY2(status.ok(), qPrintable(status.message));
+    QCOMPARE(read.entryCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        const TARRAY &e = *read.entry(i);
+        QCOMPARE(e.Name, "treasure " + QByteArray::number(i));
+        QCOMPARE(e.Value0, -1000 - i);
+        QCOMPARE(int(e.Enabled), i % 2);
+        QCOMPARE(e.EntryCode[2], char('A' + i));
+        QCOMPARE(e.Value1, 0x7FFFFFF0 + i);
+        QCOMPARE(e.Value2, i * 3);
+        QCOMPARE(e.Value3, -i);
+        QCOMPARE(e.Image.pixelIndex(i, 0), std::uint32_t(10 + i));
+        QCOMPARE(e.Mask.pixelIndex(31 - i, 5), 1u);
+        QVERIFY(e.Image == doc.entry(i)->Image);
+        QVERIFY(e.Mask == doc.entry(i)->Mask);
+    }
+    QCOMPARE(read.DetailText, doc.DetailText);
+    QCOMPARE(read.CommentText, doc.CommentText);
+    QCOMPARE(read.CopyrightText, doc.CopyrightText);
+    QCOMPARE(QByteArray(read.PackCode.data(), 4), QByteArray("TZ07"));
+    QVERIFY(read == doc);
+    QCOMPARE(SerializePack(read), readFile(path));
+}
+
+void TestPack::unopenableLeavesDocument_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing file") << QStringLiteral("missing.pac");
+    QTest::newRow("folder") << QStringLiteral("folder.pac");
+    QTest::newRow("below a regular file") << QStringLiteral("plain/x.pac");
+}
+
+void TestPack::unopenableLeavesDocument()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.pac")));
+    writeFile(dir.filePath(QStringLiteral("plain")), "x");
+
+    PackDocument doc = sentinelDocument();
+    const QString path = dir.filePath(name);
+    const PackStatus status = ReadPack(path, doc);
+    QCOMPARE(status.code, PackStatus::Code::CannotOpen);
+    QCOMPARE(status.messageLine(), 8);
+    QVERIFY2(status.message.contains(path), qPrintable(status.message));
+    QVERIFY(doc == sentinelDocument());
+}
+
+void TestPack::damagedLeavesDocument_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("mentions");
+
+    const QByteArray two = SerializePack(distinctDocument(2));
+    // Two entries: records at 896 and 952, pictures at 1008 and 3110, masks
+    // at 5212 and 5402; 5592 bytes in all.
+    QCOMPARE(two.size(), 5592);
+    const int picture0 = 1008;
+    const int mask1 = 5402;
+
+    QTest::newRow("shorter than the fixed part")
+        << two.left(895) << QStringList{QStringLiteral("895"), QStringLiteral("896")};
+    QTest::newRow("empty file") << QByteArray() << QStringList{QStringLiteral("0 bytes")};
+    QTest::newRow("records cut short")
+        << two.left(990) << QStringList{QStringLiteral("entry 1"), QStringLiteral("952")};
+
+    QByteArray tooMany = SerializePack(distinctDocument(1));
+    putU32(tooMany, 884, 513);
+    QTest::newRow("count above 512") << tooMany << QStringList{QStringLiteral("884"), QStringLiteral("513")};
+
+    QTest::newRow("file ends before a size field")
+        << two.left(picture0 + 4) << QStringList{QStringLiteral("entry 0 picture"), QStringLiteral("1008")};
+
+    QByteArray small = two;
+    putU32(small, picture0 + 2, 13);
+    QTest::newRow("size below a file header")
+        << small << QStringList{QStringLiteral("entry 0 picture"), QStringLiteral("1008"), QStringLiteral("13")};
+
+    QByteArray huge = two;
+    putU32(huge, picture0 + 2, 0xFFFFFFFFu);
+    QTest::newRow("size far past the end")
+        << huge << QStringList{QStringLiteral("entry 0 picture"), QStringLiteral("4294967295")};
+
+    QTest::newRow("last mask one byte short")
+        << two.left(two.size() - 1) << QStringList{QStringLiteral("entry 1 mask"), QStringLiteral("5402")};
+
+    QByteArray notBitmap = two;
+    notBitmap[mask1] = 'X';
+    QTest::newRow("mask the codec refuses")
+        << notBitmap << QStringList{QStringLiteral("entry 1 mask"), QStringLiteral("5402")};
+
+    QByteArray badHeader = two;
+    putU32(badHeader, picture0 + 14, 7); // no known information header is 7 bytes
+    QTest::newRow("picture the codec refuses")
+        << badHeader << QStringList{QStringLiteral("entry 0 picture"), QStringLiteral("1008")};
+}
+
+void TestPack::damagedLeavesDocument()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, mentions);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("damaged.pac"));
+    writeFile(path, bytes);
+
+    PackDocument doc = sentinelDocument();
+    const PackStatus status = ReadPack(path, doc);
+    QCOMPARE(status.code, PackStatus::Code::Damaged);
+    QVERIFY(doc == sentinelDocument());
+    QVERIFY2(status.message.startsWith(path + QLatin1String(": ")), qPrintable(status.message));
+    for (const QString &m : mentions)
+        QVERIFY2(status.message.contains(m), qPrintable(status.message));
+    QVERIFY(!status.message.contains(QLatin1Char('\n')));
+}
+
+void TestPack::failedSaveLeavesFolder_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("below a regular file") << QStringLiteral("plain/new.pac");
+    QTest::newRow("folder turned into a file") << QStringLiteral("gone/new.pac");
+    QTest::newRow("target is a folder") << QStringLiteral("folder.pac");
+}
+
+void TestPack::failedSaveLeavesFolder()
+{
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    QDir d(dir.path());
+    writeFile(dir.filePath(QStringLiteral("plain")), "x");
+    QVERIFY(d.mkdir(QStringLiteral("folder.pac")));
+    QVERIFY(d.mkdir(QStringLiteral("gone")));
+    QVERIFY(d.rmdir(QStringLiteral("gone")));
+    writeFile(dir.filePath(QStringLiteral("gone")), "now a file");
+    const QStringList before = folderEntries(dir.path());
+
+    const QString path = dir.filePath(target);
+    const PackStatus status = WritePack(path, distinctDocument(2));
+    QCOMPARE(status.code, PackStatus::Code::CannotOpen);
+    QCOMPARE(status.messageLine(), 8);
+    QVERIFY2(status.message.contains(path), qPrintable(status.message));
+    QCOMPARE(folderEntries(dir.path()), before);
+    QVERIFY(folderEntries(dir.filePath(QStringLiteral("folder.pac"))).isEmpty());
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("gone"))), QByteArray("now a file"));
+}
+
+// A file-size limit makes the write fail after part of the pack is on disk.
+void TestPack::writeFailingPartWayKeepsOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.pac"));
+    const QByteArray old = SerializePack(distinctDocument(0));
+    writeFile(path, old);
+
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &limited) == 0);
+    const PackStatus status = WritePack(path, distinctDocument(3)); // about 8 KB
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(status.code, PackStatus::Code::CannotOpen);
+    QCOMPARE(status.messageLine(), 8);
+    QVERIFY2(status.message.contains(path), qPrintable(status.message));
+    QCOMPARE(readFile(path), old);
+    QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("old.pac")});
+}
+
+QTEST_GUILESS_MAIN(TestPack)
+#include "tst_pack.moc"

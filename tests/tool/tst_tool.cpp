@@ -1,0 +1,419 @@
+#include "document/default_images.h"
+#include "document/pack_io.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+class TestTool : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void help();
+    void newPack_data();
+    void newPack();
+    void info();
+    void extractBuildResaveRoundTrip();
+    void buildReadsTheManifest();
+    void wrongUsage_data();
+    void wrongUsage();
+    void failures_data();
+    void failures();
+    void badManifest_data();
+    void badManifest();
+    void writeFailingPartWay_data();
+    void writeFailingPartWay();
+
+private:
+    struct Result
+    {
+        int exitCode = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+    Result run(const QStringList &args, bool limitFileSize = false);
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QStringList entries(const QString &dir = QString()) const;
+    void writeFile(const QString &name, const QByteArray &bytes);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Texts and names with CP932 characters, line breaks and quotes, and entries
+// that differ in every field.
+PackDocument sampleDocument()
+{
+    PackDocument doc;
+    doc.DetailText = "\x93\xFA\x96\x7B\x8C\xEA detail\r\nline two";
+    doc.CommentText = "say \"hi\"";
+    doc.CopyrightText = "(c) \\ 2024";
+    doc.PackCode = {{'T', 'Z', '0', '1'}};
+    for (int i = 0; i < 3; ++i) {
+        TARRAY e = TARRAY::NewEntry();
+        e.Name = i == 1 ? QByteArray("\x95\xF3\x94\xA0") : "gem " + QByteArray::number(i);
+        e.Value0 = -7 * i;
+        e.Enabled = std::uint8_t(i != 2);
+        e.EntryCode = {{'E', char('0' + i), '#', '\x01'}};
+        e.Value1 = 2147483647 - i;
+        e.Value2 = i;
+        e.Value3 = -2147483647 - 1 + i;
+        e.Image.setPixelIndex(i, i, 100 + std::uint32_t(i));
+        e.Mask.setPixelIndex(i, 2 * i, 1);
+        doc.appendEntry(std::move(e));
+    }
+    return doc;
+}
+
+} // namespace
+
+void TestTool::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+TestTool::Result TestTool::run(const QStringList &args, bool limitFileSize)
+{
+    QProcess p;
+    p.setWorkingDirectory(m_dir->path());
+    if (limitFileSize) {
+        // Files above 1000 bytes cannot be written by the child.
+        p.setChildProcessModifier([] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 1000;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
+    p.start(QStringLiteral(HOARDWICK_PACK_EXE), args);
+    Result r;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+QStringList TestTool::entries(const QString &dir) const
+{
+    return QDir(dir.isEmpty() ? m_dir->path() : path(dir))
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+void TestTool::writeFile(const QString &name, const QByteArray &bytes)
+{
+    QFile f(path(name));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+void TestTool::help()
+{
+    const Result r = run({QStringLiteral("--help")});
+    QCOMPARE(r.exitCode, 0);
+    for (const char *command : {"new", "info", "extract", "build", "resave"})
+        QVERIFY(r.out.contains(command));
+    QVERIFY(r.err.isEmpty());
+}
+
+void TestTool::newPack_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("default") << QStringList() << 0;
+    QTest::newRow("--entries 3") << QStringList{"--entries", "3"} << 3;
+    QTest::newRow("--entries=256") << QStringList{"--entries=256"} << 256;
+}
+
+void TestTool::newPack()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, entries);
+    const Result r = run(QStringList{"new"} + options + QStringList{"out.pac"});
+    QCOMPARE(r.exitCode, 0);
+    PackDocument expected;
+    for (int i = 0; i < entries; ++i)
+        expected.addNewEntry();
+    QCOMPARE(readFile(path("out.pac")), SerializePack(expected));
+}
+
+void TestTool::info()
+{
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    const Result r = run({"info", "in.pac"});
+    QCOMPARE(r.exitCode, 0);
+    const QString out = QString::fromUtf8(r.out);
+    const QStringList expected = {
+        QStringLiteral("detail: \"日本語 detail\\r\\nline two\" (23 bytes)"),
+        QStringLiteral("comment: \"say \\\"hi\\\"\""),
+        QStringLiteral("copyright: \"(c) \\\\ 2024\""),
+        QStringLiteral("code: \"TZ01\""),
+        QStringLiteral("entries: 3"),
+        QStringLiteral("entry 1: name \"宝箱\", enabled 1, value0 -7, code \"E1#\\x01\", "
+                       "value1 2147483646, value2 1, value3 -2147483647"),
+        QStringLiteral("entry 2: name \"gem 2\", enabled 0"),
+        QStringLiteral("picture: 32x32, 8 bit(s) per pixel, 2102 bytes"),
+        QStringLiteral("mask: 32x32, 1 bit(s) per pixel, 190 bytes"),
+    };
+    for (const QString &line : expected)
+        QVERIFY2(out.contains(line), qPrintable(line + QLatin1String("\n---\n") + out));
+}
+
+void TestTool::extractBuildResaveRoundTrip()
+{
+    const PackDocument doc = sampleDocument();
+    // Bytes behind the last mask and a junk flag byte are dropped on
+    // rewriting, so the rewritten pack is the reference.
+    QByteArray original = SerializePack(doc);
+    original[896 + 52 + 1] = '\x55';
+    original += "trailing";
+    writeFile("in.pac", original);
+
+    QCOMPARE(run({"resave", "in.pac", "resaved.pac"}).exitCode, 0);
+    const QByteArray resaved = readFile(path("resaved.pac"));
+    QCOMPARE(resaved, SerializePack(doc));
+
+    QCOMPARE(run({"extract", "in.pac", "x"}).exitCode, 0);
+    QStringList files = entries("x");
+    files.sort();
+    QCOMPARE(files, (QStringList{"manifest.txt", "mask-000.bmp", "mask-001.bmp", "mask-002.bmp",
+                                 "picture-000.bmp", "picture-001.bmp", "picture-002.bmp"}));
+    QCOMPARE(readFile(path("x/picture-001.bmp")), doc.entry(1)->Image.toBytes());
+    QCOMPARE(readFile(path("x/mask-002.bmp")), doc.entry(2)->Mask.toBytes());
+    const QString manifest = QString::fromUtf8(readFile(path("x/manifest.txt")));
+    QVERIFY(manifest.contains(QStringLiteral("entry.1.name = 95f394a0  # \"宝箱\"")));
+    QVERIFY(manifest.startsWith(QLatin1Char('#')));
+
+    QCOMPARE(run({"build", "x", "built.pac"}).exitCode, 0);
+    QCOMPARE(readFile(path("built.pac")).toHex(), resaved.toHex());
+
+    // An existing empty folder is filled too.
+    QVERIFY(QDir(m_dir->path()).mkdir("empty"));
+    QCOMPARE(run({"extract", "built.pac", "empty"}).exitCode, 0);
+    QCOMPARE(entries("empty").size(), 7);
+    // No staging folder is left beside the results.
+    QCOMPARE(entries(), (QStringList{"built.pac", "empty", "in.pac", "resaved.pac", "x"}));
+}
+
+void TestTool::buildReadsTheManifest()
+{
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    QCOMPARE(run({"extract", "in.pac", "x"}).exitCode, 0);
+    QByteArray manifest = readFile(path("x/manifest.txt"));
+    manifest.replace("entry.0.name = 67656d2030", "entry.0.name = 414243 # ABC");
+    manifest.replace("entry.2.enabled = 0", "entry.2.enabled = 1");
+    manifest.replace("entry.0.picture = picture-000.bmp", "entry.0.picture = new picture.bmp");
+    writeFile("x/manifest.txt", manifest);
+    Bitmap other = DefaultPicture();
+    other.setPixelIndex(31, 31, 7);
+    writeFile("x/new picture.bmp", other.toBytes());
+
+    const Result r = run({"build", "x", "out.pac"});
+    QCOMPARE(r.exitCode, 0);
+    PackDocument read;
+    QVERIFY(ReadPack(path("out.pac"), read).ok());
+    PackDocument expected = sampleDocument();
+    expected.entry(0)->Name = "ABC";
+    expected.entry(2)->Enabled = 1;
+    expected.entry(0)->Image = other;
+    QVERIFY(read == expected);
+}
+
+void TestTool::wrongUsage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("no command") << QStringList();
+    QTest::newRow("unknown command") << QStringList{"pack", "out.pac"};
+    QTest::newRow("new without file") << QStringList{"new"};
+    QTest::newRow("new with two files") << QStringList{"new", "out.pac", "b.pac"};
+    QTest::newRow("entries 257") << QStringList{"new", "--entries", "257", "out.pac"};
+    QTest::newRow("entries -1") << QStringList{"new", "--entries=-1", "out.pac"};
+    QTest::newRow("entries not a number") << QStringList{"new", "--entries", "ten", "out.pac"};
+    QTest::newRow("entries without value") << QStringList{"new", "out.pac", "--entries"};
+    QTest::newRow("unknown option") << QStringList{"resave", "--force", "in.pac", "out.pac"};
+    QTest::newRow("resave one file") << QStringList{"resave", "in.pac"};
+    QTest::newRow("info two files") << QStringList{"info", "in.pac", "out.pac"};
+    QTest::newRow("build one argument") << QStringList{"build", "x"};
+}
+
+void TestTool::wrongUsage()
+{
+    QFETCH(QStringList, args);
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    const Result r = run(args);
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY(r.err.contains("Usage: hoardwick-pack"));
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(entries(), QStringList{"in.pac"});
+}
+
+void TestTool::failures_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("named");
+
+    QTest::newRow("info missing file") << QStringList{"info", "missing.pac"} << "missing.pac";
+    QTest::newRow("info damaged") << QStringList{"info", "short.pac"} << "short.pac";
+    QTest::newRow("resave damaged") << QStringList{"resave", "short.pac", "out.pac"} << "short.pac";
+    QTest::newRow("resave below a regular file")
+        << QStringList{"resave", "in.pac", "plain/out.pac"} << "plain/out.pac";
+    QTest::newRow("new into a folder") << QStringList{"new", "folder"} << "folder";
+    QTest::newRow("extract damaged") << QStringList{"extract", "short.pac", "out"} << "short.pac";
+    QTest::newRow("extract into a full folder") << QStringList{"extract", "in.pac", "full"} << "full";
+    QTest::newRow("extract onto a file") << QStringList{"extract", "in.pac", "plain"} << "plain";
+    QTest::newRow("extract below a file")
+        << QStringList{"extract", "in.pac", "plain/out"} << "plain";
+    QTest::newRow("build without manifest") << QStringList{"build", "folder", "out.pac"}
+                                            << "manifest.txt";
+}
+
+void TestTool::failures()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, named);
+
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    writeFile("short.pac", SerializePack(sampleDocument()).left(2000));
+    writeFile("plain", "plain file");
+    QDir d(m_dir->path());
+    QVERIFY(d.mkdir("folder"));
+    QVERIFY(d.mkdir("full"));
+    writeFile("full/keep.txt", "keep");
+    const QStringList before = entries();
+
+    const Result r = run(args);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.startsWith("hoardwick-pack: ") && r.err.endsWith('\n') && r.err.count('\n') == 1,
+             r.err.constData());
+    QVERIFY2(r.err.contains(named.toUtf8()), r.err.constData());
+    QCOMPARE(entries(), before);
+    QCOMPARE(entries("folder"), QStringList());
+    QCOMPARE(entries("full"), QStringList{"keep.txt"});
+    QCOMPARE(readFile(path("plain")), QByteArray("plain file"));
+}
+
+void TestTool::badManifest_data()
+{
+    QTest::addColumn<QByteArray>("key");         // the line starting with it is replaced
+    QTest::addColumn<QByteArray>("replacement"); // empty: the line is removed
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("no equals sign") << QByteArray("comment =") << QByteArray("just words")
+                                    << "key = value";
+    QTest::newRow("unknown key") << QByteArray("comment =") << QByteArray("colour = 1")
+                                 << "unknown key";
+    QTest::newRow("slot with leading zero") << QByteArray("entry.1.mask =")
+                                            << QByteArray("entry.01.mask = mask-001.bmp")
+                                            << "unknown key";
+    QTest::newRow("key given twice") << QByteArray("comment =") << QByteArray("detail = 41")
+                                     << "first on line";
+    QTest::newRow("not hexadecimal") << QByteArray("detail =") << QByteArray("detail = 4g")
+                                     << "hexadecimal";
+    QTest::newRow("odd number of digits") << QByteArray("detail =") << QByteArray("detail = 414")
+                                          << "hexadecimal";
+    QTest::newRow("code too short") << QByteArray("entry.0.code =")
+                                    << QByteArray("entry.0.code = 414243") << "exactly 4 bytes";
+    QTest::newRow("entries above 256") << QByteArray("entries =") << QByteArray("entries = 257")
+                                       << "0 to 256";
+    QTest::newRow("value beyond 32 bits") << QByteArray("entry.2.value0 =")
+                                          << QByteArray("entry.2.value0 = 2147483648")
+                                          << "entry.2.value0";
+    QTest::newRow("enabled 2") << QByteArray("entry.0.enabled =")
+                               << QByteArray("entry.0.enabled = 2") << "0 to 1";
+    QTest::newRow("missing picture file") << QByteArray("entry.1.picture =")
+                                          << QByteArray("entry.1.picture = nothing.bmp")
+                                          << "nothing.bmp";
+    QTest::newRow("picture not a bitmap") << QByteArray("entry.1.picture =")
+                                          << QByteArray("entry.1.picture = manifest.txt")
+                                          << "entry.1.picture";
+    QTest::newRow("entry beyond the count") << QByteArray("entries =") << QByteArray("entries = 2")
+                                            << "beyond";
+    QTest::newRow("missing key") << QByteArray("entry.1.mask =") << QByteArray()
+                                 << "no \"entry.1.mask\" line";
+}
+
+void TestTool::badManifest()
+{
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, replacement);
+    QFETCH(QString, problem);
+
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    QCOMPARE(run({"extract", "in.pac", "x"}).exitCode, 0);
+    QList<QByteArray> lines = readFile(path("x/manifest.txt")).split('\n');
+    int lineNumber = 0;
+    for (int i = 0; i < lines.size() && lineNumber == 0; ++i) {
+        if (lines[i].startsWith(key)) {
+            lineNumber = i + 1;
+            if (replacement.isEmpty())
+                lines.removeAt(i);
+            else
+                lines[i] = replacement;
+        }
+    }
+    QVERIFY(lineNumber > 0);
+    writeFile("x/manifest.txt", lines.join('\n'));
+
+    const Result r = run({"build", "x", "out.pac"});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.count('\n') == 1, r.err.constData());
+    const QString err = QString::fromUtf8(r.err);
+    QVERIFY2(err.contains(QDir::cleanPath(QStringLiteral("x/manifest.txt"))), r.err.constData());
+    QVERIFY2(err.contains(problem), r.err.constData());
+    // Where the problem has a line, the message gives it; the extra entry's
+    // first line comes after the "entries" line.
+    if (!replacement.isEmpty() && !problem.contains(QLatin1String("beyond")))
+        QVERIFY2(err.contains(QStringLiteral("line %1:").arg(lineNumber)), r.err.constData());
+    QVERIFY(!QFile::exists(path("out.pac")));
+}
+
+void TestTool::writeFailingPartWay_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("resave over an old file") << QStringList{"resave", "in.pac", "old.pac"} << "old.pac";
+    QTest::newRow("new over an old file") << QStringList{"new", "--entries", "1", "old.pac"} << "old.pac";
+    QTest::newRow("extract") << QStringList{"extract", "in.pac", "x"} << "x";
+}
+
+// The child may write no file above 1000 bytes, so every write of a picture
+// or a pack fails after its first kilobyte.
+void TestTool::writeFailingPartWay()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, target);
+
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    writeFile("old.pac", "old contents");
+    const QStringList before = entries();
+
+    const Result r = run(args, true);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.count('\n') == 1 && r.err.contains(target.toUtf8()), r.err.constData());
+    QCOMPARE(entries(), before);
+    QCOMPARE(readFile(path("old.pac")), QByteArray("old contents"));
+}
+
+QTEST_GUILESS_MAIN(TestTool)
+#include "tst_tool.moc"
