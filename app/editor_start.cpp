@@ -1,0 +1,24 @@
+#include "app/editor_start.h"
+
+#include "app/hoardwick_application.h"
+#include "app/main_form.h"
+
+#include <memory>
+
+int RunEditor(QApplication &app)
+{
+    try {
+        HoardwickApplication::SetTitle(QStringLiteral("Hoardwick"));
+        // Closing the main window, the only window that is not a modal
+        // dialog, ends the event loop.
+        app.setQuitOnLastWindowClosed(true);
+        const auto window = std::make_unique<TMainForm>();
+        window->show();
+        app.exec();
+    } catch (const std::exception &error) {
+        HoardwickApplication::ShowException(error);
+    } catch (...) {
+        HoardwickApplication::ShowError(QStringLiteral("An unexpected error occurred."));
+    }
+    return 0;
+}

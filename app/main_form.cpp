@@ -1,0 +1,365 @@
+#include "app/main_form.h"
+
+#include "app/bitmap_image.h"
+#include "app/code_page_text.h"
+#include "app/focus_exit_tracker.h"
+#include "app/hoardwick_application.h"
+#include "app/picture_box.h"
+#include "app/shortcut_filter.h"
+#include "app/treasure_list_box.h"
+#include "app/treasure_list_delegate.h"
+#include "document/default_images.h"
+#include "document/pack_io.h"
+#include "locale/language_file_path.h"
+#include "locale/settings_store.h"
+#include "ui_main_form.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenuBar>
+
+#include <iterator>
+
+// The layout's resources live in a static library; make sure they link in.
+static void InitFormResources()
+{
+    Q_INIT_RESOURCE(hoardwick);
+}
+
+TMainForm *MainForm = nullptr;
+
+namespace {
+
+const char ChosenFileProperty[] = "chosenFile";
+
+QString &ProgramDirOverride()
+{
+    static QString dir;
+    return dir;
+}
+
+// The folder of the running program: its full path cut at the last
+// separator, so a program at the root gives an empty ProgramDir and the
+// files are looked up at the root.
+QString ProgramDirectory()
+{
+    if (!ProgramDirOverride().isEmpty())
+        return QDir::toNativeSeparators(ProgramDirOverride());
+    const QString file = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
+    const qsizetype cut = file.lastIndexOf(QDir::separator());
+    return cut >= 0 ? file.left(cut) : QString();
+}
+
+// Sets the face name of a control's font. An empty name leaves the font;
+// a longer one is cut to 31 bytes, the longest face name the original
+// platform keeps (a two-byte character is never split).
+void SetFaceName(QWidget *control, const QByteArray &face)
+{
+    if (face.isEmpty())
+        return;
+    QFont font = control->font();
+    font.setFamily(DecodeCodePage(CutToWholeCharacters(face, 31)));
+    control->setFont(font);
+}
+
+// A caption as a label shows it: '&' marks the access key and is not shown,
+// "&&" shows one '&'. Labels here have no control to focus, so the key has
+// no effect.
+QString WithoutAccessKeys(const QString &caption)
+{
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption.at(i + 1) == QLatin1Char('&'))
+                shown += caption.at(++i);
+            continue;
+        }
+        shown += caption.at(i);
+    }
+    return shown;
+}
+
+// A window caption shows every character; Qt would take "[*]" for the
+// modified marker unless it is doubled.
+QString LiteralWindowTitle(const QString &caption)
+{
+    QString title = caption;
+    title.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    return title;
+}
+
+QFileDialog *MakeFileDialog(QWidget *parent, QFileDialog::AcceptMode mode, const QString &filter,
+                            const QString &suffix)
+{
+    auto *dialog = new QFileDialog(parent);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(mode);
+    // Also a typed name of a file that does not exist is taken: Open then
+    // reports that it cannot open it.
+    dialog->setFileMode(QFileDialog::AnyFile);
+    if (mode == QFileDialog::AcceptSave)
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    // One filter whose description is its pattern.
+    dialog->setNameFilter(filter);
+    dialog->setDefaultSuffix(suffix);
+    return dialog;
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::TMainForm>())
+    , m_entryImages(PackDocument::MaxEntries)
+{
+    MainForm = this;
+    try {
+        SetUpLayout();
+        ConnectHandlers();
+        ProgramDir = ProgramDirectory();
+        LangCode = SettingsStore::ReadLanguageCodeAtStartup();
+        MenuTexts = std::make_unique<TextTable>();
+        LabelTexts = std::make_unique<TextTable>();
+        MessageTexts = std::make_unique<TextTable>();
+        ApplyLanguage();
+        Document.PackCode = {{'N', 'O', 'N', 'E'}};
+    } catch (...) {
+        DetachHandlers();
+        MainForm = nullptr;
+        throw;
+    }
+}
+
+TMainForm::~TMainForm()
+{
+    DetachHandlers();
+    FormDestroy();
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+void TMainForm::SetProgramDirOverride(const QString &dir)
+{
+    ProgramDirOverride() = dir;
+}
+
+void TMainForm::SetUpLayout()
+{
+    InitFormResources();
+    ui->setupUi(this);
+
+    // The layout gives the font's character height in pixels.
+    QFont windowFont = font();
+    windowFont.setPixelSize(property("fontPixelHeight").toInt());
+    setFont(windowFont);
+
+    // The window's background is the button face colour.
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, windowPalette.color(QPalette::Button));
+    setPalette(windowPalette);
+
+    // The controls sit at fixed places in a client area of the layout's
+    // height below the menu bar, whatever height the menu bar has here.
+    resize(width(), property("clientHeight").toInt() + menuBar()->sizeHint().height());
+
+    ui->TreasureList->setItemDelegate(new TreasureListDelegate(this, ui->TreasureList));
+    ui->ImageBase->setBitmap(DefaultPicture());
+    ui->MaskBase->setBitmap(DefaultMask());
+
+    OpenDialog = MakeFileDialog(this, QFileDialog::AcceptOpen, QStringLiteral("tzl*.pac"),
+                                QStringLiteral("pac"));
+    SaveDialog = MakeFileDialog(this, QFileDialog::AcceptSave, QStringLiteral("tzl*.pac"),
+                                QStringLiteral("pac"));
+    SaveDialog->setProperty(ChosenFileProperty, QStringLiteral("tzlxxx"));
+    OpenPictureDialog = MakeFileDialog(this, QFileDialog::AcceptOpen, QStringLiteral("*.bmp"),
+                                       QStringLiteral("bmp"));
+
+    // The focus is in ShortName when the window first becomes active.
+    ui->ShortName->setFocus(Qt::OtherFocusReason);
+}
+
+void TMainForm::ConnectHandlers()
+{
+    connect(ui->TreasureList, &QListWidget::currentRowChanged, this, [this] {
+        if (!m_selecting)
+            TreasureListClick();
+    });
+    connect(ui->TreasureList, &QWidget::customContextMenuRequested, this,
+            &TMainForm::ShowTreasureListPopup);
+
+    connect(ui->ShortName, &QLineEdit::returnPressed, this, [this] {
+        QChar key(13);
+        ShortNameKeyPress(key);
+    });
+    m_exitTracker = std::make_unique<FocusExitTracker>(this);
+    m_exitTracker->setExitHandler(ui->ShortName, [this] { ShortNameExit(); });
+    m_exitTracker->setExitHandler(ui->TSCheck, [this] { TSCheckClick(); });
+
+    connect(ui->TreasureName, &QPlainTextEdit::textChanged, this,
+            [this] { MemoChanged(ui->TreasureName, Document.DetailText, m_loadedDetail); });
+    connect(ui->Comments, &QPlainTextEdit::textChanged, this,
+            [this] { MemoChanged(ui->Comments, Document.CommentText, m_loadedComment); });
+    connect(ui->Copyright, &QPlainTextEdit::textChanged, this,
+            [this] { MemoChanged(ui->Copyright, Document.CopyrightText, m_loadedCopyright); });
+
+    for (PictureBox *box : {ui->TreasureImage, ui->TreasureMask, ui->ImageBase, ui->MaskBase}) {
+        connect(box, &PictureBox::pressed, this, &TMainForm::TreasureImageMouseDown);
+        connect(box, &PictureBox::popupRequested, this, &TMainForm::ShowPicturePopup);
+    }
+
+    connect(ui->OpenTFile, &QAction::triggered, this, &TMainForm::OpenTFileClick);
+    connect(ui->SaveTFile, &QAction::triggered, this, &TMainForm::SaveTFileClick);
+    connect(ui->Exit, &QAction::triggered, this, &TMainForm::ExitClick);
+    connect(ui->ImageEditor, &QAction::triggered, this, &TMainForm::ImageEditorClick);
+    connect(ui->LanguageSet, &QAction::triggered, this, &TMainForm::LanguageSetClick);
+    connect(ui->About, &QAction::triggered, this, &TMainForm::AboutClick);
+    connect(ui->EditImage, &QAction::triggered, this, &TMainForm::EditImageClick);
+    connect(ui->OpenBMP, &QAction::triggered, this, &TMainForm::OpenBMPClick);
+    connect(ui->CreateMask, &QAction::triggered, this, &TMainForm::CreateMaskClick);
+    connect(ui->AddTreasure, &QAction::triggered, this, &TMainForm::AddTreasureClick);
+
+    m_shortcutFilter = std::make_unique<ShortcutFilter>(this);
+    qApp->installEventFilter(m_shortcutFilter.get());
+}
+
+// Stops every handler before the window goes away: the controls are
+// destroyed after this object's own part, and their last signals (focus
+// moving on, texts cleared) must not reach it.
+void TMainForm::DetachHandlers()
+{
+    if (m_shortcutFilter)
+        qApp->removeEventFilter(m_shortcutFilter.get());
+    m_shortcutFilter.reset();
+    m_exitTracker.reset();
+    const QList<QObject *> children = findChildren<QObject *>();
+    for (QObject *child : children)
+        disconnect(child, nullptr, this, nullptr);
+}
+
+void TMainForm::FormDestroy()
+{
+    ClearEntries();
+    MenuTexts.reset();
+    LabelTexts.reset();
+    MessageTexts.reset();
+}
+
+int TMainForm::EntryCount() const
+{
+    return Document.entryCount();
+}
+
+TMainForm::TARRAY *TMainForm::CurrentEntry()
+{
+    return Document.entry(CurrentIndex);
+}
+
+void TMainForm::LoadLanguageTables()
+{
+    MenuTexts->LoadFromFile(LanguageFilePath(ProgramDir, QStringLiteral("hkmenuitems"), LangCode));
+    LabelTexts->LoadFromFile(LanguageFilePath(ProgramDir, QStringLiteral("hklabels"), LangCode));
+    MessageTexts->LoadFromFile(LanguageFilePath(ProgramDir, QStringLiteral("hkmessages"), LangCode));
+}
+
+// Loads the tables and applies them in a fixed order. A file that cannot be
+// loaded raises before anything is applied; a missing line raises at its
+// lookup, and what was set before it stays set.
+void TMainForm::ApplyLanguage()
+{
+    LoadLanguageTables();
+
+    QAction *const menuItems[] = {
+        ui->File1->menuAction(), ui->OpenTFile,   ui->SaveTFile,   ui->Exit,
+        ui->Config->menuAction(), ui->ImageEditor, ui->LanguageSet, ui->Help->menuAction(),
+        ui->About,               ui->EditImage,   ui->OpenBMP,     ui->CreateMask,
+        ui->AddTreasure,         ui->DeleteTreasure,
+    };
+    for (int line = 0; line < int(std::size(menuItems)); ++line)
+        menuItems[line]->setText(MenuTexts->line(line));
+
+    HoardwickApplication::SetTitle(LabelTexts->line(1));
+    SetFaceName(this, LabelTexts->lineBytes(0));
+    setWindowTitle(LiteralWindowTitle(LabelTexts->line(1)));
+
+    QWidget *const captioned[] = {
+        ui->TListLabel, ui->ImageLabel, ui->MaskLabel,   ui->TSCheck,
+        ui->NameLabel,  ui->DetailLabel, ui->ComLabel,   ui->CopyLabel,
+    };
+    for (int i = 0; i < int(std::size(captioned)); ++i) {
+        const QString caption = LabelTexts->line(2 + i);
+        if (auto *label = qobject_cast<QLabel *>(captioned[i]))
+            label->setText(WithoutAccessKeys(caption));
+        else
+            ui->TSCheck->setText(caption);
+        SetFaceName(captioned[i], LabelTexts->lineBytes(0));
+    }
+
+    for (QWidget *field : {static_cast<QWidget *>(ui->ShortName),
+                           static_cast<QWidget *>(ui->TreasureName),
+                           static_cast<QWidget *>(ui->Comments),
+                           static_cast<QWidget *>(ui->Copyright)})
+        SetFaceName(field, LabelTexts->lineBytes(0));
+}
+
+void TMainForm::ClearEntries()
+{
+    Document.ClearEntries();
+    for (QImage &image : m_entryImages)
+        image = QImage();
+}
+
+QString TMainForm::RunFileDialog(QFileDialog *dialog)
+{
+    const QString proposed = dialog->property(ChosenFileProperty).toString();
+    dialog->selectFile(proposed);
+    if (dialog->exec() != QDialog::Accepted)
+        return QString();
+    const QStringList files = dialog->selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty())
+        return QString();
+    dialog->setProperty(ChosenFileProperty, files.first());
+    return files.first();
+}
+
+void TMainForm::RepaintTreasureList()
+{
+    ui->TreasureList->viewport()->repaint();
+}
+
+void TMainForm::RefreshEntryDisplay(int slot)
+{
+    if (slot < 0 || slot >= int(m_entryImages.size()))
+        return;
+    const TARRAY *entry = Document.entry(slot);
+    // The list shows at most this much of a picture.
+    m_entryImages[slot] = entry ? BitmapToImage(entry->Image, QSize(256, 256)) : QImage();
+    ui->TreasureList->viewport()->update();
+}
+
+const QImage &TMainForm::EntryDisplayImage(int slot) const
+{
+    static const QImage none;
+    if (slot < 0 || slot >= int(m_entryImages.size()))
+        return none;
+    return m_entryImages[slot];
+}
+
+void TMainForm::ShowTreasureListPopup(const QPoint &pos)
+{
+    // With all slots in use no further entry can be added.
+    ui->AddTreasure->setEnabled(!Document.isFull());
+    ui->PopupMenu2->popup(ui->TreasureList->viewport()->mapToGlobal(pos));
+}
+
+void TMainForm::ShowPicturePopup(const QPoint &globalPos)
+{
+    PopupMenu1Popup();
+    ui->PopupMenu1->popup(globalPos);
+}
+
+void TMainForm::ExitClick()
+{
+    close();
+}

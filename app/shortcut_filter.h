@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+class QKeyEvent;
+class QWidget;
+
+// Makes the main window's shortcuts win over the control that has the focus,
+// as the window's menu does on the platform the editor was made for: a line
+// edit or text edit would otherwise claim Ctrl+A (select all) and Ctrl+X
+// (cut) for itself. Installed on the application, it refuses such claims for
+// the keys of the window's actions while the key goes to a control of that
+// window, and swallows the key press of a shortcut that runs nothing (a
+// disabled action). Dialogs and popup menus are other windows and keep
+// their own keys.
+class ShortcutFilter : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ShortcutFilter(QWidget *window);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool isWindowShortcut(const QKeyEvent *event) const;
+
+    QWidget *m_window;
+};

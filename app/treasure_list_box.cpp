@@ -1,0 +1,67 @@
+#include "app/treasure_list_box.h"
+
+#include <QMouseEvent>
+
+TreasureListBox::TreasureListBox(QWidget *parent)
+    : QListWidget(parent)
+{
+    // A click does not focus the list by itself (Qt would do so for any
+    // button, before the right button's popup); mousePressEvent focuses it
+    // on a left press.
+    setFocusPolicy(Qt::TabFocus);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(false);
+    setUniformItemSizes(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+QItemSelectionModel::SelectionFlags TreasureListBox::selectionCommand(const QModelIndex &index,
+                                                                      const QEvent *event) const
+{
+    // A click below the last item, Ctrl+click or Ctrl+Space never empties
+    // the selection; whatever selects, selects exactly one item.
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
+    if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        return QItemSelectionModel::ClearAndSelect;
+    return flags;
+}
+
+void TreasureListBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    QListWidget::mousePressEvent(event);
+}
+
+void TreasureListBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        QListWidget::mouseMoveEvent(event);
+    else
+        event->accept();
+}
+
+void TreasureListBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        QListWidget::mouseReleaseEvent(event);
+    else
+        event->accept();
+}
+
+void TreasureListBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    QListWidget::mouseDoubleClickEvent(event);
+}

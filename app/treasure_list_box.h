@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QListWidget>
+
+// The treasure list: a single-selection list that behaves like a classic
+// list box. Its selection can be moved but never emptied by the user. Only
+// the left button selects; the list takes the focus on a left press (before
+// the selection changes, so a pending exit event of the control that had the
+// focus runs first) and by Tab, but never on a right press, which only opens
+// the popup menu (customContextMenuRequested, viewport coordinates).
+// Item texts are never drawn; the keyboard search uses them.
+class TreasureListBox : public QListWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TreasureListBox(QWidget *parent = nullptr);
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+};

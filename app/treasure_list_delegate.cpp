@@ -1,0 +1,69 @@
+#include "app/treasure_list_delegate.h"
+
+#include "app/code_page_text.h"
+#include "app/main_form.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+TreasureListDelegate::TreasureListDelegate(const TMainForm *form, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_form(form)
+{
+}
+
+QSize TreasureListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    // As wide as the list's client area; the view never makes an item
+    // narrower than that.
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    const int width = view ? view->viewport()->width() : option.rect.width();
+    return QSize(qMax(width, 1), ItemHeight);
+}
+
+void TreasureListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
+{
+    const int slot = index.row();
+    const QRect rect = option.rect;
+    // A selected item keeps the highlight colour while the list has no focus.
+    const bool selected = option.state & QStyle::State_Selected;
+    const QColor brush = option.palette.color(QPalette::Active,
+                                              selected ? QPalette::Highlight : QPalette::Base);
+    const QColor textColor = option.palette.color(QPalette::Active,
+                                                  selected ? QPalette::HighlightedText : QPalette::Text);
+
+    painter->save();
+    painter->setClipRect(rect);
+    painter->fillRect(rect, brush);
+
+    const QImage &picture = m_form->EntryDisplayImage(slot);
+    if (!picture.isNull()) {
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter->drawImage(QPoint(rect.left() + 15, rect.top()), picture);
+    }
+
+    if (const TARRAY *entry = m_form->Document.entry(slot)) {
+        painter->setFont(option.font);
+        painter->setPen(textColor);
+        painter->setBackgroundMode(Qt::OpaqueMode);
+        painter->setBackground(brush);
+        const QRect textRect(rect.left() + 2, rect.top() + 35, rect.width() * 4, rect.height() - 35);
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                          DecodeCodePage(entry->Name));
+    }
+    painter->restore();
+
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = rect;
+        focus.state |= QStyle::State_KeyboardFocusChange;
+        focus.backgroundColor = brush;
+        const QStyle *style = option.widget ? option.widget->style() : nullptr;
+        if (style)
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
+    }
+}
