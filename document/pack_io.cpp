@@ -179,14 +179,19 @@ PackStatus ParsePack(const QByteArray &bytes, PackDocument &into, const QString 
 
         qsizetype p = recordsEnd;
         for (int pass = 0; pass < 2; ++pass) {
-            const QString kind = pass == 0 ? QStringLiteral("picture") : QStringLiteral("mask");
             for (int i = 0; i < n; ++i) {
-                const QString where = QStringLiteral("entry %1 %2 at byte %3").arg(i).arg(kind).arg(p);
+                // Formatted only on failure: this loop runs 512 times.
+                const auto where = [&] {
+                    return QStringLiteral("entry %1 %2 at byte %3")
+                        .arg(i)
+                        .arg(pass == 0 ? QStringLiteral("picture") : QStringLiteral("mask"))
+                        .arg(p);
+                };
                 if (size - p < 6) {
                     return damaged(fileName,
                                    QStringLiteral("%1: the file ends before the bitmap's size "
                                                   "field (file is %2 bytes)")
-                                       .arg(where)
+                                       .arg(where())
                                        .arg(size));
                 }
                 const quint32 s = readU32(data + p + 2);
@@ -194,7 +199,7 @@ PackStatus ParsePack(const QByteArray &bytes, PackDocument &into, const QString 
                     return damaged(fileName,
                                    QStringLiteral("%1: size field gives %2 bytes, less than a "
                                                   "%3-byte bitmap file header")
-                                       .arg(where)
+                                       .arg(where())
                                        .arg(s)
                                        .arg(BitmapFileHeaderSize));
                 }
@@ -202,7 +207,7 @@ PackStatus ParsePack(const QByteArray &bytes, PackDocument &into, const QString 
                     return damaged(fileName,
                                    QStringLiteral("%1: size field gives %2 bytes, but only %3 "
                                                   "remain in the file")
-                                       .arg(where)
+                                       .arg(where())
                                        .arg(s)
                                        .arg(size - p));
                 }
@@ -210,7 +215,7 @@ PackStatus ParsePack(const QByteArray &bytes, PackDocument &into, const QString 
                 std::optional<Bitmap> bitmap = Bitmap::fromBytes(bytes.mid(p, qsizetype(s)), &reason);
                 if (!bitmap) {
                     return damaged(fileName, QStringLiteral("%1: not a readable bitmap: %2")
-                                                 .arg(where, reason));
+                                                 .arg(where(), reason));
                 }
                 TARRAY *entry = document.entry(i);
                 (pass == 0 ? entry->Image : entry->Mask) = std::move(*bitmap);
@@ -241,8 +246,10 @@ QByteArray SerializePack(const PackDocument &document)
         }
     }
 
-    QByteArray out(total, '\0');
+    QByteArray out(total, Qt::Uninitialized);
     char *d = out.data();
+    const qsizetype bitmapsStart = FixedSize + qsizetype(RecordSize) * n;
+    std::memset(d, 0, std::size_t(bitmapsStart));
     writeU32(d + 0, 0xFFFFFFFFu);
     std::memcpy(d + 4, "PGAC", 4);
     writeU32(d + 8, 1);
@@ -258,7 +265,7 @@ QByteArray SerializePack(const PackDocument &document)
     writeU32(d + CountOffset, quint32(2 * n));
     for (int i = 0; i < n; ++i)
         writeRecord(d + FixedSize + qsizetype(RecordSize) * i, *document.entry(i));
-    qsizetype p = FixedSize + qsizetype(RecordSize) * n;
+    qsizetype p = bitmapsStart;
     for (const QByteArray &bitmap : bitmaps) {
         std::memcpy(d + p, bitmap.constData(), std::size_t(bitmap.size()));
         p += bitmap.size();

@@ -1,0 +1,227 @@
+// Reading and writing a full pack (256 entries, 8-bit pictures, 1-bit
+// masks) measured against copying the same number of bytes in the same run.
+// After the runs the ratios of real time (and of CPU time, steadier on a
+// shared machine) are printed, e.g. "parse/copy = 1.8 (CPU time 1.7)".
+
+#include "document/default_images.h"
+#include "document/pack_io.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace {
+
+PackDocument fullDocument()
+{
+    PackDocument doc;
+    doc.DetailText = QByteArray(200, 'd');
+    doc.CommentText = QByteArray(255, 'c');
+    doc.CopyrightText = "(c)";
+    for (int i = 0; i < PackDocument::MaxEntries; ++i) {
+        TARRAY e = TARRAY::NewEntry();
+        e.Name = "treasure " + QByteArray::number(i);
+        for (int y = 0; y < 32; ++y)
+            e.Image.setPixelIndex(y, y, std::uint32_t((i + y) % 256));
+        e.Mask.setPixelIndex(i % 32, i % 32, 1);
+        doc.appendEntry(std::move(e));
+    }
+    return doc;
+}
+
+struct Fixture
+{
+    Fixture()
+        : document(fullDocument()), bytes(SerializePack(document)),
+          path(dir.filePath(QStringLiteral("full.pac"))),
+          copyPath(dir.filePath(QStringLiteral("copy.pac")))
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    }
+    QTemporaryDir dir;
+    PackDocument document;
+    QByteArray bytes;
+    QString path;
+    QString copyPath;
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_Copy(benchmark::State &state)
+{
+    const QByteArray &src = fixture().bytes;
+    for (auto _ : state) {
+        QByteArray out(src.size(), Qt::Uninitialized);
+        std::memcpy(out.data(), src.constData(), std::size_t(src.size()));
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * fixture().bytes.size());
+}
+
+void BM_ParsePack(benchmark::State &state)
+{
+    for (auto _ : state) {
+        PackDocument doc;
+        const PackStatus status = ParsePack(fixture().bytes, doc, QStringLiteral("full.pac"));
+        if (!status.ok())
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(doc.entryCount());
+    }
+    state.SetBytesProcessed(state.iterations() * fixture().bytes.size());
+}
+
+void BM_SerializePack(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QByteArray out = SerializePack(fixture().document);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * fixture().bytes.size());
+}
+
+// The bitmap codec alone on the same 512 bitmaps: the floor under parsing
+// and serializing that the pack code itself cannot lower.
+void BM_DecodeBitmaps(benchmark::State &state)
+{
+    std::vector<QByteArray> files;
+    const PackDocument &doc = fixture().document;
+    for (int i = 0; i < doc.entryCount(); ++i) {
+        files.push_back(doc.entry(i)->Image.toBytes());
+        files.push_back(doc.entry(i)->Mask.toBytes());
+    }
+    for (auto _ : state) {
+        for (const QByteArray &f : files) {
+            std::optional<Bitmap> b = Bitmap::fromBytes(f);
+            benchmark::DoNotOptimize(b);
+        }
+    }
+}
+
+void BM_EncodeBitmaps(benchmark::State &state)
+{
+    const PackDocument &doc = fixture().document;
+    for (auto _ : state) {
+        for (int i = 0; i < doc.entryCount(); ++i) {
+            QByteArray image = doc.entry(i)->Image.toBytes();
+            QByteArray mask = doc.entry(i)->Mask.toBytes();
+            benchmark::DoNotOptimize(image.data());
+            benchmark::DoNotOptimize(mask.data());
+        }
+    }
+}
+
+void BM_FileRead(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QFile f(fixture().path);
+        if (!f.open(QIODevice::ReadOnly))
+            state.SkipWithError("cannot open");
+        QByteArray all = f.readAll();
+        benchmark::DoNotOptimize(all.data());
+    }
+    state.SetBytesProcessed(state.iterations() * fixture().bytes.size());
+}
+
+void BM_ReadPack(benchmark::State &state)
+{
+    for (auto _ : state) {
+        PackDocument doc;
+        if (!ReadPack(fixture().path, doc).ok())
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(doc.entryCount());
+    }
+    state.SetBytesProcessed(state.iterations() * fixture().bytes.size());
+}
+
+void BM_FileWrite(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QFile f(fixture().copyPath);
+        if (!f.open(QIODevice::WriteOnly) || f.write(fixture().bytes) != fixture().bytes.size())
+            state.SkipWithError("cannot write");
+    }
+    state.SetBytesProcessed(state.iterations() * fixture().bytes.size());
+}
+
+void BM_WritePack(benchmark::State &state)
+{
+    for (auto _ : state) {
+        if (!WritePack(fixture().copyPath, fixture().document).ok())
+            state.SkipWithError("write failed");
+    }
+    state.SetBytesProcessed(state.iterations() * fixture().bytes.size());
+}
+
+BENCHMARK(BM_Copy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParsePack)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SerializePack)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeBitmaps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EncodeBitmaps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FileRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadPack)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FileWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WritePack)->Unit(benchmark::kMicrosecond);
+
+// Keeps the time per iteration of every run besides printing it.
+class RecordingReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                times[run.run_name.function_name] = {run.GetAdjustedRealTime(),
+                                                     run.GetAdjustedCPUTime()};
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // Real and CPU time per iteration, by benchmark name.
+    std::map<std::string, std::pair<double, double>> times;
+};
+
+void printRatio(const RecordingReporter &r, const char *label, const char *run, const char *base)
+{
+    const auto a = r.times.find(run);
+    const auto b = r.times.find(base);
+    if (a != r.times.end() && b != r.times.end() && b->second.first > 0 && b->second.second > 0) {
+        std::printf("%s = %.1f (CPU time %.1f)\n", label, a->second.first / b->second.first,
+                    a->second.second / b->second.second);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    std::printf("pack of %lld bytes\n", static_cast<long long>(fixture().bytes.size()));
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    printRatio(reporter, "parse/copy", "BM_ParsePack", "BM_Copy");
+    printRatio(reporter, "serialize/copy", "BM_SerializePack", "BM_Copy");
+    printRatio(reporter, "bitmap decoding alone/copy", "BM_DecodeBitmaps", "BM_Copy");
+    printRatio(reporter, "bitmap encoding alone/copy", "BM_EncodeBitmaps", "BM_Copy");
+    printRatio(reporter, "read/copy", "BM_ReadPack", "BM_Copy");
+    printRatio(reporter, "write/copy", "BM_WritePack", "BM_Copy");
+    printRatio(reporter, "read/file read", "BM_ReadPack", "BM_FileRead");
+    printRatio(reporter, "write/file write", "BM_WritePack", "BM_FileWrite");
+    return 0;
+}
