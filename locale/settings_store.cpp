@@ -74,6 +74,16 @@ QString ReadString(const QString &name)
     return text;
 }
 
+std::optional<QString> ReadStringIfExists(const QString &name)
+{
+    QSettings settings = OpenStore();
+    std::optional<QString> text;
+    if (settings.contains(name))
+        text = ReadFrom(settings, name);
+    settings.sync();
+    return text;
+}
+
 void WriteString(const QString &name, const QString &value)
 {
     QSettings settings = OpenStore();

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 // Raised when a settings value cannot be written; the message names the value.
@@ -27,6 +28,8 @@ bool ValueExists(const QString &name);
 // A missing value reads as empty; a NUL inside the data ends the string;
 // a value that is not a string raises SettingsTypeError.
 QString ReadString(const QString &name);
+// One access that reads a value only when it exists (read as ReadString).
+std::optional<QString> ReadStringIfExists(const QString &name);
 // Raises SettingsWriteError when the value cannot be stored.
 void WriteString(const QString &name, const QString &value);
 

@@ -1,10 +1,15 @@
+#include "app/main_form.h"
 #include "locale/language_file_path.h"
+#include "locale/message_boxes.h"
 #include "locale/settings_store.h"
 #include "locale/text_table.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -12,7 +17,34 @@
 
 #include <memory>
 
+#include "tests/dialogs/modal_driver.h"
+
 using Lines = QList<QByteArray>;
+
+// Records what the boxes would show and answers the question.
+class RecordingPresenter : public MessagePresenter
+{
+public:
+    struct Shown
+    {
+        QWidget *owner;
+        QString caption;
+        QString text;
+        bool question;
+    };
+    QList<Shown> shown;
+    bool answer = true;
+
+    void warning(QWidget *owner, const QString &caption, const QString &text) override
+    {
+        shown.append({owner, caption, text, false});
+    }
+    bool question(QWidget *owner, const QString &caption, const QString &text) override
+    {
+        shown.append({owner, caption, text, true});
+        return answer;
+    }
+};
 
 class TestLocale : public QObject
 {
@@ -38,6 +70,16 @@ private slots:
     void writeKeepsTextUnaltered();
     void failedWriteIsWriteError();
 
+    void warningShowsTextAsItStands_data();
+    void warningShowsTextAsItStands();
+    void captionsLookedUpAtEachCall();
+    void missingCaptionLineIsIndexError();
+    void questionAnswer_data();
+    void questionAnswer();
+    void realWarningBox();
+    void realQuestionBox_data();
+    void realQuestionBox();
+
     void shippedLanguageFiles_data();
     void shippedLanguageFiles();
     void shippedLanguageList();
@@ -45,9 +87,22 @@ private slots:
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
     void pointSettingsAt(const QString &dir);
+    // The main window (over the shipped English texts) and a recording
+    // presenter for the message boxes.
+    void makeMainForm();
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TMainForm> m_form;
+    RecordingPresenter m_boxes;
 };
+
+void TestLocale::makeMainForm()
+{
+    m_form = std::make_unique<TMainForm>();
+    QCOMPARE(MainForm, m_form.get());
+    m_boxes = RecordingPresenter();
+    SetMessagePresenter(&m_boxes);
+}
 
 QString TestLocale::writeFile(const QString &name, const QByteArray &bytes)
 {
@@ -73,6 +128,8 @@ void TestLocale::init()
 
 void TestLocale::cleanup()
 {
+    SetMessagePresenter(nullptr);
+    m_form.reset();
     m_dir.reset();
 }
 
@@ -284,6 +341,167 @@ void TestLocale::failedWriteIsWriteError()
     // A first start that cannot store its default fails the same way.
     QVERIFY_THROWS_EXCEPTION(SettingsWriteError, SettingsStore::ReadLanguageCodeAtStartup());
     QVERIFY(!SettingsStore::ValueExists(QStringLiteral("LANG")));
+}
+
+// ---- message boxes -----------------------------------------------------------
+
+void TestLocale::warningShowsTextAsItStands_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("printf directive") << QStringLiteral("cannot open %s (%d%%)");
+    QTest::newRow("markup") << QStringLiteral("<b>bold</b> &amp; <br>");
+    QTest::newRow("access key and blanks") << QStringLiteral("  &Save  ");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("Japanese") << QStringLiteral(u"ファイルを開けません。");
+}
+
+void TestLocale::warningShowsTextAsItStands()
+{
+    QFETCH(QString, text);
+    makeMainForm();
+    ShowWarning(text);
+    QCOMPARE(m_boxes.shown.size(), 1);
+    QCOMPARE(m_boxes.shown[0].question, false);
+    QCOMPARE(m_boxes.shown[0].owner, m_form.get());
+    QCOMPARE(m_boxes.shown[0].caption, m_form->LabelTexts->line(13));
+    QCOMPARE(m_boxes.shown[0].text, text);
+}
+
+static Lines numberedLines(const char *prefix, int count)
+{
+    Lines lines;
+    for (int n = 0; n < count; ++n)
+        lines.append(QByteArray(prefix) + QByteArray::number(n));
+    return lines;
+}
+
+void TestLocale::captionsLookedUpAtEachCall()
+{
+    makeMainForm();
+    m_form->LabelTexts->setLines(numberedLines("first ", 15));
+    m_form->MessageTexts->setLines(numberedLines("question ", 12));
+    ShowWarning(QStringLiteral("one"));
+    AskQuestion();
+    m_form->LabelTexts->setLines(numberedLines("second ", 15));
+    m_form->MessageTexts->setLines(numberedLines("other question ", 12));
+    ShowWarning(QStringLiteral("two"));
+    AskQuestion();
+
+    QCOMPARE(m_boxes.shown.size(), 4);
+    QCOMPARE(m_boxes.shown[0].caption, QStringLiteral("first 13"));
+    QCOMPARE(m_boxes.shown[1].caption, QStringLiteral("first 14"));
+    QCOMPARE(m_boxes.shown[1].text, QStringLiteral("question 6"));
+    QCOMPARE(m_boxes.shown[2].caption, QStringLiteral("second 13"));
+    QCOMPARE(m_boxes.shown[3].caption, QStringLiteral("second 14"));
+    QCOMPARE(m_boxes.shown[3].text, QStringLiteral("other question 6"));
+}
+
+void TestLocale::missingCaptionLineIsIndexError()
+{
+    makeMainForm();
+    // 13 label lines: the warning caption is missing; 14: the question's.
+    m_form->LabelTexts->setLines(numberedLines("label ", 13));
+    QVERIFY_THROWS_EXCEPTION(IndexError, ShowWarning(QStringLiteral("lost")));
+    m_form->LabelTexts->setLines(numberedLines("label ", 14));
+    ShowWarning(QStringLiteral("shown"));
+    QVERIFY_THROWS_EXCEPTION(IndexError, AskQuestion());
+    // A message file of 6 lines has no question.
+    m_form->LabelTexts->setLines(numberedLines("label ", 15));
+    m_form->MessageTexts->setLines(numberedLines("message ", 6));
+    try {
+        AskQuestion();
+        QFAIL("no IndexError");
+    } catch (const IndexError &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("Line 6 ")), e.what());
+    }
+    QCOMPARE(m_boxes.shown.size(), 1);
+    QCOMPARE(m_boxes.shown[0].text, QStringLiteral("shown"));
+}
+
+void TestLocale::questionAnswer_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes goes on") << true;
+    QTest::newRow("No abandons") << false;
+}
+
+void TestLocale::questionAnswer()
+{
+    QFETCH(bool, yes);
+    makeMainForm();
+    m_boxes.answer = yes;
+    QCOMPARE(AskQuestion(), yes);
+    QCOMPARE(m_boxes.shown.size(), 1);
+    QVERIFY(m_boxes.shown[0].question);
+    QCOMPARE(m_boxes.shown[0].owner, m_form.get());
+    QCOMPARE(m_boxes.shown[0].text, m_form->MessageTexts->line(6));
+    QCOMPARE(m_boxes.shown[0].caption, m_form->LabelTexts->line(14));
+}
+
+// What a real box must look like: the caption and text as given, shown as
+// plain text, over the main window, application modal.
+static void verifyBox(QMessageBox *box, const QString &caption, const QString &text,
+                      QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)
+{
+    QVERIFY(box);
+    QCOMPARE(box->windowTitle(), caption);
+    QCOMPARE(box->text(), text);
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(box->icon(), icon);
+    QCOMPARE(box->standardButtons(), buttons);
+    QCOMPARE(box->parentWidget(), MainForm);
+    QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+}
+
+void TestLocale::realWarningBox()
+{
+    makeMainForm();
+    SetMessagePresenter(nullptr);
+    m_form->LabelTexts->setLines(numberedLines("caption ", 15));
+    const QString text = QStringLiteral("<b>%s</b> cannot be opened");
+
+    const auto run = OnNextModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        verifyBox(box, QStringLiteral("caption 13"), text, QMessageBox::Warning, QMessageBox::Ok);
+        if (box)
+            box->button(QMessageBox::Ok)->click();
+    });
+    ShowWarning(text);
+    QVERIFY(run->ran);
+    QVERIFY(!run->forced);
+}
+
+void TestLocale::realQuestionBox_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("button");
+    QTest::addColumn<bool>("result");
+    QTest::newRow("Yes") << QMessageBox::Yes << true;
+    QTest::newRow("No") << QMessageBox::No << false;
+}
+
+void TestLocale::realQuestionBox()
+{
+    QFETCH(QMessageBox::StandardButton, button);
+    QFETCH(bool, result);
+    makeMainForm();
+    SetMessagePresenter(nullptr);
+    m_form->LabelTexts->setLines(numberedLines("caption ", 15));
+    m_form->MessageTexts->setLines({"0", "1", "2", "3", "4", "5", "Use it? 100%s <i>x</i>"});
+
+    const auto run = OnNextModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        verifyBox(box, QStringLiteral("caption 14"), QStringLiteral("Use it? 100%s <i>x</i>"),
+                  QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
+        if (box)
+            box->button(button)->click();
+    });
+    QCOMPARE(AskQuestion(), result);
+    QVERIFY(run->ran);
+    QVERIFY(!run->forced);
 }
 
 // ---- shipped texts -----------------------------------------------------------

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDialog>
+
+// Base of the settings dialogs and the About box: the keys work as in the
+// program's other windows. Escape closes nothing (no dialog here has a
+// cancel button); Enter presses the focused push button, or else the
+// default button if the dialog has one.
+class ModalFormDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    using QDialog::QDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    // Places the window in the middle of its screen.
+    void CentreOnScreen();
+};

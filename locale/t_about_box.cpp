@@ -1,0 +1,75 @@
+#include "locale/t_about_box.h"
+
+#include "app/main_form.h"
+#include "locale/error_display.h"
+#include "locale/form_look.h"
+#include "ui_about.h"
+
+#include <QShowEvent>
+
+TAboutBox *AboutBox = nullptr;
+
+namespace {
+
+const char CopyrightLine[] = "(C) 2026 The Hoardwick developers";
+
+// The labels that size themselves to their text.
+void FitToText(QLabel *label)
+{
+    label->resize(label->sizeHint().width(), label->height());
+}
+
+} // namespace
+
+TAboutBox::TAboutBox(QWidget *parent)
+    : ModalFormDialog(parent)
+    , ui(std::make_unique<Ui::TAboutBox>())
+{
+    ui->setupUi(this);
+    // A fixed border without any border icon: no close box, no system menu.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(size());
+    ApplyLayoutLook(this);
+
+    ui->Copyright->setText(QString::fromUtf8(CopyrightLine));
+    for (QLabel *label : {ui->Version, ui->VersinNo, ui->Copyright})
+        FitToText(label);
+    for (QWidget *own : {static_cast<QWidget *>(ui->ApName), static_cast<QWidget *>(ui->Button1)}) {
+        QPalette palette = own->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        palette.setColor(QPalette::ButtonText, Qt::black);
+        own->setPalette(palette);
+    }
+    ui->Button1->setFocus(Qt::OtherFocusReason);
+    CentreOnScreen();
+    connect(ui->Button1, &QPushButton::clicked, this, &TAboutBox::Button1Click);
+}
+
+TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::showEvent(QShowEvent *event)
+{
+    ModalFormDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+// A failing step is shown and the later steps do not run.
+void TAboutBox::FormShow()
+{
+    RunShowingErrors([this] {
+        const TextTable &labels = *MainForm->LabelTexts;
+        SetFaceName(this, labels.lineBytes(0));
+        // The labels without a font of their own follow the window's face.
+        for (QLabel *label : {ui->Version, ui->VersinNo, ui->Copyright})
+            FitToText(label);
+        setWindowTitle(WindowCaption(labels.line(10)));
+        SetFaceName(ui->ApName, labels.lineBytes(0));
+        ui->ApName->setText(LabelCaption(labels.line(1)));
+    });
+}
+
+void TAboutBox::Button1Click()
+{
+    accept();
+}
