@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <iterator>
 
 // The layout's resources live in a static library; make sure they link in.
@@ -182,7 +183,9 @@ void TMainForm::SetUpLayout()
 
 void TMainForm::ConnectHandlers()
 {
-    connect(ui->TreasureList, &QListWidget::currentRowChanged, this, [this] {
+    // The selection is set after the current item moves, so the display
+    // step follows the selection.
+    connect(ui->TreasureList, &QListWidget::itemSelectionChanged, this, [this] {
         if (!m_selecting)
             TreasureListClick();
     });
@@ -301,6 +304,19 @@ void TMainForm::ApplyLanguage()
                            static_cast<QWidget *>(ui->Comments),
                            static_cast<QWidget *>(ui->Copyright)})
         SetFaceName(field, LabelTexts->lineBytes(0));
+
+    FitLabelHeights();
+}
+
+// The labels are 12 pixels high, the cell height of the face the layout was
+// made with; a face with a taller line would lose its descenders, so a label
+// grows to its font's line height, up to 16 pixels, where the control below
+// it begins. Positions and widths stay as laid out.
+void TMainForm::FitLabelHeights()
+{
+    for (QLabel *label : {ui->TListLabel, ui->ImageLabel, ui->MaskLabel, ui->NameLabel,
+                          ui->DetailLabel, ui->ComLabel, ui->CopyLabel})
+        label->resize(label->width(), std::clamp(label->fontMetrics().height(), 12, 16));
 }
 
 void TMainForm::ClearEntries()

@@ -121,6 +121,7 @@ public slots:
 
 private:
     void SetUpLayout();
+    void FitLabelHeights();
     void ConnectHandlers();
     void DetachHandlers();
     void FormDestroy();

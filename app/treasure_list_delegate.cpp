@@ -5,8 +5,8 @@
 
 #include <QAbstractItemView>
 #include <QPainter>
+#include <QPen>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
 
 TreasureListDelegate::TreasureListDelegate(const TMainForm *form, QObject *parent)
     : QStyledItemDelegate(parent)
@@ -56,14 +56,15 @@ void TreasureListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     }
     painter->restore();
 
+    // A classic focus frame: a dotted rectangle that inverts what lies
+    // under it, so the picture keeps its colours.
     if (option.state & QStyle::State_HasFocus) {
-        QStyleOptionFocusRect focus;
-        focus.QStyleOption::operator=(option);
-        focus.rect = rect;
-        focus.state |= QStyle::State_KeyboardFocusChange;
-        focus.backgroundColor = brush;
-        const QStyle *style = option.widget ? option.widget->style() : nullptr;
-        if (style)
-            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
+        painter->save();
+        painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        QPen pen(Qt::white, 1, Qt::DotLine);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(rect.adjusted(0, 0, -1, -1));
+        painter->restore();
     }
 }

@@ -1,0 +1,1101 @@
+// Mouse events go through the window, as the platform delivers them, so
+// that focus on click and context-menu requests behave as in the program.
+#define QTEST_QPA_MOUSE_HANDLING
+
+#include "app/editor_start.h"
+#include "app/hoardwick_application.h"
+#include "app/main_form.h"
+#include "app/picture_box.h"
+#include "app/treasure_list_box.h"
+#include "document/default_images.h"
+#include "document/pack_io.h"
+#include "locale/message_boxes.h"
+#include "locale/settings_store.h"
+#include "locale/text_table.h"
+#include "ui_main_form.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class RecordingPresenter : public MessagePresenter
+{
+public:
+    QStringList warnings;
+    void warning(QWidget *, const QString &, const QString &text) override { warnings << text; }
+    bool question(QWidget *, const QString &, const QString &) override { return true; }
+};
+
+// A 32x32 8-bit picture of one colour of the default palette.
+Bitmap SolidPicture(int colourIndex)
+{
+    return Bitmap::fromParts(32, 32, 8, DefaultPalette(), QByteArray(32 * 32, char(colourIndex)));
+}
+
+QRgb PaletteRgb(int colourIndex)
+{
+    const Bitmap::Color c = DefaultPalette().at(colourIndex);
+    return qRgb(c.red, c.green, c.blue);
+}
+
+TARRAY Entry(const QByteArray &name, bool enabled, int colourIndex)
+{
+    TARRAY entry = TARRAY::NewEntry();
+    entry.Name = name;
+    entry.Enabled = enabled ? 1 : 0;
+    entry.Image = SolidPicture(colourIndex);
+    return entry;
+}
+
+// Palette indices of pure-looking colours: red, green and blue ramps.
+constexpr int Red = 215, Green = 225, Blue = 235;
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList ItemTexts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+int SelectedRow(const QListWidget *list)
+{
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startUpShowsTheWindowAndWritesTheDefaultLanguage();
+    void startUpWithoutLanguageFilesEndsWithoutWindow();
+    void captionsComeFromTheLanguageFiles();
+    void faceNameRules_data();
+    void faceNameRules();
+    void missingLineKeepsWhatWasSetBefore();
+    void unloadableLanguageAppliesNothing();
+
+    void shortcutsWinOverTheFocusedControl_data();
+    void shortcutsWinOverTheFocusedControl();
+    void dialogsKeepTheirEditingKeys();
+
+    void enterCommitsNameAndKeepsFocus();
+    void clickOnAnotherItemCommitsIntoThePreviousEntry();
+    void savedValuesFollowCommits_data();
+    void savedValuesFollowCommits();
+    void focusLeavingWithoutMovingBetweenControls_data();
+    void focusLeavingWithoutMovingBetweenControls();
+    void typedNamesAreStoredAsCodePageBytes_data();
+    void typedNamesAreStoredAsCodePageBytes();
+
+    void addNumbersItemsAndSelectsTheNewEntry();
+    void addAfterOpenContinuesTheNumbering();
+    void addFromPopupCommitsNothingAndKeepsFocus();
+    void addIsDisabledWithEveryslotInUse();
+    void pictureBoxPressSetsTagAndOpensItsPopup();
+
+    void openShowsEntriesTextsAndPictures();
+    void openOfPackWithoutEntriesEmptiesTheFields();
+    void failedOpenChangesNothing_data();
+    void failedOpenChangesNothing();
+    void letterSearchUsesItemTexts_data();
+    void letterSearchUsesItemTexts();
+    void memoEditsReachTheDocumentAtOnce();
+    void savingUnchangedPackIsByteExact_data();
+    void savingUnchangedPackIsByteExact();
+    void dialogsProposeTheLastChosenName();
+    void saveThroughTypedNameAddsSuffixAndReportsUnwritableFile();
+
+    void renderAfterOpening();
+
+private:
+    TMainForm &openWindow();
+    Ui::TMainForm &ui() { return *m_form->ui; }
+    // Answers the next modal file dialog: accepts it with path, or cancels
+    // it when path is empty. Records which dialog it was and what it
+    // proposed.
+    void answerFileDialog(const QString &path,
+                          std::function<void(QFileDialog *)> inDialog = nullptr);
+    // A ProgramDir with the shipped languages and the given extra files.
+    QString makeProgramDir(const QList<QPair<QString, QByteArray>> &files);
+    QString writePack(const QString &name, const PackDocument &document);
+    PackDocument threeEntryPack() const;
+    PackDocument savedPack(const QString &path);
+    void typeName(const QString &text);
+    void clickItem(int row);
+
+    std::unique_ptr<QTemporaryDir> m_settings;
+    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<TMainForm> m_form;
+    RecordingPresenter m_messages;
+    MessagePresenter *m_previousPresenter = nullptr;
+    QStringList m_errors;
+    QList<QPointer<QTimer>> m_timers;
+    QList<QFileDialog *> m_dialogsSeen;
+    QStringList m_dialogsProposed;
+};
+
+void TestMainWindow::init()
+{
+    m_settings = std::make_unique<QTemporaryDir>();
+    m_work = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_settings->isValid() && m_work->isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings->path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings->path());
+    m_previousPresenter = SetMessagePresenter(&m_messages);
+    m_messages.warnings.clear();
+    m_errors.clear();
+    HoardwickApplication::SetErrorPresenter(
+        [this](const QString &, const QString &text) { m_errors << text; });
+    m_dialogsSeen.clear();
+    m_dialogsProposed.clear();
+}
+
+void TestMainWindow::cleanup()
+{
+    for (const QPointer<QTimer> &timer : std::as_const(m_timers))
+        delete timer.data();
+    m_timers.clear();
+    while (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    m_form.reset();
+    TMainForm::SetProgramDirOverride(QString());
+    HoardwickApplication::SetErrorPresenter(nullptr);
+    SetMessagePresenter(m_previousPresenter);
+}
+
+TMainForm &TestMainWindow::openWindow()
+{
+    m_form = std::make_unique<TMainForm>();
+    m_form->show();
+    m_form->activateWindow();
+    [&] { QVERIFY(QTest::qWaitForWindowActive(m_form.get())); }();
+    return *m_form;
+}
+
+void TestMainWindow::answerFileDialog(const QString &path,
+                                      std::function<void(QFileDialog *)> inDialog)
+{
+    auto *timer = new QTimer(this);
+    m_timers << timer;
+    timer->setInterval(0);
+    connect(timer, &QTimer::timeout, this, [this, timer, path, inDialog] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        m_dialogsSeen << dialog;
+        const QStringList proposed = dialog->selectedFiles();
+        m_dialogsProposed << (proposed.isEmpty() ? QString() : proposed.first());
+        if (inDialog) {
+            inDialog(dialog);
+        } else if (path.isEmpty()) {
+            dialog->reject();
+        } else {
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept"); // accept() is protected
+        }
+        // The offscreen platform leaves a closed window active; a desktop
+        // gives the activation back to the main window, and so does this.
+        if (!dialog->isVisible() && m_form && m_form->isVisible()) {
+            m_form->activateWindow();
+            QTRY_VERIFY(m_form->isActiveWindow());
+        }
+    });
+    timer->start();
+}
+
+QString TestMainWindow::makeProgramDir(const QList<QPair<QString, QByteArray>> &files)
+{
+    const QString dir = m_work->filePath(QStringLiteral("program"));
+    QDir().mkpath(dir + QStringLiteral("/ltexts"));
+    const QDir shipped(QCoreApplication::applicationDirPath() + QStringLiteral("/ltexts"));
+    for (const QString &name : shipped.entryList(QDir::Files))
+        QFile::copy(shipped.filePath(name), dir + QStringLiteral("/ltexts/") + name);
+    for (const auto &file : files)
+        WriteFile(dir + QLatin1Char('/') + file.first, file.second);
+    return dir;
+}
+
+QString TestMainWindow::writePack(const QString &name, const PackDocument &document)
+{
+    const QString path = m_work->filePath(name);
+    WriteFile(path, SerializePack(document));
+    return path;
+}
+
+PackDocument TestMainWindow::threeEntryPack() const
+{
+    PackDocument document;
+    document.DetailText = "First line\r\nSecond line";
+    document.CommentText = "A comment";
+    document.CopyrightText = "(c) \x93\xfa\x96\x7b"; // "日本" in CP932
+    document.PackCode = {{'T', 'Z', '0', '1'}};
+    document.appendEntry(Entry("Alpha", true, Red));
+    document.appendEntry(Entry("Beta", false, Green));
+    document.appendEntry(Entry("Gamma", true, Blue));
+    return document;
+}
+
+PackDocument TestMainWindow::savedPack(const QString &path)
+{
+    PackDocument document;
+    const PackStatus status = ReadPack(path, document);
+    [&] { QVERIFY2(status.ok(), qPrintable(status.message)); }();
+    return document;
+}
+
+void TestMainWindow::typeName(const QString &text)
+{
+    ui().ShortName->setFocus();
+    ui().ShortName->selectAll();
+    QTest::keyClicks(ui().ShortName, text);
+}
+
+void TestMainWindow::clickItem(int row)
+{
+    QListWidget *list = ui().TreasureList;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row)).center());
+}
+
+// ---------------------------------------------------------------- start-up
+
+void TestMainWindow::startUpShowsTheWindowAndWritesTheDefaultLanguage()
+{
+    QVERIFY(!SettingsStore::ValueExists(QStringLiteral("LANG")));
+    bool shown = false;
+    QString caption, programDir;
+    QTimer::singleShot(0, this, [&] {
+        if (!MainForm)
+            return;
+        shown = MainForm->isVisible();
+        caption = MainForm->windowTitle();
+        programDir = MainForm->ProgramDir;
+        MainForm->ui->Exit->trigger();
+    });
+    QCOMPARE(RunEditor(*qApp), 0);
+    QVERIFY(shown);
+    QCOMPARE(caption, QStringLiteral("Hoardwick"));
+    QCOMPARE(programDir, QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+    QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
+    QVERIFY(!MainForm);
+    QVERIFY(m_errors.isEmpty());
+}
+
+void TestMainWindow::startUpWithoutLanguageFilesEndsWithoutWindow()
+{
+    SettingsStore::WriteString(QStringLiteral("LANG"), QStringLiteral("zz"));
+    bool windowShown = false;
+    // Only fires if start-up wrongly reaches the event loop.
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, this, [&] {
+        windowShown = true;
+        if (MainForm)
+            MainForm->close();
+    });
+    guard.start(0);
+    QCOMPARE(RunEditor(*qApp), 0);
+    QVERIFY(!windowShown);
+    QVERIFY(!MainForm);
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors.first().contains(QStringLiteral("hkmenuitems.zz")), qPrintable(m_errors.first()));
+}
+
+// ---------------------------------------------------------------- language
+
+void TestMainWindow::captionsComeFromTheLanguageFiles()
+{
+    QByteArray menus;
+    for (int i = 0; i < 14; ++i)
+        menus += "Menu" + QByteArray::number(i) + " &x\r\n";
+    const QByteArray labels = "DejaVu Serif\r\nProg &Name [*]\r\nL&ist\r\nPic\r\nMsk\r\n&Active\r\n"
+                              "Nm\r\nDt\r\nCm\r\nA&&B\r\nAb\r\nEd\r\nBr\r\nWarn\r\nAsk\r\n";
+    TMainForm::SetProgramDirOverride(makeProgramDir({
+        {QStringLiteral("ltexts/hkmenuitems.tt"), menus},
+        {QStringLiteral("ltexts/hklabels.tt"), labels},
+        {QStringLiteral("ltexts/hkmessages.tt"), QByteArray("m\r\n").repeated(12)},
+    }));
+    SettingsStore::WriteString(QStringLiteral("LANG"), QStringLiteral("tt"));
+    TMainForm &form = openWindow();
+
+    QAction *const items[] = {
+        ui().File1->menuAction(), ui().OpenTFile, ui().SaveTFile, ui().Exit,
+        ui().Config->menuAction(), ui().ImageEditor, ui().LanguageSet, ui().Help->menuAction(),
+        ui().About, ui().EditImage, ui().OpenBMP, ui().CreateMask, ui().AddTreasure,
+        ui().DeleteTreasure,
+    };
+    for (int i = 0; i < 14; ++i)
+        QCOMPARE(items[i]->text(), QStringLiteral("Menu%1 &x").arg(i));
+    QCOMPARE(ui().File1->title(), QStringLiteral("Menu0 &x"));
+    // Window captions and the title show every character.
+    QCOMPARE(form.windowHandle()->title(), QStringLiteral("Prog &Name [*]"));
+    QCOMPARE(HoardwickApplication::Title(), QStringLiteral("Prog &Name [*]"));
+    // Labels hide the access-key marker; the check box keeps it as its key.
+    QCOMPARE(ui().TListLabel->text(), QStringLiteral("List"));
+    QCOMPARE(ui().ImageLabel->text(), QStringLiteral("Pic"));
+    QCOMPARE(ui().MaskLabel->text(), QStringLiteral("Msk"));
+    QCOMPARE(ui().TSCheck->text(), QStringLiteral("&Active"));
+    QCOMPARE(ui().NameLabel->text(), QStringLiteral("Nm"));
+    QCOMPARE(ui().DetailLabel->text(), QStringLiteral("Dt"));
+    QCOMPARE(ui().ComLabel->text(), QStringLiteral("Cm"));
+    QCOMPARE(ui().CopyLabel->text(), QStringLiteral("A&B"));
+    // The shortcuts stay whatever the captions say.
+    QCOMPARE(ui().SaveTFile->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
+    QVERIFY(!ui().DeleteTreasure->isVisible());
+}
+
+void TestMainWindow::faceNameRules_data()
+{
+    QTest::addColumn<QByteArray>("faceLine");
+    QTest::addColumn<QString>("expectedFace"); // empty: the layout's face stays
+
+    QTest::newRow("a face") << QByteArray("DejaVu Serif") << QStringLiteral("DejaVu Serif");
+    QTest::newRow("empty line keeps the face") << QByteArray() << QString();
+    QTest::newRow("longer than 31 bytes is cut")
+        << QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij") << QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcde");
+    // 29 single bytes and then a two-byte character that would be split.
+    QTest::newRow("no character is split")
+        << QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZabc\x93\xfa\x96\x7b")
+        << QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabc") + QString::fromUtf8("日");
+}
+
+void TestMainWindow::faceNameRules()
+{
+    QFETCH(QByteArray, faceLine);
+    QFETCH(QString, expectedFace);
+    const QByteArray labels = faceLine + "\r\nHoardwick\r\nL\r\nI\r\nM\r\nE\r\nN\r\nD\r\nC\r\nR\r\n"
+                                         "A\r\nE\r\nB\r\nW\r\nQ\r\n";
+    const QByteArray menus = QByteArray("m\r\n").repeated(14);
+    TMainForm::SetProgramDirOverride(makeProgramDir({
+        {QStringLiteral("ltexts/hkmenuitems.tt"), menus},
+        {QStringLiteral("ltexts/hklabels.tt"), labels},
+        {QStringLiteral("ltexts/hkmessages.tt"), QByteArray("m\r\n").repeated(12)},
+    }));
+    SettingsStore::WriteString(QStringLiteral("LANG"), QStringLiteral("tt"));
+    TMainForm &form = openWindow();
+
+    const QString face = expectedFace.isEmpty() ? QString::fromUtf8("ＭＳ Ｐゴシック") : expectedFace;
+    QWidget *const controls[] = {
+        &form, ui().TListLabel, ui().ImageLabel, ui().MaskLabel, ui().TSCheck, ui().NameLabel,
+        ui().DetailLabel, ui().ComLabel, ui().CopyLabel, ui().ShortName, ui().TreasureName,
+        ui().Comments, ui().Copyright, ui().TreasureList,
+    };
+    for (QWidget *control : controls) {
+        QCOMPARE(control->font().family(), face);
+        // Only the face changes: the character height stays 12 pixels.
+        QCOMPARE(control->font().pixelSize(), 12);
+    }
+}
+
+void TestMainWindow::missingLineKeepsWhatWasSetBefore()
+{
+    TMainForm &form = openWindow();
+    // Five label lines: the menus, the title, the face and lines 2 to 4 are
+    // applied, the check box (line 5) is where the lookup fails.
+    QByteArray menus;
+    for (int i = 0; i < 14; ++i)
+        menus += "T" + QByteArray::number(i) + "\n";
+    form.ProgramDir = QDir::toNativeSeparators(makeProgramDir({
+        {QStringLiteral("ltexts/hkmenuitems.tt"), menus},
+        {QStringLiteral("ltexts/hklabels.tt"), "DejaVu Serif\nShort\nTL\nIL\nML\n"},
+        {QStringLiteral("ltexts/hkmessages.tt"), QByteArray("m\n").repeated(12)},
+    }));
+    form.LangCode = QStringLiteral("tt");
+    const QString checkCaption = ui().TSCheck->text();
+    QVERIFY_THROWS_EXCEPTION(IndexError, form.ApplyLanguage());
+
+    QCOMPARE(ui().DeleteTreasure->text(), QStringLiteral("T13"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Short"));
+    QCOMPARE(form.font().family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(ui().MaskLabel->text(), QStringLiteral("ML"));
+    QCOMPARE(ui().MaskLabel->font().family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(ui().TSCheck->text(), checkCaption);
+    QCOMPARE(MainForm, &form);
+}
+
+void TestMainWindow::unloadableLanguageAppliesNothing()
+{
+    TMainForm &form = openWindow();
+    const QString fileMenu = ui().File1->title();
+    const QString listCaption = ui().TListLabel->text();
+    form.LangCode = QStringLiteral("zz");
+    QVERIFY_THROWS_EXCEPTION(FileOpenError, form.ApplyLanguage());
+    QCOMPARE(ui().File1->title(), fileMenu);
+    QCOMPARE(ui().TListLabel->text(), listCaption);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Hoardwick"));
+}
+
+// ---------------------------------------------------------------- shortcuts
+
+void TestMainWindow::shortcutsWinOverTheFocusedControl_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("effect"); // save, open, close or none
+
+    QTest::newRow("Ctrl+A in the name opens Save As") << "ShortName" << int(Qt::Key_A) << "save";
+    QTest::newRow("Ctrl+A in a memo opens Save As") << "TreasureName" << int(Qt::Key_A) << "save";
+    QTest::newRow("Ctrl+O in a memo opens Open") << "Comments" << int(Qt::Key_O) << "open";
+    QTest::newRow("Ctrl+X in the name ends the program") << "ShortName" << int(Qt::Key_X) << "close";
+    QTest::newRow("Ctrl+X in a memo ends the program") << "Comments" << int(Qt::Key_X) << "close";
+    QTest::newRow("Ctrl+H in the name does nothing") << "ShortName" << int(Qt::Key_H) << "none";
+    QTest::newRow("Ctrl+H in a memo does nothing") << "Copyright" << int(Qt::Key_H) << "none";
+}
+
+void TestMainWindow::shortcutsWinOverTheFocusedControl()
+{
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(QString, effect);
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+
+    auto *widget = form.findChild<QWidget *>(control);
+    QVERIFY(widget);
+    widget->setFocus();
+    QVERIFY(widget->hasFocus());
+    auto *line = qobject_cast<QLineEdit *>(widget);
+    auto *memo = qobject_cast<QPlainTextEdit *>(widget);
+    if (line)
+        line->setText(QStringLiteral("abc"));
+    else
+        memo->setPlainText(QStringLiteral("abc\ndef"));
+    const auto text = [&] { return line ? line->text() : memo->toPlainText(); };
+    const auto selected = [&] { return line ? line->hasSelectedText() : memo->textCursor().hasSelection(); };
+    const QString before = text();
+
+    answerFileDialog(QString()); // cancels a dialog if one opens
+    QTest::keyClick(widget, Qt::Key(key), Qt::ControlModifier);
+
+    QCOMPARE(text(), before);
+    QVERIFY(!selected());
+    if (effect == QLatin1String("save"))
+        QCOMPARE(m_dialogsSeen, QList<QFileDialog *>{form.SaveDialog});
+    else if (effect == QLatin1String("open"))
+        QCOMPARE(m_dialogsSeen, QList<QFileDialog *>{form.OpenDialog});
+    else
+        QVERIFY(m_dialogsSeen.isEmpty());
+    QCOMPARE(form.isVisible(), effect != QLatin1String("close"));
+    QVERIFY(m_errors.isEmpty());
+}
+
+void TestMainWindow::dialogsKeepTheirEditingKeys()
+{
+    TMainForm &form = openWindow();
+    bool allSelected = false;
+    answerFileDialog(QString(), [&](QFileDialog *dialog) {
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setFocus();
+        name->setText(QStringLiteral("tzlabc"));
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        allSelected = name->selectedText() == QLatin1String("tzlabc");
+        dialog->reject();
+    });
+    QTest::keyClick(ui().ShortName, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(m_dialogsSeen, QList<QFileDialog *>{form.SaveDialog});
+    QVERIFY(allSelected);
+}
+
+// ---------------------------------------------------------------- commits
+
+void TestMainWindow::enterCommitsNameAndKeepsFocus()
+{
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+    typeName(QStringLiteral("Ruby"));
+    QCOMPARE(form.Document.entry(0)->Name, QByteArray("New"));
+    QTest::keyClick(ui().ShortName, Qt::Key_Return);
+    QCOMPARE(form.Document.entry(0)->Name, QByteArray("Ruby"));
+    QVERIFY(ui().ShortName->hasFocus());
+    QCOMPARE(ui().ShortName->text(), QStringLiteral("Ruby"));
+    // The item keeps its own text.
+    QCOMPARE(ui().TreasureList->item(0)->text(), QStringLiteral("NewT0"));
+}
+
+void TestMainWindow::clickOnAnotherItemCommitsIntoThePreviousEntry()
+{
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+    form.AddTreasureClick();
+    typeName(QStringLiteral("Pearl"));
+    clickItem(0);
+    QCOMPARE(form.Document.entry(1)->Name, QByteArray("Pearl"));
+    QCOMPARE(form.Document.entry(0)->Name, QByteArray("New"));
+    QCOMPARE(form.CurrentIndex, 0);
+    QCOMPARE(ui().ShortName->text(), QStringLiteral("New"));
+    QVERIFY(ui().TreasureList->hasFocus());
+}
+
+void TestMainWindow::savedValuesFollowCommits_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QByteArray>("savedName");
+    QTest::addColumn<bool>("savedEnabled");
+
+    QTest::newRow("name typed, Save As") << "name" << QByteArray("New") << true;
+    QTest::newRow("name typed, Enter, Save As") << "name enter" << QByteArray("Opal") << true;
+    QTest::newRow("name typed, Tab, Save As") << "name tab" << QByteArray("Opal") << true;
+    QTest::newRow("box toggled, Save As") << "check" << QByteArray("New") << true;
+    QTest::newRow("box toggled, Tab, Save As") << "check tab" << QByteArray("New") << false;
+    QTest::newRow("box toggled twice, Tab, Save As") << "check check tab" << QByteArray("New") << true;
+}
+
+void TestMainWindow::savedValuesFollowCommits()
+{
+    QFETCH(QString, steps);
+    QFETCH(QByteArray, savedName);
+    QFETCH(bool, savedEnabled);
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+
+    for (const QString &step : steps.split(QLatin1Char(' '))) {
+        if (step == QLatin1String("name"))
+            typeName(QStringLiteral("Opal"));
+        else if (step == QLatin1String("enter"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else if (step == QLatin1String("tab"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        else if (step == QLatin1String("check"))
+            QTest::mouseClick(ui().TSCheck, Qt::LeftButton);
+    }
+    QWidget *focused = QApplication::focusWidget();
+    const QString shownName = ui().ShortName->text();
+    const bool shownCheck = ui().TSCheck->isChecked();
+
+    const QString path = m_work->filePath(QStringLiteral("tzlsave.pac"));
+    answerFileDialog(path);
+    QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+
+    const PackDocument saved = savedPack(path);
+    QCOMPARE(saved.entryCount(), 1);
+    QCOMPARE(saved.entry(0)->Name, savedName);
+    QCOMPARE(saved.entry(0)->Enabled != 0, savedEnabled);
+    // Save As changes nothing in the window.
+    QCOMPARE(QApplication::focusWidget(), focused);
+    QCOMPARE(ui().ShortName->text(), shownName);
+    QCOMPARE(ui().TSCheck->isChecked(), shownCheck);
+    QCOMPARE(form.CurrentIndex, 0);
+    QCOMPARE(SelectedRow(ui().TreasureList), 0);
+}
+
+void TestMainWindow::focusLeavingWithoutMovingBetweenControls_data()
+{
+    QTest::addColumn<QString>("interruption");
+    QTest::addColumn<bool>("commits");
+
+    QTest::newRow("file dialog opened and cancelled") << "dialog" << false;
+    QTest::newRow("menu opened and closed") << "menu" << false;
+    QTest::newRow("list popup opened and closed") << "popup" << false;
+    QTest::newRow("other window activated and back") << "deactivate" << false;
+    QTest::newRow("memo clicked while inactive") << "inactive click" << true;
+    QTest::newRow("memo clicked") << "click" << true;
+}
+
+void TestMainWindow::focusLeavingWithoutMovingBetweenControls()
+{
+    QFETCH(QString, interruption);
+    QFETCH(bool, commits);
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+    typeName(QStringLiteral("Jade"));
+
+    if (interruption == QLatin1String("dialog")) {
+        answerFileDialog(QString());
+        QTest::keyClick(ui().ShortName, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(m_dialogsSeen.size(), 1);
+    } else if (interruption == QLatin1String("menu")) {
+        QMenuBar *bar = ui().MainMenu1;
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(ui().File1->menuAction()).center());
+        QTRY_VERIFY(ui().File1->isVisible());
+        QTest::keyClick(ui().File1, Qt::Key_Escape);
+        if (ui().MainMenu1->hasFocus())
+            QTest::keyClick(ui().MainMenu1, Qt::Key_Escape);
+    } else if (interruption == QLatin1String("popup")) {
+        QListWidget *list = ui().TreasureList;
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {},
+                          list->visualItemRect(list->item(0)).center());
+        QVERIFY(ui().PopupMenu2->isVisible());
+        QTest::keyClick(ui().PopupMenu2, Qt::Key_Escape);
+    } else {
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("Other"));
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        if (interruption == QLatin1String("inactive click"))
+            QTest::mouseClick(ui().TreasureName, Qt::LeftButton);
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+    }
+    if (interruption == QLatin1String("click"))
+        QTest::mouseClick(ui().TreasureName, Qt::LeftButton);
+
+    QCOMPARE(form.Document.entry(0)->Name, commits ? QByteArray("Jade") : QByteArray("New"));
+    if (!commits) {
+        QTRY_VERIFY(ui().ShortName->hasFocus());
+        QCOMPARE(ui().ShortName->text(), QStringLiteral("Jade"));
+        // The next real move still commits.
+        QTest::keyClick(ui().ShortName, Qt::Key_Tab);
+        QCOMPARE(form.Document.entry(0)->Name, QByteArray("Jade"));
+    }
+}
+
+void TestMainWindow::typedNamesAreStoredAsCodePageBytes_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("stored");
+
+    QTest::newRow("ASCII") << QStringLiteral("Ruby") << QByteArray("Ruby");
+    QTest::newRow("Japanese") << QString::fromUtf8("宝石") << QByteArray("\x95\xf3\x90\xce");
+    QTest::newRow("half-width katakana") << QString::fromUtf8("ｱｲ") << QByteArray("\xb1\xb2");
+    QTest::newRow("not in the code page") << QString::fromUtf8("a€b") << QByteArray("a?b");
+    QTest::newRow("outside the basic plane") << QString::fromUtf8("x😀") << QByteArray("x?");
+    QTest::newRow("empty") << QString() << QByteArray();
+}
+
+void TestMainWindow::typedNamesAreStoredAsCodePageBytes()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, stored);
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+    ui().ShortName->setText(typed);
+    QTest::keyClick(ui().ShortName, Qt::Key_Enter);
+    QCOMPARE(form.Document.entry(0)->Name, stored);
+}
+
+// ---------------------------------------------------------------- Add
+
+void TestMainWindow::addNumbersItemsAndSelectsTheNewEntry()
+{
+    TMainForm &form = openWindow();
+    for (int i = 0; i < 3; ++i)
+        form.AddTreasureClick();
+    QCOMPARE(ItemTexts(ui().TreasureList),
+             (QStringList{QStringLiteral("NewT0"), QStringLiteral("NewT1"), QStringLiteral("NewT2")}));
+    QCOMPARE(form.EntryCount(), 3);
+    QCOMPARE(SelectedRow(ui().TreasureList), 2);
+    QCOMPARE(form.CurrentIndex, 2);
+    QCOMPARE(ui().ShortName->text(), QStringLiteral("New"));
+    QVERIFY(ui().TSCheck->isChecked());
+    QCOMPARE(ui().TreasureImage->bitmap(), DefaultPicture());
+    QCOMPARE(ui().TreasureMask->bitmap(), DefaultMask());
+    const TARRAY expected = TARRAY::NewEntry();
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(*form.Document.entry(i), expected);
+}
+
+void TestMainWindow::addAfterOpenContinuesTheNumbering()
+{
+    TMainForm &form = openWindow();
+    PackDocument two;
+    two.appendEntry(Entry("Alpha", true, Red));
+    two.appendEntry(Entry("Beta", true, Green));
+    answerFileDialog(writePack(QStringLiteral("tzl2.pac"), two));
+    form.OpenTFileClick();
+    form.AddTreasureClick();
+    QCOMPARE(ItemTexts(ui().TreasureList),
+             (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("NewT2")}));
+    QCOMPARE(form.CurrentIndex, 2);
+}
+
+void TestMainWindow::addFromPopupCommitsNothingAndKeepsFocus()
+{
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+    typeName(QStringLiteral("Amber"));
+
+    QListWidget *list = ui().TreasureList;
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(list->item(0)).center());
+    QMenu *popup = ui().PopupMenu2;
+    QVERIFY(popup->isVisible());
+    QVERIFY(ui().ShortName->hasFocus());
+    QVERIFY(!ui().DeleteTreasure->isVisible());
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(ui().AddTreasure).center());
+
+    QCOMPARE(form.EntryCount(), 2);
+    QCOMPARE(form.Document.entry(0)->Name, QByteArray("New"));
+    QCOMPARE(form.CurrentIndex, 1);
+    QCOMPARE(ui().ShortName->text(), QStringLiteral("New"));
+}
+
+void TestMainWindow::addIsDisabledWithEveryslotInUse()
+{
+    TMainForm &form = openWindow();
+    for (int i = 0; i < PackDocument::MaxEntries; ++i)
+        form.AddTreasureClick();
+    QCOMPARE(form.EntryCount(), 256);
+    QCOMPARE(ui().TreasureList->item(255)->text(), QStringLiteral("NewT255"));
+
+    QListWidget *list = ui().TreasureList;
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+    QVERIFY(ui().PopupMenu2->isVisible());
+    QVERIFY(!ui().AddTreasure->isEnabled());
+    form.AddTreasureClick();
+    QCOMPARE(form.EntryCount(), 256);
+    QCOMPARE(list->count(), 256);
+}
+
+void TestMainWindow::pictureBoxPressSetsTagAndOpensItsPopup()
+{
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+    QTest::mouseClick(ui().TreasureMask, Qt::RightButton);
+    QCOMPARE(form.ImageTag, 2);
+    QVERIFY(ui().PopupMenu1->isVisible());
+    QTest::keyClick(ui().PopupMenu1, Qt::Key_Escape);
+    QTest::mouseClick(ui().TreasureImage, Qt::LeftButton);
+    QCOMPARE(form.ImageTag, 1);
+    QVERIFY(ui().ShortName->hasFocus());
+}
+
+// ---------------------------------------------------------------- Open
+
+void TestMainWindow::openShowsEntriesTextsAndPictures()
+{
+    TMainForm &form = openWindow();
+    const PackDocument pack = threeEntryPack();
+    answerFileDialog(writePack(QStringLiteral("tzl3.pac"), pack));
+    QTest::keyClick(ui().ShortName, Qt::Key_O, Qt::ControlModifier);
+
+    QCOMPARE(form.Document, pack);
+    QCOMPARE(ItemTexts(ui().TreasureList),
+             (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")}));
+    QCOMPARE(SelectedRow(ui().TreasureList), 0);
+    QCOMPARE(form.CurrentIndex, 0);
+    QCOMPARE(ui().ShortName->text(), QStringLiteral("Alpha"));
+    QVERIFY(ui().TSCheck->isChecked());
+    QCOMPARE(ui().TreasureImage->bitmap(), pack.entry(0)->Image);
+    QCOMPARE(ui().TreasureMask->bitmap(), pack.entry(0)->Mask);
+    QCOMPARE(ui().TreasureName->toPlainText(), QStringLiteral("First line\nSecond line"));
+    QCOMPARE(ui().Copyright->toPlainText(), QString::fromUtf8("(c) 日本"));
+
+    // Each item shows its entry's picture at (15, 0), on the highlight for
+    // the selected item and on the list's background for the others.
+    const QImage shot = ui().TreasureList->viewport()->grab().toImage();
+    const QPalette palette = ui().TreasureList->palette();
+    QCOMPARE(shot.pixel(15 + 16, 16), PaletteRgb(Red));
+    QCOMPARE(shot.pixel(15 + 16, 50 + 16), PaletteRgb(Green));
+    QCOMPARE(shot.pixel(15, 50), PaletteRgb(Green));
+    QCOMPARE(shot.pixel(14, 50), palette.color(QPalette::Active, QPalette::Base).rgb());
+    QCOMPARE(shot.pixel(8, 20), palette.color(QPalette::Active, QPalette::Highlight).rgb());
+
+    // Clicking another item shows it.
+    clickItem(1);
+    QCOMPARE(form.CurrentIndex, 1);
+    QCOMPARE(ui().ShortName->text(), QStringLiteral("Beta"));
+    QVERIFY(!ui().TSCheck->isChecked());
+    QCOMPARE(ui().TreasureImage->bitmap(), pack.entry(1)->Image);
+}
+
+void TestMainWindow::openOfPackWithoutEntriesEmptiesTheFields()
+{
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+    form.AddTreasureClick();
+    PackDocument empty;
+    empty.CommentText = "Nothing here";
+    answerFileDialog(writePack(QStringLiteral("tzl0.pac"), empty));
+    form.OpenTFileClick();
+
+    QCOMPARE(ui().TreasureList->count(), 0);
+    QCOMPARE(SelectedRow(ui().TreasureList), -1);
+    QCOMPARE(form.EntryCount(), 0);
+    QVERIFY(ui().ShortName->text().isEmpty());
+    QVERIFY(!ui().TSCheck->isChecked());
+    QVERIFY(ui().TreasureImage->bitmap().isNull());
+    QVERIFY(ui().TreasureMask->bitmap().isNull());
+    QCOMPARE(ui().Comments->toPlainText(), QStringLiteral("Nothing here"));
+    // No entry to act on: commits leave the document alone.
+    typeName(QStringLiteral("Ghost"));
+    QTest::keyClick(ui().ShortName, Qt::Key_Return);
+    QTest::mouseClick(ui().TSCheck, Qt::LeftButton);
+    QTest::keyClick(ui().TSCheck, Qt::Key_Tab);
+    QCOMPARE(form.EntryCount(), 0);
+    form.AddTreasureClick();
+    QCOMPARE(ui().TreasureList->item(0)->text(), QStringLiteral("NewT0"));
+}
+
+void TestMainWindow::failedOpenChangesNothing_data()
+{
+    QTest::addColumn<QString>("file");    // empty: the dialog is cancelled
+    QTest::addColumn<bool>("warns");      // MessageTexts line 8
+    QTest::addColumn<QString>("errorHas"); // shown by the error display
+
+    QTest::newRow("cancelled") << QString() << false << QString();
+    QTest::newRow("missing file") << "tzlmissing.pac" << true << QString();
+    QTest::newRow("damaged pack") << "tzlbroken.pac" << false << "tzlbroken.pac";
+}
+
+void TestMainWindow::failedOpenChangesNothing()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, warns);
+    QFETCH(QString, errorHas);
+    TMainForm &form = openWindow();
+    const QString good = writePack(QStringLiteral("tzl3.pac"), threeEntryPack());
+    // The fixed part and the records are there, the pictures are not.
+    WriteFile(m_work->filePath(QStringLiteral("tzlbroken.pac")), ReadFile(good).left(1000));
+    answerFileDialog(good);
+    form.OpenTFileClick();
+    clickItem(2);
+    typeName(QStringLiteral("typed"));
+    QTest::mouseClick(ui().Comments, Qt::LeftButton);
+    QTest::keyClicks(ui().Comments, QStringLiteral("more"));
+
+    const QByteArray before = SerializePack(form.Document);
+    const QStringList items = ItemTexts(ui().TreasureList);
+    const QString comments = ui().Comments->toPlainText();
+    const QImage picture = ui().TreasureImage->image();
+
+    answerFileDialog(file.isEmpty() ? QString() : m_work->filePath(file));
+    QTest::keyClick(ui().Comments, Qt::Key_O, Qt::ControlModifier);
+
+    QCOMPARE(m_messages.warnings,
+             warns ? QStringList{form.MessageTexts->line(8)} : QStringList());
+    if (errorHas.isEmpty()) {
+        QVERIFY(m_errors.isEmpty());
+    } else {
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors.first().contains(errorHas), qPrintable(m_errors.first()));
+    }
+    QCOMPARE(SerializePack(form.Document), before);
+    QCOMPARE(ItemTexts(ui().TreasureList), items);
+    QCOMPARE(SelectedRow(ui().TreasureList), 2);
+    QCOMPARE(form.CurrentIndex, 2);
+    QCOMPARE(ui().ShortName->text(), QStringLiteral("typed"));
+    QCOMPARE(ui().Comments->toPlainText(), comments);
+    QCOMPARE(ui().TreasureImage->image(), picture);
+    QVERIFY(form.isVisible());
+}
+
+void TestMainWindow::letterSearchUsesItemTexts_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("selected");
+
+    QTest::newRow("old name of the renamed entry") << "b" << 1;
+    QTest::newRow("new name is no item text") << "z" << 0;
+    QTest::newRow("another item") << "g" << 2;
+}
+
+void TestMainWindow::letterSearchUsesItemTexts()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, selected);
+    TMainForm &form = openWindow();
+    answerFileDialog(writePack(QStringLiteral("tzl3.pac"), threeEntryPack()));
+    form.OpenTFileClick();
+    clickItem(1);
+    typeName(QStringLiteral("Zircon"));
+    QTest::keyClick(ui().ShortName, Qt::Key_Return);
+    QCOMPARE(form.Document.entry(1)->Name, QByteArray("Zircon"));
+    clickItem(0);
+
+    QTest::keyClicks(ui().TreasureList, typed);
+    QCOMPARE(SelectedRow(ui().TreasureList), selected);
+    QCOMPARE(form.CurrentIndex, selected);
+    QCOMPARE(ui().ShortName->text(), QString::fromLatin1(form.Document.entry(selected)->Name));
+}
+
+void TestMainWindow::memoEditsReachTheDocumentAtOnce()
+{
+    TMainForm &form = openWindow();
+    PackDocument pack = threeEntryPack();
+    pack.CommentText = "lone\nLF";
+    answerFileDialog(writePack(QStringLiteral("tzl3.pac"), pack));
+    form.OpenTFileClick();
+    QCOMPARE(ui().Comments->toPlainText(), QStringLiteral("lone\nLF"));
+
+    ui().Comments->setFocus();
+    ui().Comments->moveCursor(QTextCursor::End);
+    QTest::keyClicks(ui().Comments, QStringLiteral("Z"));
+    QTest::keyClick(ui().Comments, Qt::Key_Return);
+    // Typed text outside Latin-1, as an input method delivers it.
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("宝"));
+    QApplication::sendEvent(ui().Comments, &typed);
+    const QByteArray expected = "lone\r\nLFZ\r\n\x95\xf3";
+    QCOMPARE(form.Document.CommentText, expected);
+
+    const QString path = m_work->filePath(QStringLiteral("tzlmemo.pac"));
+    answerFileDialog(path);
+    QTest::keyClick(ui().Comments, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(savedPack(path).CommentText, expected);
+    QCOMPARE(savedPack(path).DetailText, pack.DetailText);
+}
+
+void TestMainWindow::savingUnchangedPackIsByteExact_data()
+{
+    QTest::addColumn<QString>("handling");
+
+    QTest::newRow("opened and saved") << "none";
+    QTest::newRow("focus taken round every control") << "tab";
+    QTest::newRow("memo edited back to its text") << "undo";
+}
+
+void TestMainWindow::savingUnchangedPackIsByteExact()
+{
+    QFETCH(QString, handling);
+    TMainForm &form = openWindow();
+    PackDocument pack;
+    pack.DetailText = "one\r\ntwo\rthree\nfour";
+    pack.CommentText = "\x81\x40wide space";
+    pack.CopyrightText = "(c)\xa0\x80";
+    pack.PackCode = {{'Q', 'X', '7', '2'}};
+    // A name that does not decode cleanly comes first, so that it is the
+    // one shown in the name field.
+    TARRAY odd = Entry("bad\x82", true, Red);
+    odd.Value0 = -7;
+    odd.EntryCode = {{'A', 'B', 'C', 'D'}};
+    odd.Value1 = 123456;
+    odd.Value2 = 0;
+    odd.Value3 = 99;
+    pack.appendEntry(std::move(odd));
+    pack.appendEntry(Entry("\xb1\xb2\xb3", false, Blue));
+    const QString original = writePack(QStringLiteral("tzlodd.pac"), pack);
+    answerFileDialog(original);
+    form.OpenTFileClick();
+
+    if (handling == QLatin1String("tab")) {
+        for (int i = 0; i < 7; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(ui().TreasureName->hasFocus());
+    } else if (handling == QLatin1String("undo")) {
+        ui().Copyright->setFocus();
+        ui().Copyright->moveCursor(QTextCursor::End);
+        QTest::keyClicks(ui().Copyright, QStringLiteral("x"));
+        QVERIFY(form.Document.CopyrightText != pack.CopyrightText);
+        QTest::keyClick(ui().Copyright, Qt::Key_Backspace);
+    }
+
+    const QString copy = m_work->filePath(QStringLiteral("tzlcopy.pac"));
+    answerFileDialog(copy);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(ReadFile(copy), ReadFile(original));
+}
+
+void TestMainWindow::dialogsProposeTheLastChosenName()
+{
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+    const QString first = m_work->filePath(QStringLiteral("tzlfirst.pac"));
+    answerFileDialog(first);
+    form.SaveTFileClick();
+    answerFileDialog(QString());
+    form.SaveTFileClick();
+    // Opening a pack does not change what Save As proposes.
+    answerFileDialog(first);
+    form.OpenTFileClick();
+    answerFileDialog(QString());
+    form.OpenTFileClick();
+    answerFileDialog(QString());
+    form.SaveTFileClick();
+
+    QCOMPARE(m_dialogsProposed.size(), 5);
+    QCOMPARE(QFileInfo(m_dialogsProposed.at(0)).fileName(), QStringLiteral("tzlxxx.pac"));
+    QCOMPARE(m_dialogsProposed.at(1), first);
+    QCOMPARE(m_dialogsProposed.at(3), first);
+    QCOMPARE(m_dialogsProposed.at(4), first);
+    QCOMPARE(form.SaveDialog->nameFilters(), QStringList{QStringLiteral("tzl*.pac")});
+    QCOMPARE(form.OpenPictureDialog->nameFilters(), QStringList{QStringLiteral("*.bmp")});
+    QCOMPARE(form.OpenPictureDialog->defaultSuffix(), QStringLiteral("bmp"));
+}
+
+void TestMainWindow::saveThroughTypedNameAddsSuffixAndReportsUnwritableFile()
+{
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+    const auto typeInDialog = [this](const QString &dir, const QString &name) {
+        answerFileDialog(QString(), [dir, name](QFileDialog *dialog) {
+            dialog->setDirectory(dir);
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(edit);
+            edit->setFocus();
+            edit->clear();
+            QTest::keyClicks(edit, name);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+    };
+    typeInDialog(m_work->path(), QStringLiteral("tzlnew"));
+    QTest::keyClick(ui().ShortName, Qt::Key_A, Qt::ControlModifier);
+    const QString written = m_work->filePath(QStringLiteral("tzlnew.pac"));
+    QVERIFY(QFile::exists(written));
+    QCOMPARE(savedPack(written).entryCount(), 1);
+    QVERIFY(m_messages.warnings.isEmpty());
+
+    // A folder below a regular file cannot exist, so nothing can be written.
+    const QString blocked = m_work->filePath(QStringLiteral("plainfile/tzlx.pac"));
+    WriteFile(m_work->filePath(QStringLiteral("plainfile")), "x");
+    answerFileDialog(blocked);
+    QTest::keyClick(ui().ShortName, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(m_messages.warnings, QStringList{form.MessageTexts->line(8)});
+    QVERIFY(m_errors.isEmpty());
+}
+
+// ---------------------------------------------------------------- picture
+
+// Renders the window after opening a pack, for a look by eye; the file is
+// left in the test's working folder.
+void TestMainWindow::renderAfterOpening()
+{
+    TMainForm &form = openWindow();
+    answerFileDialog(writePack(QStringLiteral("tzl3.pac"), threeEntryPack()));
+    form.OpenTFileClick();
+    ui().TreasureList->setFocus();
+    const QImage shot = form.grab().toImage();
+    QVERIFY(!shot.isNull());
+    const QString path = QDir::current().filePath(QStringLiteral("tst_mainwindow_window.png"));
+    QVERIFY(shot.save(path));
+    qInfo("window rendered to %s", qPrintable(path));
+}
+
+int main(int argc, char *argv[])
+{
+    HoardwickApplication app(argc, argv);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindow.moc"
