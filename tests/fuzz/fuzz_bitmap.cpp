@@ -1,0 +1,26 @@
+#include "fuzz_check.h"
+#include "fuzz_targets.h"
+
+#include "document/bitmap.h"
+
+// A bitmap that loads saves to the saved form, and the saved form loads
+// back to the same bitmap and saves to the same bytes.
+int FuzzBitmap(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    QString error;
+    const auto bitmap = Bitmap::fromBytes(bytes, &error);
+    if (!bitmap) {
+        FUZZ_CHECK(!error.isEmpty());
+        return 0;
+    }
+    const QByteArray saved = bitmap->toBytes();
+    const auto again = Bitmap::fromBytes(saved, &error);
+    FUZZ_CHECK(again.has_value());
+    FUZZ_CHECK(*again == *bitmap);
+    FUZZ_CHECK(again->toBytes() == saved);
+    for (int y = 0; y < bitmap->height(); y += 7)
+        for (int x = 0; x < bitmap->width(); x += 7)
+            FUZZ_CHECK(again->pixelRgb(x, y) == bitmap->pixelRgb(x, y));
+    return 0;
+}

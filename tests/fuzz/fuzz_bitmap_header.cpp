@@ -1,0 +1,89 @@
+#include "fuzz_check.h"
+#include "fuzz_targets.h"
+
+#include "document/default_images.h"
+#include "images/accept_bitmap.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// A program folder holding the shipped reference palette, made once.
+const QString &programDir()
+{
+    static QTemporaryDir dir;
+    static const bool written = [] {
+        QFile file(dir.filePath(QString::fromLatin1(ReferencePaletteFileName)));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        for (const Bitmap::Color &c : DefaultPalette()) {
+            const char entry[4] = {char(c.blue), char(c.green), char(c.red), 0};
+            file.write(entry, 4);
+        }
+        return true;
+    }();
+    FUZZ_CHECK(written);
+    static const QString path = dir.path();
+    return path;
+}
+
+// The line of the first check that fails, or -1 when only the palette is
+// left to judge (pictures) or everything passes (masks).
+int firstFailingLine(const BitmapHeader &h, BitmapRules rules)
+{
+    if (h.HeaderSize == 12)
+        return AcceptLine::OldHeader;
+    if (h.Width != 32 || h.Height != 32)
+        return AcceptLine::WrongSize;
+    if (rules == PictureRules ? h.BitsPerPixel != 8 : (h.BitsPerPixel != 8 && h.BitsPerPixel != 1))
+        return rules == PictureRules ? AcceptLine::PictureDepth : AcceptLine::MaskDepth;
+    if (h.Compression != 0)
+        return AcceptLine::Compressed;
+    return -1;
+}
+
+} // namespace
+
+// The first byte chooses the rule set and the answer to the palette
+// question; the rest is the bitmap file. The judgement follows the checks
+// in order, shows at most one warning, and asks only about a picture whose
+// other checks all pass.
+int FuzzBitmapHeader(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const BitmapRules rules = (data[0] & 1) ? PictureRules : MaskRules;
+    const bool answerYes = (data[0] & 2) != 0;
+    const QByteArray file(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    const BitmapHeader header = ParseBitmapHeader(file);
+
+    QList<int> warnings;
+    int questions = 0;
+    const AcceptPrompts prompts{[&](int line) { warnings.append(line); },
+                                [&] { ++questions; return answerYes; }};
+    const bool accepted = AcceptBitmap(header, rules, programDir(), prompts);
+
+    const int failing = firstFailingLine(header, rules);
+    FUZZ_CHECK(warnings.size() <= 1);
+    if (failing >= 0) {
+        FUZZ_CHECK(!accepted);
+        FUZZ_CHECK(questions == 0);
+        FUZZ_CHECK(warnings == QList<int>{failing});
+        return 0;
+    }
+    FUZZ_CHECK(warnings.isEmpty());
+    if (rules == MaskRules) {
+        FUZZ_CHECK(accepted && questions == 0);
+        return 0;
+    }
+    QByteArray reference;
+    for (const Bitmap::Color &c : DefaultPalette())
+        reference.append(char(c.blue)).append(char(c.green)).append(char(c.red)).append('\0');
+    const bool same = QByteArray(reinterpret_cast<const char *>(header.ColorTable.data()),
+                                 BitmapHeader::ColorTableSize) == reference;
+    FUZZ_CHECK(questions == (same ? 0 : 1));
+    FUZZ_CHECK(accepted == (same || answerYes));
+    return 0;
+}
