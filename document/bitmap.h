@@ -10,8 +10,13 @@
 // A device-independent bitmap held as its saved form: the 40-byte
 // information header, the colour table and the pixel rows bottom row first,
 // each padded to four bytes. Loading accepts the common variants of the
-// bitmap file format; saving always writes the one saved form, so a bitmap
-// loaded from a file in saved form saves to identical bytes.
+// bitmap file format (core, 40- to 124-byte headers; 1 to 32 bits per pixel;
+// RLE8, RLE4, bit fields; top-down rows); saving always writes the one saved
+// form, so a bitmap loaded from a file in saved form saves to identical
+// bytes. RLE and top-down bitmaps are decoded on loading and their saved
+// header says so (compression 0, positive height, the saved rows' size).
+// Bit-field bitmaps keep compression 3 and save their three masks right
+// behind the 40-byte header, the pixel offset counting those 12 bytes.
 class Bitmap
 {
 public:
@@ -41,7 +46,8 @@ public:
 
     // The saved form: 14-byte file header, 40-byte information header with
     // its colours-used field equal to the colour-table size, the colour
-    // table as blue, green, red, 0, and the rows bottom row first.
+    // table as blue, green, red, 0, and the rows bottom row first. Empty for
+    // a null bitmap.
     QByteArray toBytes() const;
     // Writes the saved form atomically; false (with error naming the file)
     // when the file cannot be written.
@@ -54,12 +60,14 @@ public:
     const std::vector<Color> &colorTable() const { return m_colorTable; }
 
     // The colour-table index at (x, y), y counted from the top row, for
-    // depths of 8 bits or less; the packed pixel value for deeper ones.
+    // depths of 8 bits or less; the packed pixel value for deeper ones
+    // (0xRRGGBB for 24 bits). 0 outside the bitmap.
     std::uint32_t pixelIndex(int x, int y) const;
     // The colour at (x, y) as 0xAARRGGBB with alpha 0xFF. An index beyond the
     // colour table shows as black.
     std::uint32_t pixelRgb(int x, int y) const;
-    // Sets the colour-table index at (x, y) for depths of 8 bits or less.
+    // Sets the colour-table index at (x, y) for depths of 8 bits or less
+    // (the packed value for deeper ones); outside the bitmap it does nothing.
     void setPixelIndex(int x, int y, std::uint32_t index);
 
     // A two-colour 1-bit bitmap of the same size, white where this bitmap's
@@ -69,6 +77,8 @@ public:
 
     // Builds a bitmap in saved form from its parts (used for the default
     // picture and mask and by tests). rows are bottom row first, padded.
+    // Throws std::runtime_error when the parts do not fit together (size,
+    // depth, rows length, or an indexed depth without a colour table).
     static Bitmap fromParts(int width, int height, int bitsPerPixel,
                             std::vector<Color> colorTable, QByteArray rows,
                             std::int32_t xPelsPerMeter = 0, std::int32_t yPelsPerMeter = 0);
@@ -78,7 +88,7 @@ public:
 
 private:
     QByteArray m_infoHeader; // always 40 bytes in saved form
-    std::vector<Color> m_colorTable;
+    std::vector<Color> m_colorTable; // reserved bytes always 0, as saved
     QByteArray m_rows; // bottom row first, each padded to 4 bytes
     int m_width = 0;
     int m_height = 0; // always positive
