@@ -180,7 +180,7 @@ PackStatus ParsePack(const QByteArray &bytes, PackDocument &into, const QString 
         qsizetype p = recordsEnd;
         for (int pass = 0; pass < 2; ++pass) {
             for (int i = 0; i < n; ++i) {
-                // Formatted only on failure: this loop runs 512 times.
+                // Formatted only on failure: this runs for up to 512 bitmaps.
                 const auto where = [&] {
                     return QStringLiteral("entry %1 %2 at byte %3")
                         .arg(i)

@@ -33,7 +33,8 @@ PackStatus ParsePack(const QByteArray &bytes, PackDocument &into, const QString 
 // The bytes of the pack file for a document.
 QByteArray SerializePack(const PackDocument &document);
 
-// Reads the pack file at path into `into` (replaced only on success).
+// Reads the pack file at path into `into` (replaced only on success). Only
+// regular files are opened: a pipe or device could block or never end.
 PackStatus ReadPack(const QString &path, PackDocument &into);
 // Writes the document atomically: an existing file at path is replaced only
 // once every byte has been written, and is left untouched on failure.

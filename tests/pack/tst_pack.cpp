@@ -97,7 +97,7 @@ PackDocument distinctDocument(int entries)
         e.Value0 = -1000 - i;
         e.Enabled = std::uint8_t(i % 2);
         e.EntryCode = {{'C', 'D', char('A' + i), '!'}};
-        e.Value1 = 0x7FFFFFF0 + i;
+        e.Value1 = 0x7FFFFF00 + i;
         e.Value2 = i * 3;
         e.Value3 = -i;
         e.Image.setPixelIndex(i % 32, 0, std::uint32_t(10 + i));
@@ -477,7 +477,7 @@ void TestPack::slotOrderRoundTrip()
         QCOMPARE(e.Value0, -1000 - i);
         QCOMPARE(int(e.Enabled), i % 2);
         QCOMPARE(e.EntryCode[2], char('A' + i));
-        QCOMPARE(e.Value1, 0x7FFFFFF0 + i);
+        QCOMPARE(e.Value1, 0x7FFFFF00 + i);
         QCOMPARE(e.Value2, i * 3);
         QCOMPARE(e.Value3, -i);
         QCOMPARE(e.Image.pixelIndex(i, 0), std::uint32_t(10 + i));
