@@ -3,6 +3,8 @@
 #include "app/hoardwick_application.h"
 #include "app/main_form.h"
 
+#include <QApplication>
+
 #include <memory>
 
 int RunEditor(QApplication &app)
@@ -12,7 +14,10 @@ int RunEditor(QApplication &app)
         // Closing the main window, the only window that is not a modal
         // dialog, ends the event loop.
         app.setQuitOnLastWindowClosed(true);
+        // Desktops match the window to the installed desktop entry.
+        QGuiApplication::setDesktopFileName(QStringLiteral("hoardwick"));
         const auto window = std::make_unique<TMainForm>();
+        QApplication::setWindowIcon(window->windowIcon());
         window->show();
         app.exec();
     } catch (const std::exception &error) {
