@@ -32,7 +32,7 @@ void TestFuzzReplay::replay_data()
 {
     QTest::addColumn<int>("target");
     QTest::addColumn<QString>("path");
-    const QDir corpus(qEnvironmentVariable("HOARDWICK_TEST_SOURCE_DIR") + QStringLiteral("/corpus"));
+    const QDir corpus(QStringLiteral(HOARDWICK_FUZZ_CORPUS));
     int inputs = 0;
     for (int t = 0; t < targets().size(); ++t) {
         const QDir dir(corpus.filePath(targets()[t].first));
