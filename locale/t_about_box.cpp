@@ -11,7 +11,7 @@ TAboutBox *AboutBox = nullptr;
 
 namespace {
 
-const char CopyrightLine[] = "(C) 2026 The Hoardwick developers";
+const char CopyrightLine[] = "(C) 2026 Hoardwick developers";
 
 // The labels that size themselves to their text.
 void FitToText(QLabel *label)

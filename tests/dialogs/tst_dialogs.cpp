@@ -55,6 +55,7 @@ private slots:
     void languageFailuresAfterDialog_data();
     void languageFailuresAfterDialog();
 
+    void aboutBoxTexts_data();
     void aboutBoxTexts();
     void aboutBoxCloses_data();
     void aboutBoxCloses();
@@ -598,32 +599,58 @@ static TAboutBox *asAboutBox(QWidget *modal)
     return box;
 }
 
+void TestDialogs::aboutBoxTexts_data()
+{
+    QTest::addColumn<bool>("ownLabels");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("face");
+    QTest::addRow("shipped English") << false << QStringLiteral("About")
+                                     << QStringLiteral("Hoardwick") << QStringLiteral("DejaVu Sans");
+    // '&' marks an access key in a label, never in a window caption.
+    QTest::addRow("own labels") << true << QStringLiteral("About [*] & more")
+                                << QStringLiteral("Hoard & Wick") << QStringLiteral("Courier");
+}
+
 void TestDialogs::aboutBoxTexts()
 {
+    QFETCH(bool, ownLabels);
+    QFETCH(QString, caption);
+    QFETCH(QString, name);
+    QFETCH(QString, face);
     makeForm();
-    Lines labels;
-    for (int n = 0; n < 15; ++n)
-        labels.append(m_form->LabelTexts->lineBytes(n));
-    labels[0] = "Courier";
-    labels[1] = "Hoard && &Wick";
-    labels[10] = "About [*] & more";
-    m_form->LabelTexts->setLines(labels);
+    if (ownLabels) {
+        Lines labels;
+        for (int n = 0; n < 15; ++n)
+            labels.append(m_form->LabelTexts->lineBytes(n));
+        labels[0] = "Courier";
+        labels[1] = "Hoard && &Wick";
+        labels[10] = "About [*] & more";
+        m_form->LabelTexts->setLines(labels);
+    }
 
     const auto run = OnNextModal([&](QWidget *modal) {
         TAboutBox *box = asAboutBox(modal);
         QVERIFY(box);
-        QCOMPARE(box->windowHandle()->title(), QStringLiteral("About [*] & more"));
-        QCOMPARE(box->ui->ApName->text(), QStringLiteral("Hoard & Wick"));
-        QCOMPARE(box->ui->ApName->font().family(), QStringLiteral("Courier"));
+        QCOMPARE(box->windowHandle()->title(), caption);
+        QCOMPARE(box->ui->ApName->text(), name);
+        QCOMPARE(box->ui->ApName->font().family(), face);
         QCOMPARE(box->ui->ApName->font().pixelSize(), 16);
-        QCOMPARE(box->font().family(), QStringLiteral("Courier"));
+        QCOMPARE(box->font().family(), face);
         QCOMPARE(box->ui->Version->text(), QStringLiteral("Version."));
         QCOMPARE(box->ui->VersinNo->text(), QStringLiteral("2.60"));
-        QCOMPARE(box->ui->Copyright->font().family(), QStringLiteral("Courier"));
+        QCOMPARE(box->ui->Copyright->font().family(), face);
         QVERIFY(!box->ui->Copyright->text().isEmpty());
-        QVERIFY(box->ui->Copyright->width() >= box->ui->Copyright->sizeHint().width());
+        if (!ownLabels) {
+            // The self-sizing labels stay inside the frame.
+            for (QLabel *label : {box->ui->Version, box->ui->VersinNo, box->ui->Copyright}) {
+                QVERIFY(label->width() >= label->sizeHint().width());
+                QVERIFY2(box->ui->Bevel1->geometry().contains(label->geometry()),
+                         qPrintable(label->objectName()));
+            }
+        }
         QCOMPARE(box->ui->Button1->font().pixelSize(), 16);
-        QVERIFY(box->ui->Button1->font().family() != QStringLiteral("Courier"));
+        QVERIFY(box->ui->Button1->font().family() != face);
         QVERIFY(!box->ui->ProgramIcon->pixmap().isNull());
         QVERIFY(!box->windowFlags().testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!box->windowFlags().testFlag(Qt::WindowSystemMenuHint));
