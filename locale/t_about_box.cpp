@@ -16,7 +16,15 @@ const char CopyrightLine[] = "(C) 2026 Hoardwick developers";
 // The labels that size themselves to their text.
 void FitToText(QLabel *label)
 {
-    label->resize(label->sizeHint().width(), label->height());
+    label->resize(label->sizeHint());
+}
+
+// The program name keeps its width and place, but is never lower than one
+// line of its font: faces with a taller line than the layout's would
+// otherwise lose their lower part.
+void FitLineHeight(QLabel *label)
+{
+    label->resize(label->width(), qMax(label->height(), label->fontMetrics().height()));
 }
 
 } // namespace
@@ -34,6 +42,7 @@ TAboutBox::TAboutBox(QWidget *parent)
     ui->Copyright->setText(QString::fromUtf8(CopyrightLine));
     for (QLabel *label : {ui->Version, ui->VersinNo, ui->Copyright})
         FitToText(label);
+    FitLineHeight(ui->ApName);
     for (QWidget *own : {static_cast<QWidget *>(ui->ApName), static_cast<QWidget *>(ui->Button1)}) {
         QPalette palette = own->palette();
         palette.setColor(QPalette::WindowText, Qt::black);
@@ -65,6 +74,7 @@ void TAboutBox::FormShow()
             FitToText(label);
         setWindowTitle(WindowCaption(labels.line(10)));
         SetFaceName(ui->ApName, labels.lineBytes(0));
+        FitLineHeight(ui->ApName);
         ui->ApName->setText(LabelCaption(labels.line(1)));
     });
 }

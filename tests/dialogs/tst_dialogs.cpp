@@ -488,7 +488,7 @@ void TestDialogs::languageSwitchChangesCaptions()
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
     QCOMPARE(m_form->ui->TListLabel->text(), QStringLiteral("TreasureList"));
     QCOMPARE(m_form->ui->File1->title(), QStringLiteral("&File"));
-    QCOMPARE(m_form->ui->TListLabel->font().family(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(m_form->ui->TListLabel->font().family(), QStringLiteral("DejaVu Sans Condensed"));
     QCOMPARE(m_errors, QStringList());
 }
 
@@ -606,7 +606,8 @@ void TestDialogs::aboutBoxTexts_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("face");
     QTest::addRow("shipped English") << false << QStringLiteral("About")
-                                     << QStringLiteral("Hoardwick") << QStringLiteral("DejaVu Sans");
+                                     << QStringLiteral("Hoardwick")
+                                     << QStringLiteral("DejaVu Sans Condensed");
     // '&' marks an access key in a label, never in a window caption.
     QTest::addRow("own labels") << true << QStringLiteral("About [*] & more")
                                 << QStringLiteral("Hoard & Wick") << QStringLiteral("Courier");
