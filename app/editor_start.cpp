@@ -23,7 +23,7 @@ int RunEditor(QApplication &app)
     } catch (const std::exception &error) {
         HoardwickApplication::ShowException(error);
     } catch (...) {
-        HoardwickApplication::ShowError(QStringLiteral("An unexpected error occurred."));
+        HoardwickApplication::ShowUnknownError();
     }
     return 0;
 }

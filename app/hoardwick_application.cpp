@@ -32,7 +32,7 @@ bool HoardwickApplication::notify(QObject *receiver, QEvent *event)
     } catch (const std::exception &error) {
         ShowException(error);
     } catch (...) {
-        ShowError(QStringLiteral("An unexpected error occurred."));
+        ShowUnknownError();
     }
     return false;
 }
@@ -62,6 +62,11 @@ void HoardwickApplication::ShowError(const QString &text)
 void HoardwickApplication::ShowException(const std::exception &error)
 {
     ShowError(QString::fromUtf8(error.what()));
+}
+
+void HoardwickApplication::ShowUnknownError()
+{
+    ShowError(QStringLiteral("An unexpected error occurred."));
 }
 
 HoardwickApplication::ErrorPresenter HoardwickApplication::SetErrorPresenter(ErrorPresenter presenter)

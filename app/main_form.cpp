@@ -20,6 +20,7 @@
 #include <QMenuBar>
 
 #include <algorithm>
+#include <utility>
 #include <iterator>
 
 // The layout's resources live in a static library; make sure they link in.
@@ -183,45 +184,69 @@ void TMainForm::SetUpLayout()
 
 void TMainForm::ConnectHandlers()
 {
+    // Every handler runs through HoardwickApplication::RunHandler, so an
+    // exception it raises reaches the standard error display without
+    // unwinding through Qt's own frames.
+    const auto handle = [this](void (TMainForm::*handler)()) {
+        return [this, handler] { HoardwickApplication::RunHandler([&] { (this->*handler)(); }); };
+    };
+
     // The selection is set after the current item moves, so the display
     // step follows the selection.
     connect(ui->TreasureList, &QListWidget::itemSelectionChanged, this, [this] {
         if (!m_selecting)
-            TreasureListClick();
+            HoardwickApplication::RunHandler([this] { TreasureListClick(); });
     });
-    connect(ui->TreasureList, &QWidget::customContextMenuRequested, this,
-            &TMainForm::ShowTreasureListPopup);
+    connect(ui->TreasureList, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        HoardwickApplication::RunHandler([&] { ShowTreasureListPopup(pos); });
+    });
 
     connect(ui->ShortName, &QLineEdit::returnPressed, this, [this] {
-        QChar key(13);
-        ShortNameKeyPress(key);
+        HoardwickApplication::RunHandler([this] {
+            QChar key(13);
+            ShortNameKeyPress(key);
+        });
     });
     m_exitTracker = std::make_unique<FocusExitTracker>(this);
-    m_exitTracker->setExitHandler(ui->ShortName, [this] { ShortNameExit(); });
-    m_exitTracker->setExitHandler(ui->TSCheck, [this] { TSCheckClick(); });
+    m_exitTracker->setExitHandler(ui->ShortName, handle(&TMainForm::ShortNameExit));
+    m_exitTracker->setExitHandler(ui->TSCheck, handle(&TMainForm::TSCheckClick));
 
-    connect(ui->TreasureName, &QPlainTextEdit::textChanged, this,
+    connect(ui->TreasureName, &QPlainTextEdit::textChanged, this, [this] {
+        HoardwickApplication::RunHandler(
             [this] { MemoChanged(ui->TreasureName, Document.DetailText, m_loadedDetail); });
-    connect(ui->Comments, &QPlainTextEdit::textChanged, this,
+    });
+    connect(ui->Comments, &QPlainTextEdit::textChanged, this, [this] {
+        HoardwickApplication::RunHandler(
             [this] { MemoChanged(ui->Comments, Document.CommentText, m_loadedComment); });
-    connect(ui->Copyright, &QPlainTextEdit::textChanged, this,
+    });
+    connect(ui->Copyright, &QPlainTextEdit::textChanged, this, [this] {
+        HoardwickApplication::RunHandler(
             [this] { MemoChanged(ui->Copyright, Document.CopyrightText, m_loadedCopyright); });
+    });
 
     for (PictureBox *box : {ui->TreasureImage, ui->TreasureMask, ui->ImageBase, ui->MaskBase}) {
-        connect(box, &PictureBox::pressed, this, &TMainForm::TreasureImageMouseDown);
-        connect(box, &PictureBox::popupRequested, this, &TMainForm::ShowPicturePopup);
+        connect(box, &PictureBox::pressed, this, [this](int tag) {
+            HoardwickApplication::RunHandler([&] { TreasureImageMouseDown(tag); });
+        });
+        connect(box, &PictureBox::popupRequested, this, [this](const QPoint &globalPos) {
+            HoardwickApplication::RunHandler([&] { ShowPicturePopup(globalPos); });
+        });
     }
 
-    connect(ui->OpenTFile, &QAction::triggered, this, &TMainForm::OpenTFileClick);
-    connect(ui->SaveTFile, &QAction::triggered, this, &TMainForm::SaveTFileClick);
-    connect(ui->Exit, &QAction::triggered, this, &TMainForm::ExitClick);
-    connect(ui->ImageEditor, &QAction::triggered, this, &TMainForm::ImageEditorClick);
-    connect(ui->LanguageSet, &QAction::triggered, this, &TMainForm::LanguageSetClick);
-    connect(ui->About, &QAction::triggered, this, &TMainForm::AboutClick);
-    connect(ui->EditImage, &QAction::triggered, this, &TMainForm::EditImageClick);
-    connect(ui->OpenBMP, &QAction::triggered, this, &TMainForm::OpenBMPClick);
-    connect(ui->CreateMask, &QAction::triggered, this, &TMainForm::CreateMaskClick);
-    connect(ui->AddTreasure, &QAction::triggered, this, &TMainForm::AddTreasureClick);
+    const std::pair<QAction *, void (TMainForm::*)()> commands[] = {
+        {ui->OpenTFile, &TMainForm::OpenTFileClick},
+        {ui->SaveTFile, &TMainForm::SaveTFileClick},
+        {ui->Exit, &TMainForm::ExitClick},
+        {ui->ImageEditor, &TMainForm::ImageEditorClick},
+        {ui->LanguageSet, &TMainForm::LanguageSetClick},
+        {ui->About, &TMainForm::AboutClick},
+        {ui->EditImage, &TMainForm::EditImageClick},
+        {ui->OpenBMP, &TMainForm::OpenBMPClick},
+        {ui->CreateMask, &TMainForm::CreateMaskClick},
+        {ui->AddTreasure, &TMainForm::AddTreasureClick},
+    };
+    for (const auto &[action, handler] : commands)
+        connect(action, &QAction::triggered, this, handle(handler));
 
     m_shortcutFilter = std::make_unique<ShortcutFilter>(this);
     qApp->installEventFilter(m_shortcutFilter.get());
