@@ -115,13 +115,12 @@ void putIndex(char *row, int x, int bpp, unsigned index)
     }
 }
 
-// Decodes RLE8 or RLE4 data into bottom-up rows. Every run, absolute run and
+// Decodes RLE8 or RLE4 data into zeroed bottom-up rows at out. Every run, absolute run and
 // delta is checked against its row and the image before anything is written.
 QString decodeRle(const unsigned char *data, std::int64_t size, int width, int height, int bpp,
-                  std::int64_t stride, QByteArray &rows)
+                  std::int64_t stride, char *out)
 {
     const QString name = bpp == 8 ? QStringLiteral("RLE8") : QStringLiteral("RLE4");
-    char *out = rows.data();
     std::int64_t p = 0;
     std::int64_t x = 0;
     std::int64_t y = 0; // counted from the bottom row, as the data runs
@@ -192,17 +191,75 @@ QString decodeRle(const unsigned char *data, std::int64_t size, int width, int h
     }
 }
 
+// The file header of the saved form.
+void putFileHeader(char *o, std::int64_t total, std::int64_t pixelOffset)
+{
+    o[0] = 'B';
+    o[1] = 'M';
+    putU32(o + 2, std::uint32_t(total));
+    putU32(o + 6, 0);
+    putU32(o + 10, std::uint32_t(pixelOffset));
+}
+
+// Every fourth byte of a saved colour table is reserved and 0. The table is
+// read 32 bytes at a time into four independent words (bytewise OR needs no
+// care for byte order); a picture's full table is 1 KB.
+std::uint64_t wordAt(const unsigned char *p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+bool reservedBytesAreZero(const unsigned char *table, std::int64_t entries)
+{
+    const std::int64_t size = 4 * entries;
+    std::uint64_t a = 0, b = 0, c = 0, d = 0;
+    std::int64_t i = 0;
+    for (; i + 32 <= size; i += 32) {
+        a |= wordAt(table + i);
+        b |= wordAt(table + i + 8);
+        c |= wordAt(table + i + 16);
+        d |= wordAt(table + i + 24);
+    }
+    const std::uint64_t all = a | b | c | d;
+    unsigned char bytes[8];
+    std::memcpy(bytes, &all, sizeof bytes);
+    unsigned char reserved = bytes[3] | bytes[7];
+    for (; i < size; i += 4)
+        reserved |= table[i + 3];
+    return reserved == 0;
+}
+
+// A raw-data view (QByteArray::fromRawData) has no allocation of its own:
+// its bytes belong to the caller and may be gone once the call returns.
+bool ownsItsBytes(const QByteArray &bytes)
+{
+    return const_cast<QByteArray &>(bytes).data_ptr().isMutable();
+}
+
 } // namespace
 
 std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &bytes, QString *error)
+{
+    return fromBytes(bytes, 0, bytes.size(), error);
+}
+
+std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offset, qsizetype size,
+                                        QString *error)
 {
     auto refuse = [error](const QString &reason) -> std::optional<Bitmap> {
         if (error)
             *error = reason;
         return std::nullopt;
     };
-    const auto *d = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const std::int64_t n = bytes.size();
+    if (offset < 0 || size < 0 || offset > buffer.size() || size > buffer.size() - offset)
+        return refuse(QStringLiteral("bytes %1 to %2 lie outside the %3 bytes given")
+                          .arg(offset)
+                          .arg(offset + size)
+                          .arg(buffer.size()));
+    const auto *d = reinterpret_cast<const unsigned char *>(buffer.constData()) + offset;
+    const std::int64_t n = size;
 
     if (n < 2 || d[0] != 'B' || d[1] != 'M')
         return refuse(QStringLiteral("no \"BM\" signature"));
@@ -280,17 +337,18 @@ std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &bytes, QString *error)
 
     // Bit-field masks: behind a 40-byte header, inside the longer ones.
     std::int64_t pos = FileHeaderSize + headerSize;
-    std::vector<std::uint32_t> masks;
-    if (compression == BitFields) {
+    const bool bitFields = compression == BitFields;
+    std::uint32_t masks[3] = {0, 0, 0};
+    if (bitFields) {
         const unsigned char *m = h + InfoHeaderSize;
         if (headerSize == InfoHeaderSize) {
             if (pos + BitFieldsSize > n)
                 return refuse(QStringLiteral("file ends inside the bit-field masks"));
             pos += BitFieldsSize;
         }
-        masks = {u32At(m), u32At(m + 4), u32At(m + 8)};
-        for (std::uint32_t mask : masks) {
-            const QString wrong = checkMask(mask, bpp);
+        for (int i = 0; i < 3; ++i) {
+            masks[i] = u32At(m + 4 * i);
+            const QString wrong = checkMask(masks[i], bpp);
             if (!wrong.isEmpty())
                 return refuse(wrong);
         }
@@ -320,71 +378,95 @@ std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &bytes, QString *error)
                           .arg(pixelOffset)
                           .arg(n));
 
-    Bitmap bmp;
-    bmp.m_colorTable.resize(static_cast<std::size_t>(entries));
-    for (std::int64_t i = 0; i < entries; ++i) {
-        const unsigned char *e = d + pos + i * entrySize;
-        bmp.m_colorTable[static_cast<std::size_t>(i)] = Color{e[0], e[1], e[2], 0};
-    }
-
     const std::int64_t stride = strideOf(width, bpp);
     const std::int64_t rowsSize = stride * rowsCount;
+    std::int64_t rleSize = n - pixelOffset;
     if (rle) {
-        std::int64_t dataSize = n - pixelOffset;
         const std::uint32_t sizeImage = u32At(h + SizeImageField);
-        if (sizeImage > dataSize)
+        if (sizeImage > rleSize)
             return refuse(QStringLiteral("compressed pixel data of %1 bytes runs past the end of the file")
                               .arg(sizeImage));
         if (sizeImage != 0)
-            dataSize = sizeImage;
-        bmp.m_rows = QByteArray(rowsSize, '\0');
-        const QString wrong = decodeRle(d + pixelOffset, dataSize, int(width), int(rowsCount), bpp,
-                                        stride, bmp.m_rows);
-        if (!wrong.isEmpty())
-            return refuse(wrong);
-    } else {
-        if (pixelOffset + rowsSize > n)
-            return refuse(QStringLiteral("pixel rows need %1 bytes but the file has %2 behind the offset")
-                              .arg(rowsSize)
-                              .arg(n - pixelOffset));
-        if (!topDown) {
-            bmp.m_rows = bytes.mid(pixelOffset, rowsSize);
-        } else {
-            bmp.m_rows = QByteArray(rowsSize, Qt::Uninitialized);
-            char *out = bmp.m_rows.data();
-            for (std::int64_t r = 0; r < rowsCount; ++r)
-                std::memcpy(out + r * stride, d + pixelOffset + (rowsCount - 1 - r) * stride,
-                            static_cast<std::size_t>(stride));
-        }
+            rleSize = sizeImage;
+    } else if (pixelOffset + rowsSize > n) {
+        return refuse(QStringLiteral("pixel rows need %1 bytes but the file has %2 behind the offset")
+                          .arg(rowsSize)
+                          .arg(n - pixelOffset));
     }
+
+    // The layout of the saved form.
+    const std::int64_t savedTable = FileHeaderSize + InfoHeaderSize + (bitFields ? BitFieldsSize : 0);
+    const std::int64_t savedOffset = savedTable + entries * 4;
+    const std::int64_t total = savedOffset + rowsSize;
+
+    auto made = [&](QByteArray savedBytes, qsizetype at) {
+        return Bitmap(std::move(savedBytes), at, int(width), int(rowsCount), bpp, int(entries),
+                      bitFields);
+    };
+
+    // Bytes already in saved form are kept as they are; everything the
+    // saved form writes is checked to be there already.
+    const bool saved = !core && headerSize == InfoHeaderSize && !rle && !topDown && total == n
+        && pixelOffset == savedOffset && u32At(d + 2) == n && u32At(d + 6) == 0
+        && clrUsed == entries && reservedBytesAreZero(d + savedTable, entries);
+    if (saved) {
+        if (ownsItsBytes(buffer))
+            return made(buffer, offset);
+        return made(QByteArray(reinterpret_cast<const char *>(d), size), 0);
+    }
+
+    QByteArray out(total, Qt::Uninitialized);
+    char *o = out.data();
+    putFileHeader(o, total, savedOffset);
 
     // The information header as it will be saved.
+    char *info = o + FileHeaderSize;
     if (core) {
-        bmp.m_infoHeader = QByteArray(InfoHeaderSize, '\0');
-        char *o = bmp.m_infoHeader.data();
-        putU32(o + WidthField, std::uint32_t(width));
-        putU32(o + HeightField, std::uint32_t(rowsCount));
-        putU16(o + PlanesField, 1);
-        putU16(o + BitCountField, std::uint16_t(bpp));
-        putU32(o + SizeImageField, std::uint32_t(rowsSize));
+        std::memset(info, 0, InfoHeaderSize);
+        putU32(info + WidthField, std::uint32_t(width));
+        putU32(info + HeightField, std::uint32_t(rowsCount));
+        putU16(info + PlanesField, 1);
+        putU16(info + BitCountField, std::uint16_t(bpp));
+        putU32(info + SizeImageField, std::uint32_t(rowsSize));
     } else {
-        bmp.m_infoHeader = bytes.mid(FileHeaderSize, InfoHeaderSize);
-        char *o = bmp.m_infoHeader.data();
+        std::memcpy(info, h, InfoHeaderSize);
         if (rle || topDown) {
-            putU32(o + CompressionField, rle ? Rgb : compression);
-            putU32(o + HeightField, std::uint32_t(rowsCount));
-            putU32(o + SizeImageField, std::uint32_t(rowsSize));
+            putU32(info + CompressionField, rle ? Rgb : compression);
+            putU32(info + HeightField, std::uint32_t(rowsCount));
+            putU32(info + SizeImageField, std::uint32_t(rowsSize));
         }
     }
-    char *o = bmp.m_infoHeader.data();
-    putU32(o + SizeField, InfoHeaderSize);
-    putU32(o + ClrUsedField, std::uint32_t(entries));
+    putU32(info + SizeField, InfoHeaderSize);
+    putU32(info + ClrUsedField, std::uint32_t(entries));
 
-    bmp.m_width = int(width);
-    bmp.m_height = int(rowsCount);
-    bmp.m_bitsPerPixel = bpp;
-    bmp.m_bitFields = std::move(masks);
-    return bmp;
+    if (bitFields) {
+        for (int i = 0; i < 3; ++i)
+            putU32(o + FileHeaderSize + InfoHeaderSize + 4 * i, masks[i]);
+    }
+    for (std::int64_t i = 0; i < entries; ++i) {
+        const unsigned char *e = d + pos + i * entrySize;
+        char *t = o + savedTable + 4 * i;
+        t[0] = static_cast<char>(e[0]);
+        t[1] = static_cast<char>(e[1]);
+        t[2] = static_cast<char>(e[2]);
+        t[3] = 0;
+    }
+
+    char *rows = o + savedOffset;
+    if (rle) {
+        std::memset(rows, 0, std::size_t(rowsSize));
+        const QString wrong = decodeRle(d + pixelOffset, rleSize, int(width), int(rowsCount), bpp,
+                                        stride, rows);
+        if (!wrong.isEmpty())
+            return refuse(wrong);
+    } else if (!topDown) {
+        std::memcpy(rows, d + pixelOffset, std::size_t(rowsSize));
+    } else {
+        for (std::int64_t r = 0; r < rowsCount; ++r)
+            std::memcpy(rows + r * stride, d + pixelOffset + (rowsCount - 1 - r) * stride,
+                        static_cast<std::size_t>(stride));
+    }
+    return made(std::move(out), 0);
 }
 
 std::optional<Bitmap> Bitmap::fromFile(const QString &path, QString *error)
@@ -408,41 +490,17 @@ std::optional<Bitmap> Bitmap::fromFile(const QString &path, QString *error)
     return bmp;
 }
 
-// The saved form. Bit-field bitmaps keep compression 3 and carry their three
-// masks right behind the 40-byte header, where a reader of a 40-byte header
-// expects them; the pixel offset counts those 12 bytes.
 QByteArray Bitmap::toBytes() const
 {
-    if (isNull())
-        return {};
-    const qsizetype masksSize = m_bitFields.empty() ? 0 : BitFieldsSize;
-    const qsizetype tableSize = qsizetype(m_colorTable.size()) * 4;
-    const qsizetype offset = FileHeaderSize + InfoHeaderSize + masksSize + tableSize;
-    const qsizetype total = offset + m_rows.size();
+    const qsizetype size = savedSize();
+    if (m_offset == 0 && m_bytes.size() == size)
+        return m_bytes;
+    return QByteArray(m_bytes.constData() + m_offset, size);
+}
 
-    QByteArray out(total, Qt::Uninitialized);
-    char *o = out.data();
-    o[0] = 'B';
-    o[1] = 'M';
-    putU32(o + 2, std::uint32_t(total));
-    putU32(o + 6, 0);
-    putU32(o + 10, std::uint32_t(offset));
-    o += FileHeaderSize;
-    std::memcpy(o, m_infoHeader.constData(), InfoHeaderSize);
-    o += InfoHeaderSize;
-    for (std::uint32_t mask : m_bitFields) {
-        putU32(o, mask);
-        o += 4;
-    }
-    for (const Color &c : m_colorTable) {
-        o[0] = static_cast<char>(c.blue);
-        o[1] = static_cast<char>(c.green);
-        o[2] = static_cast<char>(c.red);
-        o[3] = 0;
-        o += 4;
-    }
-    std::memcpy(o, m_rows.constData(), static_cast<std::size_t>(m_rows.size()));
-    return out;
+QByteArrayView Bitmap::savedForm() const
+{
+    return QByteArrayView(m_bytes.constData() + m_offset, savedSize());
 }
 
 bool Bitmap::saveToFile(const QString &path, QString *error) const
@@ -454,24 +512,80 @@ bool Bitmap::saveToFile(const QString &path, QString *error) const
     };
     if (isNull())
         return fail(QStringLiteral("the bitmap is empty"));
+    // The new file replaces the old one only once every byte is written.
+    // Unbuffered, a short write (file size limit, full disk) shows in the
+    // count that write() returns; through the buffer it could go unnoticed.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
-    const QByteArray bytes = toBytes();
-    if (file.write(bytes) != bytes.size())
-        return fail(file.errorString());
+    const QByteArrayView bytes = savedForm();
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        // After a short write the next call reports the reason.
+        const qint64 r = file.write(bytes.data() + written, bytes.size() - written);
+        if (r <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            return fail(reason);
+        }
+        written += qsizetype(r);
+    }
     if (!file.commit())
         return fail(file.errorString());
     return true;
+}
+
+Bitmap::Bitmap(QByteArray bytes, qsizetype offset, int width, int height, int bitsPerPixel,
+               int tableEntries, bool bitFields)
+    : m_bytes(std::move(bytes)),
+      m_offset(offset),
+      m_width(width),
+      m_height(height),
+      m_bitsPerPixel(bitsPerPixel),
+      m_tableEntries(tableEntries),
+      m_bitFields(bitFields)
+{
+}
+
+qsizetype Bitmap::stride() const
+{
+    return qsizetype(strideOf(m_width, m_bitsPerPixel));
+}
+
+qsizetype Bitmap::savedSize() const
+{
+    return isNull() ? 0 : rowsOffset() + stride() * m_height;
+}
+
+qsizetype Bitmap::tableOffset() const
+{
+    return FileHeaderSize + InfoHeaderSize + (m_bitFields ? BitFieldsSize : 0);
+}
+
+qsizetype Bitmap::rowsOffset() const
+{
+    return tableOffset() + 4 * qsizetype(m_tableEntries);
+}
+
+std::vector<Bitmap::Color> Bitmap::colorTable() const
+{
+    if (m_tableEntries == 0)
+        return {};
+    std::vector<Color> table(static_cast<std::size_t>(m_tableEntries));
+    const unsigned char *t = bytesAt(tableOffset());
+    for (Color &c : table) {
+        c = Color{t[0], t[1], t[2], 0};
+        t += 4;
+    }
+    return table;
 }
 
 std::uint32_t Bitmap::pixelIndex(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return 0;
-    const std::int64_t stride = strideOf(m_width, m_bitsPerPixel);
-    const auto *row = reinterpret_cast<const unsigned char *>(m_rows.constData())
-        + (m_height - 1 - y) * stride;
+    const unsigned char *row = bytesAt(rowsOffset() + (m_height - 1 - y) * stride());
     switch (m_bitsPerPixel) {
     case 1:
         return (row[x / 8] >> (7 - x % 8)) & 1u;
@@ -494,18 +608,19 @@ std::uint32_t Bitmap::pixelRgb(int x, int y) const
 {
     const std::uint32_t v = pixelIndex(x, y);
     if (m_bitsPerPixel <= 8) {
-        if (v >= m_colorTable.size())
+        if (v >= std::uint32_t(m_tableEntries))
             return 0xFF000000u;
-        const Color &c = m_colorTable[v];
-        return 0xFF000000u | (std::uint32_t(c.red) << 16) | (std::uint32_t(c.green) << 8) | c.blue;
+        const unsigned char *c = bytesAt(tableOffset() + 4 * qsizetype(v));
+        return 0xFF000000u | (std::uint32_t(c[2]) << 16) | (std::uint32_t(c[1]) << 8) | c[0];
     }
     if (m_bitsPerPixel == 24)
         return 0xFF000000u | v;
     std::uint32_t r, g, b;
-    if (!m_bitFields.empty()) {
-        r = m_bitFields[0];
-        g = m_bitFields[1];
-        b = m_bitFields[2];
+    if (m_bitFields) {
+        const unsigned char *m = bytesAt(FileHeaderSize + InfoHeaderSize);
+        r = u32At(m);
+        g = u32At(m + 4);
+        b = u32At(m + 8);
     } else if (m_bitsPerPixel == 16) {
         r = 0x7C00;
         g = 0x03E0;
@@ -522,8 +637,13 @@ void Bitmap::setPixelIndex(int x, int y, std::uint32_t index)
 {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return;
-    const std::int64_t stride = strideOf(m_width, m_bitsPerPixel);
-    char *row = m_rows.data() + (m_height - 1 - y) * stride;
+    // A bitmap that shares a larger array takes its own bytes before it
+    // changes; data() copies bytes shared with other bitmaps.
+    if (m_offset != 0 || m_bytes.size() != savedSize()) {
+        m_bytes = toBytes();
+        m_offset = 0;
+    }
+    char *row = m_bytes.data() + rowsOffset() + (m_height - 1 - y) * stride();
     switch (m_bitsPerPixel) {
     case 1: {
         const char bit = static_cast<char>(0x80 >> (x % 8));
@@ -563,7 +683,7 @@ Bitmap Bitmap::mask(std::uint32_t transparentRgb) const
         }
     }
     // The mask keeps this bitmap's resolution.
-    const auto *h = reinterpret_cast<const unsigned char *>(m_infoHeader.constData());
+    const unsigned char *h = bytesAt(FileHeaderSize);
     return fromParts(m_width, m_height, 1, {Color{0, 0, 0, 0}, Color{0xFF, 0xFF, 0xFF, 0}},
                      std::move(rows), std::int32_t(u32At(h + XPelsField)),
                      std::int32_t(u32At(h + YPelsField)));
@@ -585,30 +705,37 @@ Bitmap Bitmap::fromParts(int width, int height, int bitsPerPixel, std::vector<Co
     if (rows.size() != rowsSize)
         throw std::runtime_error("Bitmap::fromParts: pixel rows of the wrong size");
 
-    Bitmap bmp;
-    bmp.m_infoHeader = QByteArray(InfoHeaderSize, '\0');
-    char *o = bmp.m_infoHeader.data();
-    putU32(o + SizeField, InfoHeaderSize);
-    putU32(o + WidthField, std::uint32_t(width));
-    putU32(o + HeightField, std::uint32_t(height));
-    putU16(o + PlanesField, 1);
-    putU16(o + BitCountField, std::uint16_t(bitsPerPixel));
-    putU32(o + SizeImageField, std::uint32_t(rowsSize));
-    putU32(o + XPelsField, std::uint32_t(xPelsPerMeter));
-    putU32(o + YPelsField, std::uint32_t(yPelsPerMeter));
-    putU32(o + ClrUsedField, std::uint32_t(colorTable.size()));
-    for (Color &c : colorTable)
-        c.reserved = 0; // the saved table always has 0 there
-    bmp.m_colorTable = std::move(colorTable);
-    bmp.m_rows = std::move(rows);
-    bmp.m_width = width;
-    bmp.m_height = height;
-    bmp.m_bitsPerPixel = bitsPerPixel;
-    return bmp;
+    const qsizetype offset = FileHeaderSize + InfoHeaderSize + 4 * qsizetype(colorTable.size());
+    const qsizetype total = offset + rows.size();
+    QByteArray out(total, Qt::Uninitialized);
+    char *o = out.data();
+    putFileHeader(o, total, offset);
+    char *info = o + FileHeaderSize;
+    std::memset(info, 0, InfoHeaderSize);
+    putU32(info + SizeField, InfoHeaderSize);
+    putU32(info + WidthField, std::uint32_t(width));
+    putU32(info + HeightField, std::uint32_t(height));
+    putU16(info + PlanesField, 1);
+    putU16(info + BitCountField, std::uint16_t(bitsPerPixel));
+    putU32(info + SizeImageField, std::uint32_t(rowsSize));
+    putU32(info + XPelsField, std::uint32_t(xPelsPerMeter));
+    putU32(info + YPelsField, std::uint32_t(yPelsPerMeter));
+    putU32(info + ClrUsedField, std::uint32_t(colorTable.size()));
+    char *t = info + InfoHeaderSize;
+    for (const Color &c : colorTable) {
+        t[0] = static_cast<char>(c.blue);
+        t[1] = static_cast<char>(c.green);
+        t[2] = static_cast<char>(c.red);
+        t[3] = 0; // the saved table always has 0 there
+        t += 4;
+    }
+    std::memcpy(o + offset, rows.constData(), std::size_t(rows.size()));
+
+    return Bitmap(std::move(out), 0, width, height, bitsPerPixel, int(colorTable.size()), false);
 }
 
 bool Bitmap::operator==(const Bitmap &o) const
 {
-    return m_infoHeader == o.m_infoHeader && m_colorTable == o.m_colorTable && m_rows == o.m_rows
-        && m_bitFields == o.m_bitFields;
+    // Everything a bitmap holds is in its saved form.
+    return savedForm() == o.savedForm();
 }

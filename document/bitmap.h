@@ -1,22 +1,26 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-// A device-independent bitmap held as its saved form: the 40-byte
-// information header, the colour table and the pixel rows bottom row first,
-// each padded to four bytes. Loading accepts the common variants of the
-// bitmap file format (core, 40- to 124-byte headers; 1 to 32 bits per pixel;
-// RLE8, RLE4, bit fields; top-down rows); saving always writes the one saved
-// form, so a bitmap loaded from a file in saved form saves to identical
-// bytes. RLE and top-down bitmaps are decoded on loading and their saved
-// header says so (compression 0, positive height, the saved rows' size).
-// Bit-field bitmaps keep compression 3 and save their three masks right
-// behind the 40-byte header, the pixel offset counting those 12 bytes.
+// A device-independent bitmap held as its saved form: one implicitly shared
+// array with the 14-byte file header, the 40-byte information header, the
+// colour table and the pixel rows bottom row first, each padded to four
+// bytes. Loading accepts the common variants of the bitmap file format (core,
+// 40- to 124-byte headers; 1 to 32 bits per pixel; RLE8, RLE4, bit fields;
+// top-down rows); saving always writes the one saved form, so a bitmap loaded
+// from a file in saved form saves to identical bytes. Such a file is kept as
+// it was given, without a copy, even as a part of a larger array; the other
+// variants are decoded on loading and their saved header says so
+// (compression 0, positive height, the saved rows' size). Bit-field bitmaps
+// keep compression 3 and save their three masks right behind the 40-byte
+// header, the pixel offset counting those 12 bytes. Copies share the bytes
+// until one of them is changed.
 class Bitmap
 {
 public:
@@ -39,16 +43,28 @@ public:
 
     // Decodes a bitmap file held in memory. On refusal returns nothing and,
     // when error is given, stores the specific reason ("no \"BM\" signature",
-    // "RLE8 run leaves row 3", ...). Never reads outside bytes.
+    // "RLE8 run leaves row 3", ...). Never reads outside bytes. Bytes already
+    // in saved form are shared, not copied, unless they are a raw-data view
+    // (QByteArray::fromRawData), which is copied: the bitmap may outlive it.
     static std::optional<Bitmap> fromBytes(const QByteArray &bytes, QString *error = nullptr);
+    // The same for the bitmap file that fills the size bytes at offset in
+    // buffer (refused when they do not lie inside it). A bitmap in saved
+    // form shares buffer and keeps all of it alive for as long as it is
+    // unchanged.
+    static std::optional<Bitmap> fromBytes(const QByteArray &buffer, qsizetype offset,
+                                           qsizetype size, QString *error = nullptr);
     // Reads the whole file and decodes it; the error names the file.
     static std::optional<Bitmap> fromFile(const QString &path, QString *error = nullptr);
 
     // The saved form: 14-byte file header, 40-byte information header with
     // its colours-used field equal to the colour-table size, the colour
     // table as blue, green, red, 0, and the rows bottom row first. Empty for
-    // a null bitmap.
+    // a null bitmap. Shares the bitmap's bytes unless they are a part of a
+    // larger array (see fromBytes), which are copied.
     QByteArray toBytes() const;
+    // The saved form without a copy, valid while this bitmap lives
+    // unchanged.
+    QByteArrayView savedForm() const;
     // Writes the saved form atomically; false (with error naming the file)
     // when the file cannot be written.
     bool saveToFile(const QString &path, QString *error = nullptr) const;
@@ -57,7 +73,8 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     int bitsPerPixel() const { return m_bitsPerPixel; }
-    const std::vector<Color> &colorTable() const { return m_colorTable; }
+    // The colour table read from the saved form (reserved bytes are 0).
+    std::vector<Color> colorTable() const;
 
     // The colour-table index at (x, y), y counted from the top row, for
     // depths of 8 bits or less; the packed pixel value for deeper ones
@@ -68,6 +85,7 @@ public:
     std::uint32_t pixelRgb(int x, int y) const;
     // Sets the colour-table index at (x, y) for depths of 8 bits or less
     // (the packed value for deeper ones); outside the bitmap it does nothing.
+    // Writes into the saved form; bytes shared with copies are copied first.
     void setPixelIndex(int x, int y, std::uint32_t index);
 
     // A two-colour 1-bit bitmap of the same size, white where this bitmap's
@@ -87,13 +105,30 @@ public:
     bool operator!=(const Bitmap &o) const { return !(*this == o); }
 
 private:
-    QByteArray m_infoHeader; // always 40 bytes in saved form
-    std::vector<Color> m_colorTable; // reserved bytes always 0, as saved
-    QByteArray m_rows; // bottom row first, each padded to 4 bytes
+    // The byte at offset inside the saved form.
+    const unsigned char *bytesAt(qsizetype offset) const
+    {
+        return reinterpret_cast<const unsigned char *>(m_bytes.constData()) + m_offset + offset;
+    }
+    qsizetype stride() const;
+    qsizetype savedSize() const;
+    // The start of the colour table: behind the header and any bit-field masks.
+    qsizetype tableOffset() const;
+    // Where the bottom row starts in the saved form.
+    qsizetype rowsOffset() const;
+    // A bitmap whose saved form, complete and checked, starts at offset in
+    // bytes.
+    Bitmap(QByteArray bytes, qsizetype offset, int width, int height, int bitsPerPixel,
+           int tableEntries, bool bitFields);
+
+    // The saved form, at m_offset; m_bytes may hold more around it (a whole
+    // pack). Empty for a null bitmap.
+    QByteArray m_bytes;
+    qsizetype m_offset = 0;
+    // Taken from m_bytes once, so that pixel access need not decode the header.
     int m_width = 0;
     int m_height = 0; // always positive
     int m_bitsPerPixel = 0;
-    // Bit-field masks of a 16- or 32-bit bitmap stored with compression 3;
-    // empty otherwise.
-    std::vector<std::uint32_t> m_bitFields;
+    int m_tableEntries = 0;
+    bool m_bitFields = false; // compression 3: masks behind the 40-byte header
 };

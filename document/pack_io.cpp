@@ -6,7 +6,6 @@
 #include <cstring>
 #include <new>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -91,6 +90,13 @@ void writeRecord(char *r, const TARRAY &entry)
     writeU32(r + 44, quint32(entry.Value2));
     writeU32(r + 48, quint32(entry.Value3));
     writeU32(r + 52, entry.Enabled ? 1 : 0);
+}
+
+// Leaves the bitmap holding its saved form alone, not a larger array.
+void keepOwnBytes(Bitmap &bitmap)
+{
+    if (std::optional<Bitmap> own = Bitmap::fromBytes(bitmap.toBytes()))
+        bitmap = std::move(*own);
 }
 
 bool isLeadByte(unsigned char b)
@@ -211,8 +217,9 @@ PackStatus ParsePack(const QByteArray &bytes, PackDocument &into, const QString 
                                        .arg(s)
                                        .arg(size - p));
                 }
+                // A bitmap in saved form shares the pack's bytes: no copy.
                 QString reason;
-                std::optional<Bitmap> bitmap = Bitmap::fromBytes(bytes.mid(p, qsizetype(s)), &reason);
+                std::optional<Bitmap> bitmap = Bitmap::fromBytes(bytes, p, qsizetype(s), &reason);
                 if (!bitmap) {
                     return damaged(fileName, QStringLiteral("%1: not a readable bitmap: %2")
                                                  .arg(where(), reason));
@@ -220,6 +227,15 @@ PackStatus ParsePack(const QByteArray &bytes, PackDocument &into, const QString 
                 TARRAY *entry = document.entry(i);
                 (pass == 0 ? entry->Image : entry->Mask) = std::move(*bitmap);
                 p += qsizetype(s);
+            }
+        }
+        // Sharing would keep bytes behind the bitmaps alive that are more
+        // than the bitmaps themselves; then each takes its own copy.
+        if (size - p > p - recordsEnd) {
+            for (int i = 0; i < n; ++i) {
+                TARRAY *entry = document.entry(i);
+                keepOwnBytes(entry->Image);
+                keepOwnBytes(entry->Mask);
             }
         }
         // Only a fully read pack replaces the open one.
@@ -234,21 +250,15 @@ PackStatus ParsePack(const QByteArray &bytes, PackDocument &into, const QString 
 QByteArray SerializePack(const PackDocument &document)
 {
     const int n = document.entryCount();
-    // Every bitmap's saved form first, so the output is allocated once.
-    std::vector<QByteArray> bitmaps;
-    bitmaps.reserve(std::size_t(2 * n));
-    qsizetype total = FixedSize + qsizetype(RecordSize) * n;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < n; ++i) {
-            const TARRAY *entry = document.entry(i);
-            bitmaps.push_back((pass == 0 ? entry->Image : entry->Mask).toBytes());
-            total += bitmaps.back().size();
-        }
+    const qsizetype bitmapsStart = FixedSize + qsizetype(RecordSize) * n;
+    qsizetype total = bitmapsStart;
+    for (int i = 0; i < n; ++i) {
+        const TARRAY *entry = document.entry(i);
+        total += entry->Image.savedForm().size() + entry->Mask.savedForm().size();
     }
 
     QByteArray out(total, Qt::Uninitialized);
     char *d = out.data();
-    const qsizetype bitmapsStart = FixedSize + qsizetype(RecordSize) * n;
     std::memset(d, 0, std::size_t(bitmapsStart));
     writeU32(d + 0, 0xFFFFFFFFu);
     std::memcpy(d + 4, "PGAC", 4);
@@ -265,10 +275,15 @@ QByteArray SerializePack(const PackDocument &document)
     writeU32(d + CountOffset, quint32(2 * n));
     for (int i = 0; i < n; ++i)
         writeRecord(d + FixedSize + qsizetype(RecordSize) * i, *document.entry(i));
+    // All pictures, then all masks, each as its saved form.
     qsizetype p = bitmapsStart;
-    for (const QByteArray &bitmap : bitmaps) {
-        std::memcpy(d + p, bitmap.constData(), std::size_t(bitmap.size()));
-        p += bitmap.size();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < n; ++i) {
+            const TARRAY *entry = document.entry(i);
+            const QByteArrayView bitmap = (pass == 0 ? entry->Image : entry->Mask).savedForm();
+            std::memcpy(d + p, bitmap.data(), std::size_t(bitmap.size()));
+            p += bitmap.size();
+        }
     }
     return out;
 }

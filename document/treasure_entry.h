@@ -12,7 +12,7 @@
 // EntryCode have no meaning inside the editor and are carried through.
 struct TARRAY
 {
-    QByteArray Name = "New";
+    QByteArray Name = QByteArrayLiteral("New"); // static: a record read replaces it
     std::int32_t Value0 = 0;
     std::uint8_t Enabled = 1; // 0 or 1
     std::array<char, 4> EntryCode{{'N', 'O', 'N', 'E'}};
