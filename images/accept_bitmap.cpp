@@ -7,14 +7,15 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
+#include <array>
+
 
 namespace {
 
 constexpr std::int32_t RequiredSide = 32;
 
-// Compares the colour table with the reference palette file. The file is
-// closed on every path before the question is answered for the caller.
+// Compares the colour table with the reference palette file, which is
+// closed again before any question is asked.
 bool AcceptPalette(const BitmapHeader &header, const QString &programDir,
                    const AcceptPrompts &prompts)
 {
@@ -27,9 +28,10 @@ bool AcceptPalette(const BitmapHeader &header, const QString &programDir,
     const QByteArray reference = file.read(BitmapHeader::ColorTableSize);
     file.close();
 
+    // Bytes a short reference file cannot supply count as zero.
     std::array<std::uint8_t, BitmapHeader::ColorTableSize> referenceTable{};
-    std::copy_n(reinterpret_cast<const std::uint8_t *>(reference.constData()),
-                std::max<qsizetype>(reference.size(), 0), referenceTable.begin());
+    for (qsizetype i = 0; i < reference.size() && i < BitmapHeader::ColorTableSize; ++i)
+        referenceTable[size_t(i)] = std::uint8_t(reference[i]);
     if (referenceTable == header.ColorTable)
         return true;
     return prompts.askPalette();

@@ -3,8 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
-
 namespace {
 
 // Little-endian unsigned value of `width` bytes at offset; missing bytes are 0.
@@ -31,13 +29,10 @@ BitmapHeader ParseBitmapHeader(const QByteArray &leadingBytes)
         std::uint16_t(readLittleEndian(leadingBytes, BitmapHeader::BitsPerPixelOffset, 2));
     header.Compression = readLittleEndian(leadingBytes, BitmapHeader::CompressionOffset, 4);
 
-    const qsizetype available =
-        std::clamp<qsizetype>(leadingBytes.size() - BitmapHeader::ColorTableOffset, 0,
-                              BitmapHeader::ColorTableSize);
-    if (available > 0)
-        std::copy_n(reinterpret_cast<const std::uint8_t *>(leadingBytes.constData())
-                        + BitmapHeader::ColorTableOffset,
-                    available, header.ColorTable.begin());
+    for (int i = 0; i < BitmapHeader::ColorTableSize; ++i) {
+        const qsizetype at = qsizetype(BitmapHeader::ColorTableOffset) + i;
+        header.ColorTable[i] = at < leadingBytes.size() ? std::uint8_t(leadingBytes[at]) : 0;
+    }
     return header;
 }
 

@@ -23,7 +23,8 @@ constexpr int CannotOpenLine = 8;    // the chosen file cannot be opened
 constexpr std::uint32_t Black = 0x000000;
 
 // Loads a file that the rules accepted; the codec's refusal (no "BM", say)
-// names the file and reaches the standard error display.
+// names the file; the handler's caller shows it on the standard error
+// display.
 Bitmap LoadAcceptedBitmap(const QString &path)
 {
     QString error;
@@ -85,6 +86,8 @@ void TMainForm::PopupMenu1Popup()
     ui->CreateMask->setEnabled(hasEntries && ImageTag != 2);
 }
 
+// Load from bitmapfile: the chosen file, judged by the rules for ImageTag,
+// replaces the current entry's picture or mask.
 void TMainForm::OpenBMPClick()
 {
     if (!CurrentEntry())
@@ -106,6 +109,8 @@ void TMainForm::OpenBMPClick()
     RepaintTreasureList();
 }
 
+// Edit: the shown picture or mask goes through the user's paint program
+// and comes back, judged by the rules, into the current entry.
 void TMainForm::EditImageClick()
 {
     if (!CurrentEntry())
@@ -142,8 +147,8 @@ void TMainForm::CreateMaskClick()
     TARRAY *entry = CurrentEntry();
     if (!entry)
         return;
-    // White where the picture is black, black elsewhere. The made mask is
-    // the entry's own, so Save As writes what the box shows.
+    // White where the picture is black, black elsewhere, made in memory.
+    // The made mask is the entry's own, so Save As writes what the box shows.
     entry->Mask = ui->TreasureImage->bitmap().mask(Black);
     ui->TreasureMask->setBitmap(entry->Mask);
 }
