@@ -406,7 +406,7 @@ std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offs
 
     // Bytes already in saved form are kept as they are; everything the
     // saved form writes is checked to be there already.
-    const bool saved = !core && headerSize == InfoHeaderSize && !rle && !topDown && total == n
+    const bool saved = headerSize == InfoHeaderSize && !rle && !topDown && total == n
         && pixelOffset == savedOffset && u32At(d + 2) == n && u32At(d + 6) == 0
         && clrUsed == entries && reservedBytesAreZero(d + savedTable, entries);
     if (saved) {

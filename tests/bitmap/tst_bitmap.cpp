@@ -3,12 +3,18 @@
 #include "document/bitmap.h"
 #include "document/default_images.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <climits>
+#include <limits>
+#include <csignal>
 #include <vector>
 
 namespace {
@@ -37,6 +43,16 @@ BmpSpec indexed8(int headerSize = 40)
     s.colorsUsed = 6;
     s.colorTable = ColorTable(Table6);
     s.pixels = PackRows(3, 8, Indices3x2);
+    return s;
+}
+
+// An 8-bit picture with a nine-entry table: more than one 32-byte block of
+// table bytes, and one entry behind it.
+BmpSpec indexed8Table9()
+{
+    BmpSpec s = indexed8();
+    s.colorsUsed = 9;
+    s.colorTable = ColorTable(padTable(Table6, 9));
     return s;
 }
 
@@ -112,6 +128,11 @@ private slots:
     void savedHeader();
     void savedFormRoundTrip_data();
     void savedFormRoundTrip();
+    void nearlySavedFormIsRewritten_data();
+    void nearlySavedFormIsRewritten();
+    void partOfBuffer_data();
+    void partOfBuffer();
+    void sharedBytesStayApart();
 
     void refusals_data();
     void refusals();
@@ -130,6 +151,7 @@ private slots:
     void equality();
 
     void fileErrors();
+    void saveFailingPartWayKeepsOldFile();
 };
 
 // ---- the default picture and mask -------------------------------------
@@ -583,6 +605,184 @@ void TestBitmap::savedFormRoundTrip()
     QCOMPARE(g.readAll(), file);
 }
 
+// Files that differ from the saved form in one detail each: loading rewrites
+// them, and what is saved is the saved form, not the file.
+void TestBitmap::nearlySavedFormIsRewritten_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("saved");
+
+    const QByteArray saved9 = BuildBmp(indexed8Table9());
+    auto patched = [&](int offset, std::uint32_t value) {
+        QByteArray b = saved9;
+        PutU32(b, offset, value);
+        return b;
+    };
+    auto reservedSet = [&](int entry) {
+        QByteArray b = saved9;
+        b[54 + 4 * entry + 3] = char(0x80);
+        return b;
+    };
+    QTest::newRow("file size field too large") << patched(2, 9999) << saved9;
+    QTest::newRow("file size field too small") << patched(2, 54) << saved9;
+    QTest::newRow("reserved file header words") << patched(6, 0x00010002) << saved9;
+    QTest::newRow("reserved byte of the first entry") << reservedSet(0) << saved9;
+    QTest::newRow("reserved byte of the second entry") << reservedSet(1) << saved9;
+    QTest::newRow("reserved byte of the sixth entry") << reservedSet(5) << saved9;
+    QTest::newRow("reserved byte of the eighth entry") << reservedSet(7) << saved9;
+    QTest::newRow("reserved byte of the entry behind the block") << reservedSet(8) << saved9;
+    {
+        const QByteArray saved6 = BuildBmp(indexed8());
+        QByteArray b = saved6;
+        b[54 + 4 * 5 + 3] = char(1);
+        QTest::newRow("reserved byte of the last of six entries") << b << saved6;
+    }
+    QTest::newRow("gap before the pixels")
+        << BuildBmp([] {
+               BmpSpec s = indexed8Table9();
+               s.pixelOffset = 54 + 36 + 4;
+               return s;
+           }())
+        << saved9;
+    QTest::newRow("junk behind the rows") << QByteArray(saved9 + "junk") << saved9;
+    {
+        QByteArray b = saved9 + "junk";
+        PutU32(b, 2, std::uint32_t(b.size()));
+        QTest::newRow("junk behind the rows, counted in the file size") << b << saved9;
+    }
+    {
+        const BmpSpec s = bitFields(16, {{0xF800, 0x07E0, 0x001F}}, {0xF800, 0x07E0, 0x001F});
+        const QByteArray saved16 = BuildBmp(s);
+        QByteArray b = saved16;
+        PutU32(b, 2, 0);
+        QTest::newRow("bit fields, file size field 0") << b << saved16;
+    }
+}
+
+void TestBitmap::nearlySavedFormIsRewritten()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, saved);
+    QString error;
+    const std::optional<Bitmap> bmp = loadExact(file, &error);
+    QVERIFY2(bmp, qPrintable(error));
+    QCOMPARE(bmp->toBytes().toHex(), saved.toHex());
+    const std::optional<Bitmap> canonical = Bitmap::fromBytes(saved, &error);
+    QVERIFY2(canonical, qPrintable(error));
+    QVERIFY(*bmp == *canonical);
+}
+
+// A bitmap file inside a larger array is read from its own bytes only.
+void TestBitmap::partOfBuffer_data()
+{
+    QTest::addColumn<QByteArray>("buffer");
+    QTest::addColumn<qsizetype>("offset");
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<QByteArray>("saved"); // empty when refused
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray picture = BuildBmp(indexed8Table9());
+    const QByteArray before("012345678"); // the bitmap starts at an odd offset
+    const QByteArray after = DefaultMask().toBytes();
+    const QByteArray buffer = before + picture + after;
+    const qsizetype at = before.size();
+    const qsizetype n = picture.size();
+    QTest::newRow("saved form between others") << buffer << at << n << picture << QString();
+    QTest::newRow("at the start") << QByteArray(picture + after) << qsizetype(0) << n << picture
+                                  << QString();
+    QTest::newRow("at the end") << QByteArray(before + picture) << at << n << picture << QString();
+    {
+        BmpSpec s = direct(24, {{1, 2, 3}, {4, 5, 6}});
+        s.height = -2;
+        s.pixels = PackRows(3, 24, {{1, 2, 3}, {4, 5, 6}}, false);
+        const QByteArray topDown = BuildBmp(s);
+        const std::optional<Bitmap> alone = Bitmap::fromBytes(topDown);
+        QVERIFY(alone);
+        QTest::newRow("top-down between others")
+            << QByteArray(before + topDown + after) << at << qsizetype(topDown.size())
+            << alone->toBytes() << QString();
+    }
+    QTest::newRow("range one byte short, rest of the rows behind it")
+        << buffer << at << n - 1 << QByteArray() << QStringLiteral("pixel rows");
+    QTest::newRow("range cuts the header, rest of it behind")
+        << buffer << at << qsizetype(30) << QByteArray() << QStringLiteral("information header");
+    QTest::newRow("negative offset") << buffer << qsizetype(-1) << n << QByteArray()
+                                     << QStringLiteral("outside");
+    QTest::newRow("negative size") << buffer << at << qsizetype(-1) << QByteArray()
+                                   << QStringLiteral("outside");
+    QTest::newRow("range past the end") << buffer << at + 1 << qsizetype(buffer.size() - at)
+                                        << QByteArray() << QStringLiteral("outside");
+    QTest::newRow("offset past the end") << buffer << qsizetype(buffer.size() + 1) << qsizetype(0)
+                                         << QByteArray() << QStringLiteral("outside");
+    QTest::newRow("size near the largest value")
+        << buffer << at << std::numeric_limits<qsizetype>::max() << QByteArray()
+        << QStringLiteral("outside");
+    QTest::newRow("empty range at the end") << buffer << qsizetype(buffer.size()) << qsizetype(0)
+                                            << QByteArray() << QStringLiteral("\"BM\"");
+}
+
+void TestBitmap::partOfBuffer()
+{
+    QFETCH(QByteArray, buffer);
+    QFETCH(qsizetype, offset);
+    QFETCH(qsizetype, size);
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, reason);
+
+    QString error;
+    const std::optional<Bitmap> bmp = Bitmap::fromBytes(buffer, offset, size, &error);
+    if (saved.isEmpty()) {
+        QVERIFY(!bmp);
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        return;
+    }
+    QVERIFY2(bmp, qPrintable(error));
+    QCOMPARE(bmp->toBytes().toHex(), saved.toHex());
+    QCOMPARE(QByteArray(bmp->savedForm().toByteArray()).toHex(), saved.toHex());
+    QVERIFY(*bmp == *Bitmap::fromBytes(saved));
+}
+
+// Bitmaps that share bytes, with each other or with the array they were
+// loaded from, never see each other's changes; and a raw-data view is not
+// kept past the call.
+void TestBitmap::sharedBytesStayApart()
+{
+    const QByteArray first = BuildBmp(indexed8Table9());
+    const QByteArray second = DefaultMask().toBytes();
+    QByteArray buffer = first + second;
+    const QByteArray original = buffer;
+
+    std::optional<Bitmap> a = Bitmap::fromBytes(buffer, 0, first.size());
+    const std::optional<Bitmap> b = Bitmap::fromBytes(buffer, first.size(), second.size());
+    QVERIFY(a && b);
+    const Bitmap aBefore = *a;
+    a->setPixelIndex(0, 0, 4);
+    QCOMPARE(a->pixelIndex(0, 0), 4u);
+    QCOMPARE(aBefore.pixelIndex(0, 0), 1u);
+    QCOMPARE(aBefore.toBytes(), first);
+    QCOMPARE(b->toBytes(), second);
+    QCOMPARE(buffer, original);
+    QByteArray changed = first;
+    changed[54 + 36 + 4] = char(4); // top row, first pixel
+    QCOMPARE(a->toBytes().toHex(), changed.toHex());
+
+    // The array changed after loading.
+    buffer.fill(char(0xEE));
+    QCOMPARE(b->toBytes(), second);
+    QCOMPARE(aBefore.toBytes(), first);
+
+    // A view of bytes that are overwritten and freed after loading.
+    std::optional<Bitmap> fromView;
+    {
+        std::vector<char> block(first.begin(), first.end());
+        fromView = Bitmap::fromBytes(QByteArray::fromRawData(block.data(), qsizetype(block.size())));
+        QVERIFY(fromView);
+        std::fill(block.begin(), block.end(), char(0xEE));
+    }
+    QCOMPARE(fromView->toBytes(), first);
+    QCOMPARE(fromView->pixelRgb(0, 0), 0xFFFF0000u);
+}
+
 // ---- refusals -------------------------------------------------------------
 
 void TestBitmap::refusals_data()
@@ -959,6 +1159,39 @@ void TestBitmap::fileErrors()
     const std::optional<Bitmap> back = Bitmap::fromFile(text, &error);
     QVERIFY2(back, qPrintable(error));
     QVERIFY(*back == DefaultMask());
+}
+
+// A file-size limit makes the write fail after part of the bitmap is on
+// disk: the old file stays as it was and nothing else is left behind.
+void TestBitmap::saveFailingPartWayKeepsOldFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("old.bmp"));
+    QString error;
+    QVERIFY2(DefaultMask().saveToFile(path, &error), qPrintable(error));
+    const QByteArray old = DefaultMask().toBytes();
+
+    // 64 x 64 at 24 bits: 12342 bytes, far over the limit.
+    const Bitmap big = Bitmap::fromParts(64, 64, 24, {}, QByteArray(64 * 64 * 3, char(0x5A)));
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &limited) == 0);
+    const bool written = big.saveToFile(path, &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!written);
+    QVERIFY2(error.contains(path), qPrintable(error));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                        | QDir::System),
+             QStringList{QStringLiteral("old.bmp")});
 }
 
 QTEST_GUILESS_MAIN(TestBitmap)

@@ -8,7 +8,9 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
+#include <vector>
 
 class TestPack : public QObject
 {
@@ -36,6 +38,8 @@ private slots:
     void ignoredBytes_data();
     void ignoredBytes();
     void slotOrderRoundTrip();
+    void parsedBitmapsStayApart_data();
+    void parsedBitmapsStayApart();
 
     void unopenableLeavesDocument_data();
     void unopenableLeavesDocument();
@@ -491,6 +495,58 @@ void TestPack::slotOrderRoundTrip()
     QCOMPARE(QByteArray(read.PackCode.data(), 4), QByteArray("TZ07"));
     QVERIFY(read == doc);
     QCOMPARE(SerializePack(read), readFile(path));
+}
+
+// Read bitmaps share the pack's bytes rather than copy them, but never a
+// raw-data view the caller may free, nor bytes mostly other than bitmaps;
+// and a changed picture changes nothing else.
+void TestPack::parsedBitmapsStayApart_data()
+{
+    QTest::addColumn<bool>("rawView");
+    QTest::addColumn<int>("junk"); // bytes behind the last bitmap
+    QTest::addColumn<bool>("shared");
+
+    // Three entries hold 6876 bytes of bitmaps.
+    QTest::newRow("pack bytes") << false << 0 << true;
+    QTest::newRow("pack bytes with a few bytes behind") << false << 100 << true;
+    QTest::newRow("more junk behind than bitmaps") << false << 7000 << false;
+    QTest::newRow("raw-data view") << true << 0 << false;
+}
+
+void TestPack::parsedBitmapsStayApart()
+{
+    QFETCH(bool, rawView);
+    QFETCH(int, junk);
+    QFETCH(bool, shared);
+
+    const PackDocument source = distinctDocument(3);
+    QByteArray bytes = SerializePack(source) + QByteArray(junk, 'j');
+    std::vector<char> block(bytes.begin(), bytes.end());
+    const QByteArray input =
+        rawView ? QByteArray::fromRawData(block.data(), qsizetype(block.size())) : bytes;
+
+    PackDocument doc;
+    QVERIFY(ParsePack(input, doc, QStringLiteral("s.pac")).ok());
+    PackDocument again;
+    QVERIFY(ParsePack(input, again, QStringLiteral("s.pac")).ok());
+    for (int i = 0; i < 3; ++i) {
+        for (const Bitmap *b : {&doc.entry(i)->Image, &doc.entry(i)->Mask}) {
+            const char *at = b->savedForm().data();
+            QCOMPARE(at >= input.constData() && at < input.constData() + input.size(), shared);
+        }
+    }
+
+    doc.entry(1)->Image.setPixelIndex(3, 3, 99);
+    std::fill(block.begin(), block.end(), char(0xEE));
+    std::vector<char>().swap(block);
+    bytes.fill(char(0xEE));
+
+    QCOMPARE(doc.entry(1)->Image.pixelIndex(3, 3), 99u);
+    QVERIFY(doc.entry(1)->Image != source.entry(1)->Image);
+    QVERIFY(doc.entry(1)->Mask == source.entry(1)->Mask);
+    QVERIFY(*doc.entry(0) == *source.entry(0));
+    QVERIFY(*doc.entry(2) == *source.entry(2));
+    QVERIFY(again == source);
 }
 
 void TestPack::unopenableLeavesDocument_data()
