@@ -87,6 +87,10 @@ public:
     // name, or an empty string when the user cancelled.
     QString RunFileDialog(QFileDialog *dialog);
 
+    // File > Open after its dialog: reads the pack at path and shows it, or
+    // reports why it cannot be read and leaves everything as it was.
+    void OpenPackFile(const QString &path);
+
     // Repaints every visible item of the treasure list before returning.
     void RepaintTreasureList();
     // Converts the entry's Image again for the list's display; call it after

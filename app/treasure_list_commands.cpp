@@ -158,6 +158,11 @@ void TMainForm::OpenTFileClick()
     const QString path = RunFileDialog(OpenDialog);
     if (path.isEmpty())
         return;
+    OpenPackFile(path);
+}
+
+void TMainForm::OpenPackFile(const QString &path)
+{
     PackDocument read;
     const PackStatus status = ReadPack(path, read);
     if (!status.ok()) {

@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // Little-endian unsigned value of `width` bytes at offset; missing bytes are 0.
@@ -29,10 +32,11 @@ BitmapHeader ParseBitmapHeader(const QByteArray &leadingBytes)
         std::uint16_t(readLittleEndian(leadingBytes, BitmapHeader::BitsPerPixelOffset, 2));
     header.Compression = readLittleEndian(leadingBytes, BitmapHeader::CompressionOffset, 4);
 
-    for (int i = 0; i < BitmapHeader::ColorTableSize; ++i) {
-        const qsizetype at = qsizetype(BitmapHeader::ColorTableOffset) + i;
-        header.ColorTable[i] = at < leadingBytes.size() ? std::uint8_t(leadingBytes[at]) : 0;
-    }
+    const qsizetype available = std::clamp<qsizetype>(
+        leadingBytes.size() - BitmapHeader::ColorTableOffset, 0, BitmapHeader::ColorTableSize);
+    if (available > 0)
+        std::memcpy(header.ColorTable.data(), leadingBytes.constData() + BitmapHeader::ColorTableOffset,
+                    std::size_t(available));
     return header;
 }
 
