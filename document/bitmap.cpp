@@ -254,9 +254,9 @@ std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offs
         return std::nullopt;
     };
     if (offset < 0 || size < 0 || offset > buffer.size() || size > buffer.size() - offset)
-        return refuse(QStringLiteral("bytes %1 to %2 lie outside the %3 bytes given")
+        return refuse(QStringLiteral("%1 bytes at offset %2 lie outside the %3 bytes given")
+                          .arg(size)
                           .arg(offset)
-                          .arg(offset + size)
                           .arg(buffer.size()));
     const auto *d = reinterpret_cast<const unsigned char *>(buffer.constData()) + offset;
     const std::int64_t n = size;
