@@ -11,8 +11,10 @@ const char CodePageName[] = "windows-31j";
 
 QString DecodeCodePage(const QByteArray &bytes)
 {
-    // Stateless: a lead byte at the very end is replaced, not held back.
-    QStringDecoder decoder(CodePageName, QStringConverter::Flag::Stateless);
+    // Stateless: a lead byte at the very end is replaced, not held back, and
+    // nothing carries over from one call to the next, so one decoder serves
+    // every call (making one costs more than decoding a name).
+    static QStringDecoder decoder(CodePageName, QStringConverter::Flag::Stateless);
     return decoder.decode(bytes);
 }
 

@@ -170,14 +170,6 @@ void TMainForm::SetUpLayout()
     ui->ImageBase->setBitmap(DefaultPicture());
     ui->MaskBase->setBitmap(DefaultMask());
 
-    OpenDialog = MakeFileDialog(this, QFileDialog::AcceptOpen, QStringLiteral("tzl*.pac"),
-                                QStringLiteral("pac"));
-    SaveDialog = MakeFileDialog(this, QFileDialog::AcceptSave, QStringLiteral("tzl*.pac"),
-                                QStringLiteral("pac"));
-    SaveDialog->setProperty(ChosenFileProperty, QStringLiteral("tzlxxx"));
-    OpenPictureDialog = MakeFileDialog(this, QFileDialog::AcceptOpen, QStringLiteral("*.bmp"),
-                                       QStringLiteral("bmp"));
-
     // The focus is in ShortName when the window first becomes active.
     ui->ShortName->setFocus(Qt::OtherFocusReason);
 }
@@ -347,8 +339,36 @@ void TMainForm::FitLabelHeights()
 void TMainForm::ClearEntries()
 {
     Document.ClearEntries();
-    for (QImage &image : m_entryImages)
-        image = QImage();
+    for (std::optional<QImage> &image : m_entryImages)
+        image.reset();
+}
+
+// The file dialogs are made at their first use: each one costs as much as
+// the rest of the window, and many runs never open some of them.
+QFileDialog *TMainForm::OpenDialog()
+{
+    if (!m_openDialog)
+        m_openDialog = MakeFileDialog(this, QFileDialog::AcceptOpen, QStringLiteral("tzl*.pac"),
+                                      QStringLiteral("pac"));
+    return m_openDialog;
+}
+
+QFileDialog *TMainForm::SaveDialog()
+{
+    if (!m_saveDialog) {
+        m_saveDialog = MakeFileDialog(this, QFileDialog::AcceptSave, QStringLiteral("tzl*.pac"),
+                                      QStringLiteral("pac"));
+        m_saveDialog->setProperty(ChosenFileProperty, QStringLiteral("tzlxxx"));
+    }
+    return m_saveDialog;
+}
+
+QFileDialog *TMainForm::OpenPictureDialog()
+{
+    if (!m_openPictureDialog)
+        m_openPictureDialog = MakeFileDialog(this, QFileDialog::AcceptOpen, QStringLiteral("*.bmp"),
+                                             QStringLiteral("bmp"));
+    return m_openPictureDialog;
 }
 
 QString TMainForm::RunFileDialog(QFileDialog *dialog)
@@ -373,9 +393,9 @@ void TMainForm::RefreshEntryDisplay(int slot)
 {
     if (slot < 0 || slot >= int(m_entryImages.size()))
         return;
-    const TARRAY *entry = Document.entry(slot);
-    // The list shows at most this much of a picture.
-    m_entryImages[slot] = entry ? BitmapToImage(entry->Image, QSize(256, 256)) : QImage();
+    // Converted again when the list next paints the item, so that opening a
+    // pack converts only the pictures that are shown.
+    m_entryImages[slot].reset();
     ui->TreasureList->viewport()->update();
 }
 
@@ -384,7 +404,13 @@ const QImage &TMainForm::EntryDisplayImage(int slot) const
     static const QImage none;
     if (slot < 0 || slot >= int(m_entryImages.size()))
         return none;
-    return m_entryImages[slot];
+    std::optional<QImage> &image = m_entryImages[slot];
+    if (!image) {
+        const TARRAY *entry = Document.entry(slot);
+        // The list shows at most this much of a picture.
+        image = entry ? BitmapToImage(entry->Image, QSize(256, 256)) : QImage();
+    }
+    return *image;
 }
 
 void TMainForm::ShowTreasureListPopup(const QPoint &pos)

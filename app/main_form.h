@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Ui {
@@ -80,9 +81,9 @@ public:
 
     // The file dialogs. Each keeps the full name last chosen in it and
     // proposes it the next time.
-    QFileDialog *OpenDialog = nullptr;  // "tzl*.pac", suffix "pac"
-    QFileDialog *SaveDialog = nullptr;  // "tzl*.pac", suffix "pac", first name "tzlxxx"
-    QFileDialog *OpenPictureDialog = nullptr; // "*.bmp", suffix "bmp" (image commands)
+    QFileDialog *OpenDialog();        // "tzl*.pac", suffix "pac"
+    QFileDialog *SaveDialog();        // "tzl*.pac", suffix "pac", first name "tzlxxx"
+    QFileDialog *OpenPictureDialog(); // "*.bmp", suffix "bmp" (image commands)
     // Shows one of the dialogs above modally; returns the chosen file's full
     // name, or an empty string when the user cancelled.
     QString RunFileDialog(QFileDialog *dialog);
@@ -141,7 +142,12 @@ private:
     void RebuildTreasureList();
     void SelectItem(int row);
 
-    std::vector<QImage> m_entryImages;
+    QFileDialog *m_openDialog = nullptr;
+    QFileDialog *m_saveDialog = nullptr;
+    QFileDialog *m_openPictureDialog = nullptr;
+    // The picture the list draws for each slot, made when first drawn after
+    // the entry's Image changed (empty: not made yet).
+    mutable std::vector<std::optional<QImage>> m_entryImages;
     // The pack texts as the memos were last filled with them (detail,
     // comment, copyright).
     QByteArray m_loadedDetail, m_loadedComment, m_loadedCopyright;

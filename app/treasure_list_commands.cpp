@@ -123,8 +123,11 @@ void TMainForm::RebuildTreasureList()
     {
         const QScopedValueRollback<bool> selecting(m_selecting, true);
         ui->TreasureList->clear();
+        QStringList names;
+        names.reserve(Document.entryCount());
         for (int slot = 0; slot < Document.entryCount(); ++slot)
-            ui->TreasureList->addItem(DecodeCodePage(Document.entry(slot)->Name));
+            names.append(DecodeCodePage(Document.entry(slot)->Name));
+        ui->TreasureList->addItems(names);
     }
     for (int slot = 0; slot < PackDocument::MaxEntries; ++slot)
         RefreshEntryDisplay(slot);
@@ -155,7 +158,7 @@ void TMainForm::AddTreasureClick()
 // open one, so a pack that cannot be read changes nothing in the window.
 void TMainForm::OpenTFileClick()
 {
-    const QString path = RunFileDialog(OpenDialog);
+    const QString path = RunFileDialog(OpenDialog());
     if (path.isEmpty())
         return;
     OpenPackFile(path);
@@ -183,7 +186,7 @@ void TMainForm::OpenPackFile(const QString &path)
 // Writes the document as it stands; nothing in the window changes.
 void TMainForm::SaveTFileClick()
 {
-    const QString path = RunFileDialog(SaveDialog);
+    const QString path = RunFileDialog(SaveDialog());
     if (path.isEmpty())
         return;
     const PackStatus status = WritePack(path, Document);

@@ -1,6 +1,6 @@
 // The editor measured against bare Qt in the same run, offscreen:
-//  - start-up to the first shown and painted main window, against a bare
-//    QMainWindow shown and painted the same way;
+//  - start-up of a whole process to the first shown and painted main
+//    window, against a process that shows and paints a bare QMainWindow;
 //  - Open of a full pack until the list has painted every visible item,
 //    against reading the same pack alone;
 //  - the peak memory of the editor with a full pack open minus that with
@@ -13,13 +13,13 @@
 #include "ui_main_form.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
@@ -51,23 +51,6 @@ void showAndPaint(QWidget &window)
     window.repaint();
 }
 
-void BM_BareWindowStartup(benchmark::State &state)
-{
-    for (auto _ : state) {
-        QMainWindow window;
-        window.resize(426, 308);
-        showAndPaint(window);
-    }
-}
-
-void BM_EditorStartup(benchmark::State &state)
-{
-    for (auto _ : state) {
-        TMainForm window;
-        showAndPaint(window);
-    }
-}
-
 void BM_ReadPackAlone(benchmark::State &state)
 {
     const QString path = fullPackPath();
@@ -92,16 +75,21 @@ void BM_OpenUntilPainted(benchmark::State &state)
         state.SkipWithError("the pack did not open");
 }
 
-BENCHMARK(BM_BareWindowStartup)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditorStartup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPackAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenUntilPainted)->Unit(benchmark::kMillisecond);
 
+// The peak resident size of this process image. getrusage's maxrss would
+// carry over the parent's size through fork and exec; VmHWM starts afresh.
 long peakResidentKiB()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss; // KiB on Linux
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
 }
 
 // Child mode: show the editor, open the full pack or nothing, paint, and
@@ -110,12 +98,49 @@ int memoryProbe(bool full)
 {
     TMainForm window;
     showAndPaint(window);
-    if (full)
+    if (full) {
         window.OpenPackFile(fullPackPath());
+        if (window.EntryCount() != PackDocument::MaxEntries)
+            return 1;
+    }
     window.ui->TreasureList->viewport()->repaint();
     QCoreApplication::processEvents();
     std::printf("%ld\n", peakResidentKiB());
     return 0;
+}
+
+// Child mode: start-up until the first shown and painted window, then exit.
+int startupProbe(bool editor)
+{
+    std::unique_ptr<QMainWindow> window;
+    if (editor) {
+        window = std::make_unique<TMainForm>();
+    } else {
+        window = std::make_unique<QMainWindow>();
+        window->resize(426, 308);
+    }
+    showAndPaint(*window);
+    return 0;
+}
+
+// Whole-process start-up, editor and bare window alternating, as the mean
+// wall time of each in milliseconds.
+std::pair<double, double> measureStartups(int rounds)
+{
+    double editor = 0, bare = 0;
+    for (int i = 0; i < rounds; ++i) {
+        for (const bool isEditor : {true, false}) {
+            QElapsedTimer timer;
+            timer.start();
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QString::fromLatin1(isEditor ? "--startup-probe=editor" : "--startup-probe=bare")});
+            if (!child.waitForFinished(60000) || child.exitCode() != 0)
+                return {-1, -1};
+            (isEditor ? editor : bare) += double(timer.nsecsElapsed()) / 1e6;
+        }
+    }
+    return {editor / rounds, bare / rounds};
 }
 
 long runProbe(const char *mode)
@@ -138,6 +163,10 @@ int main(int argc, char **argv)
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, workDir().path());
     TMainForm::SetProgramDirOverride(QStringLiteral(HOARDWICK_PROGRAM_DIR));
 
+    if (argc == 2 && std::strcmp(argv[1], "--startup-probe=editor") == 0)
+        return startupProbe(true);
+    if (argc == 2 && std::strcmp(argv[1], "--startup-probe=bare") == 0)
+        return startupProbe(false);
     if (argc == 2 && std::strcmp(argv[1], "--memory-probe=full") == 0)
         return memoryProbe(true);
     if (argc == 2 && std::strcmp(argv[1], "--memory-probe=empty") == 0)
@@ -149,8 +178,14 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    reporter.PrintRatio("editor start-up/bare window", "BM_EditorStartup", "BM_BareWindowStartup");
     reporter.PrintRatio("open until painted/read alone", "BM_OpenUntilPainted", "BM_ReadPackAlone");
+
+    const auto [editorMs, bareMs] = measureStartups(10);
+    if (editorMs < 0)
+        std::printf("start-up: probe failed\n");
+    else
+        std::printf("start-up to the first painted window: editor %.1f ms, bare window %.1f ms, "
+                    "editor/bare = %.2f\n", editorMs, bareMs, editorMs / bareMs);
 
     const long empty = runProbe("--memory-probe=empty");
     const long full = runProbe("--memory-probe=full");

@@ -92,7 +92,7 @@ void TMainForm::OpenBMPClick()
 {
     if (!CurrentEntry())
         return;
-    const QString path = RunFileDialog(OpenPictureDialog);
+    const QString path = RunFileDialog(OpenPictureDialog());
     if (path.isEmpty())
         return;
 

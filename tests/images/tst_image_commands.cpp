@@ -273,7 +273,7 @@ void TestImageCommands::answerFileDialog(const QString &path)
         if (!dialog || !dialog->isVisible())
             return;
         timer->stop();
-        QVERIFY(dialog == m_form->OpenPictureDialog);
+        QVERIFY(dialog == m_form->OpenPictureDialog());
         if (path.isEmpty()) {
             dialog->reject();
         } else {

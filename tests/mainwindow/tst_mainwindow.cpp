@@ -510,9 +510,9 @@ void TestMainWindow::shortcutsWinOverTheFocusedControl()
     QCOMPARE(text(), before);
     QVERIFY(!selected());
     if (effect == QLatin1String("save"))
-        QCOMPARE(m_dialogsSeen, QList<QFileDialog *>{form.SaveDialog});
+        QCOMPARE(m_dialogsSeen, QList<QFileDialog *>{form.SaveDialog()});
     else if (effect == QLatin1String("open"))
-        QCOMPARE(m_dialogsSeen, QList<QFileDialog *>{form.OpenDialog});
+        QCOMPARE(m_dialogsSeen, QList<QFileDialog *>{form.OpenDialog()});
     else
         QVERIFY(m_dialogsSeen.isEmpty());
     QCOMPARE(form.isVisible(), effect != QLatin1String("close"));
@@ -533,7 +533,7 @@ void TestMainWindow::dialogsKeepTheirEditingKeys()
         dialog->reject();
     });
     QTest::keyClick(ui().ShortName, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(m_dialogsSeen, QList<QFileDialog *>{form.SaveDialog});
+    QCOMPARE(m_dialogsSeen, QList<QFileDialog *>{form.SaveDialog()});
     QVERIFY(allSelected);
 }
 
@@ -1038,9 +1038,9 @@ void TestMainWindow::dialogsProposeTheLastChosenName()
     QCOMPARE(m_dialogsProposed.at(1), first);
     QCOMPARE(m_dialogsProposed.at(3), first);
     QCOMPARE(m_dialogsProposed.at(4), first);
-    QCOMPARE(form.SaveDialog->nameFilters(), QStringList{QStringLiteral("tzl*.pac")});
-    QCOMPARE(form.OpenPictureDialog->nameFilters(), QStringList{QStringLiteral("*.bmp")});
-    QCOMPARE(form.OpenPictureDialog->defaultSuffix(), QStringLiteral("bmp"));
+    QCOMPARE(form.SaveDialog()->nameFilters(), QStringList{QStringLiteral("tzl*.pac")});
+    QCOMPARE(form.OpenPictureDialog()->nameFilters(), QStringList{QStringLiteral("*.bmp")});
+    QCOMPARE(form.OpenPictureDialog()->defaultSuffix(), QStringLiteral("bmp"));
 }
 
 void TestMainWindow::saveThroughTypedNameAddsSuffixAndReportsUnwritableFile()
