@@ -8,8 +8,10 @@ PackDocument::PackDocument(const PackDocument &o)
       CopyrightText(o.CopyrightText),
       PackCode(o.PackCode)
 {
-    for (int i = 0; i < o.m_count; ++i)
-        m_slots[i] = std::make_unique<TARRAY>(*o.m_slots[i]);
+    if (o.m_count > 0) {
+        m_entries.reserve(MaxEntries);
+        m_entries.insert(m_entries.end(), o.m_entries.begin(), o.m_entries.end());
+    }
     m_count = o.m_count;
 }
 
@@ -35,7 +37,9 @@ PackDocument &PackDocument::operator=(PackDocument &&o) noexcept
         CommentText = std::move(o.CommentText);
         CopyrightText = std::move(o.CopyrightText);
         PackCode = o.PackCode;
-        m_slots = std::move(o.m_slots);
+        // The entries keep their places: the storage itself changes hands.
+        m_entries = std::move(o.m_entries);
+        o.m_entries.clear();
         m_count = std::exchange(o.m_count, 0);
     }
     return *this;
@@ -43,37 +47,32 @@ PackDocument &PackDocument::operator=(PackDocument &&o) noexcept
 
 TARRAY *PackDocument::entry(int i)
 {
-    return i >= 0 && i < m_count ? m_slots[i].get() : nullptr;
+    return i >= 0 && i < m_count ? &m_entries[std::size_t(i)] : nullptr;
 }
 
 const TARRAY *PackDocument::entry(int i) const
 {
-    return i >= 0 && i < m_count ? m_slots[i].get() : nullptr;
+    return i >= 0 && i < m_count ? &m_entries[std::size_t(i)] : nullptr;
 }
 
 int PackDocument::appendEntry(TARRAY entry)
 {
     if (isFull())
         return -1;
-    m_slots[m_count] = std::make_unique<TARRAY>(std::move(entry));
+    if (m_entries.capacity() < std::size_t(MaxEntries)) // only while empty
+        m_entries.reserve(MaxEntries);
+    m_entries.push_back(std::move(entry));
     return m_count++;
 }
 
 void PackDocument::ClearEntries()
 {
-    for (int i = 0; i < m_count; ++i)
-        m_slots[i].reset();
+    m_entries.clear();
     m_count = 0;
 }
 
 bool PackDocument::operator==(const PackDocument &o) const
 {
-    if (DetailText != o.DetailText || CommentText != o.CommentText
-        || CopyrightText != o.CopyrightText || PackCode != o.PackCode || m_count != o.m_count)
-        return false;
-    for (int i = 0; i < m_count; ++i) {
-        if (*m_slots[i] != *o.m_slots[i])
-            return false;
-    }
-    return true;
+    return DetailText == o.DetailText && CommentText == o.CommentText
+        && CopyrightText == o.CopyrightText && PackCode == o.PackCode && m_entries == o.m_entries;
 }

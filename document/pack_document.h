@@ -5,7 +5,7 @@
 #include <QByteArray>
 
 #include <array>
-#include <memory>
+#include <vector>
 
 // The one treasure pack being edited: three texts, the pack code and up to
 // 256 entries that fill the slots from 0 without gaps.
@@ -48,6 +48,9 @@ public:
     bool operator!=(const PackDocument &o) const { return !(*this == o); }
 
 private:
-    std::array<std::unique_ptr<TARRAY>, MaxEntries> m_slots;
-    int m_count = 0;
+    // Room for all 256 entries is taken at the first one, so an entry never
+    // moves while it is in the document (pointers from entry() stay valid
+    // until it is freed), and adding entries allocates nothing more.
+    std::vector<TARRAY> m_entries;
+    int m_count = 0; // m_entries.size(), kept as an int
 };

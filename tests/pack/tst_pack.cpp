@@ -19,6 +19,7 @@ class TestPack : public QObject
 private slots:
     void newEntry();
     void documentTable();
+    void entriesStayInPlace();
 
     void emptyPackBytes();
     void oneEntryPackBytes();
@@ -176,6 +177,32 @@ void TestPack::documentTable()
     QCOMPARE(doc.DetailText, QByteArray("d"));
     QCOMPARE(QByteArray(doc.PackCode.data(), 4), QByteArray("ABCD"));
     QCOMPARE(doc.addNewEntry(), 0);
+}
+
+// An entry keeps its address while entries are added behind it, in a
+// document built entry by entry, in a copy and in a document read from a
+// pack.
+void TestPack::entriesStayInPlace()
+{
+    PackDocument built;
+    built.addNewEntry();
+    const PackDocument copied = [] {
+        PackDocument d;
+        d.addNewEntry();
+        return PackDocument(d);
+    }();
+    PackDocument copy = copied;
+    PackDocument read;
+    QVERIFY(ParsePack(SerializePack(distinctDocument(1)), read, QStringLiteral("p.pac")).ok());
+
+    for (PackDocument *doc : {&built, &copy, &read}) {
+        TARRAY *first = doc->entry(0);
+        first->Name = "first";
+        while (!doc->isFull())
+            doc->addNewEntry();
+        QCOMPARE(doc->entry(0), first);
+        QCOMPARE(first->Name, QByteArray("first"));
+    }
 }
 
 void TestPack::emptyPackBytes()
