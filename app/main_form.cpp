@@ -10,6 +10,7 @@
 #include "app/treasure_list_delegate.h"
 #include "document/default_images.h"
 #include "document/pack_io.h"
+#include "locale/form_look.h"
 #include "locale/language_file_path.h"
 #include "locale/settings_store.h"
 #include "ui_main_form.h"
@@ -51,45 +52,6 @@ QString ProgramDirectory()
     const QString file = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
     const qsizetype cut = file.lastIndexOf(QDir::separator());
     return cut >= 0 ? file.left(cut) : QString();
-}
-
-// Sets the face name of a control's font. An empty name leaves the font;
-// a longer one is cut to 31 bytes, the longest face name the original
-// platform keeps (a two-byte character is never split).
-void SetFaceName(QWidget *control, const QByteArray &face)
-{
-    if (face.isEmpty())
-        return;
-    QFont font = control->font();
-    font.setFamily(DecodeCodePage(CutToWholeCharacters(face, 31)));
-    control->setFont(font);
-}
-
-// A caption as a label shows it: '&' marks the access key and is not shown,
-// "&&" shows one '&'. Labels here have no control to focus, so the key has
-// no effect.
-QString WithoutAccessKeys(const QString &caption)
-{
-    QString shown;
-    shown.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption.at(i) == QLatin1Char('&')) {
-            if (i + 1 < caption.size() && caption.at(i + 1) == QLatin1Char('&'))
-                shown += caption.at(++i);
-            continue;
-        }
-        shown += caption.at(i);
-    }
-    return shown;
-}
-
-// A window caption shows every character; Qt would take "[*]" for the
-// modified marker unless it is doubled.
-QString LiteralWindowTitle(const QString &caption)
-{
-    QString title = caption;
-    title.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
-    return title;
 }
 
 QFileDialog *MakeFileDialog(QWidget *parent, QFileDialog::AcceptMode mode, const QString &filter,
@@ -301,7 +263,7 @@ void TMainForm::ApplyLanguage()
 
     HoardwickApplication::SetTitle(LabelTexts->line(1));
     SetFaceName(this, LabelTexts->lineBytes(0));
-    setWindowTitle(LiteralWindowTitle(LabelTexts->line(1)));
+    setWindowTitle(WindowCaption(LabelTexts->line(1)));
 
     QWidget *const captioned[] = {
         ui->TListLabel, ui->ImageLabel, ui->MaskLabel,   ui->TSCheck,
@@ -310,7 +272,7 @@ void TMainForm::ApplyLanguage()
     for (int i = 0; i < int(std::size(captioned)); ++i) {
         const QString caption = LabelTexts->line(2 + i);
         if (auto *label = qobject_cast<QLabel *>(captioned[i]))
-            label->setText(WithoutAccessKeys(caption));
+            label->setText(LabelCaption(caption));
         else
             ui->TSCheck->setText(caption);
         SetFaceName(captioned[i], LabelTexts->lineBytes(0));
