@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -13,6 +14,11 @@ constexpr int InfoHeaderSize = 40;
 constexpr int BitFieldsSize = 12; // three u32 masks behind a 40-byte header
 
 enum Compression : std::uint32_t { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
+
+// How much larger than its compressed data a decoded RLE image may be, and
+// the decoded size that is always allowed.
+constexpr std::int64_t RleMostExpansion = 256;
+constexpr std::int64_t RleSmallImageBytes = 64 * 1024;
 
 // Field offsets inside the 40-byte information header.
 enum InfoField {
@@ -388,6 +394,14 @@ std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offs
                               .arg(sizeImage));
         if (sizeImage != 0)
             rleSize = sizeImage;
+        // A run holds at most 255 pixels in two bytes. Rows far larger than
+        // the data could fill that way are refused before they are
+        // allocated: a few hostile bytes must not cost hundreds of megabytes.
+        if (rowsSize > std::max<std::int64_t>(RleSmallImageBytes, rleSize * RleMostExpansion))
+            return refuse(QStringLiteral("%1 bytes of compressed pixel data are too few for %2x%3 pixels")
+                              .arg(rleSize)
+                              .arg(width)
+                              .arg(rowsCount));
     } else if (pixelOffset + rowsSize > n) {
         return refuse(QStringLiteral("pixel rows need %1 bytes but the file has %2 behind the offset")
                           .arg(rowsSize)

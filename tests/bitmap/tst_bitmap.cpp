@@ -880,6 +880,10 @@ void TestBitmap::refusals_data()
     QTest::newRow("RLE image size beyond the file")
         << build(rle(8, 3, 2, QByteArray::fromHex("0001")), [](BmpSpec &s) { s.sizeImage = 1000; })
         << "past the end";
+    QTest::newRow("RLE8 image far larger than its data")
+        << BuildBmp(rle(8, 4096, 4096, QByteArray::fromHex("0001"))) << "too few";
+    QTest::newRow("RLE4 image far larger than its data")
+        << BuildBmp(rle(4, 16384, 16384, QByteArray::fromHex("0001"))) << "too few";
     QTest::newRow("RLE end mark beyond its image size")
         << build(rle(8, 3, 2, QByteArray::fromHex("01010001")), [](BmpSpec &s) { s.sizeImage = 2; })
         << "end-of-bitmap";
