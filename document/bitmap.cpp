@@ -100,7 +100,7 @@ std::uint32_t channel(std::uint32_t value, std::uint32_t mask)
     const std::uint32_t c = (value & mask) >> shift;
     if (max >= 255) {
         int bits = 0;
-        while ((max >> bits) != 0)
+        while (bits < 32 && (max >> bits) != 0) // a mask may hold all 32 bits
             ++bits;
         return c >> (bits - 8);
     }

@@ -376,6 +376,9 @@ void TestBitmap::loadsPixels_data()
         << BuildBmp(bitFields(32, {{0x3FF00000, 0x000FFC00, 0x000003FF}, {0x3FFFFFFF, 0, 0x20080200}},
                               {0x3FF00000, 0x000FFC00, 0x000003FF}))
         << 32 << 3 << Rgb3x2;
+    QTest::newRow("32-bit bit fields, red takes all 32 bits")
+        << BuildBmp(bitFields(32, {{0xFFFFFFFF, 0, 0x80000000}}, {0xFFFFFFFF, 0, 0}))
+        << 32 << 3 << QList<std::uint32_t>{0xFF0000, 0x000000, 0x800000};
     QTest::newRow("32-bit bit fields with alpha, 108-byte header")
         << BuildBmp(bitFields(32, {{0xFFFF0000, 0x8000FF00, 0x000000FF}, {0xFFFFFFFF, 0xFF000000, 0x00808080}},
                               {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, 108))
