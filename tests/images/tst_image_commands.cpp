@@ -535,6 +535,14 @@ void TestImageCommands::editRoundTrip_data()
                                   << false << 1 << 0 << false;
     QTest::newRow("program missing") << "mask" << "default" << "missing" << QByteArray() << false
                                      << -1 << 0 << false;
+    // A paint program that dies leaves the file as it was written.
+    QTest::newRow("program crashes") << "picture" << "default" << "kill -SEGV $$" << QByteArray()
+                                     << false << -1 << 0 << false;
+    QTest::newRow("program hangs up") << "mask" << "default" << "kill -HUP $$" << QByteArray()
+                                      << false << -1 << 0 << false;
+    QTest::newRow("garbage written, then a crash")
+        << "picture" << "default" << "printf 'not a bitmap at all' > \"$1\"; kill -ABRT $$"
+        << QByteArray() << false << 11 << 0 << false;
     QTest::newRow("4-bit saved over the picture")
         << "picture" << "default" << saves << FourBit().toBytes() << false << 3 << 0 << false;
     QTest::newRow("no BM saved over the mask")

@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <QtEndian>
 
 #include <functional>
 #include <memory>
@@ -861,23 +862,53 @@ void TestMainWindow::openOfPackWithoutEntriesEmptiesTheFields()
 void TestMainWindow::failedOpenChangesNothing_data()
 {
     QTest::addColumn<QString>("file");    // empty: the dialog is cancelled
+    QTest::addColumn<QString>("damage");  // how tzlbroken.pac differs from a good pack
     QTest::addColumn<bool>("warns");      // MessageTexts line 8
     QTest::addColumn<QString>("errorHas"); // shown by the error display
 
-    QTest::newRow("cancelled") << QString() << false << QString();
-    QTest::newRow("missing file") << "tzlmissing.pac" << true << QString();
-    QTest::newRow("damaged pack") << "tzlbroken.pac" << false << "tzlbroken.pac";
+    QTest::newRow("cancelled") << QString() << QString() << false << QString();
+    QTest::newRow("missing file") << "tzlmissing.pac" << QString() << true << QString();
+    for (const char *damage : {"fixed part cut", "records cut", "pictures cut", "size field below a header",
+                               "size field past the end", "bitmap without BM", "more than 256 entries"})
+        QTest::newRow(damage) << "tzlbroken.pac" << damage << false << "tzlbroken.pac";
 }
+
+namespace {
+
+// A good three-entry pack damaged in one way; its first picture starts
+// behind the three records.
+QByteArray Damaged(QByteArray pack, const QString &damage)
+{
+    const int firstPicture = 896 + 3 * 56;
+    auto putU32 = [&pack](int at, quint32 v) { qToLittleEndian(v, pack.data() + at); };
+    if (damage == QLatin1String("fixed part cut"))
+        return pack.left(500);
+    if (damage == QLatin1String("records cut"))
+        return pack.left(firstPicture - 10);
+    if (damage == QLatin1String("pictures cut"))
+        return pack.left(1000 + 200);
+    if (damage == QLatin1String("size field below a header"))
+        putU32(firstPicture + 2, 10);
+    else if (damage == QLatin1String("size field past the end"))
+        putU32(firstPicture + 2, 0x7FFFFFFF);
+    else if (damage == QLatin1String("bitmap without BM"))
+        pack[firstPicture] = 'X';
+    else if (damage == QLatin1String("more than 256 entries"))
+        putU32(884, 514);
+    return pack;
+}
+
+} // namespace
 
 void TestMainWindow::failedOpenChangesNothing()
 {
     QFETCH(QString, file);
+    QFETCH(QString, damage);
     QFETCH(bool, warns);
     QFETCH(QString, errorHas);
     TMainForm &form = openWindow();
     const QString good = writePack(QStringLiteral("tzl3.pac"), threeEntryPack());
-    // The fixed part and the records are there, the pictures are not.
-    WriteFile(m_work->filePath(QStringLiteral("tzlbroken.pac")), ReadFile(good).left(1000));
+    WriteFile(m_work->filePath(QStringLiteral("tzlbroken.pac")), Damaged(ReadFile(good), damage));
     answerFileDialog(good);
     form.OpenTFileClick();
     clickItem(2);
