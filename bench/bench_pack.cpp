@@ -3,7 +3,9 @@
 // After the runs the ratios of real time (and of CPU time, steadier on a
 // shared machine) are printed, e.g. "parse/copy = 1.8 (CPU time 1.7)".
 
-#include "document/default_images.h"
+#include "full_pack.h"
+#include "ratio_reporter.h"
+
 #include "document/pack_io.h"
 
 #include <QFile>
@@ -13,33 +15,14 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <optional>
-#include <string>
 
 namespace {
-
-PackDocument fullDocument()
-{
-    PackDocument doc;
-    doc.DetailText = QByteArray(200, 'd');
-    doc.CommentText = QByteArray(255, 'c');
-    doc.CopyrightText = "(c)";
-    for (int i = 0; i < PackDocument::MaxEntries; ++i) {
-        TARRAY e = TARRAY::NewEntry();
-        e.Name = "treasure " + QByteArray::number(i);
-        for (int y = 0; y < 32; ++y)
-            e.Image.setPixelIndex(y, y, std::uint32_t((i + y) % 256));
-        e.Mask.setPixelIndex(i % 32, i % 32, 1);
-        doc.appendEntry(std::move(e));
-    }
-    return doc;
-}
 
 struct Fixture
 {
     Fixture()
-        : document(fullDocument()), bytes(SerializePack(document)),
+        : document(FullPackDocument()), bytes(SerializePack(document)),
           path(dir.filePath(QStringLiteral("full.pac"))),
           copyPath(dir.filePath(QStringLiteral("copy.pac")))
     {
@@ -176,34 +159,6 @@ BENCHMARK(BM_ReadPack)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FileWrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WritePack)->Unit(benchmark::kMicrosecond);
 
-// Keeps the time per iteration of every run besides printing it.
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times[run.run_name.function_name] = {run.GetAdjustedRealTime(),
-                                                     run.GetAdjustedCPUTime()};
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // Real and CPU time per iteration, by benchmark name.
-    std::map<std::string, std::pair<double, double>> times;
-};
-
-void printRatio(const RecordingReporter &r, const char *label, const char *run, const char *base)
-{
-    const auto a = r.times.find(run);
-    const auto b = r.times.find(base);
-    if (a != r.times.end() && b != r.times.end() && b->second.first > 0 && b->second.second > 0) {
-        std::printf("%s = %.1f (CPU time %.1f)\n", label, a->second.first / b->second.first,
-                    a->second.second / b->second.second);
-    }
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -212,16 +167,16 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     std::printf("pack of %lld bytes\n", static_cast<long long>(fixture().bytes.size()));
-    RecordingReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    printRatio(reporter, "parse/copy", "BM_ParsePack", "BM_Copy");
-    printRatio(reporter, "serialize/copy", "BM_SerializePack", "BM_Copy");
-    printRatio(reporter, "bitmap decoding alone/copy", "BM_DecodeBitmaps", "BM_Copy");
-    printRatio(reporter, "bitmap encoding alone/copy", "BM_EncodeBitmaps", "BM_Copy");
-    printRatio(reporter, "read/copy", "BM_ReadPack", "BM_Copy");
-    printRatio(reporter, "write/copy", "BM_WritePack", "BM_Copy");
-    printRatio(reporter, "read/file read", "BM_ReadPack", "BM_FileRead");
-    printRatio(reporter, "write/file write", "BM_WritePack", "BM_FileWrite");
+    reporter.PrintRatio("parse/copy", "BM_ParsePack", "BM_Copy");
+    reporter.PrintRatio("serialize/copy", "BM_SerializePack", "BM_Copy");
+    reporter.PrintRatio("bitmap decoding alone/copy", "BM_DecodeBitmaps", "BM_Copy");
+    reporter.PrintRatio("bitmap encoding alone/copy", "BM_EncodeBitmaps", "BM_Copy");
+    reporter.PrintRatio("read/copy", "BM_ReadPack", "BM_Copy");
+    reporter.PrintRatio("write/copy", "BM_WritePack", "BM_Copy");
+    reporter.PrintRatio("read/file read", "BM_ReadPack", "BM_FileRead");
+    reporter.PrintRatio("write/file write", "BM_WritePack", "BM_FileWrite");
     return 0;
 }
