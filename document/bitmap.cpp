@@ -1,7 +1,8 @@
 #include "document/bitmap.h"
 
+#include "document/atomic_file.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -526,27 +527,9 @@ bool Bitmap::saveToFile(const QString &path, QString *error) const
     };
     if (isNull())
         return fail(QStringLiteral("the bitmap is empty"));
-    // The new file replaces the old one only once every byte is written.
-    // Unbuffered, a short write (file size limit, full disk) shows in the
-    // count that write() returns; through the buffer it could go unnoticed.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(file.errorString());
-    const QByteArrayView bytes = savedForm();
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        // After a short write the next call reports the reason.
-        const qint64 r = file.write(bytes.data() + written, bytes.size() - written);
-        if (r <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            return fail(reason);
-        }
-        written += qsizetype(r);
-    }
-    if (!file.commit())
-        return fail(file.errorString());
+    const QString problem = WriteFileAtomically(path, savedForm());
+    if (!problem.isEmpty())
+        return fail(problem);
     return true;
 }
 

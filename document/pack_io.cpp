@@ -1,7 +1,8 @@
 #include "document/pack_io.h"
 
+#include "document/atomic_file.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 #include <new>
@@ -336,29 +337,8 @@ PackStatus WritePack(const QString &path, const PackDocument &document)
                        QStringLiteral("%1: not enough memory to write the pack").arg(path));
     }
     // The new pack replaces the old file only once every byte is on disk.
-    // Unbuffered, a short write (file size limit, full disk) shows in the
-    // count that write() returns; through the buffer it could go unnoticed.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return failure(PackStatus::Code::CannotOpen,
-                       QStringLiteral("%1: cannot create: %2").arg(path, file.errorString()));
-    }
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        // After a short write the next call reports the reason.
-        const qint64 r = file.write(bytes.constData() + written, bytes.size() - written);
-        if (r <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            return failure(PackStatus::Code::CannotOpen,
-                           QStringLiteral("%1: cannot write: %2").arg(path, reason));
-        }
-        written += qsizetype(r);
-    }
-    if (!file.commit()) {
-        return failure(PackStatus::Code::CannotOpen,
-                       QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
-    }
+    const QString problem = WriteFileAtomically(path, bytes);
+    if (!problem.isEmpty())
+        return failure(PackStatus::Code::CannotOpen, QStringLiteral("%1: %2").arg(path, problem));
     return {};
 }

@@ -4,6 +4,8 @@
 #include "display_text.h"
 #include "pack_manifest.h"
 
+#include "document/atomic_file.h"
+
 #include "document/pack_io.h"
 
 #include <QCoreApplication>
@@ -161,32 +163,6 @@ int runInfo(const QStringList &args)
     return Success;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes, QString *error)
-{
-    // Unbuffered, so that a short write shows in write()'s count and the
-    // next call gives its reason.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *error = file.errorString();
-        return false;
-    }
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const qint64 r = file.write(bytes.constData() + written, bytes.size() - written);
-        if (r <= 0) {
-            *error = file.errorString();
-            return false;
-        }
-        written += qsizetype(r);
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
 // Every file is written into a hidden folder beside DIR that then takes
 // DIR's place in one rename, so a failed extract leaves nothing behind.
 int runExtract(const QStringList &args)
@@ -218,9 +194,10 @@ int runExtract(const QStringList &args)
 
     QString error;
     const auto put = [&](const QString &name, const QByteArray &bytes) {
-        if (writeFile(staging.filePath(name), bytes, &error))
+        const QString problem = WriteFileAtomically(staging.filePath(name), bytes);
+        if (problem.isEmpty())
             return true;
-        error = QStringLiteral("%1: cannot write: %2").arg(QDir(args[1]).filePath(name), error);
+        error = QStringLiteral("%1: %2").arg(QDir(args[1]).filePath(name), problem);
         return false;
     };
     for (int i = 0; i < document.entryCount(); ++i) {

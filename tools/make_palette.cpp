@@ -2,10 +2,10 @@
 // picture's colour table as blue, green, red, 0 (1024 bytes), the bytes a
 // saved default picture holds. New treasures then pass the palette
 // comparison without a question.
+#include "document/atomic_file.h"
 #include "document/default_images.h"
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 
 #include <cstdio>
@@ -34,10 +34,10 @@ int main(int argc, char **argv)
     }
 
     // Written whole or not at all: a failed build never leaves a short file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(table) != table.size() || !file.commit()) {
-        std::fprintf(stderr, "hoardwick-make-palette: cannot write \"%s\": %s\n",
-                     argv[1], file.errorString().toLocal8Bit().constData());
+    const QString problem = WriteFileAtomically(path, table);
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "hoardwick-make-palette: \"%s\": %s\n", argv[1],
+                     problem.toLocal8Bit().constData());
         return 1;
     }
     return 0;

@@ -1,4 +1,5 @@
 #include "bmp_builder.h"
+#include "tests/common/file_size_limit.h"
 
 #include "document/bitmap.h"
 #include "document/default_images.h"
@@ -1181,15 +1182,12 @@ void TestBitmap::saveFailingPartWayKeepsOldFile()
 
     // 64 x 64 at 24 bits: 12342 bytes, far over the limit.
     const Bitmap big = Bitmap::fromParts(64, 64, 24, {}, QByteArray(64 * 64 * 3, char(0x5A)));
-    rlimit saved{};
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 4096;
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &limited) == 0);
-    const bool written = big.saveToFile(path, &error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool written = true;
+    {
+        const FileSizeLimit limit(4096);
+        QVERIFY(limit.active());
+        written = big.saveToFile(path, &error);
+    }
 
     QVERIFY(!written);
     QVERIFY2(error.contains(path), qPrintable(error));

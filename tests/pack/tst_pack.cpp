@@ -1,5 +1,6 @@
 #include "document/default_images.h"
 #include "document/pack_io.h"
+#include "tests/common/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -706,15 +707,12 @@ void TestPack::writeFailingPartWayKeepsOldFile()
     const QByteArray old = SerializePack(distinctDocument(0));
     writeFile(path, old);
 
-    rlimit saved{};
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 4096;
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &limited) == 0);
-    const PackStatus status = WritePack(path, distinctDocument(3)); // about 8 KB
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    PackStatus status;
+    {
+        const FileSizeLimit limit(4096);
+        QVERIFY(limit.active());
+        status = WritePack(path, distinctDocument(3)); // about 8 KB
+    }
 
     QCOMPARE(status.code, PackStatus::Code::CannotOpen);
     QCOMPARE(status.messageLine(), 8);
