@@ -149,6 +149,9 @@ private slots:
 
 private:
     TMainForm &openWindow();
+    // Opens the window with language "tt" made of these menu and label files
+    // and twelve message lines.
+    TMainForm &openWindowInLanguage(const QByteArray &menus, const QByteArray &labels);
     Ui::TMainForm &ui() { return *m_form->ui; }
     // Answers the next modal file dialog: accepts it with path, or cancels
     // it when path is empty. Records which dialog it was and what it
@@ -201,6 +204,17 @@ void TestMainWindow::cleanup()
     TMainForm::SetProgramDirOverride(QString());
     HoardwickApplication::SetErrorPresenter(nullptr);
     SetMessagePresenter(m_previousPresenter);
+}
+
+TMainForm &TestMainWindow::openWindowInLanguage(const QByteArray &menus, const QByteArray &labels)
+{
+    TMainForm::SetProgramDirOverride(makeProgramDir({
+        {QStringLiteral("ltexts/hkmenuitems.tt"), menus},
+        {QStringLiteral("ltexts/hklabels.tt"), labels},
+        {QStringLiteral("ltexts/hkmessages.tt"), QByteArray("m\r\n").repeated(12)},
+    }));
+    SettingsStore::WriteString(QStringLiteral("LANG"), QStringLiteral("tt"));
+    return openWindow();
 }
 
 TMainForm &TestMainWindow::openWindow()
@@ -351,13 +365,7 @@ void TestMainWindow::captionsComeFromTheLanguageFiles()
         menus += "Menu" + QByteArray::number(i) + " &x\r\n";
     const QByteArray labels = "DejaVu Serif\r\nProg &Name [*]\r\nL&ist\r\nPic\r\nMsk\r\n&Active\r\n"
                               "Nm\r\nDt\r\nCm\r\nA&&B\r\nAb\r\nEd\r\nBr\r\nWarn\r\nAsk\r\n";
-    TMainForm::SetProgramDirOverride(makeProgramDir({
-        {QStringLiteral("ltexts/hkmenuitems.tt"), menus},
-        {QStringLiteral("ltexts/hklabels.tt"), labels},
-        {QStringLiteral("ltexts/hkmessages.tt"), QByteArray("m\r\n").repeated(12)},
-    }));
-    SettingsStore::WriteString(QStringLiteral("LANG"), QStringLiteral("tt"));
-    TMainForm &form = openWindow();
+    TMainForm &form = openWindowInLanguage(menus, labels);
 
     QAction *const items[] = {
         ui().File1->menuAction(), ui().OpenTFile, ui().SaveTFile, ui().Exit,
@@ -407,13 +415,7 @@ void TestMainWindow::faceNameRules()
     const QByteArray labels = faceLine + "\r\nHoardwick\r\nL\r\nI\r\nM\r\nE\r\nN\r\nD\r\nC\r\nR\r\n"
                                          "A\r\nE\r\nB\r\nW\r\nQ\r\n";
     const QByteArray menus = QByteArray("m\r\n").repeated(14);
-    TMainForm::SetProgramDirOverride(makeProgramDir({
-        {QStringLiteral("ltexts/hkmenuitems.tt"), menus},
-        {QStringLiteral("ltexts/hklabels.tt"), labels},
-        {QStringLiteral("ltexts/hkmessages.tt"), QByteArray("m\r\n").repeated(12)},
-    }));
-    SettingsStore::WriteString(QStringLiteral("LANG"), QStringLiteral("tt"));
-    TMainForm &form = openWindow();
+    TMainForm &form = openWindowInLanguage(menus, labels);
 
     const QString face = expectedFace.isEmpty() ? QString::fromUtf8("ＭＳ Ｐゴシック") : expectedFace;
     QWidget *const controls[] = {
