@@ -1,8 +1,9 @@
 #include "locale/text_table.h"
 
+#include "app/code_page_text.h"
+
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
 
 QList<QByteArray> TextTable::SplitLines(const QByteArray &text)
 {
@@ -68,6 +69,5 @@ QByteArray TextTable::lineBytes(int n) const
 
 QString TextTable::line(int n) const
 {
-    QStringDecoder decoder("windows-31j");
-    return decoder.decode(lineBytes(n));
+    return DecodeCodePage(lineBytes(n));
 }
