@@ -1,29 +1,25 @@
-#include "app/editor_start.h"
+#include "editor_start.h"
 
-#include "app/hoardwick_application.h"
-#include "app/main_form.h"
+#include "error_display.h"
+#include "main_form.h"
 
 #include <QApplication>
 
 #include <memory>
 
-int RunEditor(QApplication &app)
+int RunEditor(QApplication &app, const QString &programDir)
 {
-    try {
-        HoardwickApplication::SetTitle(QStringLiteral("Hoardwick"));
+    RunShowingErrors([&] {
+        ErrorDisplay::setTitle(QStringLiteral("Hoardwick"));
         // Closing the main window, the only window that is not a modal
         // dialog, ends the event loop.
         app.setQuitOnLastWindowClosed(true);
         // Desktops match the window to the installed desktop entry.
         QGuiApplication::setDesktopFileName(QStringLiteral("hoardwick"));
-        const auto window = std::make_unique<TMainForm>();
+        const auto window = std::make_unique<TMainForm>(programDir);
         QApplication::setWindowIcon(window->windowIcon());
         window->show();
         app.exec();
-    } catch (const std::exception &error) {
-        HoardwickApplication::ShowException(error);
-    } catch (...) {
-        HoardwickApplication::ShowUnknownError();
-    }
+    });
     return 0;
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "program_directory.h"
+
+#include <QString>
+
 class QApplication;
 
 // The program's start-up after the application object exists (main() and
 // the start-up tests both run it): sets the title, creates the main window
-// (MainForm), runs the event loop until the main window has closed and
+// on programDir, runs the event loop until the main window has closed and
 // destroys the window. An exception during start-up is shown by the
 // standard error display and ends the program without the main window ever
 // being shown. Returns 0 on every path.
-int RunEditor(QApplication &app);
+int RunEditor(QApplication &app, const QString &programDir = ProgramDirectory());

@@ -1,4 +1,4 @@
-#include "app/focus_exit_tracker.h"
+#include "focus_exit_tracker.h"
 
 #include <QApplication>
 #include <QMenuBar>

@@ -25,9 +25,6 @@ public:
     // The handler to run when the focus leaves control.
     void setExitHandler(QWidget *control, std::function<void()> handler);
 
-    // The control of the window that had the focus last.
-    QWidget *lastControl() const { return m_last; }
-
 private:
     void focusChanged(QWidget *old, QWidget *now);
 

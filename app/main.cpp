@@ -1,5 +1,5 @@
-#include "app/editor_start.h"
-#include "app/hoardwick_application.h"
+#include "editor_start.h"
+#include "hoardwick_application.h"
 
 // The editor takes no command-line arguments and always exits with 0.
 int main(int argc, char *argv[])

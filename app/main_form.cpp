@@ -1,28 +1,31 @@
-#include "app/main_form.h"
+#include "main_form.h"
 
-#include "app/bitmap_image.h"
-#include "app/code_page_text.h"
-#include "app/focus_exit_tracker.h"
-#include "app/hoardwick_application.h"
-#include "app/picture_box.h"
-#include "app/shortcut_filter.h"
-#include "app/treasure_list_box.h"
-#include "app/treasure_list_delegate.h"
-#include "document/default_images.h"
-#include "document/pack_io.h"
-#include "locale/form_look.h"
-#include "locale/language_file_path.h"
-#include "locale/settings_store.h"
+#include "code_page_text.h"
+#include "default_images.h"
+#include "error_display.h"
+#include "focus_exit_tracker.h"
+#include "form_look.h"
+#include "message_boxes.h"
+#include "message_line.h"
+#include "pack_editor.h"
+#include "picture_box.h"
+#include "settings_store.h"
+#include "shortcut_filter.h"
+#include "t_about_box.h"
+#include "t_ed_set_dlg.h"
+#include "t_lang_set_dlg.h"
+#include "treasure_list_box.h"
+#include "treasure_list_delegate.h"
+#include "treasure_list_model.h"
 #include "ui_main_form.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileDialog>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 
 #include <algorithm>
-#include <utility>
 #include <iterator>
+#include <utility>
 
 // The layout's resources live in a static library; make sure they link in.
 static void InitFormResources()
@@ -30,68 +33,19 @@ static void InitFormResources()
     Q_INIT_RESOURCE(hoardwick);
 }
 
-TMainForm *MainForm = nullptr;
-
-namespace {
-
-const char ChosenFileProperty[] = "chosenFile";
-
-QString &ProgramDirOverride()
-{
-    static QString dir;
-    return dir;
-}
-
-// The folder of the running program: its full path cut at the last
-// separator, so a program at the root gives an empty ProgramDir and the
-// files are looked up at the root.
-QString ProgramDirectory()
-{
-    if (!ProgramDirOverride().isEmpty())
-        return QDir::toNativeSeparators(ProgramDirOverride());
-    const QString file = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
-    const qsizetype cut = file.lastIndexOf(QDir::separator());
-    return cut >= 0 ? file.left(cut) : QString();
-}
-
-QFileDialog *MakeFileDialog(QWidget *parent, QFileDialog::AcceptMode mode, const QString &filter,
-                            const QString &suffix)
-{
-    auto *dialog = new QFileDialog(parent);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(mode);
-    // Also a typed name of a file that does not exist is taken: Open then
-    // reports that it cannot open it.
-    dialog->setFileMode(QFileDialog::AnyFile);
-    if (mode == QFileDialog::AcceptSave)
-        dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    // One filter whose description is its pattern.
-    dialog->setNameFilter(filter);
-    dialog->setDefaultSuffix(suffix);
-    return dialog;
-}
-
-} // namespace
-
-TMainForm::TMainForm(QWidget *parent)
+TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TMainForm>())
-    , m_entryImages(PackDocument::MaxEntries)
 {
-    MainForm = this;
     try {
         SetUpLayout();
+        m_editor = std::make_unique<PackEditor>(programDir);
+        m_model = new TreasureListModel(*m_editor, this);
+        ui->TreasureList->setModel(m_model);
         ConnectHandlers();
-        ProgramDir = ProgramDirectory();
-        LangCode = SettingsStore::ReadLanguageCodeAtStartup();
-        MenuTexts = std::make_unique<TextTable>();
-        LabelTexts = std::make_unique<TextTable>();
-        MessageTexts = std::make_unique<TextTable>();
         ApplyLanguage();
-        Document.PackCode = {{'N', 'O', 'N', 'E'}};
     } catch (...) {
         DetachHandlers();
-        MainForm = nullptr;
         throw;
     }
 }
@@ -99,14 +53,6 @@ TMainForm::TMainForm(QWidget *parent)
 TMainForm::~TMainForm()
 {
     DetachHandlers();
-    FormDestroy();
-    if (MainForm == this)
-        MainForm = nullptr;
-}
-
-void TMainForm::SetProgramDirOverride(const QString &dir)
-{
-    ProgramDirOverride() = dir;
 }
 
 void TMainForm::SetUpLayout()
@@ -128,7 +74,7 @@ void TMainForm::SetUpLayout()
     // height below the menu bar, whatever height the menu bar has here.
     resize(width(), property("clientHeight").toInt() + menuBar()->sizeHint().height());
 
-    ui->TreasureList->setItemDelegate(new TreasureListDelegate(this, ui->TreasureList));
+    ui->TreasureList->setItemDelegate(new TreasureListDelegate(ui->TreasureList));
     ui->ImageBase->setBitmap(DefaultPicture());
     ui->MaskBase->setBitmap(DefaultMask());
 
@@ -138,25 +84,28 @@ void TMainForm::SetUpLayout()
 
 void TMainForm::ConnectHandlers()
 {
-    // Every handler runs through HoardwickApplication::RunHandler, so an
-    // exception it raises reaches the standard error display without
-    // unwinding through Qt's own frames.
+    // Every handler runs through RunShowingErrors, so an exception it raises
+    // reaches the standard error display without unwinding through Qt.
     const auto handle = [this](void (TMainForm::*handler)()) {
-        return [this, handler] { HoardwickApplication::RunHandler([&] { (this->*handler)(); }); };
+        return [this, handler] { RunShowingErrors([&] { (this->*handler)(); }); };
     };
+
+    connect(m_editor.get(), &PackEditor::documentReplaced, this, &TMainForm::DocumentReplaced);
+    connect(m_editor.get(), &PackEditor::entryAdded, this, &TMainForm::EntryAdded);
+    connect(m_editor.get(), &PackEditor::entryChanged, this, &TMainForm::EntryChanged);
 
     // The selection is set after the current item moves, so the display
     // step follows the selection.
-    connect(ui->TreasureList, &QListWidget::itemSelectionChanged, this, [this] {
+    connect(ui->TreasureList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!m_selecting)
-            HoardwickApplication::RunHandler([this] { TreasureListClick(); });
+            RunShowingErrors([this] { TreasureListClick(); });
     });
     connect(ui->TreasureList, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        HoardwickApplication::RunHandler([&] { ShowTreasureListPopup(pos); });
+        RunShowingErrors([&] { ShowTreasureListPopup(pos); });
     });
 
     connect(ui->ShortName, &QLineEdit::returnPressed, this, [this] {
-        HoardwickApplication::RunHandler([this] {
+        RunShowingErrors([this] {
             QChar key(13);
             ShortNameKeyPress(key);
         });
@@ -165,25 +114,24 @@ void TMainForm::ConnectHandlers()
     m_exitTracker->setExitHandler(ui->ShortName, handle(&TMainForm::ShortNameExit));
     m_exitTracker->setExitHandler(ui->TSCheck, handle(&TMainForm::TSCheckClick));
 
-    connect(ui->TreasureName, &QPlainTextEdit::textChanged, this, [this] {
-        HoardwickApplication::RunHandler(
-            [this] { MemoChanged(ui->TreasureName, Document.DetailText, m_loadedDetail); });
-    });
-    connect(ui->Comments, &QPlainTextEdit::textChanged, this, [this] {
-        HoardwickApplication::RunHandler(
-            [this] { MemoChanged(ui->Comments, Document.CommentText, m_loadedComment); });
-    });
-    connect(ui->Copyright, &QPlainTextEdit::textChanged, this, [this] {
-        HoardwickApplication::RunHandler(
-            [this] { MemoChanged(ui->Copyright, Document.CopyrightText, m_loadedCopyright); });
-    });
+    const std::pair<QPlainTextEdit *, PackText> memos[] = {
+        {ui->TreasureName, PackText::Detail},
+        {ui->Comments, PackText::Comment},
+        {ui->Copyright, PackText::Copyright},
+    };
+    for (const auto &[memo, which] : memos) {
+        connect(memo, &QPlainTextEdit::textChanged, this, [this, memo = memo, which = which] {
+            if (!m_showingMemos)
+                RunShowingErrors([&] { m_editor->setPackText(which, memo->toPlainText()); });
+        });
+    }
 
     for (PictureBox *box : {ui->TreasureImage, ui->TreasureMask, ui->ImageBase, ui->MaskBase}) {
         connect(box, &PictureBox::pressed, this, [this](int tag) {
-            HoardwickApplication::RunHandler([&] { TreasureImageMouseDown(tag); });
+            RunShowingErrors([&] { TreasureImageMouseDown(tag); });
         });
         connect(box, &PictureBox::popupRequested, this, [this](const QPoint &globalPos) {
-            HoardwickApplication::RunHandler([&] { ShowPicturePopup(globalPos); });
+            RunShowingErrors([&] { ShowPicturePopup(globalPos); });
         });
     }
 
@@ -218,40 +166,18 @@ void TMainForm::DetachHandlers()
     const QList<QObject *> children = findChildren<QObject *>();
     for (QObject *child : children)
         disconnect(child, nullptr, this, nullptr);
+    if (m_editor)
+        disconnect(m_editor.get(), nullptr, this, nullptr);
 }
 
-void TMainForm::FormDestroy()
-{
-    ClearEntries();
-    MenuTexts.reset();
-    LabelTexts.reset();
-    MessageTexts.reset();
-}
-
-int TMainForm::EntryCount() const
-{
-    return Document.entryCount();
-}
-
-TMainForm::TARRAY *TMainForm::CurrentEntry()
-{
-    return Document.entry(CurrentIndex);
-}
-
-void TMainForm::LoadLanguageTables()
-{
-    MenuTexts->LoadFromFile(LanguageFilePath(ProgramDir, QStringLiteral("hkmenuitems"), LangCode));
-    LabelTexts->LoadFromFile(LanguageFilePath(ProgramDir, QStringLiteral("hklabels"), LangCode));
-    MessageTexts->LoadFromFile(LanguageFilePath(ProgramDir, QStringLiteral("hkmessages"), LangCode));
-}
-
-// Loads the tables and applies them in a fixed order. A file that cannot be
-// loaded raises before anything is applied; a missing line raises at its
-// lookup, and what was set before it stays set.
 void TMainForm::ApplyLanguage()
 {
-    LoadLanguageTables();
+    m_editor->loadLanguageTables();
+    const TextTable &menus = m_editor->menuTexts();
+    const TextTable &labels = m_editor->labelTexts();
+    const QByteArray face = labels.lineBytes(LabelLine::FaceName);
 
+    // MenuTexts lines 0..13, in this order.
     QAction *const menuItems[] = {
         ui->File1->menuAction(), ui->OpenTFile,   ui->SaveTFile,   ui->Exit,
         ui->Config->menuAction(), ui->ImageEditor, ui->LanguageSet, ui->Help->menuAction(),
@@ -259,30 +185,30 @@ void TMainForm::ApplyLanguage()
         ui->AddTreasure,         ui->DeleteTreasure,
     };
     for (int line = 0; line < int(std::size(menuItems)); ++line)
-        menuItems[line]->setText(MenuTexts->line(line));
+        menuItems[line]->setText(menus.line(line));
 
-    HoardwickApplication::SetTitle(LabelTexts->line(1));
-    SetFaceName(this, LabelTexts->lineBytes(0));
-    setWindowTitle(WindowCaption(LabelTexts->line(1)));
+    ErrorDisplay::setTitle(labels.line(LabelLine::ProgramName));
+    SetFaceName(this, face);
+    setWindowTitle(WindowCaption(labels.line(LabelLine::ProgramName)));
 
     QWidget *const captioned[] = {
         ui->TListLabel, ui->ImageLabel, ui->MaskLabel,   ui->TSCheck,
         ui->NameLabel,  ui->DetailLabel, ui->ComLabel,   ui->CopyLabel,
     };
     for (int i = 0; i < int(std::size(captioned)); ++i) {
-        const QString caption = LabelTexts->line(2 + i);
+        const QString caption = labels.line(LabelLine::FirstMainLabel + i);
         if (auto *label = qobject_cast<QLabel *>(captioned[i]))
             label->setText(LabelCaption(caption));
         else
             ui->TSCheck->setText(caption);
-        SetFaceName(captioned[i], LabelTexts->lineBytes(0));
+        SetFaceName(captioned[i], face);
     }
 
     for (QWidget *field : {static_cast<QWidget *>(ui->ShortName),
                            static_cast<QWidget *>(ui->TreasureName),
                            static_cast<QWidget *>(ui->Comments),
                            static_cast<QWidget *>(ui->Copyright)})
-        SetFaceName(field, LabelTexts->lineBytes(0));
+        SetFaceName(field, face);
 
     FitLabelHeights();
 }
@@ -298,88 +224,190 @@ void TMainForm::FitLabelHeights()
         label->resize(label->width(), std::clamp(label->fontMetrics().height(), 12, 16));
 }
 
-void TMainForm::ClearEntries()
+QString TMainForm::RunFileDialog(FileKind kind)
 {
-    Document.ClearEntries();
-    for (std::optional<QImage> &image : m_entryImages)
-        image.reset();
+    QString &chosen = kind == FileKind::OpenPack   ? m_chosenPack
+                      : kind == FileKind::SavePack ? m_chosenSavePack
+                                                   : m_chosenPicture;
+    const QString path = ChooseFile(this, kind, chosen);
+    if (!path.isEmpty())
+        chosen = path;
+    return path;
 }
 
-// The file dialogs are made at their first use: each one costs as much as
-// the rest of the window, and many runs never open some of them.
-QFileDialog *TMainForm::OpenDialog()
+void TMainForm::Warn(int line)
 {
-    if (!m_openDialog)
-        m_openDialog = MakeFileDialog(this, QFileDialog::AcceptOpen, QStringLiteral("tzl*.pac"),
-                                      QStringLiteral("pac"));
-    return m_openDialog;
+    ShowWarning(this, m_editor->labelTexts(), m_editor->messageTexts().line(line));
 }
 
-QFileDialog *TMainForm::SaveDialog()
+EditorPrompts TMainForm::ImagePrompts()
 {
-    if (!m_saveDialog) {
-        m_saveDialog = MakeFileDialog(this, QFileDialog::AcceptSave, QStringLiteral("tzl*.pac"),
-                                      QStringLiteral("pac"));
-        m_saveDialog->setProperty(ChosenFileProperty, QStringLiteral("tzlxxx"));
-    }
-    return m_saveDialog;
+    EditorPrompts prompts;
+    prompts.accept.warn = [this](MessageLine::Line line) { Warn(line); };
+    prompts.accept.askPalette = [this] {
+        const QString text = m_editor->messageTexts().line(MessageLine::PaletteQuestion);
+        return AskQuestion(this, m_editor->labelTexts(), text);
+    };
+    prompts.paintWaitBegins = [this] { showMinimized(); };
+    prompts.paintWaitEnds = [this] { showNormal(); };
+    return prompts;
 }
 
-QFileDialog *TMainForm::OpenPictureDialog()
+// ---- The treasure list and the editing fields --------------------------
+
+int TMainForm::SelectedRow() const
 {
-    if (!m_openPictureDialog)
-        m_openPictureDialog = MakeFileDialog(this, QFileDialog::AcceptOpen, QStringLiteral("*.bmp"),
-                                             QStringLiteral("bmp"));
-    return m_openPictureDialog;
+    const QModelIndexList selected = ui->TreasureList->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-QString TMainForm::RunFileDialog(QFileDialog *dialog)
+void TMainForm::SelectItem(int row)
 {
-    const QString proposed = dialog->property(ChosenFileProperty).toString();
-    dialog->selectFile(proposed);
-    if (dialog->exec() != QDialog::Accepted)
-        return QString();
-    const QStringList files = dialog->selectedFiles();
-    if (files.isEmpty() || files.first().isEmpty())
-        return QString();
-    dialog->setProperty(ChosenFileProperty, files.first());
-    return files.first();
+    const QScopedValueRollback<bool> selecting(m_selecting, true);
+    ui->TreasureList->setCurrentIndex(m_model->index(row));
 }
 
-void TMainForm::RepaintTreasureList()
+// The display step: shows the selected entry in the editing fields and makes
+// it the current one. Does nothing while no item is selected.
+void TMainForm::TreasureListClick()
 {
-    ui->TreasureList->viewport()->repaint();
-}
-
-void TMainForm::RefreshEntryDisplay(int slot)
-{
-    if (slot < 0 || slot >= int(m_entryImages.size()))
+    const int row = SelectedRow();
+    const TARRAY *entry = m_editor->entry(row);
+    if (!entry)
         return;
-    // Converted again when the list next paints the item, so that opening a
-    // pack converts only the pictures that are shown.
-    m_entryImages[slot].reset();
-    ui->TreasureList->viewport()->update();
+    // Setting the box this way commits nothing: only its exit event does.
+    ui->TSCheck->setChecked(entry->Enabled != 0);
+    m_editor->setCurrentIndex(row);
+    ShowCurrentPictures();
+    ui->ShortName->setText(DecodeCodePage(entry->Name));
 }
 
-const QImage &TMainForm::EntryDisplayImage(int slot) const
+void TMainForm::ShowCurrentPictures()
 {
-    static const QImage none;
-    if (slot < 0 || slot >= int(m_entryImages.size()))
-        return none;
-    std::optional<QImage> &image = m_entryImages[slot];
-    if (!image) {
-        const TARRAY *entry = Document.entry(slot);
-        // The list shows at most this much of a picture.
-        image = entry ? BitmapToImage(entry->Image, QSize(256, 256)) : QImage();
+    const int slot = m_editor->currentIndex();
+    const TARRAY *entry = m_editor->entry(slot);
+    if (!entry)
+        return;
+    ui->TreasureImage->setBitmap(entry->Image, m_model->picture(slot));
+    ui->TreasureMask->setBitmap(entry->Mask);
+}
+
+void TMainForm::TSCheckClick()
+{
+    m_editor->commitEnabled(ui->TSCheck->isChecked());
+}
+
+void TMainForm::ShortNameKeyPress(QChar &Key)
+{
+    if (Key == QChar(13))
+        m_editor->commitName(ui->ShortName->text());
+}
+
+void TMainForm::ShortNameExit()
+{
+    m_editor->commitName(ui->ShortName->text());
+}
+
+void TMainForm::ShowMemoTexts()
+{
+    const QScopedValueRollback<bool> showing(m_showingMemos, true);
+    ui->TreasureName->setPlainText(m_editor->packText(PackText::Detail));
+    ui->Comments->setPlainText(m_editor->packText(PackText::Comment));
+    ui->Copyright->setPlainText(m_editor->packText(PackText::Copyright));
+}
+
+void TMainForm::ShowNoEntry()
+{
+    ui->ShortName->clear();
+    ui->TSCheck->setChecked(false);
+    ui->TreasureImage->clear();
+    ui->TreasureMask->clear();
+}
+
+void TMainForm::DocumentReplaced()
+{
+    ShowMemoTexts();
+    if (m_editor->entryCount() > 0) {
+        SelectItem(m_editor->currentIndex());
+        TreasureListClick();
+    } else {
+        ShowNoEntry();
     }
-    return *image;
+}
+
+void TMainForm::EntryAdded(int slot)
+{
+    SelectItem(slot);
+    TreasureListClick();
+}
+
+// A changed entry repaints its item (the model says so); the boxes follow a
+// new picture or mask of the entry they show.
+void TMainForm::EntryChanged(int slot)
+{
+    if (slot == m_editor->currentIndex())
+        ShowCurrentPictures();
+}
+
+// Appends a new entry with the default values and shows it. With every slot
+// in use the command is disabled and does nothing.
+void TMainForm::AddTreasureClick()
+{
+    m_editor->addEntry();
+}
+
+void TMainForm::OpenTFileClick()
+{
+    const QString path = RunFileDialog(FileKind::OpenPack);
+    if (!path.isEmpty())
+        OpenPackFile(path);
+}
+
+// Failures that name a message line are warnings; a damaged pack goes to
+// the standard error display with the reader's message.
+void TMainForm::OpenPackFile(const QString &path)
+{
+    const PackStatus status = m_editor->openPack(path);
+    if (status.ok())
+        return;
+    if (status.messageLine() >= 0)
+        Warn(status.messageLine());
+    else
+        ErrorDisplay::showError(status.message);
+}
+
+// Writes the document as it stands; nothing in the window changes.
+void TMainForm::SaveTFileClick()
+{
+    const QString path = RunFileDialog(FileKind::SavePack);
+    if (path.isEmpty())
+        return;
+    const PackStatus status = m_editor->savePackAs(path);
+    if (status.ok())
+        return;
+    if (status.messageLine() >= 0)
+        Warn(status.messageLine());
+    else
+        ErrorDisplay::showError(status.message);
+}
+
+void TMainForm::ExitClick()
+{
+    close();
 }
 
 void TMainForm::ShowTreasureListPopup(const QPoint &pos)
 {
     // With all slots in use no further entry can be added.
-    ui->AddTreasure->setEnabled(!Document.isFull());
+    ui->AddTreasure->setEnabled(!m_editor->document().isFull());
     ui->PopupMenu2->popup(ui->TreasureList->viewport()->mapToGlobal(pos));
+}
+
+// ---- The picture popup and the image commands --------------------------
+
+void TMainForm::TreasureImageMouseDown(int tag)
+{
+    m_editor->setImageTag(ImageTagForBoxTag(tag));
 }
 
 void TMainForm::ShowPicturePopup(const QPoint &globalPos)
@@ -388,7 +416,57 @@ void TMainForm::ShowPicturePopup(const QPoint &globalPos)
     ui->PopupMenu1->popup(globalPos);
 }
 
-void TMainForm::ExitClick()
+void TMainForm::PopupMenu1Popup()
 {
-    close();
+    const bool hasEntries = m_model->rowCount() > 0;
+    ui->EditImage->setEnabled(hasEntries);
+    ui->OpenBMP->setEnabled(hasEntries);
+    ui->CreateMask->setEnabled(hasEntries && m_editor->imageTag() == ImageTag::Picture);
+}
+
+void TMainForm::OpenBMPClick()
+{
+    if (!m_editor->currentEntry())
+        return;
+    const QString path = RunFileDialog(FileKind::OpenPicture);
+    if (!path.isEmpty())
+        m_editor->loadImageFile(path, ImagePrompts());
+}
+
+void TMainForm::EditImageClick()
+{
+    m_editor->editImage(ImagePrompts());
+}
+
+void TMainForm::CreateMaskClick()
+{
+    m_editor->makeMask();
+}
+
+// ---- Config and Help: each dialog made for one showing -----------------
+
+void TMainForm::ImageEditorClick()
+{
+    TEdSetDlg dialog(m_editor->labelTexts(), this);
+    dialog.exec();
+}
+
+// However the dialog was left, LANG is written with the code now in use and
+// the language applied again; a failed write leaves the screen as it is.
+void TMainForm::LanguageSetClick()
+{
+    TLangSetDlg dialog(m_editor->programDir(), this);
+    dialog.exec();
+    if (dialog.chosenCode())
+        m_editor->setLangCode(*dialog.chosenCode());
+    RunShowingErrors([this] {
+        SettingsStore::WriteString(QStringLiteral("LANG"), m_editor->langCode());
+        ApplyLanguage();
+    });
+}
+
+void TMainForm::AboutClick()
+{
+    TAboutBox dialog(m_editor->labelTexts(), this);
+    dialog.exec();
 }

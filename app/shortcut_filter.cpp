@@ -1,4 +1,4 @@
-#include "app/shortcut_filter.h"
+#include "shortcut_filter.h"
 
 #include <QAction>
 #include <QKeyEvent>

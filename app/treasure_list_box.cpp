@@ -1,9 +1,9 @@
-#include "app/treasure_list_box.h"
+#include "treasure_list_box.h"
 
 #include <QMouseEvent>
 
 TreasureListBox::TreasureListBox(QWidget *parent)
-    : QListWidget(parent)
+    : QListView(parent)
 {
     // A click does not focus the list by itself (Qt would do so for any
     // button, before the right button's popup); mousePressEvent focuses it
@@ -24,7 +24,7 @@ QItemSelectionModel::SelectionFlags TreasureListBox::selectionCommand(const QMod
     // the selection; whatever selects, selects exactly one item.
     if (!index.isValid())
         return QItemSelectionModel::NoUpdate;
-    const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
+    const QItemSelectionModel::SelectionFlags flags = QListView::selectionCommand(index, event);
     if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
         return QItemSelectionModel::ClearAndSelect;
     return flags;
@@ -37,13 +37,13 @@ void TreasureListBox::mousePressEvent(QMouseEvent *event)
         return;
     }
     setFocus(Qt::MouseFocusReason);
-    QListWidget::mousePressEvent(event);
+    QListView::mousePressEvent(event);
 }
 
 void TreasureListBox::mouseMoveEvent(QMouseEvent *event)
 {
     if (event->buttons() & Qt::LeftButton)
-        QListWidget::mouseMoveEvent(event);
+        QListView::mouseMoveEvent(event);
     else
         event->accept();
 }
@@ -51,7 +51,7 @@ void TreasureListBox::mouseMoveEvent(QMouseEvent *event)
 void TreasureListBox::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        QListWidget::mouseReleaseEvent(event);
+        QListView::mouseReleaseEvent(event);
     else
         event->accept();
 }
@@ -63,5 +63,5 @@ void TreasureListBox::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     setFocus(Qt::MouseFocusReason);
-    QListWidget::mouseDoubleClickEvent(event);
+    QListView::mouseDoubleClickEvent(event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QListWidget>
+#include <QListView>
 
 // The treasure list: a single-selection list that behaves like a classic
 // list box. Its selection can be moved but never emptied by the user. Only
@@ -8,8 +8,9 @@
 // the selection changes, so a pending exit event of the control that had the
 // focus runs first) and by Tab, but never on a right press, which only opens
 // the popup menu (customContextMenuRequested, viewport coordinates).
-// Item texts are never drawn; the keyboard search uses them.
-class TreasureListBox : public QListWidget
+// Item texts (the model's display role) are never drawn; the keyboard
+// search uses them.
+class TreasureListBox : public QListView
 {
     Q_OBJECT
 

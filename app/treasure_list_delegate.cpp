@@ -1,18 +1,11 @@
-#include "app/treasure_list_delegate.h"
+#include "treasure_list_delegate.h"
 
-#include "app/code_page_text.h"
-#include "app/main_form.h"
+#include "treasure_list_model.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QPen>
 #include <QStyle>
-
-TreasureListDelegate::TreasureListDelegate(const TMainForm *form, QObject *parent)
-    : QStyledItemDelegate(parent)
-    , m_form(form)
-{
-}
 
 QSize TreasureListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
@@ -26,7 +19,6 @@ QSize TreasureListDelegate::sizeHint(const QStyleOptionViewItem &option, const Q
 void TreasureListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                  const QModelIndex &index) const
 {
-    const int slot = index.row();
     const QRect rect = option.rect;
     // A selected item keeps the highlight colour while the list has no focus.
     const bool selected = option.state & QStyle::State_Selected;
@@ -39,20 +31,21 @@ void TreasureListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->setClipRect(rect);
     painter->fillRect(rect, brush);
 
-    const QImage &picture = m_form->EntryDisplayImage(slot);
+    const QImage picture = index.data(TreasureListModel::PictureRole).value<QImage>();
     if (!picture.isNull()) {
         painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter->drawImage(QPoint(rect.left() + 15, rect.top()), picture);
     }
 
-    if (const TARRAY *entry = m_form->Document.entry(slot)) {
+    const QVariant name = index.data(TreasureListModel::NameRole);
+    if (name.isValid()) {
         painter->setFont(option.font);
         painter->setPen(textColor);
         painter->setBackgroundMode(Qt::OpaqueMode);
         painter->setBackground(brush);
         const QRect textRect(rect.left() + 2, rect.top() + 35, rect.width() * 4, rect.height() - 35);
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                          DecodeCodePage(entry->Name));
+                          name.toString());
     }
     painter->restore();
 

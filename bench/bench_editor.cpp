@@ -8,8 +8,8 @@
 #include "full_pack.h"
 #include "ratio_reporter.h"
 
-#include "app/main_form.h"
-#include "document/pack_io.h"
+#include "main_form.h"
+#include "pack_io.h"
 #include "ui_main_form.h"
 
 #include <QApplication>

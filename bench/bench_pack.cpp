@@ -6,7 +6,7 @@
 #include "full_pack.h"
 #include "ratio_reporter.h"
 
-#include "document/pack_io.h"
+#include "pack_io.h"
 
 #include <QFile>
 #include <QTemporaryDir>

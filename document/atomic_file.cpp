@@ -1,4 +1,4 @@
-#include "document/atomic_file.h"
+#include "atomic_file.h"
 
 #include <QSaveFile>
 

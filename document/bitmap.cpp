@@ -1,6 +1,6 @@
-#include "document/bitmap.h"
+#include "bitmap.h"
 
-#include "document/atomic_file.h"
+#include "atomic_file.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "document/default_images.h"
+#include "default_images.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/bitmap.h"
+#include "bitmap.h"
 
 // The picture and mask every new treasure starts with: a white 32x32
 // 8-bit picture with the 256-colour table below, and a black 32x32 1-bit

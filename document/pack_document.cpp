@@ -1,4 +1,4 @@
-#include "document/pack_document.h"
+#include "pack_document.h"
 
 #include <utility>
 
@@ -45,17 +45,17 @@ PackDocument &PackDocument::operator=(PackDocument &&o) noexcept
     return *this;
 }
 
-TARRAY *PackDocument::entry(int i)
+TreasureEntry *PackDocument::entry(int i)
 {
     return i >= 0 && i < m_count ? &m_entries[std::size_t(i)] : nullptr;
 }
 
-const TARRAY *PackDocument::entry(int i) const
+const TreasureEntry *PackDocument::entry(int i) const
 {
     return i >= 0 && i < m_count ? &m_entries[std::size_t(i)] : nullptr;
 }
 
-int PackDocument::appendEntry(TARRAY entry)
+int PackDocument::appendEntry(TreasureEntry entry)
 {
     if (isFull())
         return -1;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/treasure_entry.h"
+#include "treasure_entry.h"
 
 #include <QByteArray>
 
@@ -33,14 +33,14 @@ public:
     int entryCount() const { return m_count; }
     bool isFull() const { return m_count >= MaxEntries; }
     // The entry at slot i, or nullptr when i is outside 0..entryCount()-1.
-    TARRAY *entry(int i);
-    const TARRAY *entry(int i) const;
+    TreasureEntry *entry(int i);
+    const TreasureEntry *entry(int i) const;
 
     // Appends an entry at slot entryCount(); returns its slot, or -1 when all
     // 256 slots are in use (nothing is stored then).
-    int appendEntry(TARRAY entry);
+    int appendEntry(TreasureEntry entry);
     // Appends a new entry with the default values; -1 when full.
-    int addNewEntry() { return appendEntry(TARRAY::NewEntry()); }
+    int addNewEntry() { return appendEntry(TreasureEntry::NewEntry()); }
     // Frees every entry; the texts and the pack code stay.
     void ClearEntries();
 
@@ -51,6 +51,6 @@ private:
     // Room for all 256 entries is taken at the first one, so an entry never
     // moves while it is in the document (pointers from entry() stay valid
     // until it is freed), and adding entries allocates nothing more.
-    std::vector<TARRAY> m_entries;
+    std::vector<TreasureEntry> m_entries;
     int m_count = 0; // m_entries.size(), kept as an int
 };

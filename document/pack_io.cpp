@@ -1,6 +1,6 @@
-#include "document/pack_io.h"
+#include "pack_io.h"
 
-#include "document/atomic_file.h"
+#include "atomic_file.h"
 
 #include <QFileInfo>
 

@@ -1,16 +1,16 @@
-#include "document/treasure_entry.h"
+#include "treasure_entry.h"
 
-#include "document/default_images.h"
+#include "default_images.h"
 
-TARRAY TARRAY::NewEntry()
+TreasureEntry TreasureEntry::NewEntry()
 {
-    TARRAY entry;
+    TreasureEntry entry;
     entry.Image = DefaultPicture();
     entry.Mask = DefaultMask();
     return entry;
 }
 
-bool TARRAY::operator==(const TARRAY &o) const
+bool TreasureEntry::operator==(const TreasureEntry &o) const
 {
     return Name == o.Name && Value0 == o.Value0 && Enabled == o.Enabled
         && EntryCode == o.EntryCode && Value1 == o.Value1 && Value2 == o.Value2

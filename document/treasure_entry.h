@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/bitmap.h"
+#include "bitmap.h"
 
 #include <QByteArray>
 
@@ -10,7 +10,7 @@
 // One treasure of a pack. Name is bytes of the pack's 8-bit code page
 // (CP932); the pack file holds at most 31 of them. Value0..Value3 and
 // EntryCode have no meaning inside the editor and are carried through.
-struct TARRAY
+struct TreasureEntry
 {
     QByteArray Name = QByteArrayLiteral("New"); // static: a record read replaces it
     std::int32_t Value0 = 0;
@@ -24,8 +24,11 @@ struct TARRAY
 
     // A new treasure: the values above with its own copies of the default
     // picture and mask.
-    static TARRAY NewEntry();
+    static TreasureEntry NewEntry();
 
-    bool operator==(const TARRAY &o) const;
-    bool operator!=(const TARRAY &o) const { return !(*this == o); }
+    bool operator==(const TreasureEntry &o) const;
+    bool operator!=(const TreasureEntry &o) const { return !(*this == o); }
 };
+
+// The record's name in the pack format's own terms.
+using TARRAY = TreasureEntry;

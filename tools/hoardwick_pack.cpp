@@ -4,9 +4,9 @@
 #include "display_text.h"
 #include "pack_manifest.h"
 
-#include "document/atomic_file.h"
+#include "atomic_file.h"
 
-#include "document/pack_io.h"
+#include "pack_io.h"
 
 #include <QCoreApplication>
 #include <QDir>

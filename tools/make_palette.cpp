@@ -2,8 +2,8 @@
 // picture's colour table as blue, green, red, 0 (1024 bytes), the bytes a
 // saved default picture holds. New treasures then pass the palette
 // comparison without a question.
-#include "document/atomic_file.h"
-#include "document/default_images.h"
+#include "atomic_file.h"
+#include "default_images.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/pack_document.h"
+#include "pack_document.h"
 
 #include <QByteArray>
 #include <QString>

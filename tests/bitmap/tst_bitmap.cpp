@@ -1,8 +1,8 @@
 #include "bmp_builder.h"
-#include "tests/common/file_size_limit.h"
+#include "file_size_limit.h"
 
-#include "document/bitmap.h"
-#include "document/default_images.h"
+#include "bitmap.h"
+#include "default_images.h"
 
 #include <QDir>
 #include <QFile>

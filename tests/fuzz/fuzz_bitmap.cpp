@@ -1,7 +1,7 @@
 #include "fuzz_check.h"
 #include "fuzz_targets.h"
 
-#include "document/bitmap.h"
+#include "bitmap.h"
 
 // A bitmap that loads saves to the saved form, and the saved form loads
 // back to the same bitmap and saves to the same bytes.

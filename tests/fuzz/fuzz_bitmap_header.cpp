@@ -1,8 +1,8 @@
 #include "fuzz_check.h"
 #include "fuzz_targets.h"
 
-#include "document/default_images.h"
-#include "images/accept_bitmap.h"
+#include "default_images.h"
+#include "accept_bitmap.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "fuzz_check.h"
 #include "fuzz_targets.h"
 
-#include "locale/text_table.h"
+#include "text_table.h"
 
 // Lines never hold a line end or a NUL, and joining them with LF gives
 // back the text up to its first NUL with every line end made LF.

@@ -1,7 +1,7 @@
 #include "fuzz_check.h"
 #include "fuzz_targets.h"
 
-#include "document/pack_io.h"
+#include "pack_io.h"
 
 // A pack that reads writes out, reads back to the same document, and
 // writes the same bytes again. A pack that does not read leaves the

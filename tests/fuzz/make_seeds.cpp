@@ -4,8 +4,8 @@
 //   make_seeds OUTDIR   -> OUTDIR/{bitmap,pack,language_lines,bitmap_header}/
 #include "bmp_builder.h"
 
-#include "document/default_images.h"
-#include "document/pack_io.h"
+#include "default_images.h"
+#include "pack_io.h"
 
 #include <QCoreApplication>
 #include <QDir>

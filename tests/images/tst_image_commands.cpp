@@ -6,13 +6,13 @@
 // that a right click also brings the context-menu request.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "app/hoardwick_application.h"
-#include "app/main_form.h"
-#include "app/picture_box.h"
-#include "document/default_images.h"
-#include "document/pack_io.h"
-#include "locale/message_boxes.h"
-#include "locale/settings_store.h"
+#include "hoardwick_application.h"
+#include "main_form.h"
+#include "picture_box.h"
+#include "default_images.h"
+#include "pack_io.h"
+#include "message_boxes.h"
+#include "settings_store.h"
 #include "ui_main_form.h"
 
 #include <QDir>

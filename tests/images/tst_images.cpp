@@ -1,10 +1,10 @@
 // The acceptance rules, the header reader, the reference palette file the
 // build ships and the exclusive temporary bitmap file; no window needed.
-#include "document/default_images.h"
-#include "images/accept_bitmap.h"
-#include "images/bitmap_header.h"
-#include "images/image_file_error.h"
-#include "images/temp_bitmap_file.h"
+#include "default_images.h"
+#include "accept_bitmap.h"
+#include "bitmap_header.h"
+#include "image_file_error.h"
+#include "temp_bitmap_file.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "app/main_form.h"
-#include "locale/language_file_path.h"
-#include "locale/message_boxes.h"
-#include "locale/settings_store.h"
-#include "locale/text_table.h"
+#include "main_form.h"
+#include "language_file_path.h"
+#include "message_boxes.h"
+#include "settings_store.h"
+#include "text_table.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,16 +2,16 @@
 // that focus on click and context-menu requests behave as in the program.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "app/editor_start.h"
-#include "app/hoardwick_application.h"
-#include "app/main_form.h"
-#include "app/picture_box.h"
-#include "app/treasure_list_box.h"
-#include "document/default_images.h"
-#include "document/pack_io.h"
-#include "locale/message_boxes.h"
-#include "locale/settings_store.h"
-#include "locale/text_table.h"
+#include "editor_start.h"
+#include "hoardwick_application.h"
+#include "main_form.h"
+#include "picture_box.h"
+#include "treasure_list_box.h"
+#include "default_images.h"
+#include "pack_io.h"
+#include "message_boxes.h"
+#include "settings_store.h"
+#include "text_table.h"
 #include "ui_main_form.h"
 
 #include <QCheckBox>

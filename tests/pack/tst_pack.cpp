@@ -1,6 +1,6 @@
-#include "document/default_images.h"
-#include "document/pack_io.h"
-#include "tests/common/file_size_limit.h"
+#include "default_images.h"
+#include "pack_io.h"
+#include "file_size_limit.h"
 
 #include <QDir>
 #include <QFile>

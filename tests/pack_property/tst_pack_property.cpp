@@ -1,5 +1,5 @@
-#include "document/default_images.h"
-#include "document/pack_io.h"
+#include "default_images.h"
+#include "pack_io.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -1,0 +1,194 @@
+#include "pack_editor.h"
+
+#include "accept_bitmap.h"
+#include "bitmap_header.h"
+#include "code_page_text.h"
+#include "image_file_error.h"
+#include "language_file_path.h"
+#include "paint_program.h"
+#include "settings_store.h"
+#include "temp_bitmap_file.h"
+
+#include <QDir>
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+constexpr std::uint32_t Black = 0x000000;
+
+// Loads a file that the rules accepted; the codec's refusal (no "BM", say)
+// names the file and goes to the standard error display.
+Bitmap LoadAcceptedBitmap(const QString &path)
+{
+    QString error;
+    std::optional<Bitmap> bitmap = Bitmap::fromFile(path, &error);
+    if (!bitmap)
+        throw ImageFileError(error.toStdString());
+    return std::move(*bitmap);
+}
+
+} // namespace
+
+PackEditor::PackEditor(const QString &programDir, QObject *parent)
+    : QObject(parent)
+    , m_programDir(programDir)
+    , m_langCode(SettingsStore::ReadLanguageCodeAtStartup())
+{
+}
+
+PackEditor::~PackEditor() = default;
+
+void PackEditor::loadLanguageTables()
+{
+    m_menuTexts.LoadFromFile(LanguageFilePath(m_programDir, QStringLiteral("hkmenuitems"), m_langCode));
+    m_labelTexts.LoadFromFile(LanguageFilePath(m_programDir, QStringLiteral("hklabels"), m_langCode));
+    m_messageTexts.LoadFromFile(LanguageFilePath(m_programDir, QStringLiteral("hkmessages"), m_langCode));
+}
+
+void PackEditor::setCurrentIndex(int slot)
+{
+    if (m_document.entry(slot))
+        m_currentIndex = slot;
+}
+
+PackStatus PackEditor::openPack(const QString &path)
+{
+    PackDocument read;
+    const PackStatus status = ReadPack(path, read);
+    if (!status.ok())
+        return status;
+    m_document = std::move(read);
+    m_loadedTexts[0] = m_document.DetailText;
+    m_loadedTexts[1] = m_document.CommentText;
+    m_loadedTexts[2] = m_document.CopyrightText;
+    if (m_document.entryCount() > 0)
+        m_currentIndex = 0;
+    emit documentReplaced();
+    return status;
+}
+
+PackStatus PackEditor::savePackAs(const QString &path) const
+{
+    return WritePack(path, m_document);
+}
+
+int PackEditor::addEntry()
+{
+    const int slot = m_document.addNewEntry();
+    if (slot < 0)
+        return -1;
+    m_currentIndex = slot;
+    emit entryAdded(slot);
+    return slot;
+}
+
+void PackEditor::commitName(const QString &shown)
+{
+    TreasureEntry *entry = m_document.entry(m_currentIndex);
+    if (!entry)
+        return;
+    if (shown != DecodeCodePage(entry->Name))
+        entry->Name = EncodeCodePage(shown);
+    emit entryChanged(m_currentIndex);
+}
+
+void PackEditor::commitEnabled(bool enabled)
+{
+    TreasureEntry *entry = m_document.entry(m_currentIndex);
+    if (!entry)
+        return;
+    entry->Enabled = enabled ? 1 : 0;
+    emit entryChanged(m_currentIndex);
+}
+
+QByteArray &PackEditor::packTextBytes(PackText which)
+{
+    return which == PackText::Detail    ? m_document.DetailText
+           : which == PackText::Comment ? m_document.CommentText
+                                        : m_document.CopyrightText;
+}
+
+const QByteArray &PackEditor::loadedPackText(PackText which) const
+{
+    return m_loadedTexts[int(which)];
+}
+
+QString PackEditor::packText(PackText which) const
+{
+    return MemoTextFromBytes(which == PackText::Detail    ? m_document.DetailText
+                             : which == PackText::Comment ? m_document.CommentText
+                                                          : m_document.CopyrightText);
+}
+
+void PackEditor::setPackText(PackText which, const QString &shown)
+{
+    const QByteArray &loaded = loadedPackText(which);
+    packTextBytes(which) = shown == MemoTextFromBytes(loaded) ? loaded : MemoTextToBytes(shown);
+}
+
+void PackEditor::storeImage(ImageTag tag, Bitmap bitmap)
+{
+    TreasureEntry *entry = m_document.entry(m_currentIndex);
+    if (tag == ImageTag::Picture)
+        entry->Image = std::move(bitmap);
+    else
+        entry->Mask = std::move(bitmap);
+    emit entryChanged(m_currentIndex);
+}
+
+void PackEditor::loadImageFile(const QString &path, const EditorPrompts &prompts)
+{
+    if (!currentEntry())
+        return;
+    const ImageTag tag = m_imageTag;
+    const std::optional<BitmapHeader> header = ReadBitmapHeader(path);
+    if (!header) {
+        prompts.accept.warn(MessageLine::CannotOpen);
+        return;
+    }
+    if (!AcceptBitmap(*header, RulesForImageTag(tag), m_programDir, prompts.accept))
+        return;
+    storeImage(tag, LoadAcceptedBitmap(path));
+}
+
+void PackEditor::editImage(const EditorPrompts &prompts)
+{
+    const TreasureEntry *entry = currentEntry();
+    if (!entry)
+        return;
+    const QString editor = SettingsStore::ReadString(QStringLiteral("GEDIT"));
+    if (editor.isEmpty()) {
+        prompts.accept.warn(MessageLine::NoPaintProgram);
+        return;
+    }
+
+    // The bitmap goes out as the entry holds it; the file is deleted when
+    // this command ends, whichever way.
+    const ImageTag tag = m_imageTag;
+    const Bitmap &shown = tag == ImageTag::Picture ? entry->Image : entry->Mask;
+    TempBitmapFile temp(QDir::tempPath(), shown.toBytes());
+
+    RunPaintProgram(editor, temp.path(), prompts);
+
+    const std::optional<BitmapHeader> header = ReadBitmapHeader(temp.path());
+    if (!header) {
+        prompts.accept.warn(MessageLine::EditedFileGone);
+        return;
+    }
+    if (!AcceptBitmap(*header, RulesForImageTag(tag), m_programDir, prompts.accept))
+        return;
+    storeImage(tag, LoadAcceptedBitmap(temp.path()));
+}
+
+void PackEditor::makeMask()
+{
+    TreasureEntry *entry = m_document.entry(m_currentIndex);
+    if (!entry)
+        return;
+    // Made in memory; the made mask is the entry's own, so Save As writes
+    // what the box shows.
+    entry->Mask = entry->Image.mask(Black);
+    emit entryChanged(m_currentIndex);
+}

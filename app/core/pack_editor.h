@@ -1,0 +1,115 @@
+#pragma once
+
+#include "editor_prompts.h"
+#include "image_tag.h"
+#include "pack_document.h"
+#include "pack_io.h"
+#include "text_table.h"
+
+#include <QObject>
+#include <QString>
+
+// The three pack texts, as the memos of the window show them.
+enum class PackText { Detail, Comment, Copyright };
+
+// The editing core: owns the open pack document, the entry shown in the
+// editing fields (CurrentIndex), the picture box the image commands act on
+// (ImageTag), ProgramDir, LangCode and the three language tables, and runs
+// every command on them. Views follow its signals; it knows no widget.
+//
+// Failures the user is told about come back as results (PackStatus) or go
+// through the prompts of the image commands; what the program sends to the
+// standard error display (a language file or bitmap that cannot be read, a
+// settings value that cannot be stored) is raised as an exception.
+class PackEditor : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Reads LangCode from the settings store (raises when it cannot). The
+    // tables stay empty until loadLanguageTables().
+    explicit PackEditor(const QString &programDir, QObject *parent = nullptr);
+    ~PackEditor() override;
+
+    // Language.
+    const QString &programDir() const { return m_programDir; }
+    const QString &langCode() const { return m_langCode; }
+    void setLangCode(const QString &code) { m_langCode = code; }
+    // Loads the three tables of LangCode; a file that cannot be read raises
+    // FileOpenError (the tables loaded before it stay loaded).
+    void loadLanguageTables();
+    const TextTable &menuTexts() const { return m_menuTexts; }
+    const TextTable &labelTexts() const { return m_labelTexts; }
+    const TextTable &messageTexts() const { return m_messageTexts; }
+
+    // The document and the selection.
+    const PackDocument &document() const { return m_document; }
+    int entryCount() const { return m_document.entryCount(); }
+    const TreasureEntry *entry(int slot) const { return m_document.entry(slot); }
+    int currentIndex() const { return m_currentIndex; }
+    // Nothing when CurrentIndex names no entry.
+    const TreasureEntry *currentEntry() const { return m_document.entry(m_currentIndex); }
+    // The display step: the entry at slot becomes the current one (an empty
+    // slot changes nothing).
+    void setCurrentIndex(int slot);
+    ImageTag imageTag() const { return m_imageTag; }
+    void setImageTag(ImageTag tag) { m_imageTag = tag; }
+
+    // File > Open after its dialog: reads the pack into a fresh document and
+    // only then replaces the open one, making its first entry (if any) the
+    // current one. On failure nothing changes.
+    PackStatus openPack(const QString &path);
+    // File > Save As after its dialog; the document does not change.
+    PackStatus savePackAs(const QString &path) const;
+
+    // Appends a new entry with the default values and makes it current;
+    // returns its slot, or -1 when all slots are in use.
+    int addEntry();
+    // The commits of the editing fields into the current entry (nothing
+    // without one). A name shown as the entry holds it keeps its exact
+    // bytes, even bytes that do not decode.
+    void commitName(const QString &shown);
+    void commitEnabled(bool enabled);
+
+    // A pack text as its memo shows it, and the memo's text taken back: a
+    // text the memo shows unchanged since the document was opened keeps its
+    // exact bytes.
+    QString packText(PackText which) const;
+    void setPackText(PackText which, const QString &shown);
+
+    // The image commands on the current entry and ImageTag (nothing without
+    // a current entry). Refusals go through the prompts; a bitmap that the
+    // rules accepted but the codec cannot load raises ImageFileError.
+    // Load from bitmapfile after its dialog:
+    void loadImageFile(const QString &path, const EditorPrompts &prompts);
+    // Edit: the picture or mask through the paint program named by "GEDIT".
+    void editImage(const EditorPrompts &prompts);
+    // Make maskimage: white where the picture is black, black elsewhere.
+    void makeMask();
+
+signals:
+    // A new document was opened; every entry may differ.
+    void documentReplaced();
+    // An entry was appended at slot.
+    void entryAdded(int slot);
+    // The entry at slot changed (name, flag, picture or mask).
+    void entryChanged(int slot);
+
+private:
+    // Makes a loaded bitmap the current entry's picture or mask.
+    void storeImage(ImageTag tag, Bitmap bitmap);
+    QByteArray &packTextBytes(PackText which);
+    const QByteArray &loadedPackText(PackText which) const;
+
+    QString m_programDir;
+    QString m_langCode;
+    TextTable m_menuTexts;
+    TextTable m_labelTexts;
+    TextTable m_messageTexts;
+    PackDocument m_document;
+    int m_currentIndex = 0;
+    ImageTag m_imageTag = ImageTag::Mask;
+    // The pack texts as the document was opened with them (detail, comment,
+    // copyright).
+    QByteArray m_loadedTexts[3];
+};

@@ -1,0 +1,82 @@
+#include "treasure_list_model.h"
+
+#include "bitmap_image.h"
+#include "code_page_text.h"
+#include "pack_editor.h"
+
+TreasureListModel::TreasureListModel(const PackEditor &editor, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_editor(editor)
+    , m_pictures(PackDocument::MaxEntries)
+{
+    connect(&editor, &PackEditor::documentReplaced, this, &TreasureListModel::documentReplaced);
+    connect(&editor, &PackEditor::entryAdded, this, &TreasureListModel::entryAdded);
+    connect(&editor, &PackEditor::entryChanged, this, &TreasureListModel::entryChanged);
+    documentReplaced();
+}
+
+int TreasureListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_itemTexts.size());
+}
+
+QVariant TreasureListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return QVariant();
+    const int slot = index.row();
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_itemTexts.at(slot);
+    case NameRole:
+        if (const TreasureEntry *entry = m_editor.entry(slot))
+            return DecodeCodePage(entry->Name);
+        return QVariant();
+    case PictureRole:
+        return picture(slot);
+    default:
+        return QVariant();
+    }
+}
+
+QImage TreasureListModel::picture(int slot) const
+{
+    if (slot < 0 || slot >= int(m_pictures.size()))
+        return QImage();
+    std::optional<QImage> &picture = m_pictures[size_t(slot)];
+    if (!picture) {
+        const TreasureEntry *entry = m_editor.entry(slot);
+        // The list and the box show at most this much of a picture.
+        picture = entry ? BitmapToImage(entry->Image, QSize(256, 256)) : QImage();
+    }
+    return *picture;
+}
+
+void TreasureListModel::documentReplaced()
+{
+    beginResetModel();
+    m_itemTexts.clear();
+    m_itemTexts.reserve(m_editor.entryCount());
+    for (int slot = 0; slot < m_editor.entryCount(); ++slot)
+        m_itemTexts.append(DecodeCodePage(m_editor.entry(slot)->Name));
+    for (std::optional<QImage> &picture : m_pictures)
+        picture.reset();
+    endResetModel();
+}
+
+void TreasureListModel::entryAdded(int slot)
+{
+    beginInsertRows(QModelIndex(), slot, slot);
+    m_itemTexts.insert(slot, QStringLiteral("NewT%1").arg(slot));
+    m_pictures[size_t(slot)].reset();
+    endInsertRows();
+}
+
+void TreasureListModel::entryChanged(int slot)
+{
+    if (slot < 0 || slot >= rowCount())
+        return;
+    m_pictures[size_t(slot)].reset();
+    const QModelIndex changed = index(slot);
+    emit dataChanged(changed, changed, {NameRole, PictureRole});
+}

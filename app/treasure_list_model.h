@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QImage>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class PackEditor;
+
+// The treasure list over the pack editor: one row per entry, in slot order.
+// Qt::DisplayRole is the item's text, which the letter search reads and
+// nobody draws: the entry's Name as it was when the pack was read, or
+// "NewT<n>" for an entry added as slot n. NameRole is the entry's Name as it
+// is now (decoded), PictureRole its picture converted for display, made
+// when first asked for after the picture changed and shared with the
+// picture box.
+class TreasureListModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role { NameRole = Qt::UserRole + 1, PictureRole };
+
+    explicit TreasureListModel(const PackEditor &editor, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    // The picture of the entry at slot as the list and the picture box show
+    // it (null for an empty slot).
+    QImage picture(int slot) const;
+
+private:
+    void documentReplaced();
+    void entryAdded(int slot);
+    void entryChanged(int slot);
+
+    const PackEditor &m_editor;
+    QStringList m_itemTexts;
+    mutable std::vector<std::optional<QImage>> m_pictures;
+};

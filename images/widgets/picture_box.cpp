@@ -1,0 +1,57 @@
+#include "picture_box.h"
+
+#include "bitmap_image.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+PictureBox::PictureBox(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PictureBox::setBitmap(const Bitmap &bitmap)
+{
+    m_bitmap = bitmap;
+    // The box never shows more than its own size, so only that part is kept
+    // for display; a little more lets a box made larger still show it all.
+    m_image = BitmapToImage(m_bitmap, QSize(256, 256));
+    update();
+}
+
+void PictureBox::setBitmap(const Bitmap &bitmap, const QImage &converted)
+{
+    m_bitmap = bitmap;
+    m_image = converted;
+    update();
+}
+
+void PictureBox::clear()
+{
+    m_bitmap = Bitmap();
+    m_image = QImage();
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    if (m_image.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QPoint(0, 0), m_image);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit pressed(m_tag);
+}
+
+void PictureBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    emit popupRequested(event->globalPos());
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// The numbers of the language-table lines the program looks up, counted
+// from 0, one name per use.
+
+// MessageTexts (hkmessages.<code>).
+namespace MessageLine {
+enum Line : int {
+    NoPaintProgram = 0,   // "GEDIT" is empty or missing
+    EditedFileGone = 1,   // the paint program left no file to read
+    OldHeader = 2,        // OS/2 core header
+    PictureDepth = 3,     // a picture not of 8 bits per pixel
+    Compressed = 4,
+    NoPaletteFile = 5,    // the reference palette cannot be opened
+    PaletteQuestion = 6,  // the text of the question box
+    MaskDepth = 7,        // a mask neither of 8 nor of 1 bit per pixel
+    CannotOpen = 8,       // a file cannot be opened, created or written
+    NoMemory = 10,        // no buffer for the file
+    WrongSize = 11,       // not exactly 32 x 32
+};
+} // namespace MessageLine
+
+// LabelTexts (hklabels.<code>).
+namespace LabelLine {
+enum Line : int {
+    FaceName = 0,          // the face of every control's font
+    ProgramName = 1,       // the application title and the window caption
+    FirstMainLabel = 2,    // lines 2..9: the main window's labels in layout order
+    AboutCaption = 10,
+    ImageEditorCaption = 11,
+    BrowseButton = 12,
+    WarningCaption = 13,
+    QuestionCaption = 14,
+};
+} // namespace LabelLine

@@ -1,0 +1,99 @@
+#include "settings_store.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QVariant>
+
+namespace {
+
+// One access: a fresh store for the one key; it is synced and closed when
+// the caller's scope ends.
+QSettings OpenStore()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orlund"),
+                     QStringLiteral("Vessmark"));
+}
+
+QString StoreName(const QSettings &settings)
+{
+    return QDir::toNativeSeparators(settings.fileName());
+}
+
+QString ReadFrom(const QSettings &settings, const QString &name)
+{
+    const QVariant value = settings.value(name);
+    if (!value.isValid())
+        return QString();
+    // Only a text is a string value; a list, a map, raw bytes or a number
+    // stored by another program is a different type of data.
+    if (value.metaType().id() != QMetaType::QString) {
+        throw SettingsTypeError(
+            QStringLiteral("The setting \"%1\" in %2 is not a text value (it holds data of type %3).")
+                .arg(name, StoreName(settings), QString::fromLatin1(value.metaType().name()))
+                .toStdString());
+    }
+    QString text = value.toString();
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        text.truncate(nul);
+    return text;
+}
+
+void WriteTo(QSettings &settings, const QString &name, const QString &value)
+{
+    settings.setValue(name, value);
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        const QString reason = settings.status() == QSettings::AccessError
+                                   ? QStringLiteral("it cannot be written")
+                                   : QStringLiteral("its contents are damaged");
+        throw SettingsWriteError(
+            QStringLiteral("The setting \"%1\" could not be saved in %2: %3.")
+                .arg(name, StoreName(settings), reason)
+                .toStdString());
+    }
+}
+
+} // namespace
+
+namespace SettingsStore {
+
+QString ReadString(const QString &name)
+{
+    QSettings settings = OpenStore();
+    const QString text = ReadFrom(settings, name);
+    settings.sync();
+    return text;
+}
+
+std::optional<QString> ReadStringIfExists(const QString &name)
+{
+    QSettings settings = OpenStore();
+    std::optional<QString> text;
+    if (settings.contains(name))
+        text = ReadFrom(settings, name);
+    settings.sync();
+    return text;
+}
+
+void WriteString(const QString &name, const QString &value)
+{
+    QSettings settings = OpenStore();
+    WriteTo(settings, name, value);
+}
+
+QString ReadLanguageCodeAtStartup()
+{
+    const QString name = QStringLiteral("LANG");
+    QSettings settings = OpenStore();
+    if (settings.contains(name)) {
+        const QString code = ReadFrom(settings, name);
+        settings.sync();
+        return code;
+    }
+    const QString code = QStringLiteral("en");
+    WriteTo(settings, name, code);
+    return code;
+}
+
+} // namespace SettingsStore

@@ -1,0 +1,73 @@
+#include "text_table.h"
+
+#include "code_page_text.h"
+
+#include <QDir>
+#include <QFile>
+
+QList<QByteArray> TextTable::SplitLines(const QByteArray &text)
+{
+    QList<QByteArray> lines;
+    qsizetype end = text.indexOf('\0');
+    if (end < 0)
+        end = text.size();
+
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < end) {
+        const char c = text.at(i);
+        if (c == '\r' || c == '\n') {
+            lines.append(text.mid(start, i - start));
+            // CR LF is one line end; a lone CR or LF is one too.
+            if (c == '\r' && i + 1 < end && text.at(i + 1) == '\n')
+                ++i;
+            start = ++i;
+        } else {
+            ++i;
+        }
+    }
+    // A last line without a line end is still a line.
+    if (start < end)
+        lines.append(text.mid(start, end - start));
+    return lines;
+}
+
+void TextTable::LoadFromFile(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw FileOpenError(QStringLiteral("Cannot open the file \"%1\": %2.")
+                                .arg(shown, file.errorString())
+                                .toStdString());
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw FileOpenError(QStringLiteral("Cannot read the file \"%1\": %2.")
+                                .arg(shown, file.errorString())
+                                .toStdString());
+    }
+    // The table changes only once the whole file is in hand.
+    m_lines = SplitLines(bytes);
+    m_source = shown;
+}
+
+QByteArray TextTable::lineBytes(int n) const
+{
+    if (n < 0 || n >= m_lines.size()) {
+        const QString where = m_source.isEmpty()
+                                  ? QStringLiteral("the text table")
+                                  : QStringLiteral("the text table from \"%1\"").arg(m_source);
+        throw IndexError(QStringLiteral("Line %1 is not in %2, which has %3 lines.")
+                             .arg(n)
+                             .arg(where)
+                             .arg(m_lines.size())
+                             .toStdString());
+    }
+    return m_lines.at(n);
+}
+
+QString TextTable::line(int n) const
+{
+    return DecodeCodePage(lineBytes(n));
+}

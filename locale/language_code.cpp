@@ -1,9 +1,0 @@
-#include "locale/language_code.h"
-
-QString LanguageCodeOfLine(const QString &line)
-{
-    const qsizetype space = line.lastIndexOf(QLatin1Char(' '));
-    if (space < 0)
-        return line.left(2);
-    return line.mid(space + 1, 2);
-}

@@ -1,0 +1,74 @@
+#include "file_chooser.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+namespace {
+
+void SetUpDialog(QFileDialog &dialog, FileKind kind)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(kind == FileKind::SavePack ? QFileDialog::AcceptSave
+                                                    : QFileDialog::AcceptOpen);
+    // Also a typed name of a file that does not exist is taken: Open then
+    // reports that it cannot open it.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    switch (kind) {
+    case FileKind::OpenPack:
+    case FileKind::SavePack:
+        // One filter whose description is its pattern.
+        dialog.setNameFilter(QStringLiteral("tzl*.pac"));
+        dialog.setDefaultSuffix(QStringLiteral("pac"));
+        if (kind == FileKind::SavePack)
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        break;
+    case FileKind::OpenPicture:
+        dialog.setNameFilter(QStringLiteral("*.bmp"));
+        dialog.setDefaultSuffix(QStringLiteral("bmp"));
+        break;
+    case FileKind::PaintProgram:
+#ifdef Q_OS_WIN
+        dialog.setNameFilter(QStringLiteral("*.exe"));
+#else
+        // Programs carry no extension here: list the files one may run, and
+        // the folders to move through.
+        dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+#endif
+        break;
+    }
+}
+
+// The real dialogs, one per showing: a dialog kept between showings keeps
+// its name field's completion popup, which then outlives the dialog.
+class DialogChooser : public FileChooser
+{
+public:
+    QString choose(QWidget *owner, FileKind kind, const QString &proposed) override
+    {
+        QFileDialog dialog(owner);
+        SetUpDialog(dialog, kind);
+        if (!proposed.isEmpty())
+            dialog.selectFile(proposed);
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        const QStringList files = dialog.selectedFiles();
+        return files.isEmpty() ? QString() : files.first();
+    }
+};
+
+DialogChooser realDialogs;
+FileChooser *chooser = &realDialogs;
+
+} // namespace
+
+QString ChooseFile(QWidget *owner, FileKind kind, const QString &proposed)
+{
+    return chooser->choose(owner, kind, proposed);
+}
+
+FileChooser *SetFileChooser(FileChooser *newChooser)
+{
+    FileChooser *old = chooser == &realDialogs ? nullptr : chooser;
+    chooser = newChooser ? newChooser : &realDialogs;
+    return old;
+}

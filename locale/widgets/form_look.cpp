@@ -1,0 +1,65 @@
+#include "form_look.h"
+
+#include "code_page_text.h"
+#include "pack_io.h"
+
+#include <QFont>
+#include <QPalette>
+#include <QWidget>
+
+namespace {
+
+void ApplyPixelHeight(QWidget *widget)
+{
+    const QVariant height = widget->property("fontPixelHeight");
+    if (!height.isValid())
+        return;
+    QFont font = widget->font();
+    font.setPixelSize(height.toInt());
+    widget->setFont(font);
+}
+
+} // namespace
+
+void ApplyLayoutLook(QWidget *window)
+{
+    ApplyPixelHeight(window);
+    const QList<QWidget *> controls = window->findChildren<QWidget *>();
+    for (QWidget *control : controls)
+        ApplyPixelHeight(control);
+
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    window->setPalette(palette);
+}
+
+void SetFaceName(QWidget *control, const QByteArray &face)
+{
+    if (face.isEmpty())
+        return;
+    QFont font = control->font();
+    font.setFamily(DecodeCodePage(CutToWholeCharacters(face, 31)));
+    control->setFont(font);
+}
+
+QString WindowCaption(const QString &text)
+{
+    QString caption = text;
+    caption.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    return caption;
+}
+
+QString LabelCaption(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&'))
+                shown += text.at(++i);
+            continue;
+        }
+        shown += text.at(i);
+    }
+    return shown;
+}

@@ -1,0 +1,51 @@
+#include "message_boxes.h"
+
+#include "message_line.h"
+#include "text_table.h"
+
+#include <QMessageBox>
+
+namespace {
+
+// The real boxes: modal, owned by the main window, text shown as it stands.
+class BoxPresenter : public MessagePresenter
+{
+public:
+    void warning(QWidget *owner, const QString &caption, const QString &text) override
+    {
+        QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, owner);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+
+    bool question(QWidget *owner, const QString &caption, const QString &text) override
+    {
+        QMessageBox box(QMessageBox::Question, caption, text,
+                        QMessageBox::Yes | QMessageBox::No, owner);
+        box.setTextFormat(Qt::PlainText);
+        // Only an explicit No abandons; closing the box some other way goes on.
+        return box.exec() != QMessageBox::No;
+    }
+};
+
+BoxPresenter realBoxes;
+MessagePresenter *presenter = &realBoxes;
+
+} // namespace
+
+void ShowWarning(QWidget *owner, const TextTable &labels, const QString &text)
+{
+    presenter->warning(owner, labels.line(LabelLine::WarningCaption), text);
+}
+
+bool AskQuestion(QWidget *owner, const TextTable &labels, const QString &text)
+{
+    return presenter->question(owner, labels.line(LabelLine::QuestionCaption), text);
+}
+
+MessagePresenter *SetMessagePresenter(MessagePresenter *newPresenter)
+{
+    MessagePresenter *old = presenter == &realBoxes ? nullptr : presenter;
+    presenter = newPresenter ? newPresenter : &realBoxes;
+    return old;
+}

@@ -1,0 +1,85 @@
+#include "t_about_box.h"
+
+#include "message_line.h"
+#include "text_table.h"
+#include "error_display.h"
+#include "form_look.h"
+#include "ui_about.h"
+
+#include <QShowEvent>
+
+namespace {
+
+const char CopyrightLine[] = "(C) 2026 Hoardwick developers";
+
+// The labels that size themselves to their text.
+void FitToText(QLabel *label)
+{
+    label->resize(label->sizeHint());
+}
+
+// The program name keeps its width and place, but is never lower than one
+// line of its font: faces with a taller line than the layout's would
+// otherwise lose their lower part.
+void FitLineHeight(QLabel *label)
+{
+    label->resize(label->width(), qMax(label->height(), label->fontMetrics().height()));
+}
+
+} // namespace
+
+TAboutBox::TAboutBox(const TextTable &labels, QWidget *parent)
+    : ModalFormDialog(parent)
+    , ui(std::make_unique<Ui::TAboutBox>())
+    , m_labels(labels)
+{
+    ui->setupUi(this);
+    // A fixed border without any border icon: no close box, no system menu.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(size());
+    ApplyLayoutLook(this);
+
+    ui->Copyright->setText(QString::fromUtf8(CopyrightLine));
+    for (QLabel *label : {ui->Version, ui->VersinNo, ui->Copyright})
+        FitToText(label);
+    FitLineHeight(ui->ApName);
+    for (QWidget *own : {static_cast<QWidget *>(ui->ApName), static_cast<QWidget *>(ui->Button1)}) {
+        QPalette palette = own->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        palette.setColor(QPalette::ButtonText, Qt::black);
+        own->setPalette(palette);
+    }
+    ui->Button1->setFocus(Qt::OtherFocusReason);
+    CentreOnScreen();
+    connect(ui->Button1, &QPushButton::clicked, this, &TAboutBox::Button1Click);
+}
+
+TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::showEvent(QShowEvent *event)
+{
+    ModalFormDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+// A failing step is shown and the later steps do not run.
+void TAboutBox::FormShow()
+{
+    RunShowingErrors([this] {
+        const TextTable &labels = m_labels;
+        SetFaceName(this, labels.lineBytes(LabelLine::FaceName));
+        // The labels without a font of their own follow the window's face.
+        for (QLabel *label : {ui->Version, ui->VersinNo, ui->Copyright})
+            FitToText(label);
+        setWindowTitle(WindowCaption(labels.line(LabelLine::AboutCaption)));
+        SetFaceName(ui->ApName, labels.lineBytes(LabelLine::FaceName));
+        FitLineHeight(ui->ApName);
+        ui->ApName->setText(LabelCaption(labels.line(LabelLine::ProgramName)));
+    });
+}
+
+void TAboutBox::Button1Click()
+{
+    accept();
+}

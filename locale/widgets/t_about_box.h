@@ -1,0 +1,36 @@
+#pragma once
+
+#include "modal_form_dialog.h"
+
+#include <memory>
+
+class TextTable;
+
+namespace Ui {
+class TAboutBox;
+}
+
+// The About box: program name, version and copyright line. It has no
+// border icons; its OK button (the default button) closes it by click,
+// Enter or Space. Created for one showing.
+class TAboutBox : public ModalFormDialog
+{
+    Q_OBJECT
+
+public:
+    // labels: the LabelTexts of the language in use, read at every showing.
+    explicit TAboutBox(const TextTable &labels, QWidget *parent = nullptr);
+    ~TAboutBox() override;
+
+public slots:
+    void FormShow();
+    void Button1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Button1, Bevel1, ProgramIcon, ApName, Version, VersinNo, Copyright
+    std::unique_ptr<Ui::TAboutBox> ui;
+    const TextTable &m_labels;
+};

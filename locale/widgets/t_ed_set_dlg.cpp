@@ -1,0 +1,77 @@
+#include "t_ed_set_dlg.h"
+
+#include "error_display.h"
+#include "file_chooser.h"
+#include "form_look.h"
+#include "message_line.h"
+#include "settings_store.h"
+#include "text_table.h"
+#include "ui_edset.h"
+
+#include <QDir>
+#include <QShowEvent>
+
+namespace {
+
+const QString GeditName = QStringLiteral("GEDIT");
+
+} // namespace
+
+TEdSetDlg::TEdSetDlg(const TextTable &labels, QWidget *parent)
+    : ModalFormDialog(parent)
+    , ui(std::make_unique<Ui::TEdSetDlg>())
+    , m_labels(labels)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    ApplyLayoutLook(this);
+    move(286, 188);
+
+    connect(ui->OpnBtn, &QPushButton::clicked, this, &TEdSetDlg::OpnBtnClick);
+    connect(ui->OkBtn, &QPushButton::clicked, this, &TEdSetDlg::OkBtnClick);
+    connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TEdSetDlg::~TEdSetDlg() = default;
+
+void TEdSetDlg::showEvent(QShowEvent *event)
+{
+    ModalFormDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+// A failing step is shown and the later steps do not run: the dialog opens
+// with what was done before it.
+void TEdSetDlg::FormShow()
+{
+    RunShowingErrors([this] {
+        const TextTable &labels = m_labels;
+        SetFaceName(this, labels.lineBytes(LabelLine::FaceName));
+        setWindowTitle(WindowCaption(labels.line(LabelLine::ImageEditorCaption)));
+        SetFaceName(ui->Editor, labels.lineBytes(LabelLine::FaceName));
+        SetFaceName(ui->OpnBtn, labels.lineBytes(LabelLine::FaceName));
+        ui->OpnBtn->setText(labels.line(LabelLine::BrowseButton));
+        if (const auto stored = SettingsStore::ReadStringIfExists(GeditName))
+            ui->Editor->setText(*stored);
+    });
+}
+
+void TEdSetDlg::OpnBtnClick()
+{
+    const QString chosen = ChooseFile(this, FileKind::PaintProgram, QString());
+    if (!chosen.isEmpty())
+        ui->Editor->setText(QDir::toNativeSeparators(chosen));
+}
+
+void TEdSetDlg::OkBtnClick()
+{
+    const QString path = ui->Editor->text();
+    if (path.isEmpty())
+        return;
+    // A failed write is shown and the dialog stays open.
+    if (RunShowingErrors([&] { SettingsStore::WriteString(GeditName, path); }))
+        accept();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "modal_form_dialog.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace Ui {
+class TLangSetDlg;
+}
+
+// The language dialog: lists the lines of the language list file and sets
+// LangCode from the chosen line; the caller applies it. No language table ever
+// touches it. Created for one showing.
+class TLangSetDlg : public ModalFormDialog
+{
+    Q_OBJECT
+
+public:
+    // programDir: where the language list file is read from.
+    explicit TLangSetDlg(const QString &programDir, QWidget *parent = nullptr);
+
+    // The language code of the line chosen with OK; nothing when the
+    // dialog was left without it.
+    const std::optional<QString> &chosenCode() const { return m_chosenCode; }
+    ~TLangSetDlg() override;
+
+public slots:
+    void FormShow();
+    void OkBtnClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::TLangSetDlg> ui; // LangList, OkBtn
+    QString m_programDir;
+    std::optional<QString> m_chosenCode;
+};
