@@ -2,20 +2,26 @@
 //  - start-up of a whole process to the first shown and painted main
 //    window, against a process that shows and paints a bare QMainWindow;
 //  - Open of a full pack until the list has painted every visible item,
-//    against reading the same pack alone;
+//    against the toolkit's own floor: reading the same pack into a bare
+//    QListView over a minimal model of the same 256 names and pictures,
+//    shown at the same size and painted;
 //  - the peak memory of the editor with a full pack open minus that with
 //    none, each measured in a child process of its own.
 #include "full_pack.h"
 #include "ratio_reporter.h"
 
+#include "bitmap_image.h"
+#include "code_page_text.h"
 #include "main_form.h"
+#include "pack_editor.h"
 #include "pack_io.h"
-#include "ui_main_form.h"
+#include "treasure_list_box.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QListView>
 #include <QMainWindow>
 #include <QProcess>
 #include <QSettings>
@@ -51,31 +57,73 @@ void showAndPaint(QWidget &window)
     window.repaint();
 }
 
-void BM_ReadPackAlone(benchmark::State &state)
+// The least a list of the pack's entries needs: names and pictures,
+// converted when the view asks for them.
+class BareListModel : public QAbstractListModel
+{
+public:
+    void setDocument(PackDocument document)
+    {
+        beginResetModel();
+        m_document = std::move(document);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &) const override { return m_document.entryCount(); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const TreasureEntry *entry = m_document.entry(index.row());
+        if (!entry)
+            return QVariant();
+        if (role == Qt::DisplayRole)
+            return DecodeCodePage(entry->Name);
+        if (role == Qt::DecorationRole)
+            return BitmapToImage(entry->Image, QSize(256, 256));
+        return QVariant();
+    }
+
+private:
+    PackDocument m_document;
+};
+
+QListView *treasureList(TMainForm &window)
+{
+    return window.findChild<TreasureListBox *>(QStringLiteral("TreasureList"));
+}
+
+void BM_BareListUntilPainted(benchmark::State &state)
 {
     const QString path = fullPackPath();
+    TMainForm sizeOf(QStringLiteral(HOARDWICK_PROGRAM_DIR));
+    BareListModel model;
+    QListView view;
+    view.setModel(&model);
+    view.setUniformItemSizes(true);
+    view.setIconSize(QSize(32, 32));
+    view.resize(treasureList(sizeOf)->size());
+    showAndPaint(view);
     for (auto _ : state) {
         PackDocument doc;
         if (!ReadPack(path, doc).ok())
             state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(doc.entryCount());
+        model.setDocument(std::move(doc));
+        view.viewport()->repaint();
     }
 }
 
 void BM_OpenUntilPainted(benchmark::State &state)
 {
     const QString path = fullPackPath();
-    TMainForm window;
+    TMainForm window(QStringLiteral(HOARDWICK_PROGRAM_DIR));
     showAndPaint(window);
     for (auto _ : state) {
         window.OpenPackFile(path);
-        window.ui->TreasureList->viewport()->repaint();
+        treasureList(window)->viewport()->repaint();
     }
-    if (window.EntryCount() != PackDocument::MaxEntries)
+    if (window.editor().entryCount() != PackDocument::MaxEntries)
         state.SkipWithError("the pack did not open");
 }
 
-BENCHMARK(BM_ReadPackAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareListUntilPainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenUntilPainted)->Unit(benchmark::kMillisecond);
 
 // The peak resident size of this process image. getrusage's maxrss would
@@ -96,14 +144,14 @@ long peakResidentKiB()
 // print the peak resident size.
 int memoryProbe(bool full)
 {
-    TMainForm window;
+    TMainForm window(QStringLiteral(HOARDWICK_PROGRAM_DIR));
     showAndPaint(window);
     if (full) {
         window.OpenPackFile(fullPackPath());
-        if (window.EntryCount() != PackDocument::MaxEntries)
+        if (window.editor().entryCount() != PackDocument::MaxEntries)
             return 1;
     }
-    window.ui->TreasureList->viewport()->repaint();
+    treasureList(window)->viewport()->repaint();
     QCoreApplication::processEvents();
     std::printf("%ld\n", peakResidentKiB());
     return 0;
@@ -114,7 +162,7 @@ int startupProbe(bool editor)
 {
     std::unique_ptr<QMainWindow> window;
     if (editor) {
-        window = std::make_unique<TMainForm>();
+        window = std::make_unique<TMainForm>(QStringLiteral(HOARDWICK_PROGRAM_DIR));
     } else {
         window = std::make_unique<QMainWindow>();
         window->resize(426, 308);
@@ -161,7 +209,6 @@ int main(int argc, char **argv)
     // Settings and temporary files of the runs stay in a folder of their own.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, workDir().path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, workDir().path());
-    TMainForm::SetProgramDirOverride(QStringLiteral(HOARDWICK_PROGRAM_DIR));
 
     if (argc == 2 && std::strcmp(argv[1], "--startup-probe=editor") == 0)
         return startupProbe(true);
@@ -178,7 +225,8 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    reporter.PrintRatio("open until painted/read alone", "BM_OpenUntilPainted", "BM_ReadPackAlone");
+    reporter.PrintRatio("open until painted/bare list view", "BM_OpenUntilPainted",
+                       "BM_BareListUntilPainted");
 
     const auto [editorMs, bareMs] = measureStartups(10);
     if (editorMs < 0)

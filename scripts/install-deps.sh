@@ -1,11 +1,12 @@
 #!/bin/sh
 # Installs the Debian packages that building, running and testing Hoardwick
-# need. Does nothing when all of them are present already.
+# need, the fonts its language files name among them. Does nothing when all
+# of them are present already. Extra packages may be given as arguments.
 set -eu
 
-PACKAGES="g++ make cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-libxkbcommon-dev libbenchmark-dev fonts-noto-cjk xvfb xauth clang
-libclang-rt-14-dev"
+PACKAGES="g++ make cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
+libgl-dev libxkbcommon-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra
+fonts-noto-cjk xvfb xauth $*"
 
 missing=""
 for p in $PACKAGES; do

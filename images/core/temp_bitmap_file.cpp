@@ -5,15 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-
-#ifdef Q_OS_WIN
 #include <QFileInfo>
-#else
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -24,9 +16,9 @@ enum class Creation { Created, NameTaken, Failed };
 // bytes. On failure a half-written file is removed and reason says why.
 Creation CreateNewFile(const QString &path, const QByteArray &bytes, QString *reason)
 {
-#ifdef Q_OS_WIN
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+    // NewOnly fails when the name exists, without following a link there.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
                    QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         const QFileInfo info(path);
         if (info.exists() || info.isSymLink())
@@ -34,7 +26,8 @@ Creation CreateNewFile(const QString &path, const QByteArray &bytes, QString *re
         *reason = file.errorString();
         return Creation::Failed;
     }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    // Unbuffered, so a short write (a full disk, a size limit) shows here.
+    if (file.write(bytes) != bytes.size()) {
         *reason = file.errorString();
         file.close();
         file.remove();
@@ -42,37 +35,6 @@ Creation CreateNewFile(const QString &path, const QByteArray &bytes, QString *re
     }
     file.close();
     return Creation::Created;
-#else
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (errno == EEXIST)
-            return Creation::NameTaken;
-        *reason = QString::fromLocal8Bit(std::strerror(errno));
-        return Creation::Failed;
-    }
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            *reason = QString::fromLocal8Bit(std::strerror(written < 0 ? errno : EIO));
-            ::close(fd);
-            ::unlink(native.constData());
-            return Creation::Failed;
-        }
-        data += written;
-        left -= written;
-    }
-    if (::close(fd) != 0) {
-        *reason = QString::fromLocal8Bit(std::strerror(errno));
-        ::unlink(native.constData());
-        return Creation::Failed;
-    }
-    return Creation::Created;
-#endif
 }
 
 } // namespace
