@@ -41,51 +41,51 @@ std::uint32_t GetU32(const QByteArray &bytes, int offset)
     return v;
 }
 
-QByteArray BuildBmp(const BmpSpec &spec)
+QByteArray BuildBmp(const BmpFields &fields)
 {
     QByteArray header;
-    if (spec.headerSize == 12) {
+    if (fields.headerSize == 12) {
         appendU32(header, 12);
-        appendU16(header, std::uint16_t(spec.width));
-        appendU16(header, std::uint16_t(spec.height));
-        appendU16(header, std::uint16_t(spec.planes));
-        appendU16(header, std::uint16_t(spec.bitsPerPixel));
+        appendU16(header, std::uint16_t(fields.width));
+        appendU16(header, std::uint16_t(fields.height));
+        appendU16(header, std::uint16_t(fields.planes));
+        appendU16(header, std::uint16_t(fields.bitsPerPixel));
     } else {
-        appendU32(header, std::uint32_t(spec.headerSize));
-        appendU32(header, std::uint32_t(spec.width));
-        appendU32(header, std::uint32_t(spec.height));
-        appendU16(header, std::uint16_t(spec.planes));
-        appendU16(header, std::uint16_t(spec.bitsPerPixel));
-        appendU32(header, spec.compression);
-        appendU32(header, spec.sizeImage);
-        appendU32(header, std::uint32_t(spec.xPelsPerMeter));
-        appendU32(header, std::uint32_t(spec.yPelsPerMeter));
-        appendU32(header, spec.colorsUsed);
-        appendU32(header, spec.colorsImportant);
+        appendU32(header, std::uint32_t(fields.headerSize));
+        appendU32(header, std::uint32_t(fields.width));
+        appendU32(header, std::uint32_t(fields.height));
+        appendU16(header, std::uint16_t(fields.planes));
+        appendU16(header, std::uint16_t(fields.bitsPerPixel));
+        appendU32(header, fields.compression);
+        appendU32(header, fields.sizeImage);
+        appendU32(header, std::uint32_t(fields.xPelsPerMeter));
+        appendU32(header, std::uint32_t(fields.yPelsPerMeter));
+        appendU32(header, fields.colorsUsed);
+        appendU32(header, fields.colorsImportant);
         // Masks live inside the longer headers (the 64-byte one has other
         // fields there, which the tests leave zero).
-        if (spec.headerSize != 40 && spec.headerSize != 64)
-            for (std::uint32_t m : spec.masks)
-                if (header.size() + 4 <= spec.headerSize)
+        if (fields.headerSize != 40 && fields.headerSize != 64)
+            for (std::uint32_t m : fields.masks)
+                if (header.size() + 4 <= fields.headerSize)
                     appendU32(header, m);
-        header.append(QByteArray(spec.headerSize - header.size(), '\0'));
-        if (spec.headerSize == 40)
-            for (std::uint32_t m : spec.masks)
+        header.append(QByteArray(fields.headerSize - header.size(), '\0'));
+        if (fields.headerSize == 40)
+            for (std::uint32_t m : fields.masks)
                 appendU32(header, m);
     }
 
-    const std::uint32_t natural = std::uint32_t(14 + header.size() + spec.colorTable.size());
-    const std::uint32_t offset = spec.pixelOffset.value_or(natural);
+    const std::uint32_t natural = std::uint32_t(14 + header.size() + fields.colorTable.size());
+    const std::uint32_t offset = fields.pixelOffset.value_or(natural);
     QByteArray out("BM");
-    const qsizetype body = 14 + header.size() + spec.colorTable.size();
+    const qsizetype body = 14 + header.size() + fields.colorTable.size();
     const qsizetype gap = offset > body ? offset - body : 0;
-    appendU32(out, std::uint32_t(body + gap + spec.pixels.size()));
+    appendU32(out, std::uint32_t(body + gap + fields.pixels.size()));
     appendU32(out, 0);
     appendU32(out, offset);
     out += header;
-    out += spec.colorTable;
+    out += fields.colorTable;
     out += QByteArray(gap, '\0');
-    out += spec.pixels;
+    out += fields.pixels;
     return out;
 }
 

@@ -9,7 +9,7 @@
 
 // Writes bitmap files field by field, so that tests can build every header
 // kind and every damaged variant they need.
-struct BmpSpec
+struct BmpFields
 {
     int headerSize = 40; // 12 writes the OS/2 core header
     std::int32_t width = 0;
@@ -30,7 +30,7 @@ struct BmpSpec
     std::optional<std::uint32_t> pixelOffset; // default: right behind the table
 };
 
-QByteArray BuildBmp(const BmpSpec &spec);
+QByteArray BuildBmp(const BmpFields &fields);
 
 // Colour-table bytes for 0xRRGGBB colours: blue, green, red (and 0 when
 // entrySize is 4).

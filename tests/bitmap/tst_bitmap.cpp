@@ -34,9 +34,9 @@ QList<std::uint32_t> padTable(QList<std::uint32_t> table, int size)
     return table;
 }
 
-BmpSpec indexed8(int headerSize = 40)
+BmpFields indexed8(int headerSize = 40)
 {
-    BmpSpec s;
+    BmpFields s;
     s.headerSize = headerSize;
     s.width = 3;
     s.height = 2;
@@ -49,17 +49,17 @@ BmpSpec indexed8(int headerSize = 40)
 
 // An 8-bit picture with a nine-entry table: more than one 32-byte block of
 // table bytes, and one entry behind it.
-BmpSpec indexed8Table9()
+BmpFields indexed8Table9()
 {
-    BmpSpec s = indexed8();
+    BmpFields s = indexed8();
     s.colorsUsed = 9;
     s.colorTable = ColorTable(padTable(Table6, 9));
     return s;
 }
 
-BmpSpec direct(int bpp, const QList<QList<std::uint32_t>> &values, int headerSize = 40)
+BmpFields direct(int bpp, const QList<QList<std::uint32_t>> &values, int headerSize = 40)
 {
-    BmpSpec s;
+    BmpFields s;
     s.headerSize = headerSize;
     s.width = int(values.first().size());
     s.height = int(values.size());
@@ -68,18 +68,18 @@ BmpSpec direct(int bpp, const QList<QList<std::uint32_t>> &values, int headerSiz
     return s;
 }
 
-BmpSpec bitFields(int bpp, const QList<QList<std::uint32_t>> &values,
+BmpFields bitFields(int bpp, const QList<QList<std::uint32_t>> &values,
                   std::vector<std::uint32_t> masks, int headerSize = 40)
 {
-    BmpSpec s = direct(bpp, values, headerSize);
+    BmpFields s = direct(bpp, values, headerSize);
     s.compression = 3;
     s.masks = std::move(masks);
     return s;
 }
 
-BmpSpec rle(int bpp, int width, int height, const QByteArray &stream)
+BmpFields rle(int bpp, int width, int height, const QByteArray &stream)
 {
-    BmpSpec s;
+    BmpFields s;
     s.width = width;
     s.height = height;
     s.bitsPerPixel = bpp;
@@ -296,12 +296,12 @@ void TestBitmap::loadsPixels_data()
             << BuildBmp(indexed8(headerSize)) << 8 << 3 << Rgb3x2;
 
     {
-        BmpSpec s = indexed8(12);
+        BmpFields s = indexed8(12);
         s.colorTable = ColorTable(padTable(Table6, 256), 3);
         QTest::newRow("8-bit, core header") << BuildBmp(s) << 8 << 3 << Rgb3x2;
     }
     {
-        BmpSpec s = direct(1, {{1, 0, 1, 1, 0, 0, 0, 0, 1, 1}, {0, 1, 0, 0, 0, 0, 0, 1, 0, 0}}, 12);
+        BmpFields s = direct(1, {{1, 0, 1, 1, 0, 0, 0, 0, 1, 1}, {0, 1, 0, 0, 0, 0, 0, 1, 0, 0}}, 12);
         s.colorTable = ColorTable({0x00FF00, 0xFF00FF}, 3);
         QTest::newRow("1-bit, core header, two bytes a row")
             << BuildBmp(s) << 1 << 10
@@ -314,25 +314,25 @@ void TestBitmap::loadsPixels_data()
         << BuildBmp(direct(24, {{0xFF0000, 0x00FF00, 0x0000FF}, {0xFFFFFF, 0, 0x808080}}, 12))
         << 24 << 3 << Rgb3x2;
     {
-        BmpSpec s = direct(1, {{1, 0, 1}, {0, 1, 1}});
+        BmpFields s = direct(1, {{1, 0, 1}, {0, 1, 1}});
         s.colorTable = ColorTable({0x123456, 0xABCDEF});
         QTest::newRow("1-bit, full table")
             << BuildBmp(s) << 1 << 3
             << QList<std::uint32_t>{0xABCDEF, 0x123456, 0xABCDEF, 0x123456, 0xABCDEF, 0xABCDEF};
     }
     {
-        BmpSpec s = direct(4, Indices3x2);
+        BmpFields s = direct(4, Indices3x2);
         s.colorTable = ColorTable(padTable(Table6, 16));
         QTest::newRow("4-bit, full table") << BuildBmp(s) << 4 << 3 << Rgb3x2;
     }
     {
-        BmpSpec s = indexed8();
+        BmpFields s = indexed8();
         s.colorsUsed = 0;
         s.colorTable = ColorTable(padTable(Table6, 256));
         QTest::newRow("8-bit, colours used 0") << BuildBmp(s) << 8 << 3 << Rgb3x2;
     }
     {
-        BmpSpec s = indexed8();
+        BmpFields s = indexed8();
         s.colorsUsed = 2;
         s.colorTable = ColorTable({0xFF0000, 0x00FF00});
         s.pixels = PackRows(3, 8, {{0, 1, 7}});
@@ -341,7 +341,7 @@ void TestBitmap::loadsPixels_data()
             << BuildBmp(s) << 8 << 3 << QList<std::uint32_t>{0xFF0000, 0x00FF00, 0x000000};
     }
     {
-        BmpSpec s = indexed8();
+        BmpFields s = indexed8();
         s.colorTable[3] = char(0x7F);
         QTest::newRow("8-bit, reserved table byte set") << BuildBmp(s) << 8 << 3 << Rgb3x2;
     }
@@ -358,7 +358,7 @@ void TestBitmap::loadsPixels_data()
             << grey565;
     QTest::newRow("16-bit 5-6-5 masks ignored without bit fields")
         << BuildBmp([&] {
-               BmpSpec s = direct(16, rgb555, 124);
+               BmpFields s = direct(16, rgb555, 124);
                s.masks = {0xF800, 0x07E0, 0x001F};
                return s;
            }())
@@ -386,19 +386,19 @@ void TestBitmap::loadsPixels_data()
         << 32 << 3 << Rgb3x2;
 
     {
-        BmpSpec s = indexed8();
+        BmpFields s = indexed8();
         s.height = -2;
         s.pixels = PackRows(3, 8, Indices3x2, false);
         QTest::newRow("8-bit top-down") << BuildBmp(s) << 8 << 3 << Rgb3x2;
     }
     {
-        BmpSpec s = direct(24, rgb24, 124);
+        BmpFields s = direct(24, rgb24, 124);
         s.height = -2;
         s.pixels = PackRows(3, 24, rgb24, false);
         QTest::newRow("24-bit top-down, 124-byte header") << BuildBmp(s) << 24 << 3 << Rgb3x2;
     }
     {
-        BmpSpec s = direct(1, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}});
+        BmpFields s = direct(1, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}});
         s.height = -3;
         s.pixels = PackRows(3, 1, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, false);
         s.colorTable = ColorTable({0x000000, 0xFFFFFF});
@@ -474,7 +474,7 @@ void TestBitmap::savedHeader_data()
 
     auto header = [](const QByteArray &file) { return file.mid(14, 40); };
     {
-        BmpSpec s = indexed8(124);
+        BmpFields s = indexed8(124);
         s.xPelsPerMeter = 2835;
         s.yPelsPerMeter = 1234;
         s.colorsImportant = 3;
@@ -485,7 +485,7 @@ void TestBitmap::savedHeader_data()
         QTest::newRow("long header cut to 40 bytes, other fields kept") << file << h;
     }
     {
-        BmpSpec s = indexed8();
+        BmpFields s = indexed8();
         s.colorsUsed = 0;
         s.colorTable = ColorTable(padTable(Table6, 256));
         s.sizeImage = 12345;
@@ -495,7 +495,7 @@ void TestBitmap::savedHeader_data()
         QTest::newRow("colours used 0 saved as the table size") << file << h;
     }
     {
-        BmpSpec s = direct(24, {{1, 2, 3}, {4, 5, 6}});
+        BmpFields s = direct(24, {{1, 2, 3}, {4, 5, 6}});
         s.height = -2;
         s.xPelsPerMeter = 99;
         const QByteArray file = BuildBmp(s);
@@ -505,7 +505,7 @@ void TestBitmap::savedHeader_data()
         QTest::newRow("top-down saved bottom-up") << file << h;
     }
     {
-        BmpSpec s = rle(8, 3, 2, QByteArray::fromHex("0003000405000000" "02010103" "0001"));
+        BmpFields s = rle(8, 3, 2, QByteArray::fromHex("0003000405000000" "02010103" "0001"));
         s.sizeImage = 14;
         const QByteArray file = BuildBmp(s);
         QByteArray h = header(file);
@@ -514,7 +514,7 @@ void TestBitmap::savedHeader_data()
         QTest::newRow("RLE8 saved uncompressed") << file << h;
     }
     {
-        BmpSpec s = rle(4, 3, 2, QByteArray::fromHex("000304500000" "02120130" "0001"));
+        BmpFields s = rle(4, 3, 2, QByteArray::fromHex("000304500000" "02120130" "0001"));
         const QByteArray file = BuildBmp(s);
         QByteArray h = header(file);
         PutU32(h, 16, 0);
@@ -522,10 +522,10 @@ void TestBitmap::savedHeader_data()
         QTest::newRow("RLE4 saved uncompressed") << file << h;
     }
     {
-        BmpSpec s = indexed8(12);
+        BmpFields s = indexed8(12);
         s.colorTable = ColorTable(padTable(Table6, 256), 3);
         const QByteArray file = BuildBmp(s);
-        BmpSpec e = indexed8();
+        BmpFields e = indexed8();
         e.colorsUsed = 256;
         e.sizeImage = 8;
         QTest::newRow("core header widened") << file << header(BuildBmp(e));
@@ -549,7 +549,7 @@ void TestBitmap::savedFormRoundTrip_data()
     QTest::newRow("default picture") << DefaultPicture().toBytes();
     QTest::newRow("default mask") << DefaultMask().toBytes();
     {
-        BmpSpec s = direct(4, Indices3x2);
+        BmpFields s = direct(4, Indices3x2);
         s.colorsUsed = 16;
         s.sizeImage = 8;
         s.xPelsPerMeter = 2835;
@@ -557,26 +557,26 @@ void TestBitmap::savedFormRoundTrip_data()
         QTest::newRow("4-bit") << BuildBmp(s);
     }
     {
-        BmpSpec s = direct(1, {{1, 0, 1, 0, 1, 0, 1}, {0, 1, 0, 1, 0, 1, 0}});
+        BmpFields s = direct(1, {{1, 0, 1, 0, 1, 0, 1}, {0, 1, 0, 1, 0, 1, 0}});
         s.colorsUsed = 2;
         s.colorTable = ColorTable({0, 0xFFFFFF});
         s.pixels = QByteArray::fromHex("ab01feff" "55aa0102"); // junk in the padding
         QTest::newRow("1-bit with junk in the padding") << BuildBmp(s);
     }
     {
-        BmpSpec s = indexed8();
+        BmpFields s = indexed8();
         s.colorsUsed = 3;
         s.colorsImportant = 7;
         s.colorTable = ColorTable({0xFF, 0xFF00, 0xFF0000});
         QTest::newRow("8-bit, short table, indices beyond it") << BuildBmp(s);
     }
     {
-        BmpSpec s = direct(24, {{0xFF0000, 0x00FF00, 0x0000FF}, {0xFFFFFF, 0, 0x808080}});
+        BmpFields s = direct(24, {{0xFF0000, 0x00FF00, 0x0000FF}, {0xFFFFFF, 0, 0x808080}});
         s.pixels[9] = char(0xEE); // padding
         QTest::newRow("24-bit") << BuildBmp(s);
     }
     {
-        BmpSpec s = direct(24, {{1, 2}});
+        BmpFields s = direct(24, {{1, 2}});
         s.colorsUsed = 2;
         s.colorTable = ColorTable({0x102030, 0x405060});
         QTest::newRow("24-bit with a table") << BuildBmp(s);
@@ -643,7 +643,7 @@ void TestBitmap::nearlySavedFormIsRewritten_data()
     }
     QTest::newRow("gap before the pixels")
         << BuildBmp([] {
-               BmpSpec s = indexed8Table9();
+               BmpFields s = indexed8Table9();
                s.pixelOffset = 54 + 36 + 4;
                return s;
            }())
@@ -655,7 +655,7 @@ void TestBitmap::nearlySavedFormIsRewritten_data()
         QTest::newRow("junk behind the rows, counted in the file size") << b << saved9;
     }
     {
-        const BmpSpec s = bitFields(16, {{0xF800, 0x07E0, 0x001F}}, {0xF800, 0x07E0, 0x001F});
+        const BmpFields s = bitFields(16, {{0xF800, 0x07E0, 0x001F}}, {0xF800, 0x07E0, 0x001F});
         const QByteArray saved16 = BuildBmp(s);
         QByteArray b = saved16;
         PutU32(b, 2, 0);
@@ -696,7 +696,7 @@ void TestBitmap::partOfBuffer_data()
                                   << QString();
     QTest::newRow("at the end") << QByteArray(before + picture) << at << n << picture << QString();
     {
-        BmpSpec s = direct(24, {{1, 2, 3}, {4, 5, 6}});
+        BmpFields s = direct(24, {{1, 2, 3}, {4, 5, 6}});
         s.height = -2;
         s.pixels = PackRows(3, 24, {{1, 2, 3}, {4, 5, 6}}, false);
         const QByteArray topDown = BuildBmp(s);
@@ -794,11 +794,11 @@ void TestBitmap::refusals_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("reason"); // a part of the message
 
-    auto build = [](BmpSpec s, auto change) {
+    auto build = [](BmpFields s, auto change) {
         change(s);
         return BuildBmp(s);
     };
-    const BmpSpec base = indexed8();
+    const BmpFields base = indexed8();
     const QByteArray good = BuildBmp(base);
     auto patched = [&](int offset, std::uint32_t value) {
         QByteArray b = good;
@@ -813,29 +813,29 @@ void TestBitmap::refusals_data()
     QTest::newRow("header size 20") << patched(14, 20) << "header size 20";
     QTest::newRow("header size 0") << patched(14, 0) << "header size 0";
     QTest::newRow("ends inside the information header") << good.left(40) << "information header";
-    QTest::newRow("two planes") << build(base, [](BmpSpec &s) { s.planes = 2; }) << "planes";
-    QTest::newRow("no planes") << build(base, [](BmpSpec &s) { s.planes = 0; }) << "planes";
-    QTest::newRow("2 bits per pixel") << build(base, [](BmpSpec &s) { s.bitsPerPixel = 2; })
+    QTest::newRow("two planes") << build(base, [](BmpFields &s) { s.planes = 2; }) << "planes";
+    QTest::newRow("no planes") << build(base, [](BmpFields &s) { s.planes = 0; }) << "planes";
+    QTest::newRow("2 bits per pixel") << build(base, [](BmpFields &s) { s.bitsPerPixel = 2; })
                                       << "2 bits per pixel";
     QTest::newRow("core header with 32 bits")
         << BuildBmp(direct(32, {{1, 2, 3}}, 12)) << "32 bits per pixel";
     QTest::newRow("RLE8 with 4 bits")
-        << build(base, [](BmpSpec &s) { s.bitsPerPixel = 4; s.compression = 1; }) << "RLE8";
-    QTest::newRow("RLE4 with 8 bits") << build(base, [](BmpSpec &s) { s.compression = 2; }) << "RLE4";
+        << build(base, [](BmpFields &s) { s.bitsPerPixel = 4; s.compression = 1; }) << "RLE8";
+    QTest::newRow("RLE4 with 8 bits") << build(base, [](BmpFields &s) { s.compression = 2; }) << "RLE4";
     QTest::newRow("bit fields with 24 bits")
         << BuildBmp(bitFields(24, {{1, 2, 3}}, {0xFF0000, 0xFF00, 0xFF})) << "bit-field";
     QTest::newRow("bit fields with 8 bits")
-        << build(base, [](BmpSpec &s) { s.compression = 3; s.masks = {0xE0, 0x1C, 0x03}; })
+        << build(base, [](BmpFields &s) { s.compression = 3; s.masks = {0xE0, 0x1C, 0x03}; })
         << "bit-field";
-    QTest::newRow("JPEG compression") << build(base, [](BmpSpec &s) { s.compression = 4; })
+    QTest::newRow("JPEG compression") << build(base, [](BmpFields &s) { s.compression = 4; })
                                       << "compression 4";
-    QTest::newRow("alpha bit fields") << build(base, [](BmpSpec &s) { s.compression = 6; })
+    QTest::newRow("alpha bit fields") << build(base, [](BmpFields &s) { s.compression = 6; })
                                       << "compression 6";
     QTest::newRow("Huffman in a 64-byte header")
         << BuildBmp(bitFields(16, rgb565, {}, 64)) << "Huffman";
-    QTest::newRow("zero width") << build(base, [](BmpSpec &s) { s.width = 0; }) << "width";
-    QTest::newRow("negative width") << build(base, [](BmpSpec &s) { s.width = -3; }) << "width";
-    QTest::newRow("zero height") << build(base, [](BmpSpec &s) { s.height = 0; }) << "height";
+    QTest::newRow("zero width") << build(base, [](BmpFields &s) { s.width = 0; }) << "width";
+    QTest::newRow("negative width") << build(base, [](BmpFields &s) { s.width = -3; }) << "width";
+    QTest::newRow("zero height") << build(base, [](BmpFields &s) { s.height = 0; }) << "height";
     QTest::newRow("width over the limit") << patched(18, 16385) << "16384";
     QTest::newRow("height over the limit") << patched(22, 16385) << "16384";
     QTest::newRow("top-down height over the limit") << patched(22, std::uint32_t(-16385)) << "16384";
@@ -858,7 +858,7 @@ void TestBitmap::refusals_data()
     QTest::newRow("mask wider than 16 bits")
         << BuildBmp(bitFields(16, rgb565, {0x1F0000, 0x07E0, 0x001F})) << "16 bits";
     QTest::newRow("top-down RLE8")
-        << build(rle(8, 3, 2, QByteArray::fromHex("0001")), [](BmpSpec &s) { s.height = -2; })
+        << build(rle(8, 3, 2, QByteArray::fromHex("0001")), [](BmpFields &s) { s.height = -2; })
         << "top-down";
 
     const struct { const char *name; int bpp; const char *stream; const char *reason; } streams[] = {
@@ -882,14 +882,14 @@ void TestBitmap::refusals_data()
         QTest::newRow(s.name) << BuildBmp(rle(s.bpp, 3, 2, QByteArray::fromHex(s.stream)))
                               << QString::fromLatin1(s.reason);
     QTest::newRow("RLE image size beyond the file")
-        << build(rle(8, 3, 2, QByteArray::fromHex("0001")), [](BmpSpec &s) { s.sizeImage = 1000; })
+        << build(rle(8, 3, 2, QByteArray::fromHex("0001")), [](BmpFields &s) { s.sizeImage = 1000; })
         << "past the end";
     QTest::newRow("RLE8 image far larger than its data")
         << BuildBmp(rle(8, 4096, 4096, QByteArray::fromHex("0001"))) << "too few";
     QTest::newRow("RLE4 image far larger than its data")
         << BuildBmp(rle(4, 16384, 16384, QByteArray::fromHex("0001"))) << "too few";
     QTest::newRow("RLE end mark beyond its image size")
-        << build(rle(8, 3, 2, QByteArray::fromHex("01010001")), [](BmpSpec &s) { s.sizeImage = 2; })
+        << build(rle(8, 3, 2, QByteArray::fromHex("01010001")), [](BmpFields &s) { s.sizeImage = 2; })
         << "end-of-bitmap";
 }
 
@@ -908,12 +908,12 @@ void TestBitmap::truncatedFiles_data()
 
     QTest::newRow("saved form") << BuildBmp(indexed8());
     {
-        BmpSpec s = indexed8(12);
+        BmpFields s = indexed8(12);
         s.colorTable = ColorTable(padTable(Table6, 256), 3);
         QTest::newRow("core header") << BuildBmp(s);
     }
     {
-        BmpSpec s = direct(24, {{1, 2, 3}, {4, 5, 6}}, 124);
+        BmpFields s = direct(24, {{1, 2, 3}, {4, 5, 6}}, 124);
         s.height = -2;
         s.pixels = PackRows(3, 24, {{1, 2, 3}, {4, 5, 6}}, false);
         QTest::newRow("top-down, 124-byte header") << BuildBmp(s);
@@ -1004,7 +1004,7 @@ void TestBitmap::mask_data()
     QTest::addColumn<QList<std::uint32_t>>("expected"); // 1 where white, top row first
 
     {
-        BmpSpec s = indexed8();
+        BmpFields s = indexed8();
         s.pixels = PackRows(3, 8, {{4, 1, 4}, {4, 4, 5}});
         QTest::newRow("8-bit, black background") << BuildBmp(s) << 0u << QList<std::uint32_t>{1, 0, 1, 1, 1, 0};
     }
@@ -1014,7 +1014,7 @@ void TestBitmap::mask_data()
         << BuildBmp(direct(24, {{0x000000, 0x010000, 0x000001}, {0x000100, 0x000000, 0xFFFFFF}}))
         << 0u << QList<std::uint32_t>{1, 0, 0, 0, 1, 0};
     {
-        BmpSpec s = indexed8();
+        BmpFields s = indexed8();
         s.colorsUsed = 3;
         s.colorTable = ColorTable({0x000000, 0xFF0000, 0x000000});
         s.pixels = PackRows(3, 8, {{0, 1, 2}, {1, 1, 7}});
@@ -1082,36 +1082,36 @@ void TestBitmap::equality_data()
     QTest::addColumn<bool>("equal");
 
     const QByteArray base = BuildBmp(indexed8());
-    auto build = [](BmpSpec s, auto change) {
+    auto build = [](BmpFields s, auto change) {
         change(s);
         return BuildBmp(s);
     };
     QTest::newRow("same file") << base << base << true;
     QTest::newRow("reserved table byte is not saved")
-        << base << build(indexed8(), [](BmpSpec &s) { s.colorTable[7] = char(0x55); }) << true;
+        << base << build(indexed8(), [](BmpFields &s) { s.colorTable[7] = char(0x55); }) << true;
     QTest::newRow("bytes behind the rows are not saved") << base << QByteArray(base + "junk") << true;
     QTest::newRow("one pixel differs")
-        << base << build(indexed8(), [](BmpSpec &s) { s.pixels[0] = 2; }) << false;
+        << base << build(indexed8(), [](BmpFields &s) { s.pixels[0] = 2; }) << false;
     QTest::newRow("a padding byte differs")
-        << base << build(indexed8(), [](BmpSpec &s) { s.pixels[3] = 1; }) << false;
+        << base << build(indexed8(), [](BmpFields &s) { s.pixels[3] = 1; }) << false;
     QTest::newRow("resolution differs")
-        << base << build(indexed8(), [](BmpSpec &s) { s.xPelsPerMeter = 1; }) << false;
+        << base << build(indexed8(), [](BmpFields &s) { s.xPelsPerMeter = 1; }) << false;
     QTest::newRow("table entry differs")
-        << base << build(indexed8(), [](BmpSpec &s) { s.colorTable[0] = 1; }) << false;
+        << base << build(indexed8(), [](BmpFields &s) { s.colorTable[0] = 1; }) << false;
     QTest::newRow("table longer")
         << base
-        << build(indexed8(), [](BmpSpec &s) { s.colorsUsed = 7; s.colorTable += ColorTable({0}); })
+        << build(indexed8(), [](BmpFields &s) { s.colorsUsed = 7; s.colorTable += ColorTable({0}); })
         << false;
     QTest::newRow("top-down and bottom-up of the same pixels")
-        << build(indexed8(), [](BmpSpec &s) { s.sizeImage = 8; })
-        << build(indexed8(), [](BmpSpec &s) {
+        << build(indexed8(), [](BmpFields &s) { s.sizeImage = 8; })
+        << build(indexed8(), [](BmpFields &s) {
                s.height = -2;
                s.pixels = PackRows(3, 8, Indices3x2, false);
            })
         << true;
     QTest::newRow("core header and its 40-byte equivalent")
-        << build(indexed8(12), [](BmpSpec &s) { s.colorTable = ColorTable(padTable(Table6, 256), 3); })
-        << build(indexed8(), [](BmpSpec &s) {
+        << build(indexed8(12), [](BmpFields &s) { s.colorTable = ColorTable(padTable(Table6, 256), 3); })
+        << build(indexed8(), [](BmpFields &s) {
                s.sizeImage = 8;
                s.colorsUsed = 256;
                s.colorTable = ColorTable(padTable(Table6, 256));

@@ -34,13 +34,13 @@ const QString &programDir()
 int firstFailingLine(const BitmapHeader &h, BitmapRules rules)
 {
     if (h.HeaderSize == 12)
-        return AcceptLine::OldHeader;
+        return MessageLine::OldHeader;
     if (h.Width != 32 || h.Height != 32)
-        return AcceptLine::WrongSize;
+        return MessageLine::WrongSize;
     if (rules == PictureRules ? h.BitsPerPixel != 8 : (h.BitsPerPixel != 8 && h.BitsPerPixel != 1))
-        return rules == PictureRules ? AcceptLine::PictureDepth : AcceptLine::MaskDepth;
+        return rules == PictureRules ? MessageLine::PictureDepth : MessageLine::MaskDepth;
     if (h.Compression != 0)
-        return AcceptLine::Compressed;
+        return MessageLine::Compressed;
     return -1;
 }
 
@@ -61,7 +61,7 @@ int FuzzBitmapHeader(const std::uint8_t *data, std::size_t size)
 
     QList<int> warnings;
     int questions = 0;
-    const AcceptPrompts prompts{[&](int line) { warnings.append(line); },
+    const AcceptPrompts prompts{[&](MessageLine::Line line) { warnings.append(line); },
                                 [&] { ++questions; return answerYes; }};
     const bool accepted = AcceptBitmap(header, rules, programDir(), prompts);
 

@@ -28,9 +28,9 @@ void put(const char *target, const char *name, const QByteArray &bytes)
     }
 }
 
-BmpSpec small(int bpp, int headerSize = 40)
+BmpFields small(int bpp, int headerSize = 40)
 {
-    BmpSpec s;
+    BmpFields s;
     s.headerSize = headerSize;
     s.width = 5;
     s.height = 3;
@@ -70,13 +70,13 @@ int main(int argc, char **argv)
         }
     }
     {
-        BmpSpec s = small(8);
+        BmpFields s = small(8);
         s.height = -3;
         s.pixels = PackRows(5, 8, {{1, 0, 1, 1, 0}, {0, 1, 0, 0, 1}, {1, 1, 0, 0, 0}}, false);
         put("bitmap", "8bit_topdown.bmp", BuildBmp(s));
     }
     {
-        BmpSpec s = small(16);
+        BmpFields s = small(16);
         s.compression = 3;
         s.masks = {0xF800, 0x07E0, 0x001F};
         put("bitmap", "16bit_bitfields.bmp", BuildBmp(s));
@@ -86,7 +86,7 @@ int main(int argc, char **argv)
         put("bitmap", "32bit_bitfields.bmp", BuildBmp(s));
     }
     {
-        BmpSpec s = small(8);
+        BmpFields s = small(8);
         s.compression = 1; // runs, ends of line, an absolute run, end of bitmap
         s.pixels = QByteArray::fromHex("0301" "0203" "0000" "0502" "0000" "000301020300" "0200" "0001");
         put("bitmap", "rle8.bmp", BuildBmp(s));
