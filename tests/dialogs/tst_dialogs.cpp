@@ -1,34 +1,123 @@
+// The image editor dialog, the language dialog, the About box and the real
+// file dialogs, each shown from the main window's commands (or, for the
+// file dialogs, through the program's one way of showing them).
+#include "file_chooser.h"
 #include "hoardwick_application.h"
-#include "main_form.h"
 #include "language_file_path.h"
+#include "main_form.h"
+#include "pack_editor.h"
 #include "settings_store.h"
 #include "t_about_box.h"
 #include "t_ed_set_dlg.h"
 #include "t_lang_set_dlg.h"
-#include "modal_driver.h"
-#include "ui_about.h"
-#include "ui_edset.h"
-#include "ui_langset.h"
-#include "ui_main_form.h"
+#include "test_window.h"
+#include "text_table.h"
 
-#include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QStringEncoder>
-#include <QWindow>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
 
 using Lines = QList<QByteArray>;
+
+Q_DECLARE_METATYPE(FileKind)
+
+namespace {
+
+// The parts of a dialog, found by their layout names; complete is false
+// when the window is not that dialog or a part is missing.
+struct EditorDialog
+{
+    explicit EditorDialog(QWidget *modal)
+        : dialog(qobject_cast<TEdSetDlg *>(modal))
+    {
+        if (!dialog)
+            return;
+        Editor = dialog->findChild<QLineEdit *>(QStringLiteral("Editor"));
+        OpnBtn = dialog->findChild<QPushButton *>(QStringLiteral("OpnBtn"));
+        OkBtn = dialog->findChild<QPushButton *>(QStringLiteral("OkBtn"));
+        CancelBtn = dialog->findChild<QPushButton *>(QStringLiteral("CancelBtn"));
+        complete = Editor && OpnBtn && OkBtn && CancelBtn;
+    }
+    TEdSetDlg *dialog;
+    QLineEdit *Editor = nullptr;
+    QPushButton *OpnBtn = nullptr;
+    QPushButton *OkBtn = nullptr;
+    QPushButton *CancelBtn = nullptr;
+    bool complete = false;
+};
+
+struct LanguageDialog
+{
+    explicit LanguageDialog(QWidget *modal)
+        : dialog(qobject_cast<TLangSetDlg *>(modal))
+    {
+        if (!dialog)
+            return;
+        LangList = dialog->findChild<QListWidget *>(QStringLiteral("LangList"));
+        OkBtn = dialog->findChild<QPushButton *>(QStringLiteral("OkBtn"));
+        complete = LangList && OkBtn;
+    }
+    TLangSetDlg *dialog;
+    QListWidget *LangList = nullptr;
+    QPushButton *OkBtn = nullptr;
+    bool complete = false;
+};
+
+struct AboutBox
+{
+    explicit AboutBox(QWidget *modal)
+        : box(qobject_cast<TAboutBox *>(modal))
+    {
+        if (!box)
+            return;
+        Button1 = box->findChild<QPushButton *>(QStringLiteral("Button1"));
+        Bevel1 = box->findChild<QWidget *>(QStringLiteral("Bevel1"));
+        ProgramIcon = box->findChild<QLabel *>(QStringLiteral("ProgramIcon"));
+        ApName = box->findChild<QLabel *>(QStringLiteral("ApName"));
+        Version = box->findChild<QLabel *>(QStringLiteral("Version"));
+        VersinNo = box->findChild<QLabel *>(QStringLiteral("VersinNo"));
+        Copyright = box->findChild<QLabel *>(QStringLiteral("Copyright"));
+        complete = Button1 && Bevel1 && ProgramIcon && ApName && Version && VersinNo && Copyright;
+    }
+    TAboutBox *box;
+    QPushButton *Button1 = nullptr;
+    QWidget *Bevel1 = nullptr;
+    QLabel *ProgramIcon = nullptr;
+    QLabel *ApName = nullptr;
+    QLabel *Version = nullptr;
+    QLabel *VersinNo = nullptr;
+    QLabel *Copyright = nullptr;
+    bool complete = false;
+};
+
+// The first count lines of a shipped English file, each ended by CR LF.
+Lines ShippedEnglishLines(const char *baseName)
+{
+    return TextTable::SplitLines(
+        ProgramFolder::shipped(QStringLiteral("ltexts/%1.en").arg(QLatin1String(baseName))));
+}
+
+QByteArray Joined(const Lines &lines)
+{
+    QByteArray bytes;
+    for (const QByteArray &line : lines)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+} // namespace
 
 class TestDialogs : public QObject
 {
@@ -60,138 +149,94 @@ private slots:
     void aboutBoxCloses_data();
     void aboutBoxCloses();
 
+    void realFileDialogs_data();
+    void realFileDialogs();
+
 private:
-    void makeForm(const QString &programDir = QString());
-    // A program folder with copies of the shipped language files and, when
-    // list is given, a language list of those lines (CR LF ends).
+    void openWindow(const QString &programDir = ShippedProgramDir());
+    // The test's own program folder with the shipped languages and, when
+    // list is given, a language list of those lines (else none at all).
     QString makeProgramDir(const Lines &list);
     // Adds a language under code: the English files with title as the
     // program name.
-    void addLanguage(const QString &programDir, const QString &code, const QByteArray &title);
-    void pointSettingsAt(const QString &dir);
-    std::unique_ptr<QSettings> rawSettings();
+    void addLanguage(const QString &code, const QByteArray &title);
+    // Opens the window in a language of the English files whose label
+    // lines are these.
+    void openWindowWithLabels(const Lines &labels);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TMainForm> m_form;
-    QStringList m_errors;
+    std::unique_ptr<TestWindow> m_w;
 };
-
-static QString shippedDir()
-{
-    return QCoreApplication::applicationDirPath();
-}
-
-static void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write the fixture %s", qPrintable(path));
-}
-
-void TestDialogs::pointSettingsAt(const QString &dir)
-{
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
-}
-
-std::unique_ptr<QSettings> TestDialogs::rawSettings()
-{
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QStringLiteral("Orlund"), QStringLiteral("Vessmark"));
-}
 
 void TestDialogs::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    pointSettingsAt(m_dir->filePath(QStringLiteral("settings")));
-    m_errors.clear();
-    HoardwickApplication::SetErrorPresenter(
-        [this](const QString &, const QString &text) { m_errors.append(text); });
+    m_w = std::make_unique<TestWindow>();
 }
 
 void TestDialogs::cleanup()
 {
-    m_form.reset();
-    TMainForm::SetProgramDirOverride(QString());
-    HoardwickApplication::SetErrorPresenter({});
-    m_dir.reset();
+    QCOMPARE(m_w->modals.unexpected(), QStringList());
+    m_w.reset();
 }
 
-void TestDialogs::makeForm(const QString &programDir)
+void TestDialogs::openWindow(const QString &programDir)
 {
-    TMainForm::SetProgramDirOverride(programDir);
-    m_form = std::make_unique<TMainForm>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(m_w->open(programDir));
 }
 
 QString TestDialogs::makeProgramDir(const Lines &list)
 {
-    const QString dir = m_dir->filePath(QStringLiteral("program"));
-    QDir().mkpath(dir + QStringLiteral("/ltexts"));
-    for (const char *code : {"en", "ja"}) {
-        for (const char *base : {"hkmenuitems", "hklabels", "hkmessages"}) {
-            const QString from = LanguageFilePath(shippedDir(), QLatin1String(base), QLatin1String(code));
-            const QString to = LanguageFilePath(dir, QLatin1String(base), QLatin1String(code));
-            QFile::remove(to);
-            if (!QFile::copy(from, to))
-                qFatal("cannot copy %s", qPrintable(from));
-        }
-    }
-    if (!list.isEmpty())
-        writeBytes(LanguageListPath(dir), list.join("\r\n") + "\r\n");
-    return dir;
+    ProgramFolder &folder = m_w->programFolder();
+    if (list.isEmpty())
+        folder.remove(QStringLiteral("Hdwkllist.cfg"));
+    else
+        folder.setLanguageList(list);
+    return folder.path();
 }
 
-void TestDialogs::addLanguage(const QString &programDir, const QString &code,
-                              const QByteArray &title)
+void TestDialogs::addLanguage(const QString &code, const QByteArray &title)
 {
-    for (const char *base : {"hkmenuitems", "hklabels", "hkmessages"}) {
-        QFile from(LanguageFilePath(shippedDir(), QLatin1String(base), QStringLiteral("en")));
-        QVERIFY(from.open(QIODevice::ReadOnly));
-        QByteArray bytes = from.readAll();
-        if (qstrcmp(base, "hklabels") == 0) {
-            Lines lines = bytes.split('\n');
-            lines[1] = title + '\r';
-            bytes = lines.join('\n');
-        }
-        writeBytes(LanguageFilePath(programDir, QLatin1String(base), code), bytes);
-    }
+    Lines labels = ShippedEnglishLines("hklabels");
+    labels[1] = title;
+    m_w->programFolder().addLanguage(code, ProgramFolder::shipped(QStringLiteral("ltexts/hkmenuitems.en")),
+                                     Joined(labels),
+                                     ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en")));
+}
+
+void TestDialogs::openWindowWithLabels(const Lines &labels)
+{
+    QVERIFY(m_w->openInLanguage(ProgramFolder::shipped(QStringLiteral("ltexts/hkmenuitems.en")),
+                                Joined(labels),
+                                ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en"))));
 }
 
 // ---- image editor dialog ---------------------------------------------------------
 
-static TEdSetDlg *asEditorDialog(QWidget *modal)
-{
-    auto *dialog = qobject_cast<TEdSetDlg *>(modal);
-    if (dialog && EdSetDlg != dialog)
-        return nullptr;
-    return dialog;
-}
-
 void TestDialogs::editorEmptyPathDoesNothing()
 {
-    makeForm();
+    openWindow();
     bool stayedOpen = false;
-    const auto run = OnNextModal([&](QWidget *modal) {
-        TEdSetDlg *dialog = asEditorDialog(modal);
-        QVERIFY(dialog);
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("Image editor"));
-        QCOMPARE(dialog->ui->OpnBtn->text(), QStringLiteral("Browse"));
-        QCOMPARE(dialog->ui->Editor->text(), QString());
-        QTest::mouseClick(dialog->ui->OkBtn, Qt::LeftButton);
-        stayedOpen = dialog->isVisible();
-        QTest::mouseClick(dialog->ui->CancelBtn, Qt::LeftButton);
+    QPointer<QWidget> shown;
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        EditorDialog d(modal);
+        QVERIFY(d.complete);
+        shown = d.dialog;
+        QCOMPARE(d.dialog->parentWidget(), &m_w->form());
+        QCOMPARE(d.dialog->windowTitle(), QStringLiteral("Image editor"));
+        QCOMPARE(d.OpnBtn->text(), QStringLiteral("Browse"));
+        QCOMPARE(d.Editor->text(), QString());
+        QTest::mouseClick(d.OkBtn, Qt::LeftButton);
+        stayedOpen = d.dialog->isVisible();
+        QTest::mouseClick(d.CancelBtn, Qt::LeftButton);
     });
-    m_form->ui->ImageEditor->trigger();
+    m_w->ui.ImageEditor->trigger();
 
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
     QVERIFY(stayedOpen);
-    QCOMPARE(EdSetDlg, nullptr);
-    QVERIFY(!SettingsStore::ValueExists(QStringLiteral("GEDIT")));
-    QCOMPARE(m_errors, QStringList());
+    // Made for the one showing.
+    QVERIFY(shown.isNull());
+    QVERIFY(!SettingsFolder::holds(QStringLiteral("GEDIT")));
+    QCOMPARE(m_w->messages.errors(), QStringList());
 }
 
 void TestDialogs::editorOkRewritesPath_data()
@@ -208,37 +253,37 @@ void TestDialogs::editorOkRewritesPath()
 {
     QFETCH(QString, typed);
     QFETCH(QString, stored);
-    rawSettings()->setValue(QStringLiteral("GEDIT"),
-                            QStringLiteral("/usr/bin/paint") + QChar(u'\0') + QStringLiteral("old"));
-    makeForm();
+    SettingsFolder::raw()->setValue(QStringLiteral("GEDIT"), QStringLiteral("/usr/bin/paint") + QChar(u'\0')
+                                                                 + QStringLiteral("old"));
+    openWindow();
 
-    const auto run = OnNextModal([&](QWidget *modal) {
-        TEdSetDlg *dialog = asEditorDialog(modal);
-        QVERIFY(dialog);
-        QCOMPARE(dialog->ui->Editor->text(), QStringLiteral("/usr/bin/paint"));
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        EditorDialog d(modal);
+        QVERIFY(d.complete);
+        QCOMPARE(d.Editor->text(), QStringLiteral("/usr/bin/paint"));
         if (!typed.isEmpty()) {
-            dialog->ui->Editor->clear();
-            QTest::keyClicks(dialog->ui->Editor, typed);
+            d.Editor->clear();
+            QTest::keyClicks(d.Editor, typed);
         }
-        QTest::mouseClick(dialog->ui->OkBtn, Qt::LeftButton);
+        QTest::mouseClick(d.OkBtn, Qt::LeftButton);
     });
-    m_form->ui->ImageEditor->trigger();
+    m_w->ui.ImageEditor->trigger();
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
-    QCOMPARE(rawSettings()->value(QStringLiteral("GEDIT")).toString(), stored);
+    QCOMPARE(SettingsFolder::raw()->value(QStringLiteral("GEDIT")).toString(), stored);
 
     // The next showing reads the stored path again.
-    const auto again = OnNextModal([&](QWidget *modal) {
-        TEdSetDlg *dialog = asEditorDialog(modal);
-        QVERIFY(dialog);
-        QCOMPARE(dialog->ui->Editor->text(), stored);
-        dialog->close();
+    const auto again = m_w->modals.onNext([&](QWidget *modal) {
+        EditorDialog d(modal);
+        QVERIFY(d.complete);
+        QCOMPARE(d.Editor->text(), stored);
+        d.dialog->close();
     });
-    m_form->ui->ImageEditor->trigger();
+    m_w->ui.ImageEditor->trigger();
     QVERIFY(again->ran);
     QVERIFY(!again->forced);
-    QCOMPARE(rawSettings()->value(QStringLiteral("GEDIT")).toString(), stored);
-    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(SettingsFolder::raw()->value(QStringLiteral("GEDIT")).toString(), stored);
+    QCOMPARE(m_w->messages.errors(), QStringList());
 }
 
 void TestDialogs::editorBrowse_data()
@@ -251,6 +296,8 @@ void TestDialogs::editorBrowse_data()
     QTest::addRow("cancel the file dialog, then OK") << false << true << false;
 }
 
+// Browse asks for a program with the dialog as the file dialog's owner; the
+// chosen file shows in the field and is stored only by OK.
 void TestDialogs::editorBrowse()
 {
     QFETCH(bool, chooseFile);
@@ -259,41 +306,30 @@ void TestDialogs::editorBrowse()
     const QString old = QStringLiteral("/old/paint");
     SettingsStore::WriteString(QStringLiteral("GEDIT"), old);
     const QString program = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
-    makeForm();
+    openWindow();
 
+    m_w->files.answer(chooseFile ? QCoreApplication::applicationFilePath() : QString());
     QString shown;
-    std::shared_ptr<ModalRun> fileRun;
-    const auto run = OnNextModal([&](QWidget *modal) {
-        TEdSetDlg *dialog = asEditorDialog(modal);
-        QVERIFY(dialog);
-        fileRun = OnNextModal(
-            [&](QWidget *files) {
-                auto *fileDialog = qobject_cast<QFileDialog *>(files);
-                QVERIFY(fileDialog);
-                QCOMPARE(fileDialog, dialog->OpenDialog);
-                if (chooseFile) {
-                    // Type the program's full name and press Enter.
-                    auto *name = fileDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                    QVERIFY(name);
-                    name->setText(QCoreApplication::applicationFilePath());
-                    QTest::keyClick(name, Qt::Key_Return);
-                } else {
-                    fileDialog->reject();
-                }
-            },
-            dialog);
-        QTest::mouseClick(dialog->ui->OpnBtn, Qt::LeftButton);
-        shown = dialog->ui->Editor->text();
-        QTest::mouseClick(confirm ? dialog->ui->OkBtn : dialog->ui->CancelBtn, Qt::LeftButton);
+    bool ownedByTheDialog = false;
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        EditorDialog d(modal);
+        QVERIFY(d.complete);
+        QTest::mouseClick(d.OpnBtn, Qt::LeftButton);
+        QCOMPARE(m_w->files.asked().size(), 1);
+        ownedByTheDialog = m_w->files.asked().first().owner == d.dialog;
+        shown = d.Editor->text();
+        QTest::mouseClick(confirm ? d.OkBtn : d.CancelBtn, Qt::LeftButton);
     });
-    m_form->ui->ImageEditor->trigger();
+    m_w->ui.ImageEditor->trigger();
 
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
-    QVERIFY(fileRun && fileRun->ran && !fileRun->forced);
+    QCOMPARE(m_w->files.asked().size(), 1);
+    QCOMPARE(m_w->files.asked().first().kind, FileKind::PaintProgram);
+    QVERIFY(ownedByTheDialog);
     QCOMPARE(shown, chooseFile ? program : old);
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("GEDIT")), written ? program : old);
-    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_w->messages.errors(), QStringList());
 }
 
 void TestDialogs::editorShowFailures_data()
@@ -324,74 +360,60 @@ void TestDialogs::editorShowFailures()
     QFETCH(QString, error);
     QFETCH(QString, caption);
     QFETCH(QString, button);
-    rawSettings()->setValue(QStringLiteral("GEDIT"), gedit);
-    makeForm();
-    Lines labels;
-    for (int n = 0; n < labelLines; ++n)
-        labels.append(m_form->LabelTexts->lineBytes(n));
+    SettingsFolder::raw()->setValue(QStringLiteral("GEDIT"), gedit);
+    Lines labels = ShippedEnglishLines("hklabels").mid(0, labelLines);
     labels[0] = "Courier";
     if (labelLines > 11)
         labels[11] = "Editor [*] & co"; // shown literally
     if (labelLines > 12)
         labels[12] = "Pick...";
-    m_form->LabelTexts->setLines(labels);
+    openWindowWithLabels(labels);
 
-    const auto run = OnNextModal([&](QWidget *modal) {
-        TEdSetDlg *dialog = asEditorDialog(modal);
-        QVERIFY(dialog);
-        QCOMPARE(m_errors.size(), 1);
-        QVERIFY2(m_errors.first().contains(error), qPrintable(m_errors.first()));
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        EditorDialog d(modal);
+        QVERIFY(d.complete);
+        const QStringList errors = m_w->messages.errors();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(error), qPrintable(errors.first()));
         // Steps before the failure are done: the face name first of all.
-        QCOMPARE(dialog->font().family(), QStringLiteral("Courier"));
-        QCOMPARE(dialog->windowHandle()->title(), caption);
-        QCOMPARE(dialog->ui->OpnBtn->text(), button);
-        QCOMPARE(dialog->ui->Editor->text(), QString());
-        QTest::mouseClick(dialog->ui->CancelBtn, Qt::LeftButton);
+        QCOMPARE(d.dialog->font().family(), QStringLiteral("Courier"));
+        QCOMPARE(d.dialog->windowHandle()->title(), caption);
+        QCOMPARE(d.OpnBtn->text(), button);
+        QCOMPARE(d.Editor->text(), QString());
+        QTest::mouseClick(d.CancelBtn, Qt::LeftButton);
     });
-    m_form->ui->ImageEditor->trigger();
+    m_w->ui.ImageEditor->trigger();
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
 }
 
 void TestDialogs::editorWriteFailureKeepsDialog()
 {
-    makeForm();
-    // Root ignores permissions: a settings folder below a regular file
-    // cannot be created by anyone.
-    const QString blocker = m_dir->filePath(QStringLiteral("blocker"));
-    writeBytes(blocker, "x");
-    pointSettingsAt(blocker + QStringLiteral("/settings"));
+    openWindow();
+    m_w->settings.block();
 
     bool stayedOpen = false;
     QStringList errorsWhileOpen;
-    const auto run = OnNextModal([&](QWidget *modal) {
-        TEdSetDlg *dialog = asEditorDialog(modal);
-        QVERIFY(dialog);
-        QTest::keyClicks(dialog->ui->Editor, QStringLiteral("/usr/bin/paint"));
-        QTest::mouseClick(dialog->ui->OkBtn, Qt::LeftButton);
-        stayedOpen = dialog->isVisible();
-        errorsWhileOpen = m_errors;
-        QTest::mouseClick(dialog->ui->CancelBtn, Qt::LeftButton);
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        EditorDialog d(modal);
+        QVERIFY(d.complete);
+        QTest::keyClicks(d.Editor, QStringLiteral("/usr/bin/paint"));
+        QTest::mouseClick(d.OkBtn, Qt::LeftButton);
+        stayedOpen = d.dialog->isVisible();
+        errorsWhileOpen = m_w->messages.errors();
+        QTest::mouseClick(d.CancelBtn, Qt::LeftButton);
     });
-    m_form->ui->ImageEditor->trigger();
+    m_w->ui.ImageEditor->trigger();
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
     QVERIFY(stayedOpen);
     QCOMPARE(errorsWhileOpen.size(), 1);
     QVERIFY2(errorsWhileOpen.first().contains(QStringLiteral("\"GEDIT\"")),
              qPrintable(errorsWhileOpen.first()));
-    QCOMPARE(m_errors.size(), 1);
+    QCOMPARE(m_w->messages.errors().size(), 1);
 }
 
 // ---- language dialog --------------------------------------------------------
-
-static TLangSetDlg *asLanguageDialog(QWidget *modal)
-{
-    auto *dialog = qobject_cast<TLangSetDlg *>(modal);
-    if (dialog && LangSetDlg != dialog)
-        return nullptr;
-    return dialog;
-}
 
 void TestDialogs::languageLineRules_data()
 {
@@ -419,122 +441,125 @@ void TestDialogs::languageLineRules()
     QFETCH(QString, code);
     const QString dir = makeProgramDir({line, "English en"});
     const QByteArray title = QStringEncoder("windows-31j").encode(QStringLiteral("Program ") + code);
-    addLanguage(dir, code, title);
-    makeForm(dir);
-    QCOMPARE(m_form->LangCode, QStringLiteral("en"));
+    addLanguage(code, title);
+    openWindow(dir);
+    QCOMPARE(m_w->editor().langCode(), QStringLiteral("en"));
 
-    const auto run = OnNextModal([&](QWidget *modal) {
-        TLangSetDlg *dialog = asLanguageDialog(modal);
-        QVERIFY(dialog);
-        QCOMPARE(dialog->ui->LangList->count(), 2);
-        QCOMPARE(dialog->ui->LangList->currentRow(), 0);
-        QTest::mouseClick(dialog->ui->OkBtn, Qt::LeftButton);
+    QPointer<QWidget> shown;
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        LanguageDialog d(modal);
+        QVERIFY(d.complete);
+        shown = d.dialog;
+        QCOMPARE(d.dialog->parentWidget(), &m_w->form());
+        QCOMPARE(d.LangList->count(), 2);
+        QCOMPARE(d.LangList->currentRow(), 0);
+        QTest::mouseClick(d.OkBtn, Qt::LeftButton);
         // The code is taken before the dialog has closed.
-        QCOMPARE(m_form->LangCode, code);
+        QCOMPARE(d.dialog->chosenCode(), std::optional<QString>(code));
     });
-    m_form->ui->LanguageSet->trigger();
+    m_w->ui.LanguageSet->trigger();
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
-    QCOMPARE(m_errors, QStringList());
-    QCOMPARE(m_form->LangCode, code);
+    QCOMPARE(m_w->messages.errors(), QStringList());
+    QCOMPARE(m_w->editor().langCode(), code);
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), code);
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Program ") + code);
-    QCOMPARE(LangSetDlg, nullptr);
+    QCOMPARE(m_w->form().windowTitle(), QStringLiteral("Program ") + code);
+    QVERIFY(shown.isNull());
 }
 
 void TestDialogs::languageSwitchChangesCaptions()
 {
-    makeForm();
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Hoardwick"));
-    QCOMPARE(m_form->ui->TListLabel->text(), QStringLiteral("TreasureList"));
+    openWindow();
+    QCOMPARE(m_w->form().windowTitle(), QStringLiteral("Hoardwick"));
+    QCOMPARE(m_w->ui.TListLabel->text(), QStringLiteral("TreasureList"));
 
     // Pick the second line, Japanese.
-    auto run = OnNextModal([&](QWidget *modal) {
-        TLangSetDlg *dialog = asLanguageDialog(modal);
-        QVERIFY(dialog);
-        QCOMPARE(dialog->ui->LangList->count(), 2);
-        QCOMPARE(dialog->ui->LangList->item(0)->text(), QStringLiteral("English en"));
-        QCOMPARE(dialog->ui->LangList->item(1)->text(), QStringLiteral(u"日本語 ja"));
-        QListWidget *list = dialog->ui->LangList;
+    auto run = m_w->modals.onNext([&](QWidget *modal) {
+        LanguageDialog d(modal);
+        QVERIFY(d.complete);
+        QCOMPARE(d.LangList->count(), 2);
+        QCOMPARE(d.LangList->item(0)->text(), QStringLiteral("English en"));
+        QCOMPARE(d.LangList->item(1)->text(), QStringLiteral(u"日本語 ja"));
+        QListWidget *list = d.LangList;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(1)).center());
         QCOMPARE(list->currentRow(), 1);
-        QTest::mouseClick(dialog->ui->OkBtn, Qt::LeftButton);
+        QTest::mouseClick(d.OkBtn, Qt::LeftButton);
     });
-    m_form->ui->LanguageSet->trigger();
+    m_w->ui.LanguageSet->trigger();
     QVERIFY(run->ran && !run->forced);
-    QCOMPARE(m_form->LangCode, QStringLiteral("ja"));
-    QCOMPARE(m_form->ui->TListLabel->text(), QStringLiteral(u"宝物リスト"));
-    QCOMPARE(m_form->ui->TSCheck->text(), QStringLiteral(u"有効"));
-    QCOMPARE(m_form->ui->File1->title(), QStringLiteral(u"ファイル(&F)"));
-    QCOMPARE(m_form->ui->About->text(), QStringLiteral(u"バージョン情報(&A)"));
-    QCOMPARE(m_form->ui->TListLabel->font().family(), QStringLiteral("Noto Sans CJK JP"));
+    QCOMPARE(m_w->editor().langCode(), QStringLiteral("ja"));
+    QCOMPARE(m_w->ui.TListLabel->text(), QStringLiteral(u"宝物リスト"));
+    QCOMPARE(m_w->ui.TSCheck->text(), QStringLiteral(u"有効"));
+    QCOMPARE(m_w->ui.File1->title(), QStringLiteral(u"ファイル(&F)"));
+    QCOMPARE(m_w->ui.About->text(), QStringLiteral(u"バージョン情報(&A)"));
+    QCOMPARE(m_w->ui.TListLabel->font().family(), QStringLiteral("Noto Sans CJK JP"));
 
     // The dialog keeps its own caption, button and font in every language;
     // OK at once goes back to the first line, English.
-    run = OnNextModal([&](QWidget *modal) {
-        TLangSetDlg *dialog = asLanguageDialog(modal);
-        QVERIFY(dialog);
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("Language Settings"));
-        QCOMPARE(dialog->ui->OkBtn->text(), QStringLiteral("OK"));
-        QCOMPARE(dialog->font().family(), QStringLiteral("MS Sans Serif"));
-        QCOMPARE(dialog->font().pixelSize(), 12);
-        QCOMPARE(dialog->ui->LangList->currentRow(), 0);
-        QTest::mouseClick(dialog->ui->OkBtn, Qt::LeftButton);
+    run = m_w->modals.onNext([&](QWidget *modal) {
+        LanguageDialog d(modal);
+        QVERIFY(d.complete);
+        QCOMPARE(d.dialog->windowTitle(), QStringLiteral("Language Settings"));
+        QCOMPARE(d.OkBtn->text(), QStringLiteral("OK"));
+        QCOMPARE(d.dialog->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(d.dialog->font().pixelSize(), 12);
+        QCOMPARE(d.LangList->currentRow(), 0);
+        QTest::mouseClick(d.OkBtn, Qt::LeftButton);
     });
-    m_form->ui->LanguageSet->trigger();
+    m_w->ui.LanguageSet->trigger();
     QVERIFY(run->ran && !run->forced);
-    QCOMPARE(m_form->LangCode, QStringLiteral("en"));
+    QCOMPARE(m_w->editor().langCode(), QStringLiteral("en"));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
-    QCOMPARE(m_form->ui->TListLabel->text(), QStringLiteral("TreasureList"));
-    QCOMPARE(m_form->ui->File1->title(), QStringLiteral("&File"));
-    QCOMPARE(m_form->ui->TListLabel->font().family(), QStringLiteral("DejaVu Sans Condensed"));
-    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_w->ui.TListLabel->text(), QStringLiteral("TreasureList"));
+    QCOMPARE(m_w->ui.File1->title(), QStringLiteral("&File"));
+    QCOMPARE(m_w->ui.TListLabel->font().family(), QStringLiteral("DejaVu Sans Condensed"));
+    QCOMPARE(m_w->messages.errors(), QStringList());
 }
 
 void TestDialogs::languageCloseBoxRewritesAndReloads()
 {
     const QString dir = makeProgramDir({"\x93\xFA\x96\x7B\x8C\xEA ja", "English en"});
-    makeForm(dir);
+    openWindow(dir);
     // Meanwhile another copy of the program stored another code, and the
     // English files changed on disk.
     SettingsStore::WriteString(QStringLiteral("LANG"), QStringLiteral("xx"));
-    addLanguage(dir, QStringLiteral("en"), "Reloaded");
+    addLanguage(QStringLiteral("en"), "Reloaded");
 
-    const auto run = OnNextModal([&](QWidget *modal) {
-        TLangSetDlg *dialog = asLanguageDialog(modal);
-        QVERIFY(dialog);
-        QCOMPARE(dialog->ui->LangList->currentRow(), 0); // Japanese, not in use
-        dialog->close();
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        LanguageDialog d(modal);
+        QVERIFY(d.complete);
+        QCOMPARE(d.LangList->currentRow(), 0); // Japanese, not in use
+        d.dialog->close();
     });
-    m_form->ui->LanguageSet->trigger();
+    m_w->ui.LanguageSet->trigger();
     QVERIFY(run->ran && !run->forced);
-    QCOMPARE(m_form->LangCode, QStringLiteral("en"));
+    QCOMPARE(m_w->editor().langCode(), QStringLiteral("en"));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Reloaded"));
-    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_w->form().windowTitle(), QStringLiteral("Reloaded"));
+    QCOMPARE(m_w->messages.errors(), QStringList());
 }
 
 void TestDialogs::languageMissingListFile()
 {
     const QString dir = makeProgramDir({});
-    makeForm(dir);
+    openWindow(dir);
     SettingsStore::WriteString(QStringLiteral("LANG"), QStringLiteral("xx"));
 
     QStringList errorsAtOpen;
     QStringList errorsAfterOk;
     bool stayedOpen = false;
-    const auto run = OnNextModal([&](QWidget *modal) {
-        TLangSetDlg *dialog = asLanguageDialog(modal);
-        QVERIFY(dialog);
-        errorsAtOpen = m_errors;
-        QCOMPARE(dialog->ui->LangList->count(), 0);
-        QTest::mouseClick(dialog->ui->OkBtn, Qt::LeftButton);
-        errorsAfterOk = m_errors;
-        stayedOpen = dialog->isVisible();
-        dialog->close();
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        LanguageDialog d(modal);
+        QVERIFY(d.complete);
+        errorsAtOpen = m_w->messages.errors();
+        QCOMPARE(d.LangList->count(), 0);
+        QTest::mouseClick(d.OkBtn, Qt::LeftButton);
+        errorsAfterOk = m_w->messages.errors();
+        stayedOpen = d.dialog->isVisible();
+        d.dialog->close();
     });
-    m_form->ui->LanguageSet->trigger();
+    m_w->ui.LanguageSet->trigger();
     QVERIFY(run->ran && !run->forced);
 
     QCOMPARE(errorsAtOpen.size(), 1);
@@ -543,8 +568,8 @@ void TestDialogs::languageMissingListFile()
     QVERIFY2(errorsAfterOk.last().contains(QStringLiteral("-1")), qPrintable(errorsAfterOk.last()));
     QVERIFY(stayedOpen);
     // The close box then rewrote LANG with the unchanged code and reloaded.
-    QCOMPARE(m_errors.size(), 2);
-    QCOMPARE(m_form->LangCode, QStringLiteral("en"));
+    QCOMPARE(m_w->messages.errors().size(), 2);
+    QCOMPARE(m_w->editor().langCode(), QStringLiteral("en"));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
 }
 
@@ -566,38 +591,28 @@ void TestDialogs::languageFailuresAfterDialog()
     QFETCH(QString, error);
     QFETCH(QString, storedLang);
     const QString dir = makeProgramDir({"Deutsch de", "English en"});
-    makeForm(dir);
-    if (settingsBroken) {
-        const QString blocker = m_dir->filePath(QStringLiteral("blocker"));
-        writeBytes(blocker, "x");
-        pointSettingsAt(blocker + QStringLiteral("/settings"));
-    }
+    openWindow(dir);
+    if (settingsBroken)
+        m_w->settings.block();
 
-    const auto run = OnNextModal([&](QWidget *modal) {
-        TLangSetDlg *dialog = asLanguageDialog(modal);
-        QVERIFY(dialog);
-        QTest::mouseClick(dialog->ui->OkBtn, Qt::LeftButton);
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        LanguageDialog d(modal);
+        QVERIFY(d.complete);
+        QTest::mouseClick(d.OkBtn, Qt::LeftButton);
     });
-    m_form->ui->LanguageSet->trigger();
+    m_w->ui.LanguageSet->trigger();
     QVERIFY(run->ran && !run->forced);
-    QCOMPARE(m_errors.size(), 1);
-    QVERIFY2(m_errors.first().contains(error), qPrintable(m_errors.first()));
-    QCOMPARE(m_form->LangCode, QStringLiteral("de"));
+    const QStringList errors = m_w->messages.errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(error), qPrintable(errors.first()));
+    QCOMPARE(m_w->editor().langCode(), QStringLiteral("de"));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), storedLang);
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Hoardwick"));
-    QCOMPARE(m_form->ui->TListLabel->text(), QStringLiteral("TreasureList"));
-    QVERIFY(m_form->isVisible());
+    QCOMPARE(m_w->form().windowTitle(), QStringLiteral("Hoardwick"));
+    QCOMPARE(m_w->ui.TListLabel->text(), QStringLiteral("TreasureList"));
+    QVERIFY(m_w->form().isVisible());
 }
 
 // ---- About box -----------------------------------------------------------------
-
-static TAboutBox *asAboutBox(QWidget *modal)
-{
-    auto *box = qobject_cast<TAboutBox *>(modal);
-    if (box && AboutBox != box)
-        return nullptr;
-    return box;
-}
 
 void TestDialogs::aboutBoxTexts_data()
 {
@@ -619,50 +634,52 @@ void TestDialogs::aboutBoxTexts()
     QFETCH(QString, caption);
     QFETCH(QString, name);
     QFETCH(QString, face);
-    makeForm();
     if (ownLabels) {
-        Lines labels;
-        for (int n = 0; n < 15; ++n)
-            labels.append(m_form->LabelTexts->lineBytes(n));
+        Lines labels = ShippedEnglishLines("hklabels").mid(0, 15);
         labels[0] = "Courier";
         labels[1] = "Hoard && &Wick";
         labels[10] = "About [*] & more";
-        m_form->LabelTexts->setLines(labels);
+        openWindowWithLabels(labels);
+    } else {
+        openWindow();
     }
 
-    const auto run = OnNextModal([&](QWidget *modal) {
-        TAboutBox *box = asAboutBox(modal);
-        QVERIFY(box);
-        QCOMPARE(box->windowHandle()->title(), caption);
-        QCOMPARE(box->ui->ApName->text(), name);
-        QCOMPARE(box->ui->ApName->font().family(), face);
-        QCOMPARE(box->ui->ApName->font().pixelSize(), 16);
-        QCOMPARE(box->font().family(), face);
-        QCOMPARE(box->ui->Version->text(), QStringLiteral("Version."));
-        QCOMPARE(box->ui->VersinNo->text(), QStringLiteral("2.60"));
-        QCOMPARE(box->ui->Copyright->font().family(), face);
-        QVERIFY(!box->ui->Copyright->text().isEmpty());
+    QPointer<QWidget> shown;
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        AboutBox b(modal);
+        QVERIFY(b.complete);
+        shown = b.box;
+        QCOMPARE(b.box->parentWidget(), &m_w->form());
+        QCOMPARE(b.box->windowHandle()->title(), caption);
+        QCOMPARE(b.ApName->text(), name);
+        QCOMPARE(b.ApName->font().family(), face);
+        QCOMPARE(b.ApName->font().pixelSize(), 16);
+        QCOMPARE(b.box->font().family(), face);
+        QCOMPARE(b.Version->text(), QStringLiteral("Version."));
+        QCOMPARE(b.VersinNo->text(), QStringLiteral("2.60"));
+        QCOMPARE(b.Copyright->font().family(), face);
+        QVERIFY(!b.Copyright->text().isEmpty());
         if (!ownLabels) {
             // The self-sizing labels stay inside the frame.
-            for (QLabel *label : {box->ui->Version, box->ui->VersinNo, box->ui->Copyright}) {
+            for (QLabel *label : {b.Version, b.VersinNo, b.Copyright}) {
                 QVERIFY(label->width() >= label->sizeHint().width());
-                QVERIFY2(box->ui->Bevel1->geometry().contains(label->geometry()),
+                QVERIFY2(b.Bevel1->geometry().contains(label->geometry()),
                          qPrintable(label->objectName()));
             }
         }
-        QCOMPARE(box->ui->Button1->font().pixelSize(), 16);
-        QVERIFY(box->ui->Button1->font().family() != face);
-        QVERIFY(!box->ui->ProgramIcon->pixmap().isNull());
-        QVERIFY(!box->windowFlags().testFlag(Qt::WindowCloseButtonHint));
-        QVERIFY(!box->windowFlags().testFlag(Qt::WindowSystemMenuHint));
-        QCOMPARE(box->focusWidget(), box->ui->Button1);
-        QTest::keyClick(box->focusWidget(), Qt::Key_Return);
+        QCOMPARE(b.Button1->font().pixelSize(), 16);
+        QVERIFY(b.Button1->font().family() != face);
+        QVERIFY(!b.ProgramIcon->pixmap().isNull());
+        QVERIFY(!b.box->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!b.box->windowFlags().testFlag(Qt::WindowSystemMenuHint));
+        QCOMPARE(b.box->focusWidget(), b.Button1);
+        QTest::keyClick(b.box->focusWidget(), Qt::Key_Return);
     });
-    m_form->ui->About->trigger();
+    m_w->ui.About->trigger();
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
-    QCOMPARE(AboutBox, nullptr);
-    QCOMPARE(m_errors, QStringList());
+    QVERIFY(shown.isNull());
+    QCOMPARE(m_w->messages.errors(), QStringList());
 }
 
 void TestDialogs::aboutBoxCloses_data()
@@ -680,22 +697,116 @@ void TestDialogs::aboutBoxCloses()
 {
     QFETCH(int, key);
     QFETCH(bool, closes);
-    makeForm();
+    openWindow();
     int result = -1;
-    const auto run = OnNextModal([&](QWidget *modal) {
-        TAboutBox *box = asAboutBox(modal);
-        QVERIFY(box);
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        AboutBox b(modal);
+        QVERIFY(b.complete);
         if (key == 0)
-            QTest::mouseClick(box->ui->Button1, Qt::LeftButton);
+            QTest::mouseClick(b.Button1, Qt::LeftButton);
         else
-            QTest::keyClick(box->focusWidget(), Qt::Key(key));
-        result = box->isVisible() ? -1 : box->result();
+            QTest::keyClick(b.box->focusWidget(), Qt::Key(key));
+        result = b.box->isVisible() ? -1 : b.box->result();
     });
-    m_form->ui->About->trigger();
+    m_w->ui.About->trigger();
     QVERIFY(run->ran);
     QCOMPARE(run->forced, !closes);
     if (closes)
         QCOMPARE(result, int(QDialog::Accepted));
+}
+
+// ---- the real file dialogs ----------------------------------------------------
+
+void TestDialogs::realFileDialogs_data()
+{
+    QTest::addColumn<FileKind>("kind");
+    QTest::addColumn<QString>("proposed");  // a name in the test's folder, or empty
+    QTest::addColumn<QString>("shownName"); // the name the dialog then shows
+    QTest::addColumn<bool>("saves");
+    QTest::addColumn<QStringList>("filters");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("typed");     // typed into the name field; empty: cancel
+    QTest::addColumn<QString>("chosen");    // the file name given back
+
+    const QStringList packs{QStringLiteral("tzl*.pac")};
+    QTest::addRow("Open: a typed name of no file is taken, with the suffix")
+        << FileKind::OpenPack << QStringLiteral("tzl3.pac") << QStringLiteral("tzl3.pac")
+        << false << packs << QStringLiteral("pac") << QStringLiteral("tzlnew")
+        << QStringLiteral("tzlnew.pac");
+    QTest::addRow("Open cancelled") << FileKind::OpenPack << QString() << QString() << false
+                                    << packs << QStringLiteral("pac") << QString() << QString();
+    QTest::addRow("Save As: the first proposal gets the suffix")
+        << FileKind::SavePack << QStringLiteral("tzlxxx") << QStringLiteral("tzlxxx.pac") << true
+        << packs << QStringLiteral("pac") << QStringLiteral("tzlnew")
+        << QStringLiteral("tzlnew.pac");
+    QTest::addRow("Save As over an existing file, no question")
+        << FileKind::SavePack << QString() << QString() << true << packs << QStringLiteral("pac")
+        << QStringLiteral("tzlold.pac") << QStringLiteral("tzlold.pac");
+    QTest::addRow("picture") << FileKind::OpenPicture << QStringLiteral("red.bmp")
+                             << QStringLiteral("red.bmp") << false
+                             << QStringList{QStringLiteral("*.bmp")} << QStringLiteral("bmp")
+                             << QStringLiteral("new") << QStringLiteral("new.bmp");
+    QTest::addRow("paint program: no suffix added")
+        << FileKind::PaintProgram << QString() << QString() << false << QStringList()
+        << QString() << QStringLiteral("painter") << QStringLiteral("painter");
+}
+
+// Each showing makes its own dialog, owned by the caller's window, set up
+// for its kind and proposing the name last chosen.
+void TestDialogs::realFileDialogs()
+{
+    QFETCH(FileKind, kind);
+    QFETCH(QString, proposed);
+    QFETCH(QString, shownName);
+    QFETCH(bool, saves);
+    QFETCH(QStringList, filters);
+    QFETCH(QString, suffix);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile old(folder.filePath(QStringLiteral("tzlold.pac")));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.close();
+    QWidget owner;
+    owner.show();
+    const RealFileDialogs real;
+
+    QPointer<QFileDialog> shown;
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        shown = dialog;
+        QCOMPARE(dialog->parentWidget(), &owner);
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        QCOMPARE(dialog->acceptMode(), saves ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
+        QCOMPARE(dialog->testOption(QFileDialog::DontConfirmOverwrite), saves);
+        if (!filters.isEmpty())
+            QCOMPARE(dialog->nameFilters(), filters);
+        else
+            QVERIFY(dialog->filter().testFlag(QDir::Executable));
+        QCOMPARE(dialog->defaultSuffix(), suffix);
+        if (!shownName.isEmpty())
+            QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), shownName);
+        if (typed.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->setDirectory(folder.path());
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setFocus();
+        name->clear();
+        QTest::keyClicks(name, typed);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    const QString proposal = proposed.isEmpty() ? QString() : folder.filePath(proposed);
+    const QString result = ChooseFile(&owner, kind, proposal);
+    QVERIFY(run->ran);
+    QVERIFY(!run->forced);
+    QCOMPARE(result, chosen.isEmpty() ? QString() : folder.filePath(chosen));
+    QVERIFY(shown.isNull());
 }
 
 int main(int argc, char *argv[])

@@ -1,52 +1,25 @@
-#include "main_form.h"
+// The language tables, the paths of the language files, the settings store
+// and the shipped language texts: the core of the locale layer, without a
+// window.
 #include "language_file_path.h"
-#include "message_boxes.h"
+#include "program_folder.h"
+#include "settings_folder.h"
 #include "settings_store.h"
 #include "text_table.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSettings>
+#include <QSize>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
-#include "tests/dialogs/modal_driver.h"
-
 using Lines = QList<QByteArray>;
 
-// Records what the boxes would show and answers the question.
-class RecordingPresenter : public MessagePresenter
-{
-public:
-    struct Shown
-    {
-        QWidget *owner;
-        QString caption;
-        QString text;
-        bool question;
-    };
-    QList<Shown> shown;
-    bool answer = true;
-
-    void warning(QWidget *owner, const QString &caption, const QString &text) override
-    {
-        shown.append({owner, caption, text, false});
-    }
-    bool question(QWidget *owner, const QString &caption, const QString &text) override
-    {
-        shown.append({owner, caption, text, true});
-        return answer;
-    }
-};
-
-class TestLocale : public QObject
+class TestTextTables : public QObject
 {
     Q_OBJECT
 
@@ -70,41 +43,18 @@ private slots:
     void writeKeepsTextUnaltered();
     void failedWriteIsWriteError();
 
-    void warningShowsTextAsItStands_data();
-    void warningShowsTextAsItStands();
-    void captionsLookedUpAtEachCall();
-    void missingCaptionLineIsIndexError();
-    void questionAnswer_data();
-    void questionAnswer();
-    void realWarningBox();
-    void realQuestionBox_data();
-    void realQuestionBox();
-
     void shippedLanguageFiles_data();
     void shippedLanguageFiles();
     void shippedLanguageList();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
-    void pointSettingsAt(const QString &dir);
-    // The main window (over the shipped English texts) and a recording
-    // presenter for the message boxes.
-    void makeMainForm();
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TMainForm> m_form;
-    RecordingPresenter m_boxes;
+    std::unique_ptr<SettingsFolder> m_settings;
 };
 
-void TestLocale::makeMainForm()
-{
-    m_form = std::make_unique<TMainForm>();
-    QCOMPARE(MainForm, m_form.get());
-    m_boxes = RecordingPresenter();
-    SetMessagePresenter(&m_boxes);
-}
-
-QString TestLocale::writeFile(const QString &name, const QByteArray &bytes)
+QString TestTextTables::writeFile(const QString &name, const QByteArray &bytes)
 {
     const QString path = m_dir->filePath(name);
     QFile file(path);
@@ -113,29 +63,22 @@ QString TestLocale::writeFile(const QString &name, const QByteArray &bytes)
     return path;
 }
 
-void TestLocale::pointSettingsAt(const QString &dir)
-{
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
-}
-
-void TestLocale::init()
+void TestTextTables::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    pointSettingsAt(m_dir->filePath(QStringLiteral("settings")));
+    m_settings = std::make_unique<SettingsFolder>();
 }
 
-void TestLocale::cleanup()
+void TestTextTables::cleanup()
 {
-    SetMessagePresenter(nullptr);
-    m_form.reset();
+    m_settings.reset();
     m_dir.reset();
 }
 
 // ---- text tables -----------------------------------------------------------
 
-void TestLocale::loadFromFile_data()
+void TestTextTables::loadFromFile_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Lines>("lines");
@@ -160,7 +103,7 @@ void TestLocale::loadFromFile_data()
     QTest::newRow("lone LF") << QByteArray("\n") << Lines{""};
 }
 
-void TestLocale::loadFromFile()
+void TestTextTables::loadFromFile()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(Lines, lines);
@@ -175,14 +118,14 @@ void TestLocale::loadFromFile()
     QVERIFY_THROWS_EXCEPTION(IndexError, table.line(int(lines.size())));
 }
 
-void TestLocale::missingFileKeepsTable_data()
+void TestTextTables::missingFileKeepsTable_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("no such file") << QStringLiteral("missing.en");
     QTest::newRow("a folder") << QStringLiteral("folder");
 }
 
-void TestLocale::missingFileKeepsTable()
+void TestTextTables::missingFileKeepsTable()
 {
     QFETCH(QString, name);
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
@@ -200,7 +143,7 @@ void TestLocale::missingFileKeepsTable()
     QCOMPARE(table.line(1), QStringLiteral("two"));
 }
 
-void TestLocale::lookupBeyondTableNamesLine()
+void TestTextTables::lookupBeyondTableNamesLine()
 {
     const QString path = writeFile(QStringLiteral("hklabels.xx"), "a\nb\nc\n");
     TextTable table;
@@ -218,7 +161,7 @@ void TestLocale::lookupBeyondTableNamesLine()
     }
 }
 
-void TestLocale::lookupDecodesCp932()
+void TestTextTables::lookupDecodesCp932()
 {
     // "日本語 ja" and the half-width katakana "ｱ" in CP932; '\x5C' as the second
     // byte of 表 must not be taken for a backslash.
@@ -229,7 +172,7 @@ void TestLocale::lookupDecodesCp932()
     QCOMPARE(table.line(2), QStringLiteral(u"表"));
 }
 
-void TestLocale::languageFilePath()
+void TestTextTables::languageFilePath()
 {
     const QString dir = QStringLiteral("/opt/hw");
     QCOMPARE(LanguageFilePath(dir, QStringLiteral("hkmenuitems"), QStringLiteral("en")),
@@ -242,19 +185,13 @@ void TestLocale::languageFilePath()
 
 // ---- settings ----------------------------------------------------------------
 
-static QSettings *openRaw()
+void TestTextTables::firstStartWritesEn()
 {
-    return new QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orlund"),
-                         QStringLiteral("Vessmark"));
-}
-
-void TestLocale::firstStartWritesEn()
-{
-    QVERIFY(!SettingsStore::ValueExists(QStringLiteral("LANG")));
+    QVERIFY(!SettingsFolder::holds(QStringLiteral("LANG")));
     QCOMPARE(SettingsStore::ReadLanguageCodeAtStartup(), QStringLiteral("en"));
-    QVERIFY(SettingsStore::ValueExists(QStringLiteral("LANG")));
+    QVERIFY(SettingsFolder::holds(QStringLiteral("LANG")));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
-    QVERIFY(!SettingsStore::ValueExists(QStringLiteral("GEDIT")));
+    QVERIFY(!SettingsFolder::holds(QStringLiteral("GEDIT")));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("GEDIT")), QString());
 
     // A stored code is taken whole, never cut to two letters.
@@ -262,15 +199,15 @@ void TestLocale::firstStartWritesEn()
     QCOMPARE(SettingsStore::ReadLanguageCodeAtStartup(), QStringLiteral("pt_BR"));
 }
 
-void TestLocale::emptyLangStaysEmpty()
+void TestTextTables::emptyLangStaysEmpty()
 {
     SettingsStore::WriteString(QStringLiteral("LANG"), QString());
     QCOMPARE(SettingsStore::ReadLanguageCodeAtStartup(), QString());
-    QVERIFY(SettingsStore::ValueExists(QStringLiteral("LANG")));
+    QVERIFY(SettingsFolder::holds(QStringLiteral("LANG")));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QString());
 }
 
-void TestLocale::nonStringValueIsTypeError_data()
+void TestTextTables::nonStringValueIsTypeError_data()
 {
     QTest::addColumn<QVariant>("value");
     QTest::newRow("list") << QVariant(QStringList{QStringLiteral("en"), QStringLiteral("ja")});
@@ -279,16 +216,16 @@ void TestLocale::nonStringValueIsTypeError_data()
     QTest::newRow("size") << QVariant(QSize(2, 3));
 }
 
-void TestLocale::nonStringValueIsTypeError()
+void TestTextTables::nonStringValueIsTypeError()
 {
     QFETCH(QVariant, value);
     {
-        std::unique_ptr<QSettings> raw(openRaw());
+        const std::unique_ptr<QSettings> raw = SettingsFolder::raw();
         raw->setValue(QStringLiteral("LANG"), value);
         raw->sync();
         QCOMPARE(raw->status(), QSettings::NoError);
     }
-    QVERIFY(SettingsStore::ValueExists(QStringLiteral("LANG")));
+    QVERIFY(SettingsFolder::holds(QStringLiteral("LANG")));
     try {
         SettingsStore::ReadLanguageCodeAtStartup();
         QFAIL("no SettingsTypeError at start-up");
@@ -301,10 +238,10 @@ void TestLocale::nonStringValueIsTypeError()
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("ja"));
 }
 
-void TestLocale::nulEndsString()
+void TestTextTables::nulEndsString()
 {
     {
-        std::unique_ptr<QSettings> raw(openRaw());
+        const std::unique_ptr<QSettings> raw = SettingsFolder::raw();
         raw->setValue(QStringLiteral("GEDIT"),
                       QStringLiteral("/usr/bin/paint") + QChar(u'\0') + QStringLiteral("--junk"));
         raw->sync();
@@ -312,7 +249,7 @@ void TestLocale::nulEndsString()
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("GEDIT")), QStringLiteral("/usr/bin/paint"));
 }
 
-void TestLocale::writeKeepsTextUnaltered()
+void TestTextTables::writeKeepsTextUnaltered()
 {
     // Commas, quotes, backslashes, '@', blanks and non-ASCII must not turn the
     // value into a list or another type, nor be trimmed.
@@ -323,12 +260,11 @@ void TestLocale::writeKeepsTextUnaltered()
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("GEDIT")), QStringLiteral("@ByteArray(x)"));
 }
 
-void TestLocale::failedWriteIsWriteError()
+void TestTextTables::failedWriteIsWriteError()
 {
     // Root ignores permissions: a settings folder below a regular file cannot
     // be created by anyone.
-    const QString blocker = writeFile(QStringLiteral("blocker"), "x");
-    pointSettingsAt(blocker + QStringLiteral("/settings"));
+    const QString blocker = m_settings->block();
 
     try {
         SettingsStore::WriteString(QStringLiteral("GEDIT"), QStringLiteral("/usr/bin/paint"));
@@ -340,173 +276,12 @@ void TestLocale::failedWriteIsWriteError()
     }
     // A first start that cannot store its default fails the same way.
     QVERIFY_THROWS_EXCEPTION(SettingsWriteError, SettingsStore::ReadLanguageCodeAtStartup());
-    QVERIFY(!SettingsStore::ValueExists(QStringLiteral("LANG")));
-}
-
-// ---- message boxes -----------------------------------------------------------
-
-void TestLocale::warningShowsTextAsItStands_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::newRow("printf directive") << QStringLiteral("cannot open %s (%d%%)");
-    QTest::newRow("markup") << QStringLiteral("<b>bold</b> &amp; <br>");
-    QTest::newRow("access key and blanks") << QStringLiteral("  &Save  ");
-    QTest::newRow("empty") << QString();
-    QTest::newRow("Japanese") << QStringLiteral(u"ファイルを開けません。");
-}
-
-void TestLocale::warningShowsTextAsItStands()
-{
-    QFETCH(QString, text);
-    makeMainForm();
-    ShowWarning(text);
-    QCOMPARE(m_boxes.shown.size(), 1);
-    QCOMPARE(m_boxes.shown[0].question, false);
-    QCOMPARE(m_boxes.shown[0].owner, m_form.get());
-    QCOMPARE(m_boxes.shown[0].caption, m_form->LabelTexts->line(13));
-    QCOMPARE(m_boxes.shown[0].text, text);
-}
-
-static Lines numberedLines(const char *prefix, int count)
-{
-    Lines lines;
-    for (int n = 0; n < count; ++n)
-        lines.append(QByteArray(prefix) + QByteArray::number(n));
-    return lines;
-}
-
-void TestLocale::captionsLookedUpAtEachCall()
-{
-    makeMainForm();
-    m_form->LabelTexts->setLines(numberedLines("first ", 15));
-    m_form->MessageTexts->setLines(numberedLines("question ", 12));
-    ShowWarning(QStringLiteral("one"));
-    AskQuestion();
-    m_form->LabelTexts->setLines(numberedLines("second ", 15));
-    m_form->MessageTexts->setLines(numberedLines("other question ", 12));
-    ShowWarning(QStringLiteral("two"));
-    AskQuestion();
-
-    QCOMPARE(m_boxes.shown.size(), 4);
-    QCOMPARE(m_boxes.shown[0].caption, QStringLiteral("first 13"));
-    QCOMPARE(m_boxes.shown[1].caption, QStringLiteral("first 14"));
-    QCOMPARE(m_boxes.shown[1].text, QStringLiteral("question 6"));
-    QCOMPARE(m_boxes.shown[2].caption, QStringLiteral("second 13"));
-    QCOMPARE(m_boxes.shown[3].caption, QStringLiteral("second 14"));
-    QCOMPARE(m_boxes.shown[3].text, QStringLiteral("other question 6"));
-}
-
-void TestLocale::missingCaptionLineIsIndexError()
-{
-    makeMainForm();
-    // 13 label lines: the warning caption is missing; 14: the question's.
-    m_form->LabelTexts->setLines(numberedLines("label ", 13));
-    QVERIFY_THROWS_EXCEPTION(IndexError, ShowWarning(QStringLiteral("lost")));
-    m_form->LabelTexts->setLines(numberedLines("label ", 14));
-    ShowWarning(QStringLiteral("shown"));
-    QVERIFY_THROWS_EXCEPTION(IndexError, AskQuestion());
-    // A message file of 6 lines has no question.
-    m_form->LabelTexts->setLines(numberedLines("label ", 15));
-    m_form->MessageTexts->setLines(numberedLines("message ", 6));
-    try {
-        AskQuestion();
-        QFAIL("no IndexError");
-    } catch (const IndexError &e) {
-        QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("Line 6 ")), e.what());
-    }
-    QCOMPARE(m_boxes.shown.size(), 1);
-    QCOMPARE(m_boxes.shown[0].text, QStringLiteral("shown"));
-}
-
-void TestLocale::questionAnswer_data()
-{
-    QTest::addColumn<bool>("yes");
-    QTest::newRow("Yes goes on") << true;
-    QTest::newRow("No abandons") << false;
-}
-
-void TestLocale::questionAnswer()
-{
-    QFETCH(bool, yes);
-    makeMainForm();
-    m_boxes.answer = yes;
-    QCOMPARE(AskQuestion(), yes);
-    QCOMPARE(m_boxes.shown.size(), 1);
-    QVERIFY(m_boxes.shown[0].question);
-    QCOMPARE(m_boxes.shown[0].owner, m_form.get());
-    QCOMPARE(m_boxes.shown[0].text, m_form->MessageTexts->line(6));
-    QCOMPARE(m_boxes.shown[0].caption, m_form->LabelTexts->line(14));
-}
-
-// What a real box must look like: the caption and text as given, shown as
-// plain text, over the main window, application modal.
-static void verifyBox(QMessageBox *box, const QString &caption, const QString &text,
-                      QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)
-{
-    QVERIFY(box);
-    QCOMPARE(box->windowTitle(), caption);
-    QCOMPARE(box->text(), text);
-    QCOMPARE(box->textFormat(), Qt::PlainText);
-    auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    QVERIFY(label);
-    QCOMPARE(label->text(), text);
-    QCOMPARE(label->textFormat(), Qt::PlainText);
-    QCOMPARE(box->icon(), icon);
-    QCOMPARE(box->standardButtons(), buttons);
-    QCOMPARE(box->parentWidget(), MainForm);
-    QCOMPARE(box->windowModality(), Qt::ApplicationModal);
-}
-
-void TestLocale::realWarningBox()
-{
-    makeMainForm();
-    SetMessagePresenter(nullptr);
-    m_form->LabelTexts->setLines(numberedLines("caption ", 15));
-    const QString text = QStringLiteral("<b>%s</b> cannot be opened");
-
-    const auto run = OnNextModal([&](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        verifyBox(box, QStringLiteral("caption 13"), text, QMessageBox::Warning, QMessageBox::Ok);
-        if (box)
-            box->button(QMessageBox::Ok)->click();
-    });
-    ShowWarning(text);
-    QVERIFY(run->ran);
-    QVERIFY(!run->forced);
-}
-
-void TestLocale::realQuestionBox_data()
-{
-    QTest::addColumn<QMessageBox::StandardButton>("button");
-    QTest::addColumn<bool>("result");
-    QTest::newRow("Yes") << QMessageBox::Yes << true;
-    QTest::newRow("No") << QMessageBox::No << false;
-}
-
-void TestLocale::realQuestionBox()
-{
-    QFETCH(QMessageBox::StandardButton, button);
-    QFETCH(bool, result);
-    makeMainForm();
-    SetMessagePresenter(nullptr);
-    m_form->LabelTexts->setLines(numberedLines("caption ", 15));
-    m_form->MessageTexts->setLines({"0", "1", "2", "3", "4", "5", "Use it? 100%s <i>x</i>"});
-
-    const auto run = OnNextModal([&](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        verifyBox(box, QStringLiteral("caption 14"), QStringLiteral("Use it? 100%s <i>x</i>"),
-                  QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
-        if (box)
-            box->button(button)->click();
-    });
-    QCOMPARE(AskQuestion(), result);
-    QVERIFY(run->ran);
-    QVERIFY(!run->forced);
+    QVERIFY(!SettingsFolder::holds(QStringLiteral("LANG")));
 }
 
 // ---- shipped texts -----------------------------------------------------------
 
-void TestLocale::shippedLanguageFiles_data()
+void TestTextTables::shippedLanguageFiles_data()
 {
     QTest::addColumn<QString>("baseName");
     QTest::addColumn<QString>("code");
@@ -530,21 +305,21 @@ static void verifyDecodes(const TextTable &table)
     }
 }
 
-void TestLocale::shippedLanguageFiles()
+void TestTextTables::shippedLanguageFiles()
 {
     QFETCH(QString, baseName);
     QFETCH(QString, code);
     QFETCH(int, minimum);
 
     TextTable table;
-    table.LoadFromFile(LanguageFilePath(QCoreApplication::applicationDirPath(), baseName, code));
+    table.LoadFromFile(LanguageFilePath(ShippedProgramDir(), baseName, code));
     QVERIFY2(table.count() >= minimum, qPrintable(table.source()));
     verifyDecodes(table);
 }
 
-void TestLocale::shippedLanguageList()
+void TestTextTables::shippedLanguageList()
 {
-    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString programDir = ShippedProgramDir();
     TextTable list;
     list.LoadFromFile(LanguageListPath(programDir));
     QVERIFY(list.count() >= 2);
@@ -560,5 +335,5 @@ void TestLocale::shippedLanguageList()
     }
 }
 
-QTEST_MAIN(TestLocale)
-#include "tst_locale.moc"
+QTEST_GUILESS_MAIN(TestTextTables)
+#include "tst_text_tables.moc"

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "message_recorder.h"
+#include "modal_driver.h"
+#include "program_folder.h"
+#include "queued_file_chooser.h"
+#include "settings_folder.h"
+
+#include "main_form.h"
+#include "pack_editor.h"
+#include "picture_box.h"
+#include "treasure_list_box.h"
+
+#include <QAction>
+#include <QByteArray>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRect>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+// The controls of the main window, found by their layout names.
+struct WindowControls
+{
+    TreasureListBox *TreasureList = nullptr;
+    QLineEdit *ShortName = nullptr;
+    QCheckBox *TSCheck = nullptr;
+    PictureBox *TreasureImage = nullptr;
+    PictureBox *TreasureMask = nullptr;
+    PictureBox *ImageBase = nullptr;
+    PictureBox *MaskBase = nullptr;
+    QPlainTextEdit *TreasureName = nullptr;
+    QPlainTextEdit *Comments = nullptr;
+    QPlainTextEdit *Copyright = nullptr;
+    QLabel *TListLabel = nullptr;
+    QLabel *ImageLabel = nullptr;
+    QLabel *MaskLabel = nullptr;
+    QLabel *NameLabel = nullptr;
+    QLabel *DetailLabel = nullptr;
+    QLabel *ComLabel = nullptr;
+    QLabel *CopyLabel = nullptr;
+    QAction *OpenTFile = nullptr;
+    QAction *SaveTFile = nullptr;
+    QAction *Exit = nullptr;
+    QAction *ImageEditor = nullptr;
+    QAction *LanguageSet = nullptr;
+    QAction *About = nullptr;
+    QAction *EditImage = nullptr;
+    QAction *OpenBMP = nullptr;
+    QAction *CreateMask = nullptr;
+    QAction *AddTreasure = nullptr;
+    QAction *DeleteTreasure = nullptr;
+    QMenu *File1 = nullptr;
+    QMenu *Config = nullptr;
+    QMenu *Help = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QMenuBar *MainMenu1 = nullptr;
+};
+
+// The main window as the window tests drive it, with everything around it
+// that a test must not leave to the real user's machine: the settings in a
+// temporary folder, the message boxes and the error display recorded, the
+// file dialogs answered from a queue and any other modal window driven (or
+// closed) by the modal driver. Make one per test function.
+class TestWindow
+{
+public:
+    TestWindow();
+    ~TestWindow();
+    TestWindow(const TestWindow &) = delete;
+    TestWindow &operator=(const TestWindow &) = delete;
+
+    SettingsFolder settings;
+    MessageRecorder messages;
+    QueuedFileChooser files;
+    ModalDriver modals;
+
+    // A program folder of this test's own (made when first asked for).
+    ProgramFolder &programFolder();
+
+    // Makes the main window on programDir, shows it and waits until it is
+    // active. False (with the reason in the test log) when it cannot be
+    // made or does not become active, or a control is missing.
+    bool open(const QString &programDir = ShippedProgramDir());
+    // The same in language "tt" of the test's own program folder, made of
+    // these menu, label and message files; LANG names it.
+    bool openInLanguage(const QByteArray &menus, const QByteArray &labels,
+                        const QByteArray &messageLines = QByteArray("m\r\n").repeated(12));
+
+    TMainForm &form() { return *m_form; }
+    PackEditor &editor() { return m_form->editor(); }
+    WindowControls ui;
+
+    // The treasure list: the items' own texts, the selected row (-1: none),
+    // an item's place in the viewport and a click on it.
+    QStringList itemTexts() const;
+    int selectedRow() const;
+    QRect itemRect(int row) const;
+    void clickItem(int row, Qt::MouseButton button = Qt::LeftButton);
+    // Puts the focus in the name field and replaces its text by typing.
+    void typeName(const QString &text);
+
+private:
+    std::optional<ProgramFolder> m_programFolder;
+    std::unique_ptr<TMainForm> m_form;
+};

@@ -1,0 +1,219 @@
+// The warning and question boxes: their captions from the label table, the
+// text as it stands, the owner, and the real boxes behind the presenter.
+#include "message_boxes.h"
+#include "message_recorder.h"
+#include "modal_driver.h"
+#include "text_table.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using Lines = QList<QByteArray>;
+
+namespace {
+
+Lines NumberedLines(const char *prefix, int count)
+{
+    Lines lines;
+    for (int n = 0; n < count; ++n)
+        lines.append(QByteArray(prefix) + QByteArray::number(n));
+    return lines;
+}
+
+} // namespace
+
+class TestMessageBoxes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void warningShowsTextAsItStands_data();
+    void warningShowsTextAsItStands();
+    void captionsLookedUpAtEachCall();
+    void missingCaptionLineIsIndexError();
+    void questionAnswer_data();
+    void questionAnswer();
+    void realWarningBox();
+    void realQuestionBox_data();
+    void realQuestionBox();
+
+private:
+    std::unique_ptr<QWidget> m_owner;
+    std::unique_ptr<MessageRecorder> m_boxes;
+    std::unique_ptr<ModalDriver> m_modals;
+    TextTable m_labels;
+};
+
+void TestMessageBoxes::init()
+{
+    m_owner = std::make_unique<QWidget>();
+    m_owner->show();
+    m_boxes = std::make_unique<MessageRecorder>();
+    m_modals = std::make_unique<ModalDriver>();
+    m_labels.setLines(NumberedLines("caption ", 15));
+}
+
+void TestMessageBoxes::cleanup()
+{
+    QCOMPARE(m_modals->unexpected(), QStringList());
+    m_modals.reset();
+    m_boxes.reset();
+    m_owner.reset();
+}
+
+void TestMessageBoxes::warningShowsTextAsItStands_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("printf directive") << QStringLiteral("cannot open %s (%d%%)");
+    QTest::newRow("markup") << QStringLiteral("<b>bold</b> &amp; <br>");
+    QTest::newRow("access key and blanks") << QStringLiteral("  &Save  ");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("Japanese") << QStringLiteral(u"ファイルを開けません。");
+}
+
+void TestMessageBoxes::warningShowsTextAsItStands()
+{
+    QFETCH(QString, text);
+    ShowWarning(m_owner.get(), m_labels, text);
+    QCOMPARE(m_boxes->shown().size(), 1);
+    const MessageRecorder::Shown &shown = m_boxes->shown().first();
+    QCOMPARE(shown.kind, MessageRecorder::Kind::Warning);
+    QCOMPARE(shown.owner, m_owner.get());
+    QCOMPARE(shown.caption, QStringLiteral("caption 13"));
+    QCOMPARE(shown.text, text);
+}
+
+void TestMessageBoxes::captionsLookedUpAtEachCall()
+{
+    m_labels.setLines(NumberedLines("first ", 15));
+    ShowWarning(m_owner.get(), m_labels, QStringLiteral("one"));
+    AskQuestion(m_owner.get(), m_labels, QStringLiteral("question one"));
+    m_labels.setLines(NumberedLines("second ", 15));
+    ShowWarning(m_owner.get(), m_labels, QStringLiteral("two"));
+    AskQuestion(m_owner.get(), m_labels, QStringLiteral("question two"));
+
+    const QList<MessageRecorder::Shown> &shown = m_boxes->shown();
+    QCOMPARE(shown.size(), 4);
+    QCOMPARE(shown[0].caption, QStringLiteral("first 13"));
+    QCOMPARE(shown[1].caption, QStringLiteral("first 14"));
+    QCOMPARE(shown[1].text, QStringLiteral("question one"));
+    QCOMPARE(shown[2].caption, QStringLiteral("second 13"));
+    QCOMPARE(shown[3].caption, QStringLiteral("second 14"));
+    QCOMPARE(shown[3].text, QStringLiteral("question two"));
+}
+
+void TestMessageBoxes::missingCaptionLineIsIndexError()
+{
+    // 13 label lines: the warning caption is missing; 14: the question's.
+    m_labels.setLines(NumberedLines("label ", 13));
+    QVERIFY_THROWS_EXCEPTION(IndexError, ShowWarning(m_owner.get(), m_labels, QStringLiteral("lost")));
+    m_labels.setLines(NumberedLines("label ", 14));
+    ShowWarning(m_owner.get(), m_labels, QStringLiteral("shown"));
+    try {
+        AskQuestion(m_owner.get(), m_labels, QStringLiteral("never asked"));
+        QFAIL("no IndexError");
+    } catch (const IndexError &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("Line 14 ")), e.what());
+    }
+    QCOMPARE(m_boxes->shown().size(), 1);
+    QCOMPARE(m_boxes->shown().first().text, QStringLiteral("shown"));
+}
+
+void TestMessageBoxes::questionAnswer_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes goes on") << true;
+    QTest::newRow("No abandons") << false;
+}
+
+void TestMessageBoxes::questionAnswer()
+{
+    QFETCH(bool, yes);
+    m_boxes->answerQuestions({yes});
+    QCOMPARE(AskQuestion(m_owner.get(), m_labels, QStringLiteral("Use it?")), yes);
+    QCOMPARE(m_boxes->shown().size(), 1);
+    const MessageRecorder::Shown &shown = m_boxes->shown().first();
+    QCOMPARE(shown.kind, MessageRecorder::Kind::Question);
+    QCOMPARE(shown.owner, m_owner.get());
+    QCOMPARE(shown.text, QStringLiteral("Use it?"));
+    QCOMPARE(shown.caption, QStringLiteral("caption 14"));
+}
+
+// What a real box must look like: the caption and text as given, shown as
+// plain text, over its owner, application modal.
+static void verifyBox(QMessageBox *box, QWidget *owner, const QString &caption,
+                      const QString &text, QMessageBox::Icon icon,
+                      QMessageBox::StandardButtons buttons)
+{
+    QVERIFY(box);
+    QCOMPARE(box->windowTitle(), caption);
+    QCOMPARE(box->text(), text);
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(box->icon(), icon);
+    QCOMPARE(box->standardButtons(), buttons);
+    QCOMPARE(box->parentWidget(), owner);
+    QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+}
+
+void TestMessageBoxes::realWarningBox()
+{
+    m_boxes.reset(); // the real boxes
+    const QString text = QStringLiteral("<b>%s</b> cannot be opened");
+    const auto run = m_modals->onNext([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        verifyBox(box, m_owner.get(), QStringLiteral("caption 13"), text, QMessageBox::Warning,
+                  QMessageBox::Ok);
+        if (box)
+            box->button(QMessageBox::Ok)->click();
+    });
+    ShowWarning(m_owner.get(), m_labels, text);
+    QVERIFY(run->ran);
+    QVERIFY(!run->forced);
+}
+
+void TestMessageBoxes::realQuestionBox_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("button");
+    QTest::addColumn<bool>("result");
+    QTest::newRow("Yes") << QMessageBox::Yes << true;
+    QTest::newRow("No") << QMessageBox::No << false;
+}
+
+void TestMessageBoxes::realQuestionBox()
+{
+    QFETCH(QMessageBox::StandardButton, button);
+    QFETCH(bool, result);
+    m_boxes.reset(); // the real boxes
+    const QString text = QStringLiteral("Use it? 100%s <i>x</i>");
+    const auto run = m_modals->onNext([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        verifyBox(box, m_owner.get(), QStringLiteral("caption 14"), text, QMessageBox::Question,
+                  QMessageBox::Yes | QMessageBox::No);
+        if (box)
+            box->button(button)->click();
+    });
+    QCOMPARE(AskQuestion(m_owner.get(), m_labels, text), result);
+    QVERIFY(run->ran);
+    QVERIFY(!run->forced);
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    TestMessageBoxes test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_message_boxes.moc"
