@@ -421,7 +421,7 @@ void TMainForm::PopupMenu1Popup()
     const bool hasEntries = m_model->rowCount() > 0;
     ui->EditImage->setEnabled(hasEntries);
     ui->OpenBMP->setEnabled(hasEntries);
-    ui->CreateMask->setEnabled(hasEntries && m_editor->imageTag() == ImageTag::Picture);
+    ui->CreateMask->setEnabled(hasEntries && m_editor->imageTag() != ImageTag::Mask);
 }
 
 void TMainForm::OpenBMPClick()

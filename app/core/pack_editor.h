@@ -108,7 +108,7 @@ private:
     TextTable m_messageTexts;
     PackDocument m_document;
     int m_currentIndex = 0;
-    ImageTag m_imageTag = ImageTag::Mask;
+    ImageTag m_imageTag = ImageTag::NoBox;
     // The pack texts as the document was opened with them (detail, comment,
     // copyright).
     QByteArray m_loadedTexts[3];

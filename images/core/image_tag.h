@@ -2,8 +2,9 @@
 
 // Which picture box the image commands act on: the treasure picture or the
 // mask. A picture box's tag is 1 for the picture; any other tag means the
-// mask, which is also what the commands act on before any box was pressed.
-enum class ImageTag { Picture, Mask };
+// mask. Before any box was pressed (NoBox) the commands act on the mask,
+// but the picture popup still offers Make maskimage.
+enum class ImageTag { Picture, Mask, NoBox };
 
 inline ImageTag ImageTagForBoxTag(int tag)
 {
