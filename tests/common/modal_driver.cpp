@@ -65,17 +65,28 @@ void ModalDriver::drive(QPointer<QWidget> modal, QPointer<QWidget> owner, Waitin
         CloseWindow(modal);
         return;
     }
+    // As on a desktop, the window shown becomes the active one (the
+    // offscreen platform leaves the activation where it was).
+    modal->activateWindow();
+    if (!QTest::qWaitFor([&] { return !modal || QApplication::activeWindow() == modal; }))
+        qWarning("%s did not become active", modal->metaObject()->className());
+    if (!modal || !modal->isVisible())
+        return;
     waiting.run->ran = true;
     waiting.handler(modal);
     if (modal && modal->isVisible()) {
         waiting.run->forced = true;
         CloseWindow(modal);
     }
+    // A completion popup of the closed window (the file dialogs' name field
+    // has one) would keep the activation.
+    while (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
     // The offscreen platform leaves a closed window active; a desktop gives
-    // the activation back to the window that owned it.
-    if (owner && owner->isVisible() && !owner->isActiveWindow()) {
+    // the activation back to the window that owns it.
+    if (owner && owner->isVisible()) {
         owner->activateWindow();
         if (!QTest::qWaitFor([&] { return !owner || owner->isActiveWindow(); }))
-            qWarning("%s did not become active again", qPrintable(owner->objectName()));
+            qWarning("%s did not become active again", owner->metaObject()->className());
     }
 }

@@ -22,8 +22,8 @@ struct ModalRun
 // comes up. A window that its handler leaves open is closed afterwards, and
 // a modal window that comes up with no handler waiting is closed at once and
 // counted as unexpected: a test never waits on a window nobody closes.
-// After a handler has closed its window, the window that owns it is
-// activated again, as a desktop does.
+// As a desktop does, a modal window is activated when it comes up, and the
+// window that owns it again when its handler has closed it.
 class ModalDriver : public QObject
 {
     Q_OBJECT

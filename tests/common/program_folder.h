@@ -21,7 +21,9 @@ inline QString ShippedProgramDir()
 class ProgramFolder
 {
 public:
-    ProgramFolder()
+    // The folder is made in QDir::tempPath(), or in within when given.
+    explicit ProgramFolder(const QString &within = QString())
+        : m_dir((within.isEmpty() ? QDir::tempPath() : within) + QStringLiteral("/program-XXXXXX"))
     {
         if (!m_dir.isValid())
             qFatal("cannot make a temporary program folder");

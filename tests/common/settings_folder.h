@@ -14,13 +14,16 @@
 class SettingsFolder
 {
 public:
-    SettingsFolder()
+    // The folder is made in QDir::tempPath(), or in within when given.
+    explicit SettingsFolder(const QString &within = QString())
+        : m_dir(folderIn(within) + QStringLiteral("/settings-XXXXXX"))
+        , m_parking(parking(within))
     {
         if (!m_dir.isValid())
             qFatal("cannot make a temporary settings folder");
         pointAt(m_dir.filePath(QStringLiteral("settings")));
     }
-    ~SettingsFolder() { pointAt(parking().path()); }
+    ~SettingsFolder() { pointAt(m_parking); }
 
     SettingsFolder(const SettingsFolder &) = delete;
     SettingsFolder &operator=(const SettingsFolder &) = delete;
@@ -57,13 +60,20 @@ public:
     static bool holds(const QString &name) { return raw()->contains(name); }
 
 private:
-    static QTemporaryDir &parking()
+    static QString folderIn(const QString &within)
     {
-        static QTemporaryDir dir;
+        return within.isEmpty() ? QDir::tempPath() : within;
+    }
+    // One empty folder for the whole test program, made with its first
+    // settings folder.
+    static QString parking(const QString &within)
+    {
+        static QTemporaryDir dir(folderIn(within) + QStringLiteral("/no-settings-XXXXXX"));
         if (!dir.isValid())
             qFatal("cannot make a temporary settings folder");
-        return dir;
+        return dir.path();
     }
 
     QTemporaryDir m_dir;
+    QString m_parking;
 };

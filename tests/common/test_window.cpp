@@ -41,7 +41,11 @@ bool FindControls(const TMainForm &form, WindowControls &ui)
 
 } // namespace
 
-TestWindow::TestWindow() = default;
+TestWindow::TestWindow(const QString &scratch)
+    : settings(scratch)
+    , m_scratch(scratch)
+{
+}
 
 TestWindow::~TestWindow()
 {
@@ -53,7 +57,7 @@ TestWindow::~TestWindow()
 ProgramFolder &TestWindow::programFolder()
 {
     if (!m_programFolder)
-        m_programFolder.emplace();
+        m_programFolder.emplace(m_scratch);
     return *m_programFolder;
 }
 

@@ -68,11 +68,12 @@ struct WindowControls
 // that a test must not leave to the real user's machine: the settings in a
 // temporary folder, the message boxes and the error display recorded, the
 // file dialogs answered from a queue and any other modal window driven (or
-// closed) by the modal driver. Make one per test function.
+// closed) by the modal driver. Make one per test function; its temporary
+// folders are made in QDir::tempPath(), or in scratch when given.
 class TestWindow
 {
 public:
-    TestWindow();
+    explicit TestWindow(const QString &scratch = QString());
     ~TestWindow();
     TestWindow(const TestWindow &) = delete;
     TestWindow &operator=(const TestWindow &) = delete;
@@ -108,6 +109,7 @@ public:
     void typeName(const QString &text);
 
 private:
+    QString m_scratch;
     std::optional<ProgramFolder> m_programFolder;
     std::unique_ptr<TMainForm> m_form;
 };

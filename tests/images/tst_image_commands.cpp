@@ -2,31 +2,20 @@
 // presses on the boxes, the popup's items, the picture dialog, real paint
 // programs (small shell scripts) and the standard error display.
 
-// Mouse events go through the window, as the platform delivers them, so
-// that a right click also brings the context-menu request.
-#define QTEST_QPA_MOUSE_HANDLING
-
-#include "hoardwick_application.h"
-#include "main_form.h"
-#include "picture_box.h"
 #include "default_images.h"
+#include "hoardwick_application.h"
+#include "message_line.h"
 #include "pack_io.h"
-#include "message_boxes.h"
 #include "settings_store.h"
-#include "ui_main_form.h"
+#include "test_window.h"
+#include "treasure_list_model.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QMenu>
-#include <QPointer>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <QWindowStateChangeEvent>
 
 #include <sys/stat.h>
 
@@ -34,20 +23,6 @@
 #include <memory>
 
 namespace {
-
-class RecordingPresenter : public MessagePresenter
-{
-public:
-    QStringList warnings;
-    int questions = 0;
-    bool answer = true;
-    void warning(QWidget *, const QString &, const QString &text) override { warnings << text; }
-    bool question(QWidget *, const QString &, const QString &) override
-    {
-        ++questions;
-        return answer;
-    }
-};
 
 // Records every window state the main window passes through.
 class StateRecorder : public QObject
@@ -146,6 +121,7 @@ QByteArray ReadFile(const QString &path)
 } // namespace
 
 Q_DECLARE_METATYPE(Bitmap)
+Q_DECLARE_METATYPE(ImageTag)
 
 class TestImageCommands : public QObject
 {
@@ -179,14 +155,20 @@ private slots:
     void makeMask_data();
     void makeMask();
 
+    void paletteQuestionFollowsTheLanguage();
+    void paletteQuestionLineMissing();
+
 private:
-    TMainForm &openWindow();
-    Ui::TMainForm &ui() { return *m_form->ui; }
+    TMainForm &openWindow(const QString &programDir = ShippedProgramDir());
+    // Opens the window in language "tt" of the test's program folder: the
+    // English menus, labels whose question caption is "Ask tt" and these
+    // message lines.
+    TMainForm &openWindowInLanguage(const QByteArray &messages);
+    WindowControls &ui() { return m_w->ui; }
+    PackEditor &editor() { return m_w->editor(); }
     PictureBox *box(const QString &which);
     // Opens the popup with a right click on the box and clicks the item.
     void runFromPopup(PictureBox *target, QAction *item);
-    // Answers the next picture dialog with path (empty: cancel).
-    void answerFileDialog(const QString &path);
     // Adds a treasure whose picture is `picture` and shows it.
     void addTreasureShowing(const Bitmap &picture);
     // A paint program: a shell script that records its arguments and the
@@ -196,57 +178,48 @@ private:
 
     const QString m_root;
     const QString m_tempFolder;
-    std::unique_ptr<QTemporaryDir> m_settings;
+    std::unique_ptr<TestWindow> m_w;
     std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<TMainForm> m_form;
-    RecordingPresenter m_messages;
-    MessagePresenter *m_previousPresenter = nullptr;
     StateRecorder m_states;
-    QStringList m_errors;
-    QList<QPointer<QTimer>> m_timers;
 };
 
 void TestImageCommands::init()
 {
-    m_settings = std::make_unique<QTemporaryDir>(m_root + QStringLiteral("/settings-XXXXXX"));
+    m_w = std::make_unique<TestWindow>(m_root);
     m_work = std::make_unique<QTemporaryDir>(m_root + QStringLiteral("/work-XXXXXX"));
-    QVERIFY(m_settings->isValid() && m_work->isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings->path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings->path());
-    TMainForm::SetProgramDirOverride(QStringLiteral(HOARDWICK_PROGRAM_DIR));
-    m_previousPresenter = SetMessagePresenter(&m_messages);
-    m_messages = RecordingPresenter();
+    QVERIFY(m_work->isValid());
     m_states.states.clear();
-    m_errors.clear();
-    HoardwickApplication::SetErrorPresenter(
-        [this](const QString &, const QString &text) { m_errors << text; });
     QCOMPARE(tempFolderEntries(), QStringList());
 }
 
 void TestImageCommands::cleanup()
 {
-    for (const QPointer<QTimer> &timer : std::as_const(m_timers))
-        delete timer.data();
-    m_timers.clear();
-    while (QWidget *popup = QApplication::activePopupWidget())
-        popup->close();
-    m_form.reset();
-    TMainForm::SetProgramDirOverride(QString());
-    HoardwickApplication::SetErrorPresenter(nullptr);
-    SetMessagePresenter(m_previousPresenter);
+    QCOMPARE(m_w->modals.unexpected(), QStringList());
+    m_w.reset();
     // Whatever a test left in the temporary folder must not reach the next.
     for (const QString &name : tempFolderEntries())
         QFile::remove(QDir(m_tempFolder).filePath(name));
 }
 
-TMainForm &TestImageCommands::openWindow()
+TMainForm &TestImageCommands::openWindow(const QString &programDir)
 {
-    m_form = std::make_unique<TMainForm>();
-    m_form->show();
-    m_form->activateWindow();
-    [&] { QVERIFY(QTest::qWaitForWindowActive(m_form.get())); }();
-    m_form->installEventFilter(&m_states);
-    return *m_form;
+    // Nothing in a test can go on without the window.
+    if (!m_w->open(programDir))
+        qFatal("the main window did not open");
+    m_w->form().installEventFilter(&m_states);
+    return m_w->form();
+}
+
+TMainForm &TestImageCommands::openWindowInLanguage(const QByteArray &messages)
+{
+    QList<QByteArray> labels =
+        TextTable::SplitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hklabels.en")));
+    labels[LabelLine::QuestionCaption] = "Ask tt";
+    const QByteArray menus = ProgramFolder::shipped(QStringLiteral("ltexts/hkmenuitems.en"));
+    if (!m_w->openInLanguage(menus, labels.join("\r\n"), messages))
+        qFatal("the main window did not open in the test language");
+    m_w->form().installEventFilter(&m_states);
+    return m_w->form();
 }
 
 PictureBox *TestImageCommands::box(const QString &which)
@@ -263,33 +236,24 @@ void TestImageCommands::runFromPopup(PictureBox *target, QAction *item)
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }
 
-void TestImageCommands::answerFileDialog(const QString &path)
-{
-    auto *timer = new QTimer(this);
-    m_timers << timer;
-    timer->setInterval(0);
-    connect(timer, &QTimer::timeout, this, [this, timer, path] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        QVERIFY(dialog == m_form->OpenPictureDialog());
-        if (path.isEmpty()) {
-            dialog->reject();
-        } else {
-            dialog->selectFile(path);
-            QMetaObject::invokeMethod(dialog, "accept"); // accept() is protected
-        }
-    });
-    timer->start();
-}
-
+// The picture comes in as a file loaded by the editor itself, the palette
+// question answered Yes; the box pressed last stays as it was.
 void TestImageCommands::addTreasureShowing(const Bitmap &picture)
 {
-    m_form->AddTreasureClick();
-    m_form->CurrentEntry()->Image = picture;
-    m_form->RefreshEntryDisplay(m_form->CurrentIndex);
-    m_form->TreasureListClick();
+    m_w->form().AddTreasureClick();
+    const QString path = m_work->filePath(QStringLiteral("showing.bmp"));
+    WriteFile(path, picture.toBytes());
+    EditorPrompts prompts;
+    QList<MessageLine::Line> warnings;
+    prompts.accept.warn = [&](MessageLine::Line line) { warnings.append(line); };
+    prompts.accept.askPalette = [] { return true; };
+    const ImageTag pressed = editor().imageTag();
+    editor().setImageTag(ImageTag::Picture);
+    editor().loadImageFile(path, prompts);
+    editor().setImageTag(pressed);
+    QCOMPARE(warnings, QList<MessageLine::Line>());
+    QCOMPARE(editor().currentEntry()->Image, picture);
+    QCOMPARE(ui().TreasureImage->bitmap(), picture);
 }
 
 QString TestImageCommands::writePaintProgram(const QString &name, const QString &body)
@@ -323,18 +287,19 @@ void TestImageCommands::popupEnabling_data()
     QTest::addColumn<int>("entries");
     QTest::addColumn<QString>("leftPressOn");
     QTest::addColumn<QString>("rightClickOn");
-    QTest::addColumn<int>("tag");
+    QTest::addColumn<ImageTag>("tag");
     QTest::addColumn<bool>("editAndLoad");
     QTest::addColumn<bool>("makeMask");
 
-    QTest::newRow("no entries, picture") << 0 << "" << "picture" << 1 << false << false;
-    QTest::newRow("no entries, mask") << 0 << "" << "mask" << 2 << false << false;
-    QTest::newRow("picture") << 1 << "" << "picture" << 1 << true << true;
-    QTest::newRow("mask") << 2 << "" << "mask" << 2 << true << false;
+    const ImageTag picture = ImageTag::Picture, mask = ImageTag::Mask;
+    QTest::newRow("no entries, picture") << 0 << "" << "picture" << picture << false << false;
+    QTest::newRow("no entries, mask") << 0 << "" << "mask" << mask << false << false;
+    QTest::newRow("picture") << 1 << "" << "picture" << picture << true << true;
+    QTest::newRow("mask") << 2 << "" << "mask" << mask << true << false;
     // ImageTag follows the last press, whichever button.
-    QTest::newRow("left on mask, right on picture") << 1 << "mask" << "picture" << 1 << true
+    QTest::newRow("left on mask, right on picture") << 1 << "mask" << "picture" << picture << true
                                                     << true;
-    QTest::newRow("left on picture, right on mask") << 1 << "picture" << "mask" << 2 << true
+    QTest::newRow("left on picture, right on mask") << 1 << "picture" << "mask" << mask << true
                                                     << false;
 }
 
@@ -343,7 +308,7 @@ void TestImageCommands::popupEnabling()
     QFETCH(int, entries);
     QFETCH(QString, leftPressOn);
     QFETCH(QString, rightClickOn);
-    QFETCH(int, tag);
+    QFETCH(ImageTag, tag);
     QFETCH(bool, editAndLoad);
     QFETCH(bool, makeMask);
 
@@ -354,20 +319,21 @@ void TestImageCommands::popupEnabling()
         QTest::mouseClick(box(leftPressOn), Qt::LeftButton);
     QTest::mouseClick(box(rightClickOn), Qt::RightButton);
     QVERIFY(ui().PopupMenu1->isVisible());
-    QCOMPARE(form.ImageTag, tag);
+    QCOMPARE(editor().imageTag(), tag);
     QCOMPARE(ui().EditImage->isEnabled(), editAndLoad);
     QCOMPARE(ui().OpenBMP->isEnabled(), editAndLoad);
     QCOMPARE(ui().CreateMask->isEnabled(), makeMask);
     QTest::keyClick(ui().PopupMenu1, Qt::Key_Escape);
 }
 
-// ImageTag starts at 0, which is not the mask's tag: everything is offered.
+// Before any box was pressed the tag is not the mask's: everything is
+// offered.
 void TestImageCommands::popupBeforeAnyPress()
 {
     TMainForm &form = openWindow();
     form.AddTreasureClick();
     ui().CreateMask->setEnabled(false);
-    QCOMPARE(form.ImageTag, 0);
+    QCOMPARE(editor().imageTag(), ImageTag::NoBox);
     form.PopupMenu1Popup();
     QVERIFY(ui().EditImage->isEnabled());
     QVERIFY(ui().OpenBMP->isEnabled());
@@ -402,26 +368,34 @@ void TestImageCommands::loadAccepted()
     TMainForm &form = openWindow();
     form.AddTreasureClick();
     form.AddTreasureClick();
-    QCOMPARE(form.CurrentIndex, 1);
-    const TARRAY before = *form.CurrentEntry();
-    const TARRAY neighbour = *form.Document.entry(0);
+    QCOMPARE(editor().currentIndex(), 1);
+    const TARRAY before = *editor().currentEntry();
+    const TARRAY neighbour = *editor().entry(0);
     const QString path = m_work->filePath(QStringLiteral("chosen.bmp"));
     WriteFile(path, file);
     const Bitmap expected = *Bitmap::fromBytes(file);
-    m_messages.answer = answer;
+    m_w->messages.answerQuestions({answer});
 
-    answerFileDialog(path);
+    m_w->files.answer(path);
     runFromPopup(box(target), ui().OpenBMP);
 
-    QCOMPARE(m_messages.warnings, QStringList());
-    QCOMPARE(m_messages.questions, questions);
-    QCOMPARE(m_errors, QStringList());
-    const TARRAY &entry = *form.CurrentEntry();
+    QCOMPARE(m_w->files.askedKinds(), QList<FileKind>{FileKind::OpenPicture});
+    QCOMPARE(m_w->files.asked().first().owner.data(), &form);
+    QCOMPARE(m_w->messages.warnings(), QStringList());
+    QCOMPARE(m_w->messages.questions(), questions);
+    QCOMPARE(m_w->messages.errors(), QStringList());
+    for (const MessageRecorder::Shown &question : m_w->messages.shown()) {
+        // The palette question of the language in use, over the window.
+        QCOMPARE(question.owner.data(), &form);
+        QCOMPARE(question.caption, editor().labelTexts().line(LabelLine::QuestionCaption));
+        QCOMPARE(question.text, editor().messageTexts().line(MessageLine::PaletteQuestion));
+    }
+    const TARRAY &entry = *editor().currentEntry();
     const bool picture = target == QLatin1String("picture");
     QCOMPARE(picture ? entry.Image : entry.Mask, expected);
     QCOMPARE(picture ? entry.Mask : entry.Image, picture ? before.Mask : before.Image);
     QCOMPARE(box(target)->bitmap(), expected);
-    QCOMPARE(*form.Document.entry(0), neighbour);
+    QCOMPARE(*editor().entry(0), neighbour);
     QCOMPARE(ReadFile(path), file);
 
     if (picture) {
@@ -432,9 +406,9 @@ void TestImageCommands::loadAccepted()
     }
 
     QTest::mouseClick(ui().TreasureList->viewport(), Qt::LeftButton, {}, QPoint(30, 25));
-    QCOMPARE(form.CurrentIndex, 0);
+    QCOMPARE(editor().currentIndex(), 0);
     QTest::mouseClick(ui().TreasureList->viewport(), Qt::LeftButton, {}, QPoint(30, 75));
-    QCOMPARE(form.CurrentIndex, 1);
+    QCOMPARE(editor().currentIndex(), 1);
     QCOMPARE(box(target)->bitmap(), expected);
 }
 
@@ -475,7 +449,7 @@ void TestImageCommands::loadRefused()
 
     TMainForm &form = openWindow();
     form.AddTreasureClick();
-    const TARRAY before = *form.CurrentEntry();
+    const TARRAY before = *editor().currentEntry();
     const QImage shotBefore = ui().TreasureList->viewport()->grab().toImage();
 
     QString path = m_work->filePath(QStringLiteral("chosen.bmp"));
@@ -485,23 +459,30 @@ void TestImageCommands::loadRefused()
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     else
         path.clear();
-    m_messages.answer = false;
+    m_w->messages.answerQuestions({false});
 
-    answerFileDialog(path);
+    m_w->files.answer(path);
     runFromPopup(box(target), ui().OpenBMP);
 
-    const QStringList warnings = warningLine >= 0 ? QStringList{form.MessageTexts->line(warningLine)}
-                                                  : QStringList();
-    QCOMPARE(m_messages.warnings, warnings);
-    QCOMPARE(m_messages.questions, questions);
-    if (error) {
-        QCOMPARE(m_errors.size(), 1);
-        QVERIFY2(m_errors.first().contains(path) && m_errors.first().contains("BM"),
-                 qPrintable(m_errors.first()));
-    } else {
-        QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_w->files.askedKinds(), QList<FileKind>{FileKind::OpenPicture});
+    for (const MessageRecorder::Shown &shown : m_w->messages.shown()) {
+        if (shown.kind != MessageRecorder::Kind::Warning)
+            continue;
+        QCOMPARE(shown.owner.data(), &form);
+        QCOMPARE(shown.caption, editor().labelTexts().line(LabelLine::WarningCaption));
     }
-    QCOMPARE(*form.CurrentEntry(), before);
+    const QStringList warnings = warningLine >= 0 ? QStringList{editor().messageTexts().line(warningLine)}
+                                                  : QStringList();
+    QCOMPARE(m_w->messages.warnings(), warnings);
+    QCOMPARE(m_w->messages.questions(), questions);
+    if (error) {
+        QCOMPARE(m_w->messages.errors().size(), 1);
+        QVERIFY2(m_w->messages.errors().first().contains(path) && m_w->messages.errors().first().contains("BM"),
+                 qPrintable(m_w->messages.errors().first()));
+    } else {
+        QCOMPARE(m_w->messages.errors(), QStringList());
+    }
+    QCOMPARE(*editor().currentEntry(), before);
     QCOMPARE(ui().TreasureImage->bitmap(), before.Image);
     QCOMPARE(ui().TreasureMask->bitmap(), before.Mask);
     QCOMPARE(ui().TreasureList->viewport()->grab().toImage(), shotBefore);
@@ -569,7 +550,7 @@ void TestImageCommands::editRoundTrip()
     form.AddTreasureClick();
     if (start == QLatin1String("foreign"))
         addTreasureShowing(ForeignPicture());
-    const TARRAY before = *form.CurrentEntry();
+    const TARRAY before = *editor().currentEntry();
     const QByteArray sent = box(target)->bitmap().toBytes();
 
     QString programPath;
@@ -581,16 +562,16 @@ void TestImageCommands::editRoundTrip()
             WriteFile(m_work->filePath(QStringLiteral("saved.bmp")), saved);
     }
     SettingsStore::WriteString(QStringLiteral("GEDIT"), programPath);
-    m_messages.answer = false;
-    const QImage displayBefore = form.EntryDisplayImage(form.CurrentIndex);
+    m_w->messages.answerQuestions({false});
+    const QImage displayBefore = form.treasureListModel().picture(editor().currentIndex());
 
     runFromPopup(box(target), ui().EditImage);
 
-    const QStringList warnings = warningLine >= 0 ? QStringList{form.MessageTexts->line(warningLine)}
+    const QStringList warnings = warningLine >= 0 ? QStringList{editor().messageTexts().line(warningLine)}
                                                   : QStringList();
-    QCOMPARE(m_messages.warnings, warnings);
-    QCOMPARE(m_messages.questions, questions);
-    QCOMPARE(m_errors.size(), error ? 1 : 0);
+    QCOMPARE(m_w->messages.warnings(), warnings);
+    QCOMPARE(m_w->messages.questions(), questions);
+    QCOMPARE(m_w->messages.errors().size(), error ? 1 : 0);
     QVERIFY(m_states.wasMinimised());
     QVERIFY(!(form.windowState() & Qt::WindowMinimized));
     QCOMPARE(tempFolderEntries(), QStringList());
@@ -606,20 +587,20 @@ void TestImageCommands::editRoundTrip()
                  qPrintable(file.fileName()));
         QCOMPARE(ReadFile(m_work->filePath("seen.bmp")), sent);
         if (error)
-            QVERIFY2(m_errors.first().contains(args[1]), qPrintable(m_errors.first()));
+            QVERIFY2(m_w->messages.errors().first().contains(args[1]), qPrintable(m_w->messages.errors().first()));
     }
     if (!saved.isEmpty())
         QCOMPARE(ReadFile(m_work->filePath(QStringLiteral("saved.bmp"))), saved);
 
     const bool picture = target == QLatin1String("picture");
-    const TARRAY &entry = *form.CurrentEntry();
+    const TARRAY &entry = *editor().currentEntry();
     const Bitmap expected = changed ? *Bitmap::fromBytes(saved)
                                     : (picture ? before.Image : before.Mask);
     QCOMPARE(picture ? entry.Image : entry.Mask, expected);
     QCOMPARE(picture ? entry.Mask : entry.Image, picture ? before.Mask : before.Image);
     QCOMPARE(box(target)->bitmap(), expected);
     if (picture && changed) {
-        QVERIFY(form.EntryDisplayImage(form.CurrentIndex) != displayBefore);
+        QVERIFY(form.treasureListModel().picture(editor().currentIndex()) != displayBefore);
         const QImage shot = ui().TreasureList->viewport()->grab().toImage();
         QCOMPARE(QColor(shot.pixel(15 + 1, 1)), QColor(PaletteRgb(Black)));
         QCOMPARE(QColor(shot.pixel(15 + 16, 16)), QColor(PaletteRgb(Red)));
@@ -641,14 +622,14 @@ void TestImageCommands::editWithoutEditor()
 
     TMainForm &form = openWindow();
     form.AddTreasureClick();
-    const TARRAY before = *form.CurrentEntry();
+    const TARRAY before = *editor().currentEntry();
     runFromPopup(ui().TreasureImage, ui().EditImage);
 
-    QCOMPARE(m_messages.warnings, QStringList{form.MessageTexts->line(0)});
-    QCOMPARE(m_messages.questions, 0);
+    QCOMPARE(m_w->messages.warnings(), QStringList{editor().messageTexts().line(0)});
+    QCOMPARE(m_w->messages.questions(), 0);
     QVERIFY(!m_states.wasMinimised());
     QCOMPARE(tempFolderEntries(), QStringList());
-    QCOMPARE(*form.CurrentEntry(), before);
+    QCOMPARE(*editor().currentEntry(), before);
 }
 
 // ---------------------------------------------------------------- make mask
@@ -672,14 +653,14 @@ void TestImageCommands::makeMask()
     TMainForm &form = openWindow();
     form.AddTreasureClick();
     addTreasureShowing(picture);
-    QCOMPARE(form.CurrentIndex, 1);
-    const Bitmap otherMask = form.Document.entry(0)->Mask;
+    QCOMPARE(editor().currentIndex(), 1);
+    const Bitmap otherMask = editor().entry(0)->Mask;
 
     runFromPopup(ui().TreasureImage, ui().CreateMask);
 
-    QCOMPARE(m_messages.warnings, QStringList());
-    QCOMPARE(m_messages.questions, 0);
-    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_w->messages.warnings(), QStringList());
+    QCOMPARE(m_w->messages.questions(), 0);
+    QCOMPARE(m_w->messages.errors(), QStringList());
     QCOMPARE(tempFolderEntries(), QStringList());
 
     const Bitmap made = ui().TreasureMask->bitmap();
@@ -696,9 +677,9 @@ void TestImageCommands::makeMask()
                      want);
         }
     }
-    QCOMPARE(form.CurrentEntry()->Mask, made);
-    QCOMPARE(form.CurrentEntry()->Image, picture);
-    QCOMPARE(form.Document.entry(0)->Mask, otherMask);
+    QCOMPARE(editor().currentEntry()->Mask, made);
+    QCOMPARE(editor().currentEntry()->Image, picture);
+    QCOMPARE(editor().entry(0)->Mask, otherMask);
 
     QTest::mouseClick(ui().TreasureList->viewport(), Qt::LeftButton, {}, QPoint(30, 25));
     QCOMPARE(ui().TreasureMask->bitmap(), otherMask);
@@ -706,17 +687,7 @@ void TestImageCommands::makeMask()
     QCOMPARE(ui().TreasureMask->bitmap(), made);
 
     const QString packPath = m_work->filePath(QStringLiteral("tzlmask.pac"));
-    auto *timer = new QTimer(this);
-    m_timers << timer;
-    connect(timer, &QTimer::timeout, this, [timer, packPath] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        dialog->selectFile(packPath);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    timer->start(0);
+    m_w->files.answer(packPath);
     form.SaveTFileClick();
     PackDocument saved;
     const PackStatus status = ReadPack(packPath, saved);
@@ -724,6 +695,66 @@ void TestImageCommands::makeMask()
     QCOMPARE(saved.entryCount(), 2);
     QCOMPARE(saved.entry(1)->Mask, made);
     QCOMPARE(saved.entry(0)->Mask, otherMask);
+}
+
+// ---------------------------------------------------------------- palette question
+
+// The question's caption and text are looked up in the language in use at
+// each showing.
+void TestImageCommands::paletteQuestionFollowsTheLanguage()
+{
+    QByteArray messages;
+    for (int n = 0; n < 12; ++n)
+        messages += (n == MessageLine::PaletteQuestion ? "Palette tt?" : "m") + QByteArray("\r\n");
+    TMainForm &form = openWindowInLanguage(messages);
+    QByteArray otherMessages = messages;
+    otherMessages.replace("Palette tt?", "Palette uu?");
+    m_w->programFolder().addLanguage(
+        QStringLiteral("uu"), ProgramFolder::shipped(QStringLiteral("ltexts/hkmenuitems.en")),
+        ProgramFolder::shipped(QStringLiteral("ltexts/hklabels.en")), otherMessages);
+    form.AddTreasureClick();
+    const Bitmap before = editor().currentEntry()->Image;
+    const QString path = m_work->filePath(QStringLiteral("foreign.bmp"));
+    WriteFile(path, ForeignPicture().toBytes());
+
+    m_w->messages.answerQuestions({false, false});
+    m_w->files.answer(path);
+    runFromPopup(ui().TreasureImage, ui().OpenBMP);
+    editor().setLangCode(QStringLiteral("uu"));
+    form.ApplyLanguage();
+    m_w->files.answer(path);
+    runFromPopup(ui().TreasureImage, ui().OpenBMP);
+
+    const QList<MessageRecorder::Shown> &shown = m_w->messages.shown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[0].kind, MessageRecorder::Kind::Question);
+    QCOMPARE(shown[0].caption, QStringLiteral("Ask tt"));
+    QCOMPARE(shown[0].text, QStringLiteral("Palette tt?"));
+    QCOMPARE(shown[1].kind, MessageRecorder::Kind::Question);
+    QCOMPARE(shown[1].caption, editor().labelTexts().line(LabelLine::QuestionCaption));
+    QCOMPARE(shown[1].text, QStringLiteral("Palette uu?"));
+    QCOMPARE(editor().currentEntry()->Image, before);
+}
+
+// A message file without the question's line: the lookup's error is shown,
+// nobody is asked and the picture stays.
+void TestImageCommands::paletteQuestionLineMissing()
+{
+    TMainForm &form = openWindowInLanguage(QByteArray("m\r\n").repeated(MessageLine::PaletteQuestion));
+    form.AddTreasureClick();
+    const Bitmap before = editor().currentEntry()->Image;
+    const QString path = m_work->filePath(QStringLiteral("foreign.bmp"));
+    WriteFile(path, ForeignPicture().toBytes());
+
+    m_w->files.answer(path);
+    runFromPopup(ui().TreasureImage, ui().OpenBMP);
+
+    QCOMPARE(m_w->messages.questions(), 0);
+    const QStringList errors = m_w->messages.errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(QStringLiteral("Line 6 ")), qPrintable(errors.first()));
+    QCOMPARE(editor().currentEntry()->Image, before);
+    QCOMPARE(ui().TreasureImage->bitmap(), before);
 }
 
 int main(int argc, char *argv[])

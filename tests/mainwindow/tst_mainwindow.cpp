@@ -1,49 +1,32 @@
-// Mouse events go through the window, as the platform delivers them, so
-// that focus on click and context-menu requests behave as in the program.
-#define QTEST_QPA_MOUSE_HANDLING
-
-#include "editor_start.h"
-#include "hoardwick_application.h"
-#include "main_form.h"
-#include "picture_box.h"
-#include "treasure_list_box.h"
+// The main window: start-up, captions and faces from the language files,
+// the shortcuts, the commits of the editing fields, Add, Open and Save As,
+// and what the treasure list draws.
 #include "default_images.h"
+#include "editor_start.h"
+#include "error_display.h"
+#include "hoardwick_application.h"
 #include "pack_io.h"
-#include "message_boxes.h"
 #include "settings_store.h"
+#include "test_window.h"
 #include "text_table.h"
-#include "ui_main_form.h"
+#include "treasure_list_model.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <QtEndian>
 
-#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
-
-class RecordingPresenter : public MessagePresenter
-{
-public:
-    QStringList warnings;
-    void warning(QWidget *, const QString &, const QString &text) override { warnings << text; }
-    bool question(QWidget *, const QString &, const QString &) override { return true; }
-};
 
 // A 32x32 8-bit picture of one colour of the default palette.
 Bitmap SolidPicture(int colourIndex)
@@ -66,8 +49,9 @@ TARRAY Entry(const QByteArray &name, bool enabled, int colourIndex)
     return entry;
 }
 
-// Palette indices of pure-looking colours: red, green and blue ramps.
-constexpr int Red = 215, Green = 225, Blue = 235;
+// Palette indices of white and of pure-looking colours: red, green and
+// blue ramps.
+constexpr int White = 0, Red = 215, Green = 225, Blue = 235;
 
 void WriteFile(const QString &path, const QByteArray &bytes)
 {
@@ -82,18 +66,14 @@ QByteArray ReadFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QStringList ItemTexts(const QListWidget *list)
+// The main window that RunEditor shows, if any.
+TMainForm *ShownMainForm()
 {
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
-
-int SelectedRow(const QListWidget *list)
-{
-    const QList<QListWidgetItem *> selected = list->selectedItems();
-    return selected.isEmpty() ? -1 : list->row(selected.first());
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *form = qobject_cast<TMainForm *>(window))
+            return form;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -145,129 +125,53 @@ private slots:
     void dialogsProposeTheLastChosenName();
     void saveThroughTypedNameAddsSuffixAndReportsUnwritableFile();
 
-    void renderAfterOpening();
+    void listDrawsPicturesAndNames();
 
 private:
+    // Opens the window over the shipped program folder.
     TMainForm &openWindow();
     // Opens the window with language "tt" made of these menu and label files
     // and twelve message lines.
     TMainForm &openWindowInLanguage(const QByteArray &menus, const QByteArray &labels);
-    Ui::TMainForm &ui() { return *m_form->ui; }
-    // Answers the next modal file dialog: accepts it with path, or cancels
-    // it when path is empty. Records which dialog it was and what it
-    // proposed.
-    void answerFileDialog(const QString &path,
-                          std::function<void(QFileDialog *)> inDialog = nullptr);
-    // A ProgramDir with the shipped languages and the given extra files.
-    QString makeProgramDir(const QList<QPair<QString, QByteArray>> &files);
+    WindowControls &ui() { return m_w->ui; }
+    PackEditor &editor() { return m_w->editor(); }
     QString writePack(const QString &name, const PackDocument &document);
     PackDocument threeEntryPack() const;
     PackDocument savedPack(const QString &path);
-    void typeName(const QString &text);
-    void clickItem(int row);
+    void typeName(const QString &text) { m_w->typeName(text); }
+    void clickItem(int row) { m_w->clickItem(row); }
 
-    std::unique_ptr<QTemporaryDir> m_settings;
+    std::unique_ptr<TestWindow> m_w;
     std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<TMainForm> m_form;
-    RecordingPresenter m_messages;
-    MessagePresenter *m_previousPresenter = nullptr;
-    QStringList m_errors;
-    QList<QPointer<QTimer>> m_timers;
-    QList<QFileDialog *> m_dialogsSeen;
-    QStringList m_dialogsProposed;
 };
 
 void TestMainWindow::init()
 {
-    m_settings = std::make_unique<QTemporaryDir>();
+    m_w = std::make_unique<TestWindow>();
     m_work = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_settings->isValid() && m_work->isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings->path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings->path());
-    m_previousPresenter = SetMessagePresenter(&m_messages);
-    m_messages.warnings.clear();
-    m_errors.clear();
-    HoardwickApplication::SetErrorPresenter(
-        [this](const QString &, const QString &text) { m_errors << text; });
-    m_dialogsSeen.clear();
-    m_dialogsProposed.clear();
+    QVERIFY(m_work->isValid());
 }
 
 void TestMainWindow::cleanup()
 {
-    for (const QPointer<QTimer> &timer : std::as_const(m_timers))
-        delete timer.data();
-    m_timers.clear();
-    while (QWidget *popup = QApplication::activePopupWidget())
-        popup->close();
-    m_form.reset();
-    TMainForm::SetProgramDirOverride(QString());
-    HoardwickApplication::SetErrorPresenter(nullptr);
-    SetMessagePresenter(m_previousPresenter);
+    QCOMPARE(m_w->modals.unexpected(), QStringList());
+    m_w.reset();
+    m_work.reset();
 }
 
 TMainForm &TestMainWindow::openWindowInLanguage(const QByteArray &menus, const QByteArray &labels)
 {
-    TMainForm::SetProgramDirOverride(makeProgramDir({
-        {QStringLiteral("ltexts/hkmenuitems.tt"), menus},
-        {QStringLiteral("ltexts/hklabels.tt"), labels},
-        {QStringLiteral("ltexts/hkmessages.tt"), QByteArray("m\r\n").repeated(12)},
-    }));
-    SettingsStore::WriteString(QStringLiteral("LANG"), QStringLiteral("tt"));
-    return openWindow();
+    // Nothing in a test can go on without the window.
+    if (!m_w->openInLanguage(menus, labels))
+        qFatal("the main window did not open in the test language");
+    return m_w->form();
 }
 
 TMainForm &TestMainWindow::openWindow()
 {
-    m_form = std::make_unique<TMainForm>();
-    m_form->show();
-    m_form->activateWindow();
-    [&] { QVERIFY(QTest::qWaitForWindowActive(m_form.get())); }();
-    return *m_form;
-}
-
-void TestMainWindow::answerFileDialog(const QString &path,
-                                      std::function<void(QFileDialog *)> inDialog)
-{
-    auto *timer = new QTimer(this);
-    m_timers << timer;
-    timer->setInterval(0);
-    connect(timer, &QTimer::timeout, this, [this, timer, path, inDialog] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        m_dialogsSeen << dialog;
-        const QStringList proposed = dialog->selectedFiles();
-        m_dialogsProposed << (proposed.isEmpty() ? QString() : proposed.first());
-        if (inDialog) {
-            inDialog(dialog);
-        } else if (path.isEmpty()) {
-            dialog->reject();
-        } else {
-            dialog->selectFile(path);
-            QMetaObject::invokeMethod(dialog, "accept"); // accept() is protected
-        }
-        // The offscreen platform leaves a closed window active; a desktop
-        // gives the activation back to the main window, and so does this.
-        if (!dialog->isVisible() && m_form && m_form->isVisible()) {
-            m_form->activateWindow();
-            QTRY_VERIFY(m_form->isActiveWindow());
-        }
-    });
-    timer->start();
-}
-
-QString TestMainWindow::makeProgramDir(const QList<QPair<QString, QByteArray>> &files)
-{
-    const QString dir = m_work->filePath(QStringLiteral("program"));
-    QDir().mkpath(dir + QStringLiteral("/ltexts"));
-    const QDir shipped(QCoreApplication::applicationDirPath() + QStringLiteral("/ltexts"));
-    for (const QString &name : shipped.entryList(QDir::Files))
-        QFile::copy(shipped.filePath(name), dir + QStringLiteral("/ltexts/") + name);
-    for (const auto &file : files)
-        WriteFile(dir + QLatin1Char('/') + file.first, file.second);
-    return dir;
+    if (!m_w->open())
+        qFatal("the main window did not open");
+    return m_w->form();
 }
 
 QString TestMainWindow::writePack(const QString &name, const PackDocument &document)
@@ -298,42 +202,31 @@ PackDocument TestMainWindow::savedPack(const QString &path)
     return document;
 }
 
-void TestMainWindow::typeName(const QString &text)
-{
-    ui().ShortName->setFocus();
-    ui().ShortName->selectAll();
-    QTest::keyClicks(ui().ShortName, text);
-}
-
-void TestMainWindow::clickItem(int row)
-{
-    QListWidget *list = ui().TreasureList;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(row)).center());
-}
-
 // ---------------------------------------------------------------- start-up
 
 void TestMainWindow::startUpShowsTheWindowAndWritesTheDefaultLanguage()
 {
-    QVERIFY(!SettingsStore::ValueExists(QStringLiteral("LANG")));
+    QVERIFY(!SettingsFolder::holds(QStringLiteral("LANG")));
     bool shown = false;
     QString caption, programDir;
     QTimer::singleShot(0, this, [&] {
-        if (!MainForm)
+        TMainForm *form = ShownMainForm();
+        if (!form)
             return;
-        shown = MainForm->isVisible();
-        caption = MainForm->windowTitle();
-        programDir = MainForm->ProgramDir;
-        MainForm->ui->Exit->trigger();
+        shown = form->isVisible();
+        caption = form->windowTitle();
+        programDir = form->editor().programDir();
+        form->findChild<QAction *>(QStringLiteral("Exit"))->trigger();
     });
+    // Without a folder given, the program's own folder holds the languages.
     QCOMPARE(RunEditor(*qApp), 0);
     QVERIFY(shown);
     QCOMPARE(caption, QStringLiteral("Hoardwick"));
     QCOMPARE(programDir, QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
-    QVERIFY(!MainForm);
-    QVERIFY(m_errors.isEmpty());
+    // The window is gone with the event loop.
+    QCOMPARE(ShownMainForm(), nullptr);
+    QVERIFY(m_w->messages.errors().isEmpty());
 }
 
 void TestMainWindow::startUpWithoutLanguageFilesEndsWithoutWindow()
@@ -345,15 +238,15 @@ void TestMainWindow::startUpWithoutLanguageFilesEndsWithoutWindow()
     guard.setSingleShot(true);
     connect(&guard, &QTimer::timeout, this, [&] {
         windowShown = true;
-        if (MainForm)
-            MainForm->close();
+        if (TMainForm *form = ShownMainForm())
+            form->close();
     });
     guard.start(0);
     QCOMPARE(RunEditor(*qApp), 0);
     QVERIFY(!windowShown);
-    QVERIFY(!MainForm);
-    QCOMPARE(m_errors.size(), 1);
-    QVERIFY2(m_errors.first().contains(QStringLiteral("hkmenuitems.zz")), qPrintable(m_errors.first()));
+    QCOMPARE(ShownMainForm(), nullptr);
+    QCOMPARE(m_w->messages.errors().size(), 1);
+    QVERIFY2(m_w->messages.errors().first().contains(QStringLiteral("hkmenuitems.zz")), qPrintable(m_w->messages.errors().first()));
 }
 
 // ---------------------------------------------------------------- language
@@ -378,7 +271,7 @@ void TestMainWindow::captionsComeFromTheLanguageFiles()
     QCOMPARE(ui().File1->title(), QStringLiteral("Menu0 &x"));
     // Window captions and the title show every character.
     QCOMPARE(form.windowHandle()->title(), QStringLiteral("Prog &Name [*]"));
-    QCOMPARE(HoardwickApplication::Title(), QStringLiteral("Prog &Name [*]"));
+    QCOMPARE(ErrorDisplay::title(), QStringLiteral("Prog &Name [*]"));
     // Labels hide the access-key marker; the check box keeps it as its key.
     QCOMPARE(ui().TListLabel->text(), QStringLiteral("List"));
     QCOMPARE(ui().ImageLabel->text(), QStringLiteral("Pic"));
@@ -432,18 +325,17 @@ void TestMainWindow::faceNameRules()
 
 void TestMainWindow::missingLineKeepsWhatWasSetBefore()
 {
-    TMainForm &form = openWindow();
     // Five label lines: the menus, the title, the face and lines 2 to 4 are
     // applied, the check box (line 5) is where the lookup fails.
     QByteArray menus;
     for (int i = 0; i < 14; ++i)
         menus += "T" + QByteArray::number(i) + "\n";
-    form.ProgramDir = QDir::toNativeSeparators(makeProgramDir({
-        {QStringLiteral("ltexts/hkmenuitems.tt"), menus},
-        {QStringLiteral("ltexts/hklabels.tt"), "DejaVu Serif\nShort\nTL\nIL\nML\n"},
-        {QStringLiteral("ltexts/hkmessages.tt"), QByteArray("m\n").repeated(12)},
-    }));
-    form.LangCode = QStringLiteral("tt");
+    ProgramFolder &folder = m_w->programFolder();
+    folder.addLanguage(QStringLiteral("tt"), menus, "DejaVu Serif\nShort\nTL\nIL\nML\n",
+                       QByteArray("m\n").repeated(12));
+    QVERIFY(m_w->open(folder.path()));
+    TMainForm &form = m_w->form();
+    editor().setLangCode(QStringLiteral("tt"));
     const QString checkCaption = ui().TSCheck->text();
     QVERIFY_THROWS_EXCEPTION(IndexError, form.ApplyLanguage());
 
@@ -453,7 +345,9 @@ void TestMainWindow::missingLineKeepsWhatWasSetBefore()
     QCOMPARE(ui().MaskLabel->text(), QStringLiteral("ML"));
     QCOMPARE(ui().MaskLabel->font().family(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(ui().TSCheck->text(), checkCaption);
-    QCOMPARE(MainForm, &form);
+    // The window stands, with the language it was asked for.
+    QVERIFY(form.isVisible());
+    QCOMPARE(editor().langCode(), QStringLiteral("tt"));
 }
 
 void TestMainWindow::unloadableLanguageAppliesNothing()
@@ -461,7 +355,7 @@ void TestMainWindow::unloadableLanguageAppliesNothing()
     TMainForm &form = openWindow();
     const QString fileMenu = ui().File1->title();
     const QString listCaption = ui().TListLabel->text();
-    form.LangCode = QStringLiteral("zz");
+    editor().setLangCode(QStringLiteral("zz"));
     QVERIFY_THROWS_EXCEPTION(FileOpenError, form.ApplyLanguage());
     QCOMPARE(ui().File1->title(), fileMenu);
     QCOMPARE(ui().TListLabel->text(), listCaption);
@@ -507,26 +401,31 @@ void TestMainWindow::shortcutsWinOverTheFocusedControl()
     const auto selected = [&] { return line ? line->hasSelectedText() : memo->textCursor().hasSelection(); };
     const QString before = text();
 
-    answerFileDialog(QString()); // cancels a dialog if one opens
+    // A file dialog that opens is cancelled.
     QTest::keyClick(widget, Qt::Key(key), Qt::ControlModifier);
 
     QCOMPARE(text(), before);
     QVERIFY(!selected());
     if (effect == QLatin1String("save"))
-        QCOMPARE(m_dialogsSeen, QList<QFileDialog *>{form.SaveDialog()});
+        QCOMPARE(m_w->files.askedKinds(), QList<FileKind>{FileKind::SavePack});
     else if (effect == QLatin1String("open"))
-        QCOMPARE(m_dialogsSeen, QList<QFileDialog *>{form.OpenDialog()});
+        QCOMPARE(m_w->files.askedKinds(), QList<FileKind>{FileKind::OpenPack});
     else
-        QVERIFY(m_dialogsSeen.isEmpty());
+        QVERIFY(m_w->files.asked().isEmpty());
     QCOMPARE(form.isVisible(), effect != QLatin1String("close"));
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(m_w->messages.errors().isEmpty());
 }
 
 void TestMainWindow::dialogsKeepTheirEditingKeys()
 {
-    TMainForm &form = openWindow();
+    openWindow();
+    const RealFileDialogs real;
     bool allSelected = false;
-    answerFileDialog(QString(), [&](QFileDialog *dialog) {
+    bool saveDialog = false;
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        saveDialog = dialog->acceptMode() == QFileDialog::AcceptSave;
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         QVERIFY(name);
         name->setFocus();
@@ -536,7 +435,8 @@ void TestMainWindow::dialogsKeepTheirEditingKeys()
         dialog->reject();
     });
     QTest::keyClick(ui().ShortName, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(m_dialogsSeen, QList<QFileDialog *>{form.SaveDialog()});
+    QVERIFY(run->ran && !run->forced);
+    QVERIFY(saveDialog);
     QVERIFY(allSelected);
 }
 
@@ -547,13 +447,13 @@ void TestMainWindow::enterCommitsNameAndKeepsFocus()
     TMainForm &form = openWindow();
     form.AddTreasureClick();
     typeName(QStringLiteral("Ruby"));
-    QCOMPARE(form.Document.entry(0)->Name, QByteArray("New"));
+    QCOMPARE(editor().document().entry(0)->Name, QByteArray("New"));
     QTest::keyClick(ui().ShortName, Qt::Key_Return);
-    QCOMPARE(form.Document.entry(0)->Name, QByteArray("Ruby"));
+    QCOMPARE(editor().document().entry(0)->Name, QByteArray("Ruby"));
     QVERIFY(ui().ShortName->hasFocus());
     QCOMPARE(ui().ShortName->text(), QStringLiteral("Ruby"));
     // The item keeps its own text.
-    QCOMPARE(ui().TreasureList->item(0)->text(), QStringLiteral("NewT0"));
+    QCOMPARE(m_w->itemTexts().value(0), QStringLiteral("NewT0"));
 }
 
 void TestMainWindow::clickOnAnotherItemCommitsIntoThePreviousEntry()
@@ -563,9 +463,9 @@ void TestMainWindow::clickOnAnotherItemCommitsIntoThePreviousEntry()
     form.AddTreasureClick();
     typeName(QStringLiteral("Pearl"));
     clickItem(0);
-    QCOMPARE(form.Document.entry(1)->Name, QByteArray("Pearl"));
-    QCOMPARE(form.Document.entry(0)->Name, QByteArray("New"));
-    QCOMPARE(form.CurrentIndex, 0);
+    QCOMPARE(editor().document().entry(1)->Name, QByteArray("Pearl"));
+    QCOMPARE(editor().document().entry(0)->Name, QByteArray("New"));
+    QCOMPARE(editor().currentIndex(), 0);
     QCOMPARE(ui().ShortName->text(), QStringLiteral("New"));
     QVERIFY(ui().TreasureList->hasFocus());
 }
@@ -607,7 +507,7 @@ void TestMainWindow::savedValuesFollowCommits()
     const bool shownCheck = ui().TSCheck->isChecked();
 
     const QString path = m_work->filePath(QStringLiteral("tzlsave.pac"));
-    answerFileDialog(path);
+    m_w->files.answer(path);
     QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
 
     const PackDocument saved = savedPack(path);
@@ -618,8 +518,8 @@ void TestMainWindow::savedValuesFollowCommits()
     QCOMPARE(QApplication::focusWidget(), focused);
     QCOMPARE(ui().ShortName->text(), shownName);
     QCOMPARE(ui().TSCheck->isChecked(), shownCheck);
-    QCOMPARE(form.CurrentIndex, 0);
-    QCOMPARE(SelectedRow(ui().TreasureList), 0);
+    QCOMPARE(editor().currentIndex(), 0);
+    QCOMPARE(m_w->selectedRow(), 0);
 }
 
 void TestMainWindow::focusLeavingWithoutMovingBetweenControls_data()
@@ -644,9 +544,16 @@ void TestMainWindow::focusLeavingWithoutMovingBetweenControls()
     typeName(QStringLiteral("Jade"));
 
     if (interruption == QLatin1String("dialog")) {
-        answerFileDialog(QString());
+        // The focus goes to a real dialog and back.
+        const RealFileDialogs real;
+        const auto run = m_w->modals.onNext([](QWidget *modal) {
+            QVERIFY(qobject_cast<QFileDialog *>(modal));
+            QCOMPARE(QApplication::activeWindow(), modal);
+            QVERIFY(modal->isAncestorOf(QApplication::focusWidget()));
+            static_cast<QFileDialog *>(modal)->reject();
+        });
         QTest::keyClick(ui().ShortName, Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(m_dialogsSeen.size(), 1);
+        QVERIFY(run->ran && !run->forced);
     } else if (interruption == QLatin1String("menu")) {
         QMenuBar *bar = ui().MainMenu1;
         QTest::mouseClick(bar, Qt::LeftButton, {},
@@ -656,9 +563,7 @@ void TestMainWindow::focusLeavingWithoutMovingBetweenControls()
         if (ui().MainMenu1->hasFocus())
             QTest::keyClick(ui().MainMenu1, Qt::Key_Escape);
     } else if (interruption == QLatin1String("popup")) {
-        QListWidget *list = ui().TreasureList;
-        QTest::mouseClick(list->viewport(), Qt::RightButton, {},
-                          list->visualItemRect(list->item(0)).center());
+        m_w->clickItem(0, Qt::RightButton);
         QVERIFY(ui().PopupMenu2->isVisible());
         QTest::keyClick(ui().PopupMenu2, Qt::Key_Escape);
     } else {
@@ -675,13 +580,13 @@ void TestMainWindow::focusLeavingWithoutMovingBetweenControls()
     if (interruption == QLatin1String("click"))
         QTest::mouseClick(ui().TreasureName, Qt::LeftButton);
 
-    QCOMPARE(form.Document.entry(0)->Name, commits ? QByteArray("Jade") : QByteArray("New"));
+    QCOMPARE(editor().document().entry(0)->Name, commits ? QByteArray("Jade") : QByteArray("New"));
     if (!commits) {
         QTRY_VERIFY(ui().ShortName->hasFocus());
         QCOMPARE(ui().ShortName->text(), QStringLiteral("Jade"));
         // The next real move still commits.
         QTest::keyClick(ui().ShortName, Qt::Key_Tab);
-        QCOMPARE(form.Document.entry(0)->Name, QByteArray("Jade"));
+        QCOMPARE(editor().document().entry(0)->Name, QByteArray("Jade"));
     }
 }
 
@@ -706,7 +611,7 @@ void TestMainWindow::typedNamesAreStoredAsCodePageBytes()
     form.AddTreasureClick();
     ui().ShortName->setText(typed);
     QTest::keyClick(ui().ShortName, Qt::Key_Enter);
-    QCOMPARE(form.Document.entry(0)->Name, stored);
+    QCOMPARE(editor().document().entry(0)->Name, stored);
 }
 
 // ---------------------------------------------------------------- Add
@@ -716,18 +621,18 @@ void TestMainWindow::addNumbersItemsAndSelectsTheNewEntry()
     TMainForm &form = openWindow();
     for (int i = 0; i < 3; ++i)
         form.AddTreasureClick();
-    QCOMPARE(ItemTexts(ui().TreasureList),
+    QCOMPARE(m_w->itemTexts(),
              (QStringList{QStringLiteral("NewT0"), QStringLiteral("NewT1"), QStringLiteral("NewT2")}));
-    QCOMPARE(form.EntryCount(), 3);
-    QCOMPARE(SelectedRow(ui().TreasureList), 2);
-    QCOMPARE(form.CurrentIndex, 2);
+    QCOMPARE(editor().entryCount(), 3);
+    QCOMPARE(m_w->selectedRow(), 2);
+    QCOMPARE(editor().currentIndex(), 2);
     QCOMPARE(ui().ShortName->text(), QStringLiteral("New"));
     QVERIFY(ui().TSCheck->isChecked());
     QCOMPARE(ui().TreasureImage->bitmap(), DefaultPicture());
     QCOMPARE(ui().TreasureMask->bitmap(), DefaultMask());
     const TARRAY expected = TARRAY::NewEntry();
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(*form.Document.entry(i), expected);
+        QCOMPARE(*editor().document().entry(i), expected);
 }
 
 void TestMainWindow::addAfterOpenContinuesTheNumbering()
@@ -736,12 +641,12 @@ void TestMainWindow::addAfterOpenContinuesTheNumbering()
     PackDocument two;
     two.appendEntry(Entry("Alpha", true, Red));
     two.appendEntry(Entry("Beta", true, Green));
-    answerFileDialog(writePack(QStringLiteral("tzl2.pac"), two));
+    m_w->files.answer(writePack(QStringLiteral("tzl2.pac"), two));
     form.OpenTFileClick();
     form.AddTreasureClick();
-    QCOMPARE(ItemTexts(ui().TreasureList),
+    QCOMPARE(m_w->itemTexts(),
              (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("NewT2")}));
-    QCOMPARE(form.CurrentIndex, 2);
+    QCOMPARE(editor().currentIndex(), 2);
 }
 
 void TestMainWindow::addFromPopupCommitsNothingAndKeepsFocus()
@@ -750,17 +655,16 @@ void TestMainWindow::addFromPopupCommitsNothingAndKeepsFocus()
     form.AddTreasureClick();
     typeName(QStringLiteral("Amber"));
 
-    QListWidget *list = ui().TreasureList;
-    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(list->item(0)).center());
+    m_w->clickItem(0, Qt::RightButton);
     QMenu *popup = ui().PopupMenu2;
     QVERIFY(popup->isVisible());
     QVERIFY(ui().ShortName->hasFocus());
     QVERIFY(!ui().DeleteTreasure->isVisible());
     QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(ui().AddTreasure).center());
 
-    QCOMPARE(form.EntryCount(), 2);
-    QCOMPARE(form.Document.entry(0)->Name, QByteArray("New"));
-    QCOMPARE(form.CurrentIndex, 1);
+    QCOMPARE(editor().entryCount(), 2);
+    QCOMPARE(editor().document().entry(0)->Name, QByteArray("New"));
+    QCOMPARE(editor().currentIndex(), 1);
     QCOMPARE(ui().ShortName->text(), QStringLiteral("New"));
 }
 
@@ -769,16 +673,15 @@ void TestMainWindow::addIsDisabledWithEveryslotInUse()
     TMainForm &form = openWindow();
     for (int i = 0; i < PackDocument::MaxEntries; ++i)
         form.AddTreasureClick();
-    QCOMPARE(form.EntryCount(), 256);
-    QCOMPARE(ui().TreasureList->item(255)->text(), QStringLiteral("NewT255"));
+    QCOMPARE(editor().entryCount(), 256);
+    QCOMPARE(m_w->itemTexts().value(255), QStringLiteral("NewT255"));
 
-    QListWidget *list = ui().TreasureList;
-    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+    QTest::mouseClick(ui().TreasureList->viewport(), Qt::RightButton, {}, QPoint(10, 10));
     QVERIFY(ui().PopupMenu2->isVisible());
     QVERIFY(!ui().AddTreasure->isEnabled());
     form.AddTreasureClick();
-    QCOMPARE(form.EntryCount(), 256);
-    QCOMPARE(list->count(), 256);
+    QCOMPARE(editor().entryCount(), 256);
+    QCOMPARE(m_w->itemTexts().size(), 256);
 }
 
 void TestMainWindow::pictureBoxPressSetsTagAndOpensItsPopup()
@@ -786,11 +689,11 @@ void TestMainWindow::pictureBoxPressSetsTagAndOpensItsPopup()
     TMainForm &form = openWindow();
     form.AddTreasureClick();
     QTest::mouseClick(ui().TreasureMask, Qt::RightButton);
-    QCOMPARE(form.ImageTag, 2);
+    QCOMPARE(editor().imageTag(), ImageTag::Mask);
     QVERIFY(ui().PopupMenu1->isVisible());
     QTest::keyClick(ui().PopupMenu1, Qt::Key_Escape);
     QTest::mouseClick(ui().TreasureImage, Qt::LeftButton);
-    QCOMPARE(form.ImageTag, 1);
+    QCOMPARE(editor().imageTag(), ImageTag::Picture);
     QVERIFY(ui().ShortName->hasFocus());
 }
 
@@ -798,16 +701,16 @@ void TestMainWindow::pictureBoxPressSetsTagAndOpensItsPopup()
 
 void TestMainWindow::openShowsEntriesTextsAndPictures()
 {
-    TMainForm &form = openWindow();
+    openWindow();
     const PackDocument pack = threeEntryPack();
-    answerFileDialog(writePack(QStringLiteral("tzl3.pac"), pack));
+    m_w->files.answer(writePack(QStringLiteral("tzl3.pac"), pack));
     QTest::keyClick(ui().ShortName, Qt::Key_O, Qt::ControlModifier);
 
-    QCOMPARE(form.Document, pack);
-    QCOMPARE(ItemTexts(ui().TreasureList),
+    QCOMPARE(editor().document(), pack);
+    QCOMPARE(m_w->itemTexts(),
              (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")}));
-    QCOMPARE(SelectedRow(ui().TreasureList), 0);
-    QCOMPARE(form.CurrentIndex, 0);
+    QCOMPARE(m_w->selectedRow(), 0);
+    QCOMPARE(editor().currentIndex(), 0);
     QCOMPARE(ui().ShortName->text(), QStringLiteral("Alpha"));
     QVERIFY(ui().TSCheck->isChecked());
     QCOMPARE(ui().TreasureImage->bitmap(), pack.entry(0)->Image);
@@ -827,7 +730,7 @@ void TestMainWindow::openShowsEntriesTextsAndPictures()
 
     // Clicking another item shows it.
     clickItem(1);
-    QCOMPARE(form.CurrentIndex, 1);
+    QCOMPARE(editor().currentIndex(), 1);
     QCOMPARE(ui().ShortName->text(), QStringLiteral("Beta"));
     QVERIFY(!ui().TSCheck->isChecked());
     QCOMPARE(ui().TreasureImage->bitmap(), pack.entry(1)->Image);
@@ -840,12 +743,12 @@ void TestMainWindow::openOfPackWithoutEntriesEmptiesTheFields()
     form.AddTreasureClick();
     PackDocument empty;
     empty.CommentText = "Nothing here";
-    answerFileDialog(writePack(QStringLiteral("tzl0.pac"), empty));
+    m_w->files.answer(writePack(QStringLiteral("tzl0.pac"), empty));
     form.OpenTFileClick();
 
-    QCOMPARE(ui().TreasureList->count(), 0);
-    QCOMPARE(SelectedRow(ui().TreasureList), -1);
-    QCOMPARE(form.EntryCount(), 0);
+    QCOMPARE(m_w->itemTexts(), QStringList());
+    QCOMPARE(m_w->selectedRow(), -1);
+    QCOMPARE(editor().entryCount(), 0);
     QVERIFY(ui().ShortName->text().isEmpty());
     QVERIFY(!ui().TSCheck->isChecked());
     QVERIFY(ui().TreasureImage->bitmap().isNull());
@@ -856,9 +759,9 @@ void TestMainWindow::openOfPackWithoutEntriesEmptiesTheFields()
     QTest::keyClick(ui().ShortName, Qt::Key_Return);
     QTest::mouseClick(ui().TSCheck, Qt::LeftButton);
     QTest::keyClick(ui().TSCheck, Qt::Key_Tab);
-    QCOMPARE(form.EntryCount(), 0);
+    QCOMPARE(editor().entryCount(), 0);
     form.AddTreasureClick();
-    QCOMPARE(ui().TreasureList->item(0)->text(), QStringLiteral("NewT0"));
+    QCOMPARE(m_w->itemTexts(), QStringList{QStringLiteral("NewT0")});
 }
 
 void TestMainWindow::failedOpenChangesNothing_data()
@@ -911,33 +814,33 @@ void TestMainWindow::failedOpenChangesNothing()
     TMainForm &form = openWindow();
     const QString good = writePack(QStringLiteral("tzl3.pac"), threeEntryPack());
     WriteFile(m_work->filePath(QStringLiteral("tzlbroken.pac")), Damaged(ReadFile(good), damage));
-    answerFileDialog(good);
+    m_w->files.answer(good);
     form.OpenTFileClick();
     clickItem(2);
     typeName(QStringLiteral("typed"));
     QTest::mouseClick(ui().Comments, Qt::LeftButton);
     QTest::keyClicks(ui().Comments, QStringLiteral("more"));
 
-    const QByteArray before = SerializePack(form.Document);
-    const QStringList items = ItemTexts(ui().TreasureList);
+    const QByteArray before = SerializePack(editor().document());
+    const QStringList items = m_w->itemTexts();
     const QString comments = ui().Comments->toPlainText();
     const QImage picture = ui().TreasureImage->image();
 
-    answerFileDialog(file.isEmpty() ? QString() : m_work->filePath(file));
+    m_w->files.answer(file.isEmpty() ? QString() : m_work->filePath(file));
     QTest::keyClick(ui().Comments, Qt::Key_O, Qt::ControlModifier);
 
-    QCOMPARE(m_messages.warnings,
-             warns ? QStringList{form.MessageTexts->line(8)} : QStringList());
+    QCOMPARE(m_w->messages.warnings(),
+             warns ? QStringList{editor().messageTexts().line(MessageLine::CannotOpen)} : QStringList());
     if (errorHas.isEmpty()) {
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY(m_w->messages.errors().isEmpty());
     } else {
-        QCOMPARE(m_errors.size(), 1);
-        QVERIFY2(m_errors.first().contains(errorHas), qPrintable(m_errors.first()));
+        QCOMPARE(m_w->messages.errors().size(), 1);
+        QVERIFY2(m_w->messages.errors().first().contains(errorHas), qPrintable(m_w->messages.errors().first()));
     }
-    QCOMPARE(SerializePack(form.Document), before);
-    QCOMPARE(ItemTexts(ui().TreasureList), items);
-    QCOMPARE(SelectedRow(ui().TreasureList), 2);
-    QCOMPARE(form.CurrentIndex, 2);
+    QCOMPARE(SerializePack(editor().document()), before);
+    QCOMPARE(m_w->itemTexts(), items);
+    QCOMPARE(m_w->selectedRow(), 2);
+    QCOMPARE(editor().currentIndex(), 2);
     QCOMPARE(ui().ShortName->text(), QStringLiteral("typed"));
     QCOMPARE(ui().Comments->toPlainText(), comments);
     QCOMPARE(ui().TreasureImage->image(), picture);
@@ -959,18 +862,18 @@ void TestMainWindow::letterSearchUsesItemTexts()
     QFETCH(QString, typed);
     QFETCH(int, selected);
     TMainForm &form = openWindow();
-    answerFileDialog(writePack(QStringLiteral("tzl3.pac"), threeEntryPack()));
+    m_w->files.answer(writePack(QStringLiteral("tzl3.pac"), threeEntryPack()));
     form.OpenTFileClick();
     clickItem(1);
     typeName(QStringLiteral("Zircon"));
     QTest::keyClick(ui().ShortName, Qt::Key_Return);
-    QCOMPARE(form.Document.entry(1)->Name, QByteArray("Zircon"));
+    QCOMPARE(editor().document().entry(1)->Name, QByteArray("Zircon"));
     clickItem(0);
 
     QTest::keyClicks(ui().TreasureList, typed);
-    QCOMPARE(SelectedRow(ui().TreasureList), selected);
-    QCOMPARE(form.CurrentIndex, selected);
-    QCOMPARE(ui().ShortName->text(), QString::fromLatin1(form.Document.entry(selected)->Name));
+    QCOMPARE(m_w->selectedRow(), selected);
+    QCOMPARE(editor().currentIndex(), selected);
+    QCOMPARE(ui().ShortName->text(), QString::fromLatin1(editor().document().entry(selected)->Name));
 }
 
 void TestMainWindow::memoEditsReachTheDocumentAtOnce()
@@ -978,7 +881,7 @@ void TestMainWindow::memoEditsReachTheDocumentAtOnce()
     TMainForm &form = openWindow();
     PackDocument pack = threeEntryPack();
     pack.CommentText = "lone\nLF";
-    answerFileDialog(writePack(QStringLiteral("tzl3.pac"), pack));
+    m_w->files.answer(writePack(QStringLiteral("tzl3.pac"), pack));
     form.OpenTFileClick();
     QCOMPARE(ui().Comments->toPlainText(), QStringLiteral("lone\nLF"));
 
@@ -990,10 +893,10 @@ void TestMainWindow::memoEditsReachTheDocumentAtOnce()
     QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("宝"));
     QApplication::sendEvent(ui().Comments, &typed);
     const QByteArray expected = "lone\r\nLFZ\r\n\x95\xf3";
-    QCOMPARE(form.Document.CommentText, expected);
+    QCOMPARE(editor().document().CommentText, expected);
 
     const QString path = m_work->filePath(QStringLiteral("tzlmemo.pac"));
-    answerFileDialog(path);
+    m_w->files.answer(path);
     QTest::keyClick(ui().Comments, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(savedPack(path).CommentText, expected);
     QCOMPARE(savedPack(path).DetailText, pack.DetailText);
@@ -1028,7 +931,7 @@ void TestMainWindow::savingUnchangedPackIsByteExact()
     pack.appendEntry(std::move(odd));
     pack.appendEntry(Entry("\xb1\xb2\xb3", false, Blue));
     const QString original = writePack(QStringLiteral("tzlodd.pac"), pack);
-    answerFileDialog(original);
+    m_w->files.answer(original);
     form.OpenTFileClick();
 
     if (handling == QLatin1String("tab")) {
@@ -1039,12 +942,12 @@ void TestMainWindow::savingUnchangedPackIsByteExact()
         ui().Copyright->setFocus();
         ui().Copyright->moveCursor(QTextCursor::End);
         QTest::keyClicks(ui().Copyright, QStringLiteral("x"));
-        QVERIFY(form.Document.CopyrightText != pack.CopyrightText);
+        QVERIFY(editor().document().CopyrightText != pack.CopyrightText);
         QTest::keyClick(ui().Copyright, Qt::Key_Backspace);
     }
 
     const QString copy = m_work->filePath(QStringLiteral("tzlcopy.pac"));
-    answerFileDialog(copy);
+    m_w->files.answer(copy);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(ReadFile(copy), ReadFile(original));
 }
@@ -1054,74 +957,124 @@ void TestMainWindow::dialogsProposeTheLastChosenName()
     TMainForm &form = openWindow();
     form.AddTreasureClick();
     const QString first = m_work->filePath(QStringLiteral("tzlfirst.pac"));
-    answerFileDialog(first);
+    m_w->files.answer(first);
     form.SaveTFileClick();
-    answerFileDialog(QString());
+    m_w->files.answer(QString());
     form.SaveTFileClick();
     // Opening a pack does not change what Save As proposes.
-    answerFileDialog(first);
+    m_w->files.answer(first);
     form.OpenTFileClick();
-    answerFileDialog(QString());
+    m_w->files.answer(QString());
     form.OpenTFileClick();
-    answerFileDialog(QString());
+    m_w->files.answer(QString());
     form.SaveTFileClick();
 
-    QCOMPARE(m_dialogsProposed.size(), 5);
-    QCOMPARE(QFileInfo(m_dialogsProposed.at(0)).fileName(), QStringLiteral("tzlxxx.pac"));
-    QCOMPARE(m_dialogsProposed.at(1), first);
-    QCOMPARE(m_dialogsProposed.at(3), first);
-    QCOMPARE(m_dialogsProposed.at(4), first);
-    QCOMPARE(form.SaveDialog()->nameFilters(), QStringList{QStringLiteral("tzl*.pac")});
-    QCOMPARE(form.OpenPictureDialog()->nameFilters(), QStringList{QStringLiteral("*.bmp")});
-    QCOMPARE(form.OpenPictureDialog()->defaultSuffix(), QStringLiteral("bmp"));
+    const QList<QueuedFileChooser::Asked> &asked = m_w->files.asked();
+    QCOMPARE(m_w->files.askedKinds(),
+             (QList<FileKind>{FileKind::SavePack, FileKind::SavePack, FileKind::OpenPack,
+                              FileKind::OpenPack, FileKind::SavePack}));
+    // The first Save As proposes "tzlxxx" (its dialog adds the suffix).
+    QCOMPARE(asked.at(0).proposed, QStringLiteral("tzlxxx"));
+    QCOMPARE(asked.at(1).proposed, first);
+    QCOMPARE(asked.at(3).proposed, first);
+    QCOMPARE(asked.at(4).proposed, first);
+    for (const QueuedFileChooser::Asked &dialog : asked)
+        QCOMPARE(dialog.owner.data(), &form);
 }
 
 void TestMainWindow::saveThroughTypedNameAddsSuffixAndReportsUnwritableFile()
 {
     TMainForm &form = openWindow();
     form.AddTreasureClick();
-    const auto typeInDialog = [this](const QString &dir, const QString &name) {
-        answerFileDialog(QString(), [dir, name](QFileDialog *dialog) {
-            dialog->setDirectory(dir);
+    {
+        const RealFileDialogs real;
+        const auto run = m_w->modals.onNext([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            dialog->setDirectory(m_work->path());
             auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             QVERIFY(edit);
             edit->setFocus();
             edit->clear();
-            QTest::keyClicks(edit, name);
+            QTest::keyClicks(edit, QStringLiteral("tzlnew"));
             QTest::keyClick(edit, Qt::Key_Return);
         });
-    };
-    typeInDialog(m_work->path(), QStringLiteral("tzlnew"));
-    QTest::keyClick(ui().ShortName, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(ui().ShortName, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(run->ran && !run->forced);
+    }
     const QString written = m_work->filePath(QStringLiteral("tzlnew.pac"));
     QVERIFY(QFile::exists(written));
     QCOMPARE(savedPack(written).entryCount(), 1);
-    QVERIFY(m_messages.warnings.isEmpty());
+    QVERIFY(m_w->messages.warnings().isEmpty());
 
     // A folder below a regular file cannot exist, so nothing can be written.
     const QString blocked = m_work->filePath(QStringLiteral("plainfile/tzlx.pac"));
     WriteFile(m_work->filePath(QStringLiteral("plainfile")), "x");
-    answerFileDialog(blocked);
+    m_w->files.answer(blocked);
     QTest::keyClick(ui().ShortName, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(m_messages.warnings, QStringList{form.MessageTexts->line(8)});
-    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(m_w->messages.warnings(), QStringList{editor().messageTexts().line(MessageLine::CannotOpen)});
+    QVERIFY(m_w->messages.errors().isEmpty());
 }
 
-// ---------------------------------------------------------------- picture
+// ---------------------------------------------------------------- drawing
 
-// Renders the window after opening a pack, for a look by eye; the file is
-// left in the test's working folder.
-void TestMainWindow::renderAfterOpening()
+// Each item shows its entry's picture at (15, 0) at its own size on the
+// item's background, and the entry's current name (not the item's own text)
+// below it; an empty name draws nothing.
+void TestMainWindow::listDrawsPicturesAndNames()
 {
     TMainForm &form = openWindow();
-    answerFileDialog(writePack(QStringLiteral("tzl3.pac"), threeEntryPack()));
+    PackDocument pack = threeEntryPack();
+    pack.appendEntry(Entry("", true, White));
+    m_w->files.answer(writePack(QStringLiteral("tzl4.pac"), pack));
     form.OpenTFileClick();
     ui().TreasureList->setFocus();
-    const QImage shot = form.grab().toImage();
-    QVERIFY(!shot.isNull());
-    const QString path = QDir::current().filePath(QStringLiteral("tst_mainwindow_window.png"));
-    QVERIFY(shot.save(path));
-    qInfo("window rendered to %s", qPrintable(path));
+    QCOMPARE(m_w->selectedRow(), 0);
+
+    const QPalette palette = ui().TreasureList->palette();
+    const QRgb base = palette.color(QPalette::Active, QPalette::Base).rgb();
+    const QRgb highlight = palette.color(QPalette::Active, QPalette::Highlight).rgb();
+    QImage shot = ui().TreasureList->viewport()->grab().toImage();
+    const int colours[] = {Red, Green, Blue, White};
+    for (int row = 0; row < 4; ++row) {
+        const QRect item = m_w->itemRect(row);
+        QCOMPARE(item.height(), 50);
+        const QRgb background = row == 0 ? highlight : base;
+        // The focus frame runs along the edges of the current item (row 0).
+        for (int y = 1; y < 32; ++y) {
+            QCOMPARE(shot.pixel(item.left() + 14, item.top() + y), background);
+            for (int x = 15; x < 15 + 32; ++x)
+                QCOMPARE(shot.pixel(item.left() + x, item.top() + y), PaletteRgb(colours[row]));
+            QCOMPARE(shot.pixel(item.left() + 47, item.top() + y), background);
+        }
+    }
+    // Below the picture the name is drawn: not for an empty name, and never
+    // the same for two different names.
+    const auto nameStrip = [&](int row) {
+        const QRect item = m_w->itemRect(row);
+        return shot.copy(item.left(), item.top() + 35, item.width(), 15);
+    };
+    const auto differsFrom = [](const QImage &strip, QRgb background) {
+        for (int y = 0; y < strip.height(); ++y)
+            for (int x = 0; x < strip.width(); ++x)
+                if (strip.pixel(x, y) != background)
+                    return true;
+        return false;
+    };
+    QVERIFY(differsFrom(nameStrip(0), highlight));
+    QVERIFY(differsFrom(nameStrip(1), base));
+    QVERIFY(!differsFrom(nameStrip(3), base));
+    QVERIFY(nameStrip(1) != nameStrip(2));
+
+    // Renamed "Gamma", item 1 draws what item 2 draws, though its own text
+    // stays "Beta".
+    clickItem(1);
+    typeName(QStringLiteral("Gamma"));
+    QTest::keyClick(ui().ShortName, Qt::Key_Return);
+    clickItem(0);
+    QCOMPARE(m_w->itemTexts().value(1), QStringLiteral("Beta"));
+    shot = ui().TreasureList->viewport()->grab().toImage();
+    QCOMPARE(nameStrip(1), nameStrip(2));
 }
 
 int main(int argc, char *argv[])
