@@ -89,8 +89,10 @@ void PackEditor::commitName(const QString &shown)
     TreasureEntry *entry = m_document.entry(m_currentIndex);
     if (!entry)
         return;
-    if (shown != DecodeCodePage(entry->Name))
-        entry->Name = EncodeCodePage(shown);
+    // A name shown as it was keeps its bytes, and the entry is unchanged.
+    if (shown == DecodeCodePage(entry->Name))
+        return;
+    entry->Name = EncodeCodePage(shown);
     emit entryChanged(m_currentIndex);
 }
 
@@ -99,7 +101,10 @@ void PackEditor::commitEnabled(bool enabled)
     TreasureEntry *entry = m_document.entry(m_currentIndex);
     if (!entry)
         return;
-    entry->Enabled = enabled ? 1 : 0;
+    const std::uint8_t flag = enabled ? 1 : 0;
+    if (entry->Enabled == flag)
+        return;
+    entry->Enabled = flag;
     emit entryChanged(m_currentIndex);
 }
 
