@@ -1,0 +1,220 @@
+// The treasure list's model over the pack editor, checked by Qt's model
+// tester while the window's commands change the document: the items' own
+// texts, the entries' names and their pictures.
+#include "code_page_text.h"
+#include "default_images.h"
+#include "hoardwick_application.h"
+#include "pack_io.h"
+#include "test_window.h"
+#include "treasure_list_model.h"
+
+#include <QAbstractItemModelTester>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Palette indices of the default palette: red, green and blue ramps.
+constexpr int Red = 215, Green = 225, Blue = 235;
+
+Bitmap SolidPicture(int colourIndex)
+{
+    return Bitmap::fromParts(32, 32, 8, DefaultPalette(), QByteArray(32 * 32, char(colourIndex)));
+}
+
+TARRAY Entry(const QByteArray &name, int colourIndex)
+{
+    TARRAY entry = TARRAY::NewEntry();
+    entry.Name = name;
+    entry.Image = SolidPicture(colourIndex);
+    return entry;
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestTreasureListModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void textsAndNames_data();
+    void textsAndNames();
+    void pictureIsSharedWithTheBox();
+
+private:
+    QAbstractItemModel *model() { return m_w->ui.TreasureList->model(); }
+    QStringList roleTexts(int role);
+    QString writePack(const QString &name, const PackDocument &document);
+
+    std::unique_ptr<TestWindow> m_w;
+    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<QAbstractItemModelTester> m_tester;
+};
+
+void TestTreasureListModel::init()
+{
+    m_w = std::make_unique<TestWindow>();
+    m_work = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_work->isValid());
+    QVERIFY(m_w->open());
+    QCOMPARE(model(), &m_w->form().treasureListModel());
+    // Checks the model's structure and signals after every change from now
+    // on; a fault fails the running test.
+    m_tester = std::make_unique<QAbstractItemModelTester>(
+        model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+}
+
+void TestTreasureListModel::cleanup()
+{
+    m_tester.reset();
+    QCOMPARE(m_w->modals.unexpected(), QStringList());
+    m_w.reset();
+    m_work.reset();
+}
+
+QStringList TestTreasureListModel::roleTexts(int role)
+{
+    QStringList texts;
+    for (int row = 0; row < model()->rowCount(); ++row)
+        texts.append(model()->index(row, 0).data(role).toString());
+    return texts;
+}
+
+QString TestTreasureListModel::writePack(const QString &name, const PackDocument &document)
+{
+    const QString path = m_work->filePath(name);
+    WriteFile(path, SerializePack(document));
+    return path;
+}
+
+void TestTreasureListModel::textsAndNames_data()
+{
+    // Steps: "open" (a pack of Alpha, Beta and a name that does not decode),
+    // "open empty" (a pack without entries), "add", "name <row> <text>"
+    // (the name typed into that item's entry and committed with Enter).
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("texts"); // Qt::DisplayRole
+    QTest::addColumn<QStringList>("names"); // NameRole
+
+    // Bytes that form no character show as the code page's decoder shows them.
+    const QString odd = DecodeCodePage("bad\x82");
+    QTest::newRow("names as read")
+        << QStringList{"open"} << QStringList{"Alpha", "Beta", odd} << QStringList{"Alpha", "Beta", odd};
+    QTest::newRow("added entries by their slot")
+        << QStringList{"add", "add"} << QStringList{"NewT0", "NewT1"} << QStringList{"New", "New"};
+    QTest::newRow("added after opening")
+        << QStringList{"open", "add"} << QStringList{"Alpha", "Beta", odd, "NewT3"}
+        << QStringList{"Alpha", "Beta", odd, "New"};
+    QTest::newRow("a committed name is no item text")
+        << QStringList{"open", "name 1 Zircon"} << QStringList{"Alpha", "Beta", odd}
+        << QStringList{"Alpha", "Zircon", odd};
+    QTest::newRow("an added entry renamed")
+        << QStringList{"add", "add", "name 0 Ruby"} << QStringList{"NewT0", "NewT1"}
+        << QStringList{"Ruby", "New"};
+    QTest::newRow("reading again")
+        << QStringList{"open", "name 0 Zircon", "add", "open"} << QStringList{"Alpha", "Beta", odd}
+        << QStringList{"Alpha", "Beta", odd};
+    QTest::newRow("a pack without entries")
+        << QStringList{"add", "name 0 Ruby", "open empty"} << QStringList() << QStringList();
+}
+
+void TestTreasureListModel::textsAndNames()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, names);
+    PackDocument three;
+    three.appendEntry(Entry("Alpha", Red));
+    three.appendEntry(Entry("Beta", Green));
+    three.appendEntry(Entry("bad\x82", Blue));
+    const QString pack = writePack(QStringLiteral("tzl3.pac"), three);
+    const QString empty = writePack(QStringLiteral("tzl0.pac"), PackDocument());
+
+    for (const QString &step : std::as_const(steps)) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        if (words.first() == QLatin1String("open")) {
+            m_w->files.answer(words.size() > 1 ? empty : pack);
+            m_w->form().OpenTFileClick();
+        } else if (words.first() == QLatin1String("add")) {
+            m_w->form().AddTreasureClick();
+        } else {
+            m_w->clickItem(words.at(1).toInt());
+            m_w->typeName(words.at(2));
+            QTest::keyClick(m_w->ui.ShortName, Qt::Key_Return);
+        }
+    }
+    QCOMPARE(model()->rowCount(), m_w->editor().entryCount());
+    QCOMPARE(roleTexts(Qt::DisplayRole), texts);
+    QCOMPARE(roleTexts(TreasureListModel::NameRole), names);
+    QCOMPARE(m_w->messages.shown().size(), 0);
+}
+
+// The picture is converted once after each change and shared: the list
+// item and the picture box show the same image.
+void TestTreasureListModel::pictureIsSharedWithTheBox()
+{
+    PackDocument two;
+    two.appendEntry(Entry("Alpha", Red));
+    two.appendEntry(Entry("Beta", Green));
+    m_w->files.answer(writePack(QStringLiteral("tzl2.pac"), two));
+    m_w->form().OpenTFileClick();
+
+    const auto picture = [this](int row) {
+        return model()->index(row, 0).data(TreasureListModel::PictureRole).value<QImage>();
+    };
+    const QImage first = picture(0);
+    const QImage second = picture(1);
+    QCOMPARE(first.pixel(16, 16), SolidPicture(Red).pixelRgb(16, 16));
+    QCOMPARE(first.cacheKey(), m_w->ui.TreasureImage->image().cacheKey());
+    // Asked again without a change, the same image.
+    QCOMPARE(picture(0).cacheKey(), first.cacheKey());
+
+    // Load from bitmapfile into the picture of entry 0.
+    const QString file = m_work->filePath(QStringLiteral("blue.bmp"));
+    WriteFile(file, SolidPicture(Blue).toBytes());
+    QSignalSpy changed(model(), &QAbstractItemModel::dataChanged);
+    m_w->files.answer(file);
+    QTest::mouseClick(m_w->ui.TreasureImage, Qt::LeftButton);
+    m_w->form().OpenBMPClick();
+    QCOMPARE(m_w->messages.shown().size(), 0);
+
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 0);
+    QCOMPARE(changed.first().at(1).value<QModelIndex>().row(), 0);
+    QVERIFY(changed.first().at(2).value<QList<int>>().contains(TreasureListModel::PictureRole));
+    const QImage loaded = picture(0);
+    QVERIFY(loaded.cacheKey() != first.cacheKey());
+    QCOMPARE(loaded.pixel(16, 16), SolidPicture(Blue).pixelRgb(16, 16));
+    QCOMPARE(loaded.cacheKey(), m_w->ui.TreasureImage->image().cacheKey());
+    // The other entry keeps its image.
+    QCOMPARE(picture(1).cacheKey(), second.cacheKey());
+
+    // Showing the other entry and coming back shows the one image again.
+    m_w->clickItem(1);
+    QCOMPARE(m_w->ui.TreasureImage->image().cacheKey(), second.cacheKey());
+    m_w->clickItem(0);
+    QCOMPARE(m_w->ui.TreasureImage->image().cacheKey(), loaded.cacheKey());
+}
+
+int main(int argc, char *argv[])
+{
+    HoardwickApplication app(argc, argv);
+    TestTreasureListModel test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_treasure_list_model.moc"
