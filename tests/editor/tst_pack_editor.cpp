@@ -1,0 +1,612 @@
+// The pack editor on its own, without any widget: the document it owns,
+// the current entry, the commits, the pack texts, the image commands that
+// need no paint program, and the signals the views follow.
+#include "code_page_text.h"
+#include "default_images.h"
+#include "language_file_path.h"
+#include "message_line.h"
+#include "pack_editor.h"
+#include "program_folder.h"
+#include "settings_folder.h"
+#include "settings_store.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(PackText)
+Q_DECLARE_METATYPE(ImageTag)
+
+namespace {
+
+// Palette indices of the default palette: white, red, green, blue, black.
+constexpr int White = 0, Red = 215, Green = 225, Blue = 235, Black = 255;
+
+Bitmap SolidPicture(int colourIndex, int side = 32)
+{
+    return Bitmap::fromParts(side, side, 8, DefaultPalette(),
+                             QByteArray(side * ((side + 3) / 4 * 4), char(colourIndex)));
+}
+
+// A red square (8..23 both ways) on black.
+Bitmap RedOnBlack()
+{
+    QByteArray rows(32 * 32, char(Black));
+    for (int y = 8; y < 24; ++y)
+        for (int x = 8; x < 24; ++x)
+            rows[y * 32 + x] = char(Red);
+    return Bitmap::fromParts(32, 32, 8, DefaultPalette(), rows);
+}
+
+TARRAY Entry(const QByteArray &name, bool enabled, const Bitmap &picture)
+{
+    TARRAY entry = TARRAY::NewEntry();
+    entry.Name = name;
+    entry.Enabled = enabled ? 1 : 0;
+    entry.Image = picture;
+    return entry;
+}
+
+PackDocument ThreeEntries()
+{
+    PackDocument document;
+    document.DetailText = "one\r\ntwo\rthree\nfour";
+    document.CommentText = "\x81\x40wide space";
+    document.CopyrightText = "(c)\xa0\x80";
+    document.PackCode = {{'Q', 'X', '7', '2'}};
+    document.appendEntry(Entry("Alpha", true, SolidPicture(Red)));
+    document.appendEntry(Entry("bad\x82", false, SolidPicture(Green)));
+    document.appendEntry(Entry("Gamma", true, RedOnBlack()));
+    return document;
+}
+
+// What the image commands showed the user.
+struct Prompted
+{
+    QList<MessageLine::Line> warnings;
+    int questions = 0;
+    bool answer = true;
+
+    EditorPrompts prompts()
+    {
+        EditorPrompts prompts;
+        prompts.accept.warn = [this](MessageLine::Line line) { warnings.append(line); };
+        prompts.accept.askPalette = [this] {
+            ++questions;
+            return answer;
+        };
+        prompts.paintWaitBegins = [] { QFAIL("no paint program may run"); };
+        prompts.paintWaitEnds = [] {};
+        return prompts;
+    }
+};
+
+// Every signal of one editor.
+struct Signals
+{
+    explicit Signals(const PackEditor &editor)
+        : replaced(&editor, &PackEditor::documentReplaced)
+        , added(&editor, &PackEditor::entryAdded)
+        , changed(&editor, &PackEditor::entryChanged)
+    {
+    }
+    int count() const { return int(replaced.size() + added.size() + changed.size()); }
+    QSignalSpy replaced;
+    QSignalSpy added;
+    QSignalSpy changed;
+};
+
+} // namespace
+
+class TestPackEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsEmptyInTheStoredLanguage();
+    void languageTables_data();
+    void languageTables();
+
+    void openReplacesTheDocument();
+    void openWithoutEntriesLeavesNoCurrentEntry();
+    void failedOpenChangesNothing_data();
+    void failedOpenChangesNothing();
+    void saveWritesTheDocumentAsItIs();
+
+    void addAppendsAndSelects();
+    void addWhenFull();
+
+    void commitName_data();
+    void commitName();
+    void commitEnabled_data();
+    void commitEnabled();
+    void withoutCurrentEntryNothingHappens();
+
+    void packTextKeepsExactBytes_data();
+    void packTextKeepsExactBytes();
+
+    void makeMask();
+    void loadImageFile_data();
+    void loadImageFile();
+
+private:
+    // An editor over the shipped program folder with the three-entry pack
+    // open and entry `current` current.
+    PackEditor &openThree(int current = 0);
+    QString writePack(const QString &name, const PackDocument &document);
+    QString writeFile(const QString &name, const QByteArray &bytes);
+
+    std::unique_ptr<SettingsFolder> m_settings;
+    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<PackEditor> m_editor;
+};
+
+void TestPackEditor::init()
+{
+    m_settings = std::make_unique<SettingsFolder>();
+    m_work = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_work->isValid());
+}
+
+void TestPackEditor::cleanup()
+{
+    m_editor.reset();
+    m_work.reset();
+    m_settings.reset();
+}
+
+QString TestPackEditor::writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_work->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture %s", qPrintable(path));
+    return path;
+}
+
+QString TestPackEditor::writePack(const QString &name, const PackDocument &document)
+{
+    return writeFile(name, SerializePack(document));
+}
+
+PackEditor &TestPackEditor::openThree(int current)
+{
+    m_editor = std::make_unique<PackEditor>(ShippedProgramDir());
+    const PackStatus status = m_editor->openPack(writePack(QStringLiteral("tzl3.pac"), ThreeEntries()));
+    if (!status.ok())
+        qFatal("cannot open the fixture pack: %s", qPrintable(status.message));
+    m_editor->setCurrentIndex(current);
+    return *m_editor;
+}
+
+// ---- language ------------------------------------------------------------------
+
+void TestPackEditor::startsEmptyInTheStoredLanguage()
+{
+    {
+        PackEditor first(ShippedProgramDir());
+        QCOMPARE(first.langCode(), QStringLiteral("en"));
+        QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
+        QCOMPARE(first.entryCount(), 0);
+        QCOMPARE(first.currentEntry(), nullptr);
+        QCOMPARE(first.imageTag(), ImageTag::NoBox);
+        QCOMPARE(first.menuTexts().count(), 0);
+        QCOMPARE(first.programDir(), ShippedProgramDir());
+    }
+    SettingsStore::WriteString(QStringLiteral("LANG"), QStringLiteral("ja"));
+    QCOMPARE(PackEditor(ShippedProgramDir()).langCode(), QStringLiteral("ja"));
+}
+
+void TestPackEditor::languageTables_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("missing"); // the file that cannot be read, or empty
+    QTest::addRow("all three") << QStringLiteral("en") << QString();
+    QTest::addRow("no menus") << QStringLiteral("zz") << QStringLiteral("hkmenuitems");
+    QTest::addRow("no labels") << QStringLiteral("tt") << QStringLiteral("hklabels");
+    QTest::addRow("no messages") << QStringLiteral("tt") << QStringLiteral("hkmessages");
+}
+
+// The tables of LangCode, read in order; a file that cannot be read stops
+// the loading there and names the file, the tables before it stay loaded.
+void TestPackEditor::languageTables()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, missing);
+    ProgramFolder folder;
+    folder.addLanguage(QStringLiteral("tt"), "menu\r\n", "label\r\n", "message\r\n");
+    if (!missing.isEmpty())
+        folder.remove(QStringLiteral("ltexts/%1.%2").arg(missing, code));
+    PackEditor editor(folder.path());
+    editor.setLangCode(code);
+
+    if (missing.isEmpty()) {
+        editor.loadLanguageTables();
+    } else {
+        try {
+            editor.loadLanguageTables();
+            QFAIL("no FileOpenError");
+        } catch (const FileOpenError &e) {
+            const QString path = LanguageFilePath(folder.path(), missing, code);
+            QVERIFY2(QString::fromUtf8(e.what()).contains(path), e.what());
+        }
+    }
+    const bool menus = missing.isEmpty() || missing != QLatin1String("hkmenuitems");
+    const bool labels = missing.isEmpty() || missing == QLatin1String("hkmessages");
+    QCOMPARE(editor.menuTexts().count() > 0, menus);
+    QCOMPARE(editor.labelTexts().count() > 0, labels);
+    QCOMPARE(editor.messageTexts().count() > 0, missing.isEmpty());
+    if (missing.isEmpty())
+        QCOMPARE(editor.labelTexts().line(LabelLine::ProgramName), QStringLiteral("Hoardwick"));
+}
+
+// ---- open and save -----------------------------------------------------------
+
+void TestPackEditor::openReplacesTheDocument()
+{
+    m_editor = std::make_unique<PackEditor>(ShippedProgramDir());
+    m_editor->addEntry();
+    m_editor->addEntry();
+    Signals spies(*m_editor);
+
+    const PackStatus status = m_editor->openPack(writePack(QStringLiteral("tzl3.pac"), ThreeEntries()));
+    QVERIFY(status.ok());
+    QCOMPARE(spies.replaced.size(), 1);
+    QCOMPARE(spies.count(), 1);
+    QCOMPARE(m_editor->document(), ThreeEntries());
+    QCOMPARE(m_editor->currentIndex(), 0);
+    QCOMPARE(m_editor->currentEntry()->Name, QByteArray("Alpha"));
+    QCOMPARE(m_editor->packText(PackText::Detail), QStringLiteral("one\ntwo\nthree\nfour"));
+
+    // Opened again from entry 2, the first entry is the current one again.
+    m_editor->setCurrentIndex(2);
+    QCOMPARE(m_editor->currentIndex(), 2);
+    QVERIFY(m_editor->openPack(m_work->filePath(QStringLiteral("tzl3.pac"))).ok());
+    QCOMPARE(m_editor->currentIndex(), 0);
+    QCOMPARE(spies.replaced.size(), 2);
+    // An empty slot is never made current.
+    m_editor->setCurrentIndex(3);
+    QCOMPARE(m_editor->currentIndex(), 0);
+    QCOMPARE(spies.count(), 2);
+}
+
+void TestPackEditor::openWithoutEntriesLeavesNoCurrentEntry()
+{
+    PackEditor &editor = openThree(2);
+    PackDocument empty;
+    empty.CommentText = "Nothing here";
+    QVERIFY(editor.openPack(writePack(QStringLiteral("tzl0.pac"), empty)).ok());
+    QCOMPARE(editor.entryCount(), 0);
+    QCOMPARE(editor.currentEntry(), nullptr);
+    QCOMPARE(editor.packText(PackText::Comment), QStringLiteral("Nothing here"));
+}
+
+void TestPackEditor::failedOpenChangesNothing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes"); // written to file unless empty
+    QTest::addColumn<int>("code");         // PackStatus::Code
+    QTest::addColumn<int>("messageLine");
+
+    QTest::addRow("missing file") << QStringLiteral("tzlmissing.pac") << QByteArray()
+                                  << int(PackStatus::Code::CannotOpen) << int(MessageLine::CannotOpen);
+    QTest::addRow("a folder") << QString() << QByteArray() << int(PackStatus::Code::CannotOpen)
+                              << int(MessageLine::CannotOpen);
+    QTest::addRow("cut short") << QStringLiteral("tzlcut.pac")
+                               << SerializePack(ThreeEntries()).left(500)
+                               << int(PackStatus::Code::Damaged) << -1;
+}
+
+void TestPackEditor::failedOpenChangesNothing()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, code);
+    QFETCH(int, messageLine);
+    PackEditor &editor = openThree(2);
+    editor.setPackText(PackText::Comment, QStringLiteral("edited"));
+    editor.commitName(QStringLiteral("Typed"));
+    const PackDocument before = editor.document();
+    const QString path = file.isEmpty() ? m_work->path()
+                         : bytes.isEmpty() ? m_work->filePath(file)
+                                           : writeFile(file, bytes);
+    Signals spies(editor);
+
+    const PackStatus status = editor.openPack(path);
+    QCOMPARE(int(status.code), code);
+    QCOMPARE(status.messageLine(), messageLine);
+    QCOMPARE(spies.count(), 0);
+    QCOMPARE(editor.document(), before);
+    QCOMPARE(editor.currentIndex(), 2);
+    QCOMPARE(editor.packText(PackText::Comment), QStringLiteral("edited"));
+    // What the memos were filled with at the last open still counts.
+    editor.setPackText(PackText::Comment, MemoTextFromBytes(ThreeEntries().CommentText));
+    QCOMPARE(editor.document().CommentText, ThreeEntries().CommentText);
+}
+
+void TestPackEditor::saveWritesTheDocumentAsItIs()
+{
+    PackEditor &editor = openThree(1);
+    editor.commitName(QStringLiteral("Beta"));
+    const PackDocument before = editor.document();
+    Signals spies(editor);
+    const QString path = m_work->filePath(QStringLiteral("tzlsaved.pac"));
+    QVERIFY(editor.savePackAs(path).ok());
+    PackDocument saved;
+    QVERIFY(ReadPack(path, saved).ok());
+    QCOMPARE(saved, before);
+    QCOMPARE(editor.document(), before);
+    QCOMPARE(spies.count(), 0);
+    // A file that cannot be made is reported with the open failure's line.
+    const PackStatus failed = editor.savePackAs(m_work->filePath(QStringLiteral("no/such/folder.pac")));
+    QCOMPARE(failed.messageLine(), int(MessageLine::CannotOpen));
+}
+
+// ---- add -----------------------------------------------------------------------
+
+void TestPackEditor::addAppendsAndSelects()
+{
+    PackEditor &editor = openThree(0);
+    Signals spies(editor);
+    QCOMPARE(editor.addEntry(), 3);
+    QCOMPARE(editor.addEntry(), 4);
+    QCOMPARE(spies.added.size(), 2);
+    QCOMPARE(spies.added.at(0).at(0).toInt(), 3);
+    QCOMPARE(spies.added.at(1).at(0).toInt(), 4);
+    QCOMPARE(spies.count(), 2);
+    QCOMPARE(editor.currentIndex(), 4);
+    QCOMPARE(*editor.entry(3), TARRAY::NewEntry());
+    QCOMPARE(*editor.entry(4), TARRAY::NewEntry());
+    QCOMPARE(*editor.entry(2), *ThreeEntries().entry(2));
+}
+
+void TestPackEditor::addWhenFull()
+{
+    m_editor = std::make_unique<PackEditor>(ShippedProgramDir());
+    for (int slot = 0; slot < PackDocument::MaxEntries; ++slot)
+        QCOMPARE(m_editor->addEntry(), slot);
+    m_editor->setCurrentIndex(7);
+    Signals spies(*m_editor);
+    QCOMPARE(m_editor->addEntry(), -1);
+    QCOMPARE(m_editor->entryCount(), PackDocument::MaxEntries);
+    QCOMPARE(m_editor->currentIndex(), 7);
+    QCOMPARE(spies.count(), 0);
+}
+
+// ---- commits -------------------------------------------------------------------
+
+void TestPackEditor::commitName_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("changes");
+
+    QTest::addRow("unchanged") << 0 << QStringLiteral("Alpha") << QByteArray("Alpha") << false;
+    QTest::addRow("bytes that do not decode, shown unchanged")
+        << 1 << DecodeCodePage("bad\x82") << QByteArray("bad\x82") << false;
+    QTest::addRow("bytes that do not decode, replaced")
+        << 1 << QStringLiteral("good") << QByteArray("good") << true;
+    QTest::addRow("typed") << 0 << QStringLiteral("Ruby") << QByteArray("Ruby") << true;
+    QTest::addRow("Japanese") << 2 << QString::fromUtf8("宝石") << QByteArray("\x95\xf3\x90\xce")
+                              << true;
+    QTest::addRow("not in the code page") << 2 << QString::fromUtf8("a€b") << QByteArray("a?b")
+                                          << true;
+    QTest::addRow("emptied") << 0 << QString() << QByteArray() << true;
+}
+
+// The name goes into the current entry only, and only a change is signalled.
+void TestPackEditor::commitName()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, changes);
+    PackEditor &editor = openThree(slot);
+    Signals spies(editor);
+
+    editor.commitName(shown);
+    QCOMPARE(editor.entry(slot)->Name, stored);
+    QCOMPARE(spies.changed.size(), changes ? 1 : 0);
+    if (changes)
+        QCOMPARE(spies.changed.first().at(0).toInt(), slot);
+    QCOMPARE(spies.count(), spies.changed.size());
+    for (int other = 0; other < 3; ++other) {
+        if (other != slot)
+            QCOMPARE(*editor.entry(other), *ThreeEntries().entry(other));
+    }
+}
+
+void TestPackEditor::commitEnabled_data()
+{
+    QTest::addColumn<int>("slot"); // entry 0 is enabled, entry 1 not
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("changes");
+    QTest::addRow("cleared") << 0 << false << true;
+    QTest::addRow("set") << 1 << true << true;
+    QTest::addRow("set as it was") << 0 << true << false;
+    QTest::addRow("cleared as it was") << 1 << false << false;
+}
+
+void TestPackEditor::commitEnabled()
+{
+    QFETCH(int, slot);
+    QFETCH(bool, enabled);
+    QFETCH(bool, changes);
+    PackEditor &editor = openThree(slot);
+    Signals spies(editor);
+    editor.commitEnabled(enabled);
+    QCOMPARE(editor.entry(slot)->Enabled, std::uint8_t(enabled ? 1 : 0));
+    QCOMPARE(spies.changed.size(), changes ? 1 : 0);
+    QCOMPARE(spies.count(), spies.changed.size());
+}
+
+// No entry, no current entry: the commits and the image commands change
+// nothing and ask nothing.
+void TestPackEditor::withoutCurrentEntryNothingHappens()
+{
+    m_editor = std::make_unique<PackEditor>(ShippedProgramDir());
+    const QString picture = writeFile(QStringLiteral("red.bmp"), SolidPicture(Red).toBytes());
+    SettingsStore::WriteString(QStringLiteral("GEDIT"), QStringLiteral("/bin/true"));
+    Signals spies(*m_editor);
+    Prompted prompted;
+
+    m_editor->commitName(QStringLiteral("Ghost"));
+    m_editor->commitEnabled(false);
+    m_editor->makeMask();
+    m_editor->setImageTag(ImageTag::Picture);
+    m_editor->loadImageFile(picture, prompted.prompts());
+    m_editor->editImage(prompted.prompts());
+
+    QCOMPARE(spies.count(), 0);
+    QCOMPARE(prompted.warnings, QList<MessageLine::Line>());
+    QCOMPARE(prompted.questions, 0);
+    QCOMPARE(m_editor->entryCount(), 0);
+}
+
+// ---- pack texts ----------------------------------------------------------------
+
+void TestPackEditor::packTextKeepsExactBytes_data()
+{
+    QTest::addColumn<PackText>("which");
+    QTest::addColumn<QStringList>("shown"); // the memo's texts, one after the other
+    QTest::addColumn<QByteArray>("stored");
+
+    const PackDocument three = ThreeEntries();
+    const QString detail = MemoTextFromBytes(three.DetailText);
+    QTest::addRow("mixed line ends shown unchanged")
+        << PackText::Detail << QStringList{detail} << three.DetailText;
+    QTest::addRow("edited: CR LF throughout")
+        << PackText::Detail << QStringList{detail + QStringLiteral("!")}
+        << QByteArray("one\r\ntwo\r\nthree\r\nfour!");
+    QTest::addRow("edited and back")
+        << PackText::Detail << QStringList{detail + QStringLiteral("!"), detail} << three.DetailText;
+    QTest::addRow("a double-byte space")
+        << PackText::Comment << QStringList{MemoTextFromBytes(three.CommentText)}
+        << three.CommentText;
+    // The memo shows a no-break space as a space, and 0x80 as no character.
+    QTest::addRow("bytes the memo cannot give back")
+        << PackText::Copyright << QStringList{MemoTextFromBytes(three.CopyrightText)}
+        << three.CopyrightText;
+    QTest::addRow("emptied") << PackText::Copyright << QStringList{QString()} << QByteArray();
+}
+
+void TestPackEditor::packTextKeepsExactBytes()
+{
+    QFETCH(PackText, which);
+    QFETCH(QStringList, shown);
+    QFETCH(QByteArray, stored);
+    PackEditor &editor = openThree();
+    Signals spies(editor);
+    for (const QString &text : std::as_const(shown))
+        editor.setPackText(which, text);
+    const PackDocument &document = editor.document();
+    const QByteArray &bytes = which == PackText::Detail    ? document.DetailText
+                              : which == PackText::Comment ? document.CommentText
+                                                           : document.CopyrightText;
+    QCOMPARE(bytes, stored);
+    QCOMPARE(editor.packText(which), shown.last());
+    QCOMPARE(spies.count(), 0);
+    // The other texts stay as they were read.
+    if (which != PackText::Detail)
+        QCOMPARE(document.DetailText, ThreeEntries().DetailText);
+    if (which != PackText::Copyright)
+        QCOMPARE(document.CopyrightText, ThreeEntries().CopyrightText);
+}
+
+// ---- image commands ----------------------------------------------------------
+
+// White where the picture is black, black elsewhere, into the current
+// entry's mask; the picture stays.
+void TestPackEditor::makeMask()
+{
+    PackEditor &editor = openThree(2);
+    Signals spies(editor);
+    editor.makeMask();
+    const Bitmap &mask = editor.currentEntry()->Mask;
+    QCOMPARE(mask.width(), 32);
+    QCOMPARE(mask.bitsPerPixel(), 1);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const bool inSquare = x >= 8 && x < 24 && y >= 8 && y < 24;
+            QCOMPARE(mask.pixelRgb(x, y) & 0xFFFFFF, inSquare ? 0x000000u : 0xFFFFFFu);
+        }
+    }
+    QCOMPARE(editor.currentEntry()->Image, RedOnBlack());
+    QCOMPARE(spies.changed.size(), 1);
+    QCOMPARE(spies.changed.first().at(0).toInt(), 2);
+    QCOMPARE(*editor.entry(0), *ThreeEntries().entry(0));
+}
+
+void TestPackEditor::loadImageFile_data()
+{
+    QTest::addColumn<ImageTag>("tag");
+    QTest::addColumn<QByteArray>("file"); // empty: no such file
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QList<MessageLine::Line>>("warnings");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("stored");
+
+    std::vector<Bitmap::Color> reversed = DefaultPalette();
+    std::reverse(reversed.begin(), reversed.end());
+    const QByteArray foreign =
+        Bitmap::fromParts(32, 32, 8, reversed, QByteArray(32 * 32, char(3))).toBytes();
+    const QByteArray blue = SolidPicture(Blue).toBytes();
+    using Lines = QList<MessageLine::Line>;
+    QTest::addRow("picture") << ImageTag::Picture << blue << true << Lines() << 0 << true;
+    QTest::addRow("foreign palette, Yes") << ImageTag::Picture << foreign << true << Lines() << 1
+                                          << true;
+    QTest::addRow("foreign palette, No") << ImageTag::Picture << foreign << false << Lines() << 1
+                                         << false;
+    QTest::addRow("too small") << ImageTag::Picture << SolidPicture(Blue, 16).toBytes() << true
+                               << Lines{MessageLine::WrongSize} << 0 << false;
+    QTest::addRow("no such file") << ImageTag::Picture << QByteArray() << true
+                                  << Lines{MessageLine::CannotOpen} << 0 << false;
+    QTest::addRow("mask, palette not judged") << ImageTag::Mask << foreign << false << Lines() << 0
+                                              << true;
+    QTest::addRow("no box pressed: the mask") << ImageTag::NoBox << blue << false << Lines() << 0
+                                              << true;
+}
+
+// Into the current entry's picture or mask, as the tag says, when the rules
+// accept the file; only a stored bitmap is signalled.
+void TestPackEditor::loadImageFile()
+{
+    QFETCH(ImageTag, tag);
+    QFETCH(QByteArray, file);
+    QFETCH(bool, answer);
+    QFETCH(QList<MessageLine::Line>, warnings);
+    QFETCH(int, questions);
+    QFETCH(bool, stored);
+    PackEditor &editor = openThree(1);
+    editor.setImageTag(tag);
+    const QString path = file.isEmpty() ? m_work->filePath(QStringLiteral("missing.bmp"))
+                                        : writeFile(QStringLiteral("chosen.bmp"), file);
+    const TARRAY before = *editor.currentEntry();
+    Signals spies(editor);
+    Prompted prompted;
+    prompted.answer = answer;
+
+    editor.loadImageFile(path, prompted.prompts());
+
+    QCOMPARE(prompted.warnings, warnings);
+    QCOMPARE(prompted.questions, questions);
+    QCOMPARE(spies.changed.size(), stored ? 1 : 0);
+    QCOMPARE(spies.count(), spies.changed.size());
+    const bool picture = tag == ImageTag::Picture;
+    const Bitmap loaded = stored ? *Bitmap::fromBytes(file) : Bitmap();
+    const TARRAY &entry = *editor.currentEntry();
+    QCOMPARE(picture ? entry.Image : entry.Mask,
+             stored ? loaded : (picture ? before.Image : before.Mask));
+    QCOMPARE(picture ? entry.Mask : entry.Image, picture ? before.Mask : before.Image);
+    QCOMPARE(editor.imageTag(), tag);
+}
+
+QTEST_GUILESS_MAIN(TestPackEditor)
+#include "tst_pack_editor.moc"
