@@ -8,6 +8,7 @@
 #include "pack_io.h"
 #include "settings_store.h"
 #include "test_window.h"
+#include "text_table.h"
 #include "treasure_list_model.h"
 
 #include <QDir>

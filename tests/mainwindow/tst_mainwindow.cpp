@@ -14,9 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -24,7 +22,6 @@
 #include <QtEndian>
 
 #include <memory>
-#include <optional>
 
 namespace {
 
