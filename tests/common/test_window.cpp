@@ -54,6 +54,18 @@ TestWindow::~TestWindow()
     m_form.reset();
 }
 
+QStringList TestWindow::leftovers() const
+{
+    QStringList left;
+    for (const QString &window : modals.unexpected())
+        left.append(QStringLiteral("unexpected modal window %1").arg(window));
+    if (modals.waiting() > 0)
+        left.append(QStringLiteral("%1 modal handler(s) never ran").arg(modals.waiting()));
+    for (const QString &answer : files.unused())
+        left.append(QStringLiteral("file dialog answer never asked for: \"%1\"").arg(answer));
+    return left;
+}
+
 ProgramFolder &TestWindow::programFolder()
 {
     if (!m_programFolder)

@@ -83,6 +83,11 @@ public:
     QueuedFileChooser files;
     ModalDriver modals;
 
+    // What a test left undone or did not expect: modal windows that came up
+    // with no handler, handlers whose window never came, file names queued
+    // but never asked for. Empty after a test that went as planned.
+    QStringList leftovers() const;
+
     // A program folder of this test's own (made when first asked for).
     ProgramFolder &programFolder();
 

@@ -174,7 +174,7 @@ void TestDialogs::init()
 
 void TestDialogs::cleanup()
 {
-    QCOMPARE(m_w->modals.unexpected(), QStringList());
+    QCOMPARE(m_w->leftovers(), QStringList());
     m_w.reset();
 }
 

@@ -195,7 +195,7 @@ void TestImageCommands::init()
 
 void TestImageCommands::cleanup()
 {
-    QCOMPARE(m_w->modals.unexpected(), QStringList());
+    QCOMPARE(m_w->leftovers(), QStringList());
     m_w.reset();
     // Whatever a test left in the temporary folder must not reach the next.
     for (const QString &name : tempFolderEntries())

@@ -151,7 +151,7 @@ void TestMainWindow::init()
 
 void TestMainWindow::cleanup()
 {
-    QCOMPARE(m_w->modals.unexpected(), QStringList());
+    QCOMPARE(m_w->leftovers(), QStringList());
     m_w.reset();
     m_work.reset();
 }

@@ -81,7 +81,7 @@ void TestTreasureListModel::init()
 void TestTreasureListModel::cleanup()
 {
     m_tester.reset();
-    QCOMPARE(m_w->modals.unexpected(), QStringList());
+    QCOMPARE(m_w->leftovers(), QStringList());
     m_w.reset();
     m_work.reset();
 }
