@@ -208,8 +208,10 @@ void TestMainWindow::startUpShowsTheWindowAndWritesTheDefaultLanguage()
     QString caption, programDir;
     QTimer::singleShot(0, this, [&] {
         TMainForm *form = ShownMainForm();
-        if (!form)
+        if (!form) {
+            QCoreApplication::quit(); // no window to close: end the loop
             return;
+        }
         shown = form->isVisible();
         caption = form->windowTitle();
         programDir = form->editor().programDir();
@@ -237,13 +239,16 @@ void TestMainWindow::startUpWithoutLanguageFilesEndsWithoutWindow()
         windowShown = true;
         if (TMainForm *form = ShownMainForm())
             form->close();
+        else
+            QCoreApplication::quit();
     });
     guard.start(0);
     QCOMPARE(RunEditor(*qApp), 0);
     QVERIFY(!windowShown);
     QCOMPARE(ShownMainForm(), nullptr);
-    QCOMPARE(m_w->messages.errors().size(), 1);
-    QVERIFY2(m_w->messages.errors().first().contains(QStringLiteral("hkmenuitems.zz")), qPrintable(m_w->messages.errors().first()));
+    const QStringList errors = m_w->messages.errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(QStringLiteral("hkmenuitems.zz")), qPrintable(errors.first()));
 }
 
 // ---------------------------------------------------------------- language
