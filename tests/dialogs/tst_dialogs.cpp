@@ -102,7 +102,7 @@ struct AboutBox
     bool complete = false;
 };
 
-// The first count lines of a shipped English file, each ended by CR LF.
+// The lines of a shipped English language file.
 Lines ShippedEnglishLines(const char *baseName)
 {
     return TextTable::SplitLines(
