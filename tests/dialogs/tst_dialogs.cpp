@@ -1,5 +1,6 @@
 #include "app/hoardwick_application.h"
 #include "app/main_form.h"
+#include "code_page.h"
 #include "locale/language_file_path.h"
 #include "locale/settings_store.h"
 #include "locale/t_about_box.h"
@@ -21,7 +22,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
-#include <QStringEncoder>
 #include <QWindow>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -418,7 +418,7 @@ void TestDialogs::languageLineRules()
     QFETCH(QByteArray, line);
     QFETCH(QString, code);
     const QString dir = makeProgramDir({line, "English en"});
-    const QByteArray title = QStringEncoder("windows-31j").encode(QStringLiteral("Program ") + code);
+    const QByteArray title = CodePage::encode(QStringLiteral("Program ") + code);
     addLanguage(dir, code, title);
     makeForm(dir);
     QCOMPARE(m_form->LangCode, QStringLiteral("en"));

@@ -1,4 +1,5 @@
 #include "app/main_form.h"
+#include "code_page.h"
 #include "locale/language_file_path.h"
 #include "locale/message_boxes.h"
 #include "locale/settings_store.h"
@@ -11,7 +12,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -521,9 +521,8 @@ void TestLocale::shippedLanguageFiles_data()
 static void verifyDecodes(const TextTable &table)
 {
     for (int n = 0; n < table.count(); ++n) {
-        QStringDecoder strict("windows-31j", QStringDecoder::Flag::Stateless);
-        const QString text = strict.decode(table.lineBytes(n));
-        QVERIFY2(!strict.hasError() && !text.contains(QChar::ReplacementCharacter),
+        const QString text = CodePage::decode(table.lineBytes(n));
+        QVERIFY2(!text.contains(QChar::ReplacementCharacter),
                  qPrintable(QStringLiteral("line %1 of %2").arg(n).arg(table.source())));
         QVERIFY2(!text.trimmed().isEmpty(),
                  qPrintable(QStringLiteral("line %1 of %2 is blank").arg(n).arg(table.source())));
