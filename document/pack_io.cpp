@@ -2,6 +2,8 @@
 
 #include "atomic_file.h"
 
+#include "code_page.h"
+
 #include <QFileInfo>
 
 #include <cstring>
@@ -50,7 +52,7 @@ QByteArray readField(const char *p, int field)
 // The field is already zero-filled.
 void writeField(char *p, const QByteArray &text, int field)
 {
-    const QByteArray cut = CutToWholeCharacters(text, field);
+    const QByteArray cut = CodePage::cutToWholeCharacters(text, field);
     p[0] = char(cut.size());
     std::memcpy(p + 1, cut.constData(), std::size_t(cut.size()));
 }
@@ -100,11 +102,6 @@ void keepOwnBytes(Bitmap &bitmap)
         bitmap = std::move(*own);
 }
 
-bool isLeadByte(unsigned char b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 } // namespace
 
 int PackStatus::messageLine() const
@@ -119,25 +116,6 @@ int PackStatus::messageLine() const
         break;
     }
     return -1;
-}
-
-QByteArray CutToWholeCharacters(const QByteArray &bytes, int maxBytes)
-{
-    if (maxBytes < 0)
-        maxBytes = 0;
-    if (bytes.size() <= maxBytes)
-        return bytes;
-    // Character boundaries are only known scanning from the start: a
-    // trail byte can look like a lead byte.
-    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
-    int end = 0;
-    while (end < maxBytes) {
-        const int width = isLeadByte(b[end]) ? 2 : 1;
-        if (end + width > maxBytes)
-            break;
-        end += width;
-    }
-    return bytes.left(end);
 }
 
 PackStatus ParsePack(const QByteArray &bytes, PackDocument &into, const QString &fileName)

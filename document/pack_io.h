@@ -39,7 +39,3 @@ PackStatus ReadPack(const QString &path, PackDocument &into);
 // Writes the document atomically: an existing file at path is replaced only
 // once every byte has been written, and is left untouched on failure.
 PackStatus WritePack(const QString &path, const PackDocument &document);
-
-// Cuts code-page bytes to at most maxBytes without splitting a two-byte
-// CP932 character.
-QByteArray CutToWholeCharacters(const QByteArray &bytes, int maxBytes);

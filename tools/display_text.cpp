@@ -1,11 +1,10 @@
 #include "display_text.h"
 
-#include <QStringDecoder>
+#include "code_page.h"
 
 QString DisplayCodePageText(const QByteArray &bytes)
 {
-    QStringDecoder decoder("windows-31j");
-    const QString text = decoder.decode(bytes);
+    const QString text = CodePage::decode(bytes);
     QString shown;
     shown.reserve(text.size() + 2);
     shown += QLatin1Char('"');

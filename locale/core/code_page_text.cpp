@@ -1,42 +1,15 @@
 #include "code_page_text.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
-
-namespace {
-
-const char CodePageName[] = "windows-31j";
-
-} // namespace
+#include "code_page.h"
 
 QString DecodeCodePage(const QByteArray &bytes)
 {
-    // Stateless: a lead byte at the very end is replaced, not held back, and
-    // nothing carries over from one call to the next, so one decoder serves
-    // every call (making one costs more than decoding a name).
-    static QStringDecoder decoder(CodePageName, QStringConverter::Flag::Stateless);
-    return decoder.decode(bytes);
+    return CodePage::decode(bytes);
 }
 
 QByteArray EncodeCodePage(const QString &text)
 {
-    QStringEncoder encoder(CodePageName, QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder.encode(text);
-    if (!encoder.hasError())
-        return bytes;
-
-    // The converter's own substitute is a two-byte character; encode one
-    // character at a time so that each unencodable one becomes a plain '?'.
-    bytes.clear();
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size()
-                && text.at(i + 1).isLowSurrogate() ? 2 : 1;
-        QStringEncoder single(CodePageName, QStringConverter::Flag::Stateless);
-        const QByteArray encoded = single.encode(text.mid(i, length));
-        bytes += single.hasError() ? QByteArray("?") : encoded;
-        i += length;
-    }
-    return bytes;
+    return CodePage::encode(text);
 }
 
 QString MemoTextFromBytes(const QByteArray &bytes)

@@ -6,7 +6,8 @@
 // Texts of a pack are bytes of the Japanese Windows code page (CP932); the
 // window shows them decoded.
 
-// Decodes CP932 bytes; bytes that form no character become U+001A.
+// Decodes CP932 bytes; each byte that is no character or part of one
+// becomes U+FFFD.
 QString DecodeCodePage(const QByteArray &bytes);
 // Encodes to CP932; a character the code page cannot hold becomes '?'.
 QByteArray EncodeCodePage(const QString &text);

@@ -1,7 +1,6 @@
 #include "form_look.h"
 
-#include "code_page_text.h"
-#include "pack_io.h"
+#include "code_page.h"
 
 #include <QFont>
 #include <QPalette>
@@ -38,7 +37,7 @@ void SetFaceName(QWidget *control, const QByteArray &face)
     if (face.isEmpty())
         return;
     QFont font = control->font();
-    font.setFamily(DecodeCodePage(CutToWholeCharacters(face, 31)));
+    font.setFamily(DecodeCodePage(CodePage::cutToWholeCharacters(face, 31)));
     control->setFont(font);
 }
 

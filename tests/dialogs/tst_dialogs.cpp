@@ -1,6 +1,7 @@
 // The image editor dialog, the language dialog, the About box and the real
 // file dialogs, each shown from the main window's commands (or, for the
 // file dialogs, through the program's one way of showing them).
+#include "code_page.h"
 #include "file_chooser.h"
 #include "hoardwick_application.h"
 #include "language_file_path.h"
@@ -22,7 +23,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
@@ -440,7 +440,7 @@ void TestDialogs::languageLineRules()
     QFETCH(QByteArray, line);
     QFETCH(QString, code);
     const QString dir = makeProgramDir({line, "English en"});
-    const QByteArray title = QStringEncoder("windows-31j").encode(QStringLiteral("Program ") + code);
+    const QByteArray title = CodePage::encode(QStringLiteral("Program ") + code);
     addLanguage(code, title);
     openWindow(dir);
     QCOMPARE(m_w->editor().langCode(), QStringLiteral("en"));

@@ -1,6 +1,7 @@
 // The language tables, the paths of the language files, the settings store
 // and the shipped language texts: the core of the locale layer, without a
 // window.
+#include "code_page.h"
 #include "language_file_path.h"
 #include "program_folder.h"
 #include "settings_folder.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QSettings>
 #include <QSize>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -296,9 +296,8 @@ void TestTextTables::shippedLanguageFiles_data()
 static void verifyDecodes(const TextTable &table)
 {
     for (int n = 0; n < table.count(); ++n) {
-        QStringDecoder strict("windows-31j", QStringDecoder::Flag::Stateless);
-        const QString text = strict.decode(table.lineBytes(n));
-        QVERIFY2(!strict.hasError() && !text.contains(QChar::ReplacementCharacter),
+        const QString text = CodePage::decode(table.lineBytes(n));
+        QVERIFY2(!text.contains(QChar::ReplacementCharacter),
                  qPrintable(QStringLiteral("line %1 of %2").arg(n).arg(table.source())));
         QVERIFY2(!text.trimmed().isEmpty(),
                  qPrintable(QStringLiteral("line %1 of %2 is blank").arg(n).arg(table.source())));

@@ -935,6 +935,9 @@ void TestMainWindow::savingUnchangedPackIsByteExact()
     const QString original = writePack(QStringLiteral("tzlodd.pac"), pack);
     m_w->files.answer(original);
     form.OpenTFileClick();
+    // Each byte that is no character shows as U+FFFD.
+    QCOMPARE(ui().ShortName->text(), QStringLiteral(u"bad\uFFFD"));
+    QCOMPARE(ui().Copyright->toPlainText(), QStringLiteral(u"(c)\uFFFD\uFFFD"));
 
     if (handling == QLatin1String("tab")) {
         for (int i = 0; i < 7; ++i)

@@ -28,8 +28,6 @@ private slots:
     void textLengths();
     void nameLengths_data();
     void nameLengths();
-    void cutToWholeCharacters_data();
-    void cutToWholeCharacters();
 
     void entryCount_data();
     void entryCount();
@@ -329,42 +327,6 @@ void TestPack::nameLengths()
     QVERIFY(ParsePack(bytes, read, QStringLiteral("n.pac")).ok());
     QCOMPARE(read.entry(1)->Name, stored);
     QCOMPARE(read.entry(0)->Name, doc.entry(0)->Name);
-}
-
-void TestPack::cutToWholeCharacters_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("max");
-    QTest::addColumn<QByteArray>("expected");
-
-    const QByteArray a254(254, 'a');
-    QTest::newRow("short text unchanged") << QByteArray("abc") << 255 << QByteArray("abc");
-    QTest::newRow("character ends exactly at the limit")
-        << QByteArray(253, 'a') + "\x82\xA0" << 255 << QByteArray(253, 'a') + "\x82\xA0";
-    QTest::newRow("character straddles the limit")
-        << a254 + "\x82\xA0" << 255 << a254;
-    QTest::newRow("lead byte range E0-FC")
-        << a254 + "\xE0\x40" << 255 << a254;
-    // Trail bytes 0x81 look like lead bytes: only a scan from the start
-    // finds that the last byte before the limit ends a character.
-    QByteArray pairs = "a";
-    for (int i = 0; i < 16; ++i)
-        pairs += "\x95\x81";
-    QTest::newRow("trail byte in lead range") << pairs << 31 << pairs.left(31);
-    QTest::newRow("half-width katakana are single bytes")
-        << QByteArray(40, '\xB1') << 31 << QByteArray(31, '\xB1');
-    // A lone lead byte is not cut when the text fits as it is.
-    QTest::newRow("fitting text ending in a lead byte")
-        << QByteArray(30, 'a') + '\x82' << 31 << QByteArray(30, 'a') + '\x82';
-    QTest::newRow("limit 0") << QByteArray("abc") << 0 << QByteArray();
-}
-
-void TestPack::cutToWholeCharacters()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(int, max);
-    QFETCH(QByteArray, expected);
-    QCOMPARE(CutToWholeCharacters(bytes, max).toHex(), expected.toHex());
 }
 
 void TestPack::entryCount_data()

@@ -21,6 +21,8 @@ private slots:
     void newPack_data();
     void newPack();
     void info();
+    void infoShowsEachByte_data();
+    void infoShowsEachByte();
     void extractBuildResaveRoundTrip();
     void buildReadsTheManifest();
     void wrongUsage_data();
@@ -178,6 +180,38 @@ void TestTool::info()
     };
     for (const QString &line : expected)
         QVERIFY2(out.contains(line), qPrintable(line + QLatin1String("\n---\n") + out));
+}
+
+// Bytes that are no character show as U+FFFD each, control bytes as
+// themselves, whatever text converters Qt has.
+void TestTool::infoShowsEachByte_data()
+{
+    QTest::addColumn<QByteArray>("detail");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("lone lead byte at the end")
+        << QByteArray("xyz\x9F") << QStringLiteral(u"detail: \"xyz\uFFFD\" (4 bytes)");
+    QTest::newRow("control bytes 0x1A, 0x1C, 0x7F")
+        << QByteArray("\x1A\x1C\x7F") << QStringLiteral("detail: \"\\x1a\\x1c\\x7f\" (3 bytes)");
+    QTest::newRow("unassigned single bytes")
+        << QByteArray("\x80\xA0\xFD\xFE\xFF")
+        << QStringLiteral(u"detail: \"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\" (5 bytes)");
+    QTest::newRow("lead byte before a space")
+        << QByteArray("\x82 a") << QStringLiteral(u"detail: \"\uFFFD a\" (3 bytes)");
+}
+
+void TestTool::infoShowsEachByte()
+{
+    QFETCH(QByteArray, detail);
+    QFETCH(QString, shown);
+    PackDocument doc;
+    doc.DetailText = detail;
+    QVERIFY(WritePack(path("in.pac"), doc).ok());
+    const Result r = run({"info", "in.pac"});
+    QCOMPARE(r.exitCode, 0);
+    const QStringList lines = QString::fromUtf8(r.out).split(QLatin1Char('\n'));
+    QVERIFY2(lines.contains(shown),
+             qPrintable(shown + QLatin1String("\n---\n") + lines.join(QLatin1Char('\n'))));
 }
 
 void TestTool::extractBuildResaveRoundTrip()
