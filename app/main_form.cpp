@@ -1,6 +1,6 @@
 #include "main_form.h"
 
-#include "code_page_text.h"
+#include "code_page.h"
 #include "default_images.h"
 #include "error_display.h"
 #include "focus_exit_tracker.h"
@@ -279,7 +279,7 @@ void TMainForm::TreasureListClick()
     ui->TSCheck->setChecked(entry->Enabled != 0);
     m_editor->setCurrentIndex(row);
     ShowCurrentPictures();
-    ui->ShortName->setText(DecodeCodePage(entry->Name));
+    ui->ShortName->setText(CodePage::decode(entry->Name));
 }
 
 void TMainForm::ShowCurrentPictures()

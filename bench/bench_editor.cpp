@@ -11,7 +11,7 @@
 #include "ratio_reporter.h"
 
 #include "bitmap_image.h"
-#include "code_page_text.h"
+#include "code_page.h"
 #include "main_form.h"
 #include "pack_editor.h"
 #include "pack_io.h"
@@ -75,7 +75,7 @@ public:
         if (!entry)
             return QVariant();
         if (role == Qt::DisplayRole)
-            return DecodeCodePage(entry->Name);
+            return CodePage::decode(entry->Name);
         if (role == Qt::DecorationRole)
             return BitmapToImage(entry->Image, QSize(256, 256));
         return QVariant();

@@ -2,7 +2,8 @@
 
 #include "accept_bitmap.h"
 #include "bitmap_header.h"
-#include "code_page_text.h"
+#include "code_page.h"
+#include "memo_text.h"
 #include "image_file_error.h"
 #include "language_file_path.h"
 #include "paint_program.h"
@@ -90,9 +91,9 @@ void PackEditor::commitName(const QString &shown)
     if (!entry)
         return;
     // A name shown as it was keeps its bytes, and the entry is unchanged.
-    if (shown == DecodeCodePage(entry->Name))
+    if (shown == CodePage::decode(entry->Name))
         return;
-    entry->Name = EncodeCodePage(shown);
+    entry->Name = CodePage::encode(shown);
     emit entryChanged(m_currentIndex);
 }
 
@@ -122,7 +123,7 @@ const QByteArray &PackEditor::loadedPackText(PackText which) const
 
 QString PackEditor::packText(PackText which) const
 {
-    return MemoTextFromBytes(which == PackText::Detail    ? m_document.DetailText
+    return memoTextFromBytes(which == PackText::Detail    ? m_document.DetailText
                              : which == PackText::Comment ? m_document.CommentText
                                                           : m_document.CopyrightText);
 }
@@ -130,7 +131,7 @@ QString PackEditor::packText(PackText which) const
 void PackEditor::setPackText(PackText which, const QString &shown)
 {
     const QByteArray &loaded = loadedPackText(which);
-    packTextBytes(which) = shown == MemoTextFromBytes(loaded) ? loaded : MemoTextToBytes(shown);
+    packTextBytes(which) = shown == memoTextFromBytes(loaded) ? loaded : memoTextToBytes(shown);
 }
 
 void PackEditor::storeImage(ImageTag tag, Bitmap bitmap)

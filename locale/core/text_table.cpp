@@ -1,6 +1,6 @@
 #include "text_table.h"
 
-#include "code_page_text.h"
+#include "code_page.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,5 +69,5 @@ QByteArray TextTable::lineBytes(int n) const
 
 QString TextTable::line(int n) const
 {
-    return DecodeCodePage(lineBytes(n));
+    return CodePage::decode(lineBytes(n));
 }

@@ -37,7 +37,7 @@ void SetFaceName(QWidget *control, const QByteArray &face)
     if (face.isEmpty())
         return;
     QFont font = control->font();
-    font.setFamily(DecodeCodePage(CodePage::cutToWholeCharacters(face, 31)));
+    font.setFamily(CodePage::decode(CodePage::cutToWholeCharacters(face, 31)));
     control->setFont(font);
 }
 

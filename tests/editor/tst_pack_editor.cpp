@@ -1,7 +1,8 @@
 // The pack editor on its own, without any widget: the document it owns,
 // the current entry, the commits, the pack texts, the image commands that
 // need no paint program, and the signals the views follow.
-#include "code_page_text.h"
+#include "code_page.h"
+#include "memo_text.h"
 #include "default_images.h"
 #include "language_file_path.h"
 #include "message_line.h"
@@ -326,7 +327,7 @@ void TestPackEditor::failedOpenChangesNothing()
     QCOMPARE(editor.currentIndex(), 2);
     QCOMPARE(editor.packText(PackText::Comment), QStringLiteral("edited"));
     // What the memos were filled with at the last open still counts.
-    editor.setPackText(PackText::Comment, MemoTextFromBytes(ThreeEntries().CommentText));
+    editor.setPackText(PackText::Comment, memoTextFromBytes(ThreeEntries().CommentText));
     QCOMPARE(editor.document().CommentText, ThreeEntries().CommentText);
 }
 
@@ -390,7 +391,7 @@ void TestPackEditor::commitName_data()
 
     QTest::addRow("unchanged") << 0 << QStringLiteral("Alpha") << QByteArray("Alpha") << false;
     QTest::addRow("bytes that do not decode, shown unchanged")
-        << 1 << DecodeCodePage("bad\x82") << QByteArray("bad\x82") << false;
+        << 1 << CodePage::decode("bad\x82") << QByteArray("bad\x82") << false;
     QTest::addRow("bytes that do not decode, replaced")
         << 1 << QStringLiteral("good") << QByteArray("good") << true;
     QTest::addRow("typed") << 0 << QStringLiteral("Ruby") << QByteArray("Ruby") << true;
@@ -479,7 +480,7 @@ void TestPackEditor::packTextKeepsExactBytes_data()
     QTest::addColumn<QByteArray>("stored");
 
     const PackDocument three = ThreeEntries();
-    const QString detail = MemoTextFromBytes(three.DetailText);
+    const QString detail = memoTextFromBytes(three.DetailText);
     QTest::addRow("mixed line ends shown unchanged")
         << PackText::Detail << QStringList{detail} << three.DetailText;
     QTest::addRow("edited: CR LF throughout")
@@ -488,11 +489,11 @@ void TestPackEditor::packTextKeepsExactBytes_data()
     QTest::addRow("edited and back")
         << PackText::Detail << QStringList{detail + QStringLiteral("!"), detail} << three.DetailText;
     QTest::addRow("a double-byte space")
-        << PackText::Comment << QStringList{MemoTextFromBytes(three.CommentText)}
+        << PackText::Comment << QStringList{memoTextFromBytes(three.CommentText)}
         << three.CommentText;
     // The memo shows a no-break space as a space, and 0x80 as no character.
     QTest::addRow("bytes the memo cannot give back")
-        << PackText::Copyright << QStringList{MemoTextFromBytes(three.CopyrightText)}
+        << PackText::Copyright << QStringList{memoTextFromBytes(three.CopyrightText)}
         << three.CopyrightText;
     QTest::addRow("emptied") << PackText::Copyright << QStringList{QString()} << QByteArray();
 }

@@ -1,7 +1,7 @@
 // The treasure list's model over the pack editor, checked by Qt's model
 // tester while the window's commands change the document: the items' own
 // texts, the entries' names and their pictures.
-#include "code_page_text.h"
+#include "code_page.h"
 #include "default_images.h"
 #include "hoardwick_application.h"
 #include "pack_io.h"
@@ -111,7 +111,7 @@ void TestTreasureListModel::textsAndNames_data()
     QTest::addColumn<QStringList>("names"); // NameRole
 
     // Bytes that form no character show as the code page's decoder shows them.
-    const QString odd = DecodeCodePage("bad\x82");
+    const QString odd = CodePage::decode("bad\x82");
     QTest::newRow("names as read")
         << QStringList{"open"} << QStringList{"Alpha", "Beta", odd} << QStringList{"Alpha", "Beta", odd};
     QTest::newRow("added entries by their slot")
