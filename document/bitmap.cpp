@@ -3,6 +3,7 @@
 #include "document/atomic_file.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -38,25 +39,22 @@ enum InfoField {
 
 std::uint16_t u16At(const unsigned char *p)
 {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+    return qFromLittleEndian<std::uint16_t>(p);
 }
 
 std::uint32_t u32At(const unsigned char *p)
 {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8)
-        | (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    return qFromLittleEndian<std::uint32_t>(p);
 }
 
 void putU16(char *p, std::uint16_t v)
 {
-    p[0] = static_cast<char>(v & 0xFF);
-    p[1] = static_cast<char>(v >> 8);
+    qToLittleEndian(v, p);
 }
 
 void putU32(char *p, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    qToLittleEndian(v, p);
 }
 
 std::int64_t strideOf(std::int64_t width, int bitsPerPixel)

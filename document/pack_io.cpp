@@ -3,6 +3,7 @@
 #include "document/atomic_file.h"
 
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <cstring>
 #include <new>
@@ -24,16 +25,12 @@ constexpr quint32 MaxBitmapCount = 2 * PackDocument::MaxEntries;
 
 quint32 readU32(const char *p)
 {
-    const auto *b = reinterpret_cast<const unsigned char *>(p);
-    return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+    return qFromLittleEndian<quint32>(p);
 }
 
 void writeU32(char *p, quint32 v)
 {
-    p[0] = char(v & 0xFF);
-    p[1] = char((v >> 8) & 0xFF);
-    p[2] = char((v >> 16) & 0xFF);
-    p[3] = char((v >> 24) & 0xFF);
+    qToLittleEndian(v, p);
 }
 
 // A length byte and up to `field` bytes behind it; the text ends early at a
