@@ -195,25 +195,22 @@ PackStatus ParsePack(const QByteArray &bytes, PackDocument &into, const QString 
                     return damaged(fileName,
                                    QStringLiteral("%1: the file ends before the bitmap's size "
                                                   "field (file is %2 bytes)")
-                                       .arg(where())
-                                       .arg(size));
+                                       .arg(where(), QString::number(size)));
                 }
                 const quint32 s = readU32(data + p + 2);
                 if (s < quint32(BitmapFileHeaderSize)) {
                     return damaged(fileName,
                                    QStringLiteral("%1: size field gives %2 bytes, less than a "
                                                   "%3-byte bitmap file header")
-                                       .arg(where())
-                                       .arg(s)
-                                       .arg(BitmapFileHeaderSize));
+                                       .arg(where(), QString::number(s),
+                                            QString::number(BitmapFileHeaderSize)));
                 }
                 if (qint64(s) > qint64(size - p)) {
                     return damaged(fileName,
                                    QStringLiteral("%1: size field gives %2 bytes, but only %3 "
                                                   "remain in the file")
-                                       .arg(where())
-                                       .arg(s)
-                                       .arg(size - p));
+                                       .arg(where(), QString::number(s),
+                                            QString::number(size - p)));
                 }
                 // A bitmap in saved form shares the pack's bytes: no copy.
                 QString reason;
@@ -305,8 +302,7 @@ PackStatus ReadPack(const QString &path, PackDocument &into)
     } catch (const std::bad_alloc &) {
         return failure(PackStatus::Code::NoMemory,
                        QStringLiteral("%1: not enough memory for the %2-byte file")
-                           .arg(path)
-                           .arg(file.size()));
+                           .arg(path, QString::number(file.size())));
     }
     qsizetype got = 0;
     while (got < bytes.size()) {

@@ -126,7 +126,7 @@ QString describeBitmap(const Bitmap &b)
 
 QString describeText(const QByteArray &text)
 {
-    return QStringLiteral("%1 (%2 bytes)").arg(DisplayCodePageText(text)).arg(text.size());
+    return QStringLiteral("%1 (%2 bytes)").arg(DisplayCodePageText(text), QString::number(text.size()));
 }
 
 int runInfo(const QStringList &args)
@@ -149,14 +149,11 @@ int runInfo(const QStringList &args)
         const TARRAY &e = *document.entry(i);
         printLine(stdout, QStringLiteral("entry %1: name %2, enabled %3, value0 %4, code %5, "
                                          "value1 %6, value2 %7, value3 %8")
-                              .arg(i)
-                              .arg(DisplayCodePageText(e.Name))
-                              .arg(e.Enabled)
-                              .arg(e.Value0)
-                              .arg(DisplayCodePageText(QByteArray(e.EntryCode.data(), 4)))
-                              .arg(e.Value1)
-                              .arg(e.Value2)
-                              .arg(e.Value3));
+                              .arg(QString::number(i), DisplayCodePageText(e.Name),
+                                   QString::number(e.Enabled), QString::number(e.Value0),
+                                   DisplayCodePageText(QByteArray(e.EntryCode.data(), 4)),
+                                   QString::number(e.Value1), QString::number(e.Value2),
+                                   QString::number(e.Value3)));
         printLine(stdout, QStringLiteral("  picture: ") + describeBitmap(e.Image));
         printLine(stdout, QStringLiteral("  mask: ") + describeBitmap(e.Mask));
     }

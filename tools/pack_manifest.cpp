@@ -66,8 +66,9 @@ public:
 private:
     [[noreturn]] void fail(int line, const QString &problem) const
     {
-        const QString where = line > 0 ? QStringLiteral("%1: line %2: ").arg(m_path).arg(line)
-                                       : QStringLiteral("%1: ").arg(m_path);
+        const QString where = line > 0
+            ? QStringLiteral("%1: line %2: ").arg(m_path, QString::number(line))
+            : m_path + QStringLiteral(": ");
         throw ManifestError((where + problem).toStdString());
     }
 
@@ -135,8 +136,7 @@ void Reader::parseLines(const QByteArray &content)
         const auto [it, inserted] = m_values.emplace(key, Value{value.trimmed(), lineNumber});
         if (!inserted) {
             fail(lineNumber, QStringLiteral("\"%1\" is given again (first on line %2)")
-                                 .arg(QString::fromUtf8(key))
-                                 .arg(it->second.line));
+                                 .arg(QString::fromUtf8(key), QString::number(it->second.line)));
         }
     }
 }
@@ -169,8 +169,7 @@ std::array<char, 4> Reader::code(const QByteArray &key) const
     const QByteArray b = bytes(key);
     if (b.size() != 4) {
         fail(require(key).line, QStringLiteral("%1: expected exactly 4 bytes, found %2")
-                                    .arg(QString::fromUtf8(key))
-                                    .arg(b.size()));
+                                    .arg(QString::fromUtf8(key), QString::number(b.size())));
     }
     return {{b[0], b[1], b[2], b[3]}};
 }
@@ -182,9 +181,7 @@ std::int64_t Reader::number(const QByteArray &key, std::int64_t low, std::int64_
     const qlonglong n = v.text.toLongLong(&ok, 10);
     if (!ok || n < low || n > high) {
         fail(v.line, QStringLiteral("%1: expected a whole number from %2 to %3")
-                         .arg(QString::fromUtf8(key))
-                         .arg(low)
-                         .arg(high));
+                         .arg(QString::fromUtf8(key), QString::number(low), QString::number(high)));
     }
     return n;
 }
@@ -220,8 +217,7 @@ PackDocument Reader::read()
         if (isEntryKey(key, &slot) && slot >= count) {
             fail(value.line, QStringLiteral("entry %1 is beyond the %2 entries the "
                                             "\"entries\" line gives")
-                                 .arg(QString::fromUtf8(key.split('.')[1]))
-                                 .arg(count));
+                                 .arg(QString::fromUtf8(key.split('.')[1]), QString::number(count)));
         }
     }
     const auto lo = std::int64_t(std::numeric_limits<std::int32_t>::min());

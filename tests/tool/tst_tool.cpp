@@ -9,6 +9,8 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+
 #include <csignal>
 
 class TestTool : public QObject
@@ -21,6 +23,8 @@ private slots:
     void newPack_data();
     void newPack();
     void info();
+    void infoShowsPercentSequencesAsTheyAre_data();
+    void infoShowsPercentSequencesAsTheyAre();
     void extractBuildResaveRoundTrip();
     void buildReadsTheManifest();
     void wrongUsage_data();
@@ -29,6 +33,7 @@ private slots:
     void failures();
     void badManifest_data();
     void badManifest();
+    void manifestProblemNamesTheFolderAsGiven();
     void writeFailingPartWay_data();
     void writeFailingPartWay();
 
@@ -178,6 +183,53 @@ void TestTool::info()
     };
     for (const QString &line : expected)
         QVERIFY2(out.contains(line), qPrintable(line + QLatin1String("\n---\n") + out));
+}
+
+// Texts are shown as they are even when they look like placeholders: "%1"
+// and CP932 circled digits ("%\x87\x40" is "%①", which QString::arg would
+// take for the digit 1).
+void TestTool::infoShowsPercentSequencesAsTheyAre_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("detail 50%1") << QByteArray("detail") << QByteArray("50%1")
+                                 << QStringLiteral("detail: \"50%1\" (4 bytes)");
+    QTest::newRow("comment with a circled digit")
+        << QByteArray("comment") << QByteArray("%\x87\x40") << QStringLiteral("comment: \"%①\" (3 bytes)");
+    QTest::newRow("name %5") << QByteArray("name") << QByteArray("%5")
+                             << QStringLiteral("entry 0: name \"%5\", enabled 1, value0 0, code "
+                                               "\"NONE\", value1 0, value2 1, value3 1");
+    QTest::newRow("name %2 with a circled digit")
+        << QByteArray("name") << QByteArray("%2%\x87\x41")
+        << QStringLiteral("entry 0: name \"%2%②\", enabled 1, value0 0, code \"NONE\", value1 0");
+    QTest::newRow("entry code %3%4") << QByteArray("code") << QByteArray("%3%4")
+                                     << QStringLiteral("code \"%3%4\", value1 0, value2 1, value3 1");
+}
+
+void TestTool::infoShowsPercentSequencesAsTheyAre()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, line);
+
+    PackDocument doc;
+    doc.addNewEntry();
+    if (field == "detail")
+        doc.DetailText = bytes;
+    else if (field == "comment")
+        doc.CommentText = bytes;
+    else if (field == "name")
+        doc.entry(0)->Name = bytes;
+    else
+        std::copy_n(bytes.constData(), 4, doc.entry(0)->EntryCode.begin());
+    QVERIFY(WritePack(path("in.pac"), doc).ok());
+
+    const Result r = run({"info", "in.pac"});
+    QCOMPARE(r.exitCode, 0);
+    const QString out = QString::fromUtf8(r.out);
+    QVERIFY2(out.contains(line), qPrintable(line + QLatin1String("\n---\n") + out));
 }
 
 void TestTool::extractBuildResaveRoundTrip()
@@ -386,6 +438,24 @@ void TestTool::badManifest()
     if (!replacement.isEmpty() && !problem.contains(QLatin1String("beyond")))
         QVERIFY2(err.contains(QStringLiteral("line %1:").arg(lineNumber)), r.err.constData());
     QVERIFY(!QFile::exists(path("out.pac")));
+}
+
+// The folder's name reaches the message as it is, even with "%2" in it.
+void TestTool::manifestProblemNamesTheFolderAsGiven()
+{
+    const QString folder = QStringLiteral("100%2 %1");
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    QCOMPARE(run({"extract", "in.pac", folder}).exitCode, 0);
+    const QString manifest = folder + QStringLiteral("/manifest.txt");
+    QByteArray text = readFile(path(manifest));
+    text.replace("entry.1.value2 = 1", "entry.1.value2 = x");
+    writeFile(manifest, text);
+    const int line = int(text.left(text.indexOf("entry.1.value2")).count('\n')) + 1;
+
+    const Result r = run({"build", folder, "out.pac"});
+    QCOMPARE(r.exitCode, 1);
+    const QString expected = manifest + QStringLiteral(": line %1: entry.1.value2:").arg(line);
+    QVERIFY2(QString::fromUtf8(r.err).contains(expected), r.err.constData());
 }
 
 void TestTool::writeFailingPartWay_data()
