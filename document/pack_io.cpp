@@ -21,7 +21,6 @@ constexpr int TextOffsets[3] = {32, 288, 544};
 constexpr int CodeOffset = 800;
 constexpr int CountOffset = 884;
 constexpr int BitmapFileHeaderSize = 14;
-constexpr quint32 MaxBitmapCount = 2 * PackDocument::MaxEntries;
 
 quint32 readU32(const char *p)
 {
@@ -149,15 +148,15 @@ PackStatus ParsePack(const QByteArray &bytes, PackDocument &into, const QString 
                                .arg(size)
                                .arg(FixedSize));
         }
+        // The count is twice the entries; an odd count is rounded down.
         const quint32 bitmapCount = readU32(data + CountOffset);
-        if (bitmapCount > MaxBitmapCount) {
+        if (bitmapCount / 2 > quint32(PackDocument::MaxEntries)) {
             return damaged(fileName,
-                           QStringLiteral("byte %1 gives %2 embedded bitmaps, more than the %3 "
-                                          "of %4 entries")
-                               .arg(CountOffset)
-                               .arg(bitmapCount)
-                               .arg(MaxBitmapCount)
-                               .arg(PackDocument::MaxEntries));
+                           QStringLiteral("byte %1 gives %2 embedded bitmaps, which is %3 entries, "
+                                          "more than the %4 a pack holds")
+                               .arg(QString::number(CountOffset), QString::number(bitmapCount),
+                                    QString::number(bitmapCount / 2),
+                                    QString::number(PackDocument::MaxEntries)));
         }
         const int n = int(bitmapCount / 2);
         const qsizetype recordsEnd = FixedSize + qsizetype(RecordSize) * n;

@@ -377,6 +377,7 @@ void TestPack::entryCount_data()
     QTest::newRow("129 gives 64") << 64 << 129u << 64;
     QTest::newRow("1 gives none") << 0 << 1u << 0;
     QTest::newRow("512 gives 256") << 256 << 512u << 256;
+    QTest::newRow("513 gives 256") << 256 << 513u << 256;
 }
 
 void TestPack::entryCount()
@@ -620,8 +621,11 @@ void TestPack::damagedLeavesDocument_data()
         << two.left(990) << QStringList{QStringLiteral("entry 1"), QStringLiteral("952")};
 
     QByteArray tooMany = SerializePack(distinctDocument(1));
-    putU32(tooMany, 884, 513);
-    QTest::newRow("count above 512") << tooMany << QStringList{QStringLiteral("884"), QStringLiteral("513")};
+    putU32(tooMany, 884, 514);
+    QTest::newRow("count for 257 entries") << tooMany << QStringList{QStringLiteral("884"), QStringLiteral("514")};
+    putU32(tooMany, 884, 0xFFFFFFFFu);
+    QTest::newRow("count far too high")
+        << tooMany << QStringList{QStringLiteral("884"), QStringLiteral("4294967295")};
 
     QTest::newRow("file ends before a size field")
         << two.left(picture0 + 4) << QStringList{QStringLiteral("entry 0 picture"), QStringLiteral("1008")};
