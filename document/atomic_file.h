@@ -8,4 +8,9 @@
 // temporary file is left behind. Returns an empty string on success, else
 // what went wrong ("cannot create: ...", "cannot write: ...") for the
 // caller to put behind the file's name.
+//
+// The replacement is a new file renamed over the old one: it gets the old
+// file's permission bits, while hard links to the old file keep the old
+// bytes. A folder, pipe, socket or device at path is refused and left as it
+// is.
 QString WriteFileAtomically(const QString &path, QByteArrayView bytes);

@@ -1,6 +1,7 @@
 #include "document/default_images.h"
 #include "document/pack_io.h"
 #include "tests/common/file_size_limit.h"
+#include "tests/common/special_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +51,10 @@ private slots:
     void failedSaveLeavesFolder_data();
     void failedSaveLeavesFolder();
     void writeFailingPartWayKeepsOldFile();
+    void saveRefusesSpecialFiles_data();
+    void saveRefusesSpecialFiles();
+    void saveKeepsPermissions_data();
+    void saveKeepsPermissions();
 };
 
 namespace {
@@ -723,6 +728,63 @@ void TestPack::writeFailingPartWayKeepsOldFile()
     QVERIFY2(status.message.contains(path), qPrintable(status.message));
     QCOMPARE(readFile(path), old);
     QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("old.pac")});
+}
+
+// Save As onto a pipe, socket or device reports that it cannot write and
+// leaves the file alone, rather than putting a regular file in its place.
+void TestPack::saveRefusesSpecialFiles_data()
+{
+    QTest::addColumn<int>("kind");
+    for (const SpecialFile kind : {SpecialFile::Fifo, SpecialFile::Socket, SpecialFile::Device})
+        QTest::newRow(SpecialFileName(kind)) << int(kind);
+}
+
+void TestPack::saveRefusesSpecialFiles()
+{
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("special.pac"));
+    QString why;
+    if (!MakeSpecialFile(path, SpecialFile(kind), &why))
+        QSKIP(qPrintable(why));
+
+    const PackStatus status = WritePack(path, distinctDocument(1));
+    QCOMPARE(status.code, PackStatus::Code::CannotOpen);
+    QCOMPARE(status.messageLine(), 8);
+    QVERIFY2(status.message.contains(path) && status.message.contains(QStringLiteral("not a regular file")),
+             qPrintable(status.message));
+    QVERIFY(IsSpecialFile(path, SpecialFile(kind)));
+    QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("special.pac")});
+}
+
+// The saved pack keeps the permission bits of the file it replaces, even
+// when the process may write more than they allow (root).
+void TestPack::saveKeepsPermissions_data()
+{
+    using P = QFileDevice;
+    QTest::addColumn<QFileDevice::Permissions>("permissions");
+    QTest::newRow("read-only") << (P::ReadOwner | P::ReadGroup | P::ReadOther);
+    QTest::newRow("owner only") << (P::ReadOwner | P::WriteOwner);
+    QTest::newRow("executable, group-writable")
+        << (P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup | P::WriteGroup | P::ExeGroup);
+}
+
+void TestPack::saveKeepsPermissions()
+{
+    QFETCH(QFileDevice::Permissions, permissions);
+    const QFileDevice::Permissions modeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+        | QFileDevice::ExeOther;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.pac"));
+    writeFile(path, "old");
+    QVERIFY(QFile::setPermissions(path, permissions));
+
+    const PackStatus status = WritePack(path, distinctDocument(1));
+    QVERIFY2(status.ok(), qPrintable(status.message));
+    QCOMPARE(readFile(path), SerializePack(distinctDocument(1)));
+    QCOMPARE(QFileInfo(path).permissions() & modeBits, permissions);
 }
 
 QTEST_GUILESS_MAIN(TestPack)

@@ -1,5 +1,6 @@
 #include "document/default_images.h"
 #include "document/pack_io.h"
+#include "tests/common/special_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,10 @@ private slots:
     void badManifest_data();
     void badManifest();
     void manifestProblemNamesTheFolderAsGiven();
+    void writersRefuseSpecialTargets_data();
+    void writersRefuseSpecialTargets();
+    void replacingKeepsPermissions_data();
+    void replacingKeepsPermissions();
     void writeFailingPartWay_data();
     void writeFailingPartWay();
 
@@ -456,6 +461,92 @@ void TestTool::manifestProblemNamesTheFolderAsGiven()
     QCOMPARE(r.exitCode, 1);
     const QString expected = manifest + QStringLiteral(": line %1: entry.1.value2:").arg(line);
     QVERIFY2(QString::fromUtf8(r.err).contains(expected), r.err.constData());
+}
+
+// Writing replaces a file by renaming a new one over it. A folder, pipe,
+// socket or device at the target is refused and left as it is (as root a
+// device such as /dev/null would otherwise be replaced by a regular file).
+void TestTool::writersRefuseSpecialTargets_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("kind"); // a SpecialFile, or -1 for a folder
+
+    const QList<QStringList> commands = {{"resave", "in.pac"}, {"new"}, {"build", "x"}};
+    const QList<int> kinds = {-1, int(SpecialFile::Fifo), int(SpecialFile::Socket),
+                              int(SpecialFile::Device)};
+    for (const QStringList &command : commands) {
+        for (const int kind : kinds) {
+            const char *name = kind < 0 ? "folder" : SpecialFileName(SpecialFile(kind));
+            QTest::addRow("%s onto a %s", qPrintable(command[0]), name)
+                << command + QStringList{"target"} << kind;
+        }
+    }
+}
+
+void TestTool::writersRefuseSpecialTargets()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, kind);
+
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    QCOMPARE(run({"extract", "in.pac", "x"}).exitCode, 0);
+    if (kind < 0) {
+        QVERIFY(QDir(m_dir->path()).mkdir("target"));
+    } else {
+        QString why;
+        if (!MakeSpecialFile(path("target"), SpecialFile(kind), &why))
+            QSKIP(qPrintable(why));
+    }
+    const QStringList before = entries();
+
+    const Result r = run(args);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.count('\n') == 1 && r.err.contains("target: cannot write: "), r.err.constData());
+    QVERIFY2(r.err.contains(kind < 0 ? "is a folder" : "not a regular file"), r.err.constData());
+    QCOMPARE(entries(), before);
+    if (kind < 0)
+        QCOMPARE(entries("target"), QStringList());
+    else
+        QVERIFY(IsSpecialFile(path("target"), SpecialFile(kind)));
+}
+
+// The file that replaces an existing one gets its permissions, also when
+// root, who may write any file, replaces a read-only one.
+void TestTool::replacingKeepsPermissions_data()
+{
+    using P = QFileDevice;
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QFileDevice::Permissions>("permissions");
+
+    const QFileDevice::Permissions readOnly = P::ReadOwner | P::ReadGroup | P::ReadOther;
+    QTest::newRow("resave, read-only") << QStringList{"resave", "in.pac", "old.pac"} << readOnly;
+    QTest::newRow("resave, owner and group only")
+        << QStringList{"resave", "in.pac", "old.pac"}
+        << (P::ReadOwner | P::WriteOwner | P::ReadGroup);
+    QTest::newRow("new, read-only and executable")
+        << QStringList{"new", "old.pac"} << (readOnly | P::ExeOwner | P::ExeGroup | P::ExeOther);
+    QTest::newRow("build, read-only") << QStringList{"build", "x", "old.pac"} << readOnly;
+}
+
+void TestTool::replacingKeepsPermissions()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QFileDevice::Permissions, permissions);
+    const QFileDevice::Permissions modeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+        | QFileDevice::ExeOther;
+
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    QCOMPARE(run({"extract", "in.pac", "x"}).exitCode, 0);
+    writeFile("old.pac", "old contents");
+    QVERIFY(QFile::setPermissions(path("old.pac"), permissions));
+
+    const Result r = run(args);
+    QCOMPARE(r.exitCode, 0);
+    PackDocument read;
+    QVERIFY(ReadPack(path("old.pac"), read).ok());
+    QCOMPARE(QFileInfo(path("old.pac")).permissions() & modeBits, permissions);
 }
 
 void TestTool::writeFailingPartWay_data()
