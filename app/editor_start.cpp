@@ -2,6 +2,7 @@
 
 #include "app/hoardwick_application.h"
 #include "app/main_form.h"
+#include "document/file_size_signal.h"
 
 #include <QApplication>
 
@@ -9,6 +10,8 @@
 
 int RunEditor(QApplication &app)
 {
+    // A save past a file-size limit then fails with a message.
+    IgnoreFileSizeSignal();
     try {
         HoardwickApplication::SetTitle(QStringLiteral("Hoardwick"));
         // Closing the main window, the only window that is not a modal

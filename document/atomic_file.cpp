@@ -1,5 +1,7 @@
 #include "document/atomic_file.h"
 
+#include "document/checked_write.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -30,9 +32,6 @@ QString WriteFileAtomically(const QString &path, QByteArrayView bytes)
 
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
-    // Unbuffered, a short write (file size limit, full disk) shows in the
-    // count that write() returns; through Qt's buffer commit() could still
-    // report success and put a truncated file in place.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return QStringLiteral("cannot create: ") + file.errorString();
     if (target.exists() && !file.setPermissions(modeBits(target.permissions()))) {
@@ -40,16 +39,10 @@ QString WriteFileAtomically(const QString &path, QByteArrayView bytes)
         file.cancelWriting();
         return QStringLiteral("cannot give the new file the old one's permissions: ") + reason;
     }
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        // After a short write the next call reports the reason.
-        const qint64 r = file.write(bytes.data() + written, bytes.size() - written);
-        if (r <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            return QStringLiteral("cannot write: ") + reason;
-        }
-        written += qsizetype(r);
+    const QString problem = WriteEveryByte(file, bytes);
+    if (!problem.isEmpty()) {
+        file.cancelWriting();
+        return QStringLiteral("cannot write: ") + problem;
     }
     if (!file.commit())
         return QStringLiteral("cannot write: ") + file.errorString();

@@ -5,6 +5,7 @@
 #include "pack_manifest.h"
 
 #include "document/atomic_file.h"
+#include "document/file_size_signal.h"
 
 #include "document/pack_io.h"
 
@@ -275,6 +276,7 @@ int run(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
+    IgnoreFileSizeSignal();
     QCoreApplication app(argc, argv);
     try {
         return run(QCoreApplication::arguments().mid(1));

@@ -12,6 +12,7 @@
 #include "locale/message_boxes.h"
 #include "locale/settings_store.h"
 #include "locale/text_table.h"
+#include "tests/common/file_size_limit.h"
 #include "ui_main_form.h"
 
 #include <QCheckBox>
@@ -108,6 +109,7 @@ private slots:
 
     void startUpShowsTheWindowAndWritesTheDefaultLanguage();
     void startUpWithoutLanguageFilesEndsWithoutWindow();
+    void saveBeyondAFileSizeLimitIsReported();
     void captionsComeFromTheLanguageFiles();
     void faceNameRules_data();
     void faceNameRules();
@@ -354,6 +356,34 @@ void TestMainWindow::startUpWithoutLanguageFilesEndsWithoutWindow()
     QVERIFY(!MainForm);
     QCOMPARE(m_errors.size(), 1);
     QVERIFY2(m_errors.first().contains(QStringLiteral("hkmenuitems.zz")), qPrintable(m_errors.first()));
+}
+
+// A file-size limit (ulimit -f) makes Save As fail with the "cannot write"
+// message; the signal it raises does not end the editor.
+void TestMainWindow::saveBeyondAFileSizeLimitIsReported()
+{
+    const QString path = m_work->filePath(QStringLiteral("tzlbig.pac"));
+    QStringList expected;
+    bool limited = false;
+    QTimer::singleShot(0, this, [&] {
+        if (!MainForm)
+            return;
+        MainForm->AddTreasureClick(); // a pack of 3244 bytes
+        expected << MainForm->MessageTexts->line(8);
+        answerFileDialog(path);
+        {
+            const FileSizeLimit limit(1000);
+            limited = limit.active();
+            MainForm->SaveTFileClick();
+        }
+        MainForm->ui->Exit->trigger();
+    });
+    QCOMPARE(RunEditor(*qApp), 0);
+    QVERIFY(limited);
+    QCOMPARE(m_messages.warnings, expected);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(QDir(m_work->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(m_errors.isEmpty());
 }
 
 // ---------------------------------------------------------------- language

@@ -1,4 +1,5 @@
 #include "document/default_images.h"
+#include "document/file_size_signal.h"
 #include "document/pack_io.h"
 #include "tests/common/file_size_limit.h"
 #include "tests/common/special_files.h"
@@ -11,7 +12,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <vector>
 
 class TestPack : public QObject
@@ -92,6 +92,16 @@ QByteArray readFile(const QString &path)
 QStringList folderEntries(const QString &dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// The permission bits of the file itself, without the flags for what this
+// process may do.
+QFileDevice::Permissions modeBitsOf(const QString &path)
+{
+    return QFileInfo(path).permissions()
+        & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+           | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+           | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
 }
 
 // A document whose entries all differ in every field, pictures included.
@@ -716,6 +726,7 @@ void TestPack::writeFailingPartWayKeepsOldFile()
     const QByteArray old = SerializePack(distinctDocument(0));
     writeFile(path, old);
 
+    IgnoreFileSizeSignal(); // as the programs do at start-up
     PackStatus status;
     {
         const FileSizeLimit limit(4096);
@@ -772,10 +783,6 @@ void TestPack::saveKeepsPermissions_data()
 void TestPack::saveKeepsPermissions()
 {
     QFETCH(QFileDevice::Permissions, permissions);
-    const QFileDevice::Permissions modeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-        | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
-        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
-        | QFileDevice::ExeOther;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.pac"));
     writeFile(path, "old");
@@ -784,7 +791,7 @@ void TestPack::saveKeepsPermissions()
     const PackStatus status = WritePack(path, distinctDocument(1));
     QVERIFY2(status.ok(), qPrintable(status.message));
     QCOMPARE(readFile(path), SerializePack(distinctDocument(1)));
-    QCOMPARE(QFileInfo(path).permissions() & modeBits, permissions);
+    QCOMPARE(modeBitsOf(path), permissions);
 }
 
 QTEST_GUILESS_MAIN(TestPack)

@@ -103,9 +103,11 @@ TestTool::Result TestTool::run(const QStringList &args, bool limitFileSize)
     QProcess p;
     p.setWorkingDirectory(m_dir->path());
     if (limitFileSize) {
-        // Files above 1000 bytes cannot be written by the child.
+        // Files above 1000 bytes cannot be written by the child. SIGXFSZ
+        // keeps its default action, which ends the process, unless the tool
+        // itself ignores it.
         p.setChildProcessModifier([] {
-            std::signal(SIGXFSZ, SIG_IGN);
+            std::signal(SIGXFSZ, SIG_DFL);
             rlimit limit{};
             getrlimit(RLIMIT_FSIZE, &limit);
             limit.rlim_cur = 1000;
