@@ -27,6 +27,8 @@ private slots:
     void infoShowsPercentSequencesAsTheyAre_data();
     void infoShowsPercentSequencesAsTheyAre();
     void extractBuildResaveRoundTrip();
+    void extractIntoExistingFolder_data();
+    void extractIntoExistingFolder();
     void buildReadsTheManifest();
     void wrongUsage_data();
     void wrongUsage();
@@ -49,7 +51,9 @@ private:
         QByteArray out;
         QByteArray err;
     };
-    Result run(const QStringList &args, bool limitFileSize = false);
+    // Runs the tool in the test folder, or in workingDir when given.
+    Result run(const QStringList &args, bool limitFileSize = false,
+               const QString &workingDir = QString());
     QString path(const QString &name) const { return m_dir->filePath(name); }
     QStringList entries(const QString &dir = QString()) const;
     void writeFile(const QString &name, const QByteArray &bytes);
@@ -63,6 +67,16 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The permission bits of the file itself, without the flags for what this
+// process may do.
+QFileDevice::Permissions modeBitsOf(const QString &path)
+{
+    return QFileInfo(path).permissions()
+        & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+           | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+           | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
 }
 
 // Texts and names with CP932 characters, line breaks and quotes, and entries
@@ -98,10 +112,11 @@ void TestTool::init()
     QVERIFY(m_dir->isValid());
 }
 
-TestTool::Result TestTool::run(const QStringList &args, bool limitFileSize)
+TestTool::Result TestTool::run(const QStringList &args, bool limitFileSize,
+                               const QString &workingDir)
 {
     QProcess p;
-    p.setWorkingDirectory(m_dir->path());
+    p.setWorkingDirectory(workingDir.isEmpty() ? m_dir->path() : workingDir);
     if (limitFileSize) {
         // Files above 1000 bytes cannot be written by the child. SIGXFSZ
         // keeps its default action, which ends the process, unless the tool
@@ -273,6 +288,45 @@ void TestTool::extractBuildResaveRoundTrip()
     QCOMPARE(entries("empty").size(), 7);
     // No staging folder is left beside the results.
     QCOMPARE(entries(), (QStringList{"built.pac", "empty", "in.pac", "resaved.pac", "x"}));
+}
+
+// An existing empty folder is filled, not replaced: it keeps its
+// permissions (owner only here, where a new folder would get the usual
+// ones), also when it is the working folder or reached through a link.
+void TestTool::extractIntoExistingFolder_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("workingDir"); // below the test folder; empty for the test folder
+    QTest::newRow("empty folder") << "out" << "";
+    QTest::newRow("the working folder") << "." << "out";
+    QTest::newRow("symbolic link to an empty folder") << "link" << "";
+}
+
+void TestTool::extractIntoExistingFolder()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, workingDir);
+    const QFileDevice::Permissions ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    QVERIFY(QDir(m_dir->path()).mkdir("out", ownerOnly));
+    if (target == QLatin1String("link")) {
+#ifndef Q_OS_UNIX
+        QSKIP("QFile::link makes a shortcut, not a symbolic link, outside Unix");
+#endif
+        QVERIFY(QFile::link(path("out"), path("link")));
+    }
+
+    const QString pack = workingDir.isEmpty() ? QStringLiteral("in.pac") : path("in.pac");
+    const Result r = run({"extract", pack, target}, false,
+                         workingDir.isEmpty() ? QString() : path(workingDir));
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QCOMPARE(entries("out").size(), 7);
+    QCOMPARE(readFile(path("out/mask-001.bmp")), sampleDocument().entry(1)->Mask.toBytes());
+    QCOMPARE(modeBitsOf(path("out")), ownerOnly);
+    if (target == QLatin1String("link"))
+        QVERIFY(QFileInfo(path("link")).isSymLink());
+    QCOMPARE(entries().size(), target == QLatin1String("link") ? 3 : 2);
 }
 
 void TestTool::buildReadsTheManifest()
@@ -534,10 +588,6 @@ void TestTool::replacingKeepsPermissions()
 {
     QFETCH(QStringList, args);
     QFETCH(QFileDevice::Permissions, permissions);
-    const QFileDevice::Permissions modeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-        | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
-        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
-        | QFileDevice::ExeOther;
 
     QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
     QCOMPARE(run({"extract", "in.pac", "x"}).exitCode, 0);
@@ -548,7 +598,7 @@ void TestTool::replacingKeepsPermissions()
     QCOMPARE(r.exitCode, 0);
     PackDocument read;
     QVERIFY(ReadPack(path("old.pac"), read).ok());
-    QCOMPARE(QFileInfo(path("old.pac")).permissions() & modeBits, permissions);
+    QCOMPARE(modeBitsOf(path("old.pac")), permissions);
 }
 
 void TestTool::writeFailingPartWay_data()
@@ -558,6 +608,8 @@ void TestTool::writeFailingPartWay_data()
     QTest::newRow("resave over an old file") << QStringList{"resave", "in.pac", "old.pac"} << "old.pac";
     QTest::newRow("new over an old file") << QStringList{"new", "--entries", "1", "old.pac"} << "old.pac";
     QTest::newRow("extract") << QStringList{"extract", "in.pac", "x"} << "x";
+    QTest::newRow("extract into an existing folder") << QStringList{"extract", "in.pac", "kept"}
+                                                     << "kept";
 }
 
 // The child may write no file above 1000 bytes, so every write of a picture
@@ -569,6 +621,9 @@ void TestTool::writeFailingPartWay()
 
     QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
     writeFile("old.pac", "old contents");
+    const QFileDevice::Permissions ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    QVERIFY(QDir(m_dir->path()).mkdir("kept", ownerOnly));
     const QStringList before = entries();
 
     const Result r = run(args, true);
@@ -576,6 +631,8 @@ void TestTool::writeFailingPartWay()
     QVERIFY2(r.err.count('\n') == 1 && r.err.contains(target.toUtf8()), r.err.constData());
     QCOMPARE(entries(), before);
     QCOMPARE(readFile(path("old.pac")), QByteArray("old contents"));
+    QCOMPARE(entries("kept"), QStringList());
+    QCOMPARE(modeBitsOf(path("kept")), ownerOnly);
 }
 
 QTEST_GUILESS_MAIN(TestTool)
