@@ -204,7 +204,11 @@ PackDocument Reader::read()
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         fail(0, QStringLiteral("cannot open: %1").arg(file.errorString()));
-    parseLines(file.readAll());
+    QByteArray content = file.readAll();
+    // Some editors save UTF-8 with a byte-order mark in front.
+    if (content.startsWith("\xEF\xBB\xBF"))
+        content.remove(0, 3);
+    parseLines(content);
 
     PackDocument document;
     document.DetailText = bytes("detail");

@@ -30,6 +30,8 @@ private slots:
     void extractIntoExistingFolder_data();
     void extractIntoExistingFolder();
     void buildReadsTheManifest();
+    void buildReadsAManifestSavedWithAByteOrderMark_data();
+    void buildReadsAManifestSavedWithAByteOrderMark();
     void wrongUsage_data();
     void wrongUsage();
     void failures_data();
@@ -351,6 +353,30 @@ void TestTool::buildReadsTheManifest()
     expected.entry(2)->Enabled = 1;
     expected.entry(0)->Image = other;
     QVERIFY(read == expected);
+}
+
+// Editors that save UTF-8 with a byte-order mark put it before the first
+// line, whatever that line is.
+void TestTool::buildReadsAManifestSavedWithAByteOrderMark_data()
+{
+    QTest::addColumn<bool>("withoutHeader"); // the first line is a key, not a comment
+    QTest::newRow("before the header") << false;
+    QTest::newRow("before the first key") << true;
+}
+
+void TestTool::buildReadsAManifestSavedWithAByteOrderMark()
+{
+    QFETCH(bool, withoutHeader);
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    QCOMPARE(run({"extract", "in.pac", "x"}).exitCode, 0);
+    QByteArray manifest = readFile(path("x/manifest.txt"));
+    if (withoutHeader)
+        manifest = manifest.mid(manifest.indexOf("\ndetail =") + 1);
+    writeFile("x/manifest.txt", "\xEF\xBB\xBF" + manifest);
+
+    const Result r = run({"build", "x", "out.pac"});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QCOMPARE(readFile(path("out.pac")), readFile(path("in.pac")));
 }
 
 void TestTool::wrongUsage_data()
