@@ -22,6 +22,11 @@ QFileDevice::Permissions modeBits(QFileDevice::Permissions permissions)
 
 QString WriteFileAtomically(const QString &path, QByteArrayView bytes)
 {
+    return WriteFileAtomically(path, std::vector<QByteArrayView>{bytes});
+}
+
+QString WriteFileAtomically(const QString &path, const std::vector<QByteArrayView> &pieces)
+{
     // The new file is renamed over the old one: a pipe, device or socket
     // would be replaced by a regular file, and a folder cannot be.
     const QFileInfo target(path);
@@ -39,10 +44,12 @@ QString WriteFileAtomically(const QString &path, QByteArrayView bytes)
         file.cancelWriting();
         return QStringLiteral("cannot give the new file the old one's permissions: ") + reason;
     }
-    const QString problem = WriteEveryByte(file, bytes);
-    if (!problem.isEmpty()) {
-        file.cancelWriting();
-        return QStringLiteral("cannot write: ") + problem;
+    for (const QByteArrayView bytes : pieces) {
+        const QString problem = WriteEveryByte(file, bytes);
+        if (!problem.isEmpty()) {
+            file.cancelWriting();
+            return QStringLiteral("cannot write: ") + problem;
+        }
     }
     if (!file.commit())
         return QStringLiteral("cannot write: ") + file.errorString();

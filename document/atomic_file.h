@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <vector>
+
 // Writes bytes to path so that the file at path is replaced only once every
 // byte is written: on failure an existing file stays as it was and no
 // temporary file is left behind. Returns an empty string on success, else
@@ -14,3 +16,5 @@
 // bytes. A folder, pipe, socket or device at path is refused and left as it
 // is.
 QString WriteFileAtomically(const QString &path, QByteArrayView bytes);
+// The same for a file made of pieces written one after the other.
+QString WriteFileAtomically(const QString &path, const std::vector<QByteArrayView> &pieces);

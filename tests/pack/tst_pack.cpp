@@ -2,6 +2,7 @@
 #include "document/file_size_signal.h"
 #include "document/pack_io.h"
 #include "tests/common/file_size_limit.h"
+#include "tests/common/sparse_pack.h"
 #include "tests/common/special_files.h"
 
 #include <QDir>
@@ -51,6 +52,11 @@ private slots:
     void failedSaveLeavesFolder_data();
     void failedSaveLeavesFolder();
     void writeFailingPartWayKeepsOldFile();
+    void packSizeLimit_data();
+    void packSizeLimit();
+    void packFileSizeLimit_data();
+    void packFileSizeLimit();
+    void saveBeyondTheSizeLimitIsRefused();
     void saveRefusesSpecialFiles_data();
     void saveRefusesSpecialFiles();
     void saveKeepsPermissions_data();
@@ -739,6 +745,119 @@ void TestPack::writeFailingPartWayKeepsOldFile()
     QVERIFY2(status.message.contains(path), qPrintable(status.message));
     QCOMPARE(readFile(path), old);
     QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("old.pac")});
+}
+
+// A pack may hold MaxPackBytes saved. RLE bitmaps hold far more pixels than
+// bytes, so the limit is checked from each bitmap's headers before its
+// pixels are decoded, and the refusal names the bitmap that passes it.
+void TestPack::packSizeLimit_data()
+{
+    QTest::addColumn<QByteArray>("pack");
+    QTest::addColumn<QString>("refusedAt"); // empty: read
+
+    const QByteArray mask = DefaultMask().toBytes();
+    const QByteArray picture = DefaultPicture().toBytes();
+    const QByteArray big = SparseRle8Bitmap(4096, 4096); // 16 MiB decoded
+    QTest::newRow("one picture of 16384 x 16384")
+        << PackOfBitmaps({SparseRle8Bitmap(16384, 16384)}, {mask}) << "entry 0 picture at byte 952";
+    QTest::newRow("pictures adding up past the limit")
+        << PackOfBitmaps({big, big, big, big, big}, {mask, mask, mask, mask, mask})
+        << QStringLiteral("entry 3 picture at byte %1").arg(PackHeadSize(5) + 3 * big.size());
+    QTest::newRow("masks adding up past the limit")
+        << PackOfBitmaps({picture, picture, picture, picture}, {big, big, big, big})
+        << QStringLiteral("entry 3 mask at byte %1").arg(PackHeadSize(4) + 4 * picture.size() + 3 * big.size());
+    // 952 + (54 + 8 + 12020 * 5583) + 190 bytes make exactly 64 MiB.
+    QTest::newRow("exactly at the limit")
+        << PackOfBitmaps({SparseRle8Bitmap(12020, 5583, 2)}, {mask}) << "";
+    // The picture still fits; the mask behind it passes the limit.
+    const QByteArray over = SparseRle8Bitmap(12020, 5583, 3);
+    QTest::newRow("4 bytes past the limit")
+        << PackOfBitmaps({over}, {mask}) << QStringLiteral("entry 0 mask at byte %1").arg(952 + over.size());
+}
+
+void TestPack::packSizeLimit()
+{
+    QFETCH(QByteArray, pack);
+    QFETCH(QString, refusedAt);
+
+    PackDocument doc = sentinelDocument();
+    const PackStatus status = ParsePack(pack, doc, QStringLiteral("big.pac"));
+    if (refusedAt.isEmpty()) {
+        QVERIFY2(status.ok(), qPrintable(status.message));
+        // It is written back whole, too.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("again.pac"));
+        const PackStatus written = WritePack(path, doc);
+        QVERIFY2(written.ok(), qPrintable(written.message));
+        QCOMPARE(QFileInfo(path).size(), MaxPackBytes);
+        return;
+    }
+    QCOMPARE(status.code, PackStatus::Code::Damaged);
+    QVERIFY2(status.message.startsWith(QStringLiteral("big.pac: ") + refusedAt + QLatin1String(": "))
+                 && status.message.contains(QStringLiteral("more than the limit of 67108864")),
+             qPrintable(status.message));
+    QVERIFY(doc == sentinelDocument());
+}
+
+// A pack file larger than a pack may hold is refused by its size, before it
+// is read.
+void TestPack::packFileSizeLimit_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("the limit") << MaxPackBytes << true;
+    QTest::newRow("one byte more") << MaxPackBytes + 1 << false;
+}
+
+void TestPack::packFileSizeLimit()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.pac"));
+    // An empty pack with zeros behind it, sparse on disk.
+    QFile file(path);
+    const QByteArray empty = SerializePack(PackDocument());
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(empty) == empty.size());
+    QVERIFY(file.resize(size));
+    file.close();
+
+    PackDocument doc = sentinelDocument();
+    const PackStatus status = ReadPack(path, doc);
+    if (read) {
+        QVERIFY2(status.ok(), qPrintable(status.message));
+        QVERIFY(doc == PackDocument());
+        return;
+    }
+    QCOMPARE(status.code, PackStatus::Code::Damaged);
+    QVERIFY2(status.message.contains(QString::number(size))
+                 && status.message.contains(QStringLiteral("limit of 67108864")),
+             qPrintable(status.message));
+    QVERIFY(doc == sentinelDocument());
+}
+
+// A document whose pack would pass the limit is not written: Save As
+// reports that it cannot write, naming the entry in its message.
+void TestPack::saveBeyondTheSizeLimitIsRefused()
+{
+    // The entries share one 16 MiB picture in memory; saved, four of them
+    // and the head pass 64 MiB.
+    const Bitmap big = Bitmap::fromParts(4096, 4096, 8, {Bitmap::Color{}}, QByteArray(4096 * 4096, '\0'));
+    PackDocument doc;
+    for (int i = 0; i < 5; ++i) {
+        TARRAY e = TARRAY::NewEntry();
+        e.Image = big;
+        doc.appendEntry(std::move(e));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.pac"));
+    const PackStatus status = WritePack(path, doc);
+    QCOMPARE(status.code, PackStatus::Code::CannotOpen);
+    QCOMPARE(status.messageLine(), 8);
+    QVERIFY2(status.message.startsWith(path + QLatin1String(": entry 3 picture: "))
+                 && status.message.contains(QStringLiteral("more than the limit of 67108864")),
+             qPrintable(status.message));
+    QVERIFY(folderEntries(dir.path()).isEmpty());
 }
 
 // Save As onto a pipe, socket or device reports that it cannot write and

@@ -1,5 +1,6 @@
 #include "document/default_images.h"
 #include "document/pack_io.h"
+#include "tests/common/sparse_pack.h"
 #include "tests/common/special_files.h"
 
 #include <QDir>
@@ -38,6 +39,8 @@ private slots:
     void failures();
     void badManifest_data();
     void badManifest();
+    void packsBeyondTheSizeLimit_data();
+    void packsBeyondTheSizeLimit();
     void manifestProblemNamesTheFolderAsGiven();
     void writersRefuseSpecialTargets_data();
     void writersRefuseSpecialTargets();
@@ -525,6 +528,30 @@ void TestTool::badManifest()
     if (!replacement.isEmpty() && !problem.contains(QLatin1String("beyond")))
         QVERIFY2(err.contains(QStringLiteral("line %1:").arg(lineNumber)), r.err.constData());
     QVERIFY(!QFile::exists(path("out.pac")));
+}
+
+// A pack whose one RLE picture decodes to 256 MiB is refused by every
+// command that reads it, naming the picture, before it is decoded; nothing
+// is written.
+void TestTool::packsBeyondTheSizeLimit_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("info") << QStringList{"info", "huge.pac"};
+    QTest::newRow("resave") << QStringList{"resave", "huge.pac", "out.pac"};
+    QTest::newRow("extract") << QStringList{"extract", "huge.pac", "x"};
+}
+
+void TestTool::packsBeyondTheSizeLimit()
+{
+    QFETCH(QStringList, args);
+    writeFile("huge.pac", PackOfBitmaps({SparseRle8Bitmap(16384, 16384)}, {DefaultMask().toBytes()}));
+
+    const Result r = run(args);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains("huge.pac: entry 0 picture at byte 952: ")
+                 && r.err.contains("more than the limit of 67108864"),
+             r.err.constData());
+    QCOMPARE(entries(), QStringList{"huge.pac"});
 }
 
 // The folder's name reaches the message as it is, even with "%2" in it.
