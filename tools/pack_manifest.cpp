@@ -2,8 +2,12 @@
 
 #include "display_text.h"
 
+#include "document/pack_io.h"
+#include "document/regular_file_read.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 #include <cstdint>
@@ -77,11 +81,13 @@ private:
     QByteArray bytes(const QByteArray &key) const;
     std::array<char, 4> code(const QByteArray &key) const;
     std::int64_t number(const QByteArray &key, std::int64_t low, std::int64_t high) const;
-    Bitmap bitmap(const QByteArray &key) const;
+    Bitmap bitmap(const QByteArray &key);
 
     QString m_dir;
+    QString m_canonicalDir;
     QString m_path;
     std::map<QByteArray, Value> m_values;
+    qint64 m_packBytes = 0; // the saved size of the pack so far
 };
 
 bool isEntryKey(const QByteArray &key, int *slot)
@@ -186,16 +192,48 @@ std::int64_t Reader::number(const QByteArray &key, std::int64_t low, std::int64_
     return n;
 }
 
-Bitmap Reader::bitmap(const QByteArray &key) const
+// Only regular files inside the manifest's folder are read, however the
+// name gets there (an absolute path, "..", a symbolic link), and none larger
+// than a pack may be; the pack they add up to is checked against its limit
+// from their headers, before any pixels are decoded.
+Bitmap Reader::bitmap(const QByteArray &key)
 {
     const Value &v = require(key);
-    if (v.text.isEmpty())
-        fail(v.line, QStringLiteral("%1: no file name").arg(QString::fromUtf8(key)));
-    const QString path = QDir(m_dir).filePath(QString::fromUtf8(v.text));
-    QString error;
-    std::optional<Bitmap> b = Bitmap::fromFile(path, &error);
+    const QString name = QString::fromUtf8(v.text);
+    const auto refuse = [&](const QString &problem) {
+        fail(v.line, QStringLiteral("%1: %2").arg(QString::fromUtf8(key), problem));
+    };
+    if (name.isEmpty())
+        refuse(QStringLiteral("no file name"));
+    if (QDir::isAbsolutePath(name))
+        refuse(QStringLiteral("\"%1\" is not relative to the manifest's folder").arg(name));
+    const QString path = QDir(m_dir).filePath(name);
+    const QFileInfo info(path);
+    if (!info.exists())
+        refuse(QStringLiteral("\"%1\": no such file").arg(path));
+    const QString real = info.canonicalFilePath();
+    const QString inside = QDir(m_canonicalDir).relativeFilePath(real);
+    if (real.isEmpty() || QDir::isAbsolutePath(inside) || inside == QLatin1String("..")
+        || inside.startsWith(QLatin1String("../"))) {
+        refuse(QStringLiteral("\"%1\" lies outside the manifest's folder (it is \"%2\")")
+                   .arg(path, real));
+    }
+
+    const RegularFileRead file = ReadRegularFile(real, MaxPackBytes);
+    if (file.outcome != RegularFileRead::Outcome::Read)
+        refuse(QStringLiteral("\"%1\": %2").arg(path, file.problem));
+    QString reason;
+    const std::optional<qint64> saved = Bitmap::savedSizeFromHeaders(file.bytes, 0, file.bytes.size(), &reason);
+    if (saved) {
+        m_packBytes += *saved;
+        if (m_packBytes > MaxPackBytes) {
+            refuse(QStringLiteral("with \"%1\" the pack holds %2 bytes saved, more than the limit of %3")
+                       .arg(path, QString::number(m_packBytes), QString::number(MaxPackBytes)));
+        }
+    }
+    std::optional<Bitmap> b = Bitmap::fromBytes(file.bytes, &reason);
     if (!b)
-        fail(v.line, QStringLiteral("%1: %2").arg(QString::fromUtf8(key), error));
+        refuse(QStringLiteral("\"%1\" is not a usable bitmap: %2").arg(path, reason));
     return std::move(*b);
 }
 
@@ -216,6 +254,8 @@ PackDocument Reader::read()
     document.CopyrightText = bytes("copyright");
     document.PackCode = code("code");
     const int count = int(number("entries", 0, PackDocument::MaxEntries));
+    m_canonicalDir = QFileInfo(m_dir).canonicalFilePath();
+    m_packBytes = PackHeadSize(count);
     for (const auto &[key, value] : m_values) {
         int slot = 0;
         if (isEntryKey(key, &slot) && slot >= count) {

@@ -39,6 +39,8 @@ private slots:
     void failures();
     void badManifest_data();
     void badManifest();
+    void buildReadsOnlyBitmapFilesInItsFolder_data();
+    void buildReadsOnlyBitmapFilesInItsFolder();
     void packsBeyondTheSizeLimit_data();
     void packsBeyondTheSizeLimit();
     void manifestProblemNamesTheFolderAsGiven();
@@ -527,6 +529,101 @@ void TestTool::badManifest()
     // first line comes after the "entries" line.
     if (!replacement.isEmpty() && !problem.contains(QLatin1String("beyond")))
         QVERIFY2(err.contains(QStringLiteral("line %1:").arg(lineNumber)), r.err.constData());
+    QVERIFY(!QFile::exists(path("out.pac")));
+}
+
+// The manifest names its bitmaps relative to its folder. build reads a
+// regular file there, reached directly or through a link that stays
+// inside, and nothing else: not a file outside, a pipe (which would block)
+// or a device (which might never end); not one larger than a pack may be;
+// and not bitmaps whose pack would pass the limit once decoded.
+void TestTool::buildReadsOnlyBitmapFilesInItsFolder_data()
+{
+    QTest::addColumn<QString>("make");   // what the test makes first, see below
+    QTest::addColumn<QStringList>("lines"); // manifest lines that replace those with their key
+    QTest::addColumn<QString>("problem");   // empty: the pack is built
+
+    QTest::newRow("link inside the folder")
+        << "link in" << QStringList{"entry.1.picture = inner.bmp"} << "";
+    QTest::newRow("absolute path") << "outside" << QStringList{"entry.1.picture = ABSOLUTE"}
+                                   << "is not relative to the manifest's folder";
+    QTest::newRow("parent folder") << "outside" << QStringList{"entry.1.picture = ../outside.bmp"}
+                                   << "lies outside the manifest's folder";
+    QTest::newRow("link out of the folder")
+        << "link out" << QStringList{"entry.1.picture = outer.bmp"} << "lies outside the manifest's folder";
+    QTest::newRow("pipe") << "fifo" << QStringList{"entry.1.picture = special.bmp"}
+                          << "not a regular file";
+    QTest::newRow("device") << "device" << QStringList{"entry.1.picture = special.bmp"}
+                            << "not a regular file";
+    QTest::newRow("file larger than a pack may be")
+        << "huge" << QStringList{"entry.1.picture = huge.bmp"} << "more than the limit of 67108864 bytes";
+    // Two of these make 64 MiB and the head more.
+    QTest::newRow("bitmaps that add up past the limit")
+        << "big"
+        << QStringList{"entry.0.picture = big.bmp", "entry.1.picture = big.bmp",
+                       "entry.2.picture = big.bmp"}
+        << "more than the limit of 67108864";
+}
+
+void TestTool::buildReadsOnlyBitmapFilesInItsFolder()
+{
+    QFETCH(QString, make);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, problem);
+
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    QCOMPARE(run({"extract", "in.pac", "x"}).exitCode, 0);
+    const QByteArray picture = readFile(path("x/picture-002.bmp"));
+    writeFile("outside.bmp", picture);
+    if (make.startsWith(QLatin1String("link"))) {
+#ifndef Q_OS_UNIX
+        QSKIP("QFile::link makes a shortcut, not a symbolic link, outside Unix");
+#endif
+        QVERIFY(QFile::link(make == QLatin1String("link in") ? path("x/picture-002.bmp") : path("outside.bmp"),
+                            path(make == QLatin1String("link in") ? "x/inner.bmp" : "x/outer.bmp")));
+    } else if (make == QLatin1String("fifo") || make == QLatin1String("device")) {
+        QString why;
+        if (!MakeSpecialFile(path("x/special.bmp"),
+                             make == QLatin1String("fifo") ? SpecialFile::Fifo : SpecialFile::Device, &why))
+            QSKIP(qPrintable(why));
+    } else if (make == QLatin1String("huge")) {
+        // Sparse: it takes no room on disk.
+        QFile huge(path("x/huge.bmp"));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.write(picture) == picture.size());
+        QVERIFY(huge.resize(MaxPackBytes + 1));
+    } else if (make == QLatin1String("big")) {
+        writeFile("x/big.bmp", SparseRle8Bitmap(4096, 8192)); // 32 MiB decoded
+    }
+
+    QList<QByteArray> manifest = readFile(path("x/manifest.txt")).split('\n');
+    QList<int> replaced;
+    for (QString line : lines) {
+        line.replace(QLatin1String("ABSOLUTE"), path("outside.bmp"));
+        const QByteArray key = line.toUtf8().left(line.indexOf(QLatin1Char(' ')) + 1);
+        for (int i = 0; i < manifest.size(); ++i) {
+            if (manifest[i].startsWith(key)) {
+                manifest[i] = line.toUtf8();
+                replaced << i + 1;
+            }
+        }
+    }
+    QCOMPARE(replaced.size(), lines.size());
+    writeFile("x/manifest.txt", manifest.join('\n'));
+
+    const Result r = run({"build", "x", "out.pac"});
+    if (problem.isEmpty()) {
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        PackDocument built;
+        QVERIFY(ReadPack(path("out.pac"), built).ok());
+        QVERIFY(built.entry(1)->Image == sampleDocument().entry(2)->Image);
+        return;
+    }
+    QCOMPARE(r.exitCode, 1);
+    const QString err = QString::fromUtf8(r.err);
+    QVERIFY2(err.count(QLatin1Char('\n')) == 1 && err.contains(problem), r.err.constData());
+    // The line that names the refused file; with the limit, the one that passes it.
+    const int line = make == QLatin1String("big") ? replaced[1] : replaced[0];
+    QVERIFY2(err.contains(QStringLiteral("manifest.txt: line %1: ").arg(line)), r.err.constData());
     QVERIFY(!QFile::exists(path("out.pac")));
 }
 
