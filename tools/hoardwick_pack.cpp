@@ -4,6 +4,7 @@
 #include "display_text.h"
 #include "folder_writer.h"
 #include "pack_manifest.h"
+#include "raw_arguments.h"
 
 #include "document/file_size_signal.h"
 #include "document/pack_io.h"
@@ -235,6 +236,12 @@ int main(int argc, char *argv[])
 {
     IgnoreFileSizeSignal();
     QCoreApplication app(argc, argv);
+    const QString undecodable = FirstArgumentNotInSystemEncoding(argc, argv);
+    if (!undecodable.isEmpty()) {
+        return fail(undecodable
+                    + QStringLiteral(": not a valid name in this system's encoding; no file is "
+                                     "read or written under another name"));
+    }
     try {
         return run(QCoreApplication::arguments().mid(1));
     } catch (const std::bad_alloc &) {

@@ -44,6 +44,8 @@ private slots:
     void packsBeyondTheSizeLimit_data();
     void packsBeyondTheSizeLimit();
     void manifestProblemNamesTheFolderAsGiven();
+    void namesNotInTheSystemEncoding_data();
+    void namesNotInTheSystemEncoding();
     void writersRefuseSpecialTargets_data();
     void writersRefuseSpecialTargets();
     void replacingKeepsPermissions_data();
@@ -61,6 +63,8 @@ private:
     // Runs the tool in the test folder, or in workingDir when given.
     Result run(const QStringList &args, bool limitFileSize = false,
                const QString &workingDir = QString());
+    // Runs a shell script in the test folder with the tool's path as $0.
+    Result runScript(const QString &script);
     QString path(const QString &name) const { return m_dir->filePath(name); }
     QStringList entries(const QString &dir = QString()) const;
     void writeFile(const QString &name, const QByteArray &bytes);
@@ -137,6 +141,23 @@ TestTool::Result TestTool::run(const QStringList &args, bool limitFileSize,
         });
     }
     p.start(QStringLiteral(HOARDWICK_PACK_EXE), args);
+    Result r;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+TestTool::Result TestTool::runScript(const QString &script)
+{
+    QProcess p;
+    p.setWorkingDirectory(m_dir->path());
+    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral(HOARDWICK_PACK_EXE)});
     Result r;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
         p.kill();
@@ -667,6 +688,45 @@ void TestTool::manifestProblemNamesTheFolderAsGiven()
     QCOMPARE(r.exitCode, 1);
     const QString expected = manifest + QStringLiteral(": line %1: entry.1.value2:").arg(line);
     QVERIFY2(QString::fromUtf8(r.err).contains(expected), r.err.constData());
+}
+
+// A Shift-JIS name is not valid UTF-8: Qt would decode it with U+FFFD in
+// place of the bytes, so the file would not be found, or be written under
+// a name other than the one given. Such a name is refused; nothing is read
+// or written. QProcess passes only valid text, so a shell passes the bytes.
+void TestTool::namesNotInTheSystemEncoding_data()
+{
+    QTest::addColumn<QString>("command"); // NAME stands for the Shift-JIS name
+    QTest::newRow("info reads it") << "info NAME";
+    QTest::newRow("resave reads it") << "resave NAME out.pac";
+    QTest::newRow("resave writes it") << "resave in.pac NAME";
+    QTest::newRow("new writes it") << "new NAME";
+    QTest::newRow("extract writes into it") << "extract in.pac NAME";
+    QTest::newRow("build writes it") << "build x NAME";
+}
+
+void TestTool::namesNotInTheSystemEncoding()
+{
+    QFETCH(QString, command);
+#ifndef Q_OS_UNIX
+    QSKIP("a POSIX shell passes the name's bytes");
+#endif
+    const QString name = QStringLiteral("\"$(printf 'tzl\\203e.pac')\"");
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    QCOMPARE(run({"extract", "in.pac", "x"}).exitCode, 0);
+    // The pack under that name, for the commands that read it. QDir neither
+    // lists nor removes it, so the shell does.
+    const auto removeIt = qScopeGuard([&] { runScript(QStringLiteral("rm -rf ") + name); });
+    QCOMPARE(runScript(QStringLiteral("cp in.pac ") + name).exitCode, 0);
+    const QStringList before = entries();
+
+    command.replace(QLatin1String("NAME"), name);
+    const Result r = runScript(QStringLiteral("exec \"$0\" ") + command);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.count('\n') == 1 && r.err.contains("tzl\\x83e.pac: not a valid name in this system's encoding"),
+             r.err.constData());
+    QCOMPARE(entries(), before);
+    QCOMPARE(runScript(QStringLiteral("cmp -s in.pac ") + name).exitCode, 0);
 }
 
 // Writing replaces a file by renaming a new one over it. A folder, pipe,
