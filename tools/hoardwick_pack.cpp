@@ -115,7 +115,7 @@ QString describeBitmap(const Bitmap &b)
         .arg(b.width())
         .arg(b.height())
         .arg(b.bitsPerPixel())
-        .arg(b.toBytes().size());
+        .arg(b.savedForm().size());
 }
 
 QString describeText(const QByteArray &text)
