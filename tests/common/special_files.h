@@ -6,8 +6,11 @@
 #ifdef Q_OS_UNIX
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
+#include <sys/types.h>
 #include <sys/un.h>
+#ifdef Q_OS_LINUX
+#include <sys/sysmacros.h> // makedev; elsewhere in sys/types.h
+#endif
 #include <unistd.h>
 
 #include <cerrno>
