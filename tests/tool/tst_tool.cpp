@@ -314,7 +314,7 @@ void TestTool::extractBuildResaveRoundTrip()
     QVERIFY(QDir(m_dir->path()).mkdir("empty"));
     QCOMPARE(run({"extract", "built.pac", "empty"}).exitCode, 0);
     QCOMPARE(entries("empty").size(), 7);
-    // No staging folder is left beside the results.
+    // Nothing else is left beside the results.
     QCOMPARE(entries(), (QStringList{"built.pac", "empty", "in.pac", "resaved.pac", "x"}));
 }
 
