@@ -3,6 +3,7 @@
 #include "document/atomic_file.h"
 #include "document/regular_file_read.h"
 
+#include <QFile>
 #include <QtEndian>
 
 #include <cstring>
@@ -141,6 +142,30 @@ const Bitmap &bitmapAt(const PackDocument &document, int entry, int pass)
 {
     const TARRAY *e = document.entry(entry);
     return pass == 0 ? e->Image : e->Mask;
+}
+
+// Where the pack in file ends: behind its last mask, following the
+// bitmaps' size fields from the records on. What lies behind is ignored, so
+// it need not be read. When a field cannot be read or cannot be right, the
+// whole file, for ParsePack to say what is wrong.
+qint64 packLength(QFile &file, qint64 size)
+{
+    char field[4];
+    if (size < FixedSize || !file.seek(CountOffset) || file.read(field, 4) != 4)
+        return size;
+    const quint32 entries = readU32(field) / 2;
+    if (entries > quint32(PackDocument::MaxEntries))
+        return size;
+    qint64 p = PackHeadSize(int(entries));
+    for (quint32 k = 0; k < 2 * entries; ++k) {
+        if (size - p < 6 || !file.seek(p + 2) || file.read(field, 4) != 4)
+            return size;
+        const quint32 s = readU32(field);
+        if (s < quint32(BitmapFileHeaderSize) || qint64(s) > size - p)
+            return size;
+        p += s;
+    }
+    return p;
 }
 
 bool isLeadByte(unsigned char b)
@@ -323,7 +348,7 @@ QByteArray SerializePack(const PackDocument &document)
 
 PackStatus ReadPack(const QString &path, PackDocument &into)
 {
-    const RegularFileRead file = ReadRegularFile(path, MaxPackBytes);
+    const RegularFileRead file = ReadRegularFile(path, MaxPackBytes, packLength);
     switch (file.outcome) {
     case RegularFileRead::Outcome::Read:
         break;

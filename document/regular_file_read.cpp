@@ -24,6 +24,12 @@ QString grewPastLimit(qint64 maxBytes)
 
 RegularFileRead ReadRegularFile(const QString &path, qint64 maxBytes)
 {
+    return ReadRegularFile(path, maxBytes, nullptr);
+}
+
+RegularFileRead ReadRegularFile(const QString &path, qint64 maxBytes,
+                                const std::function<qint64(QFile &file, qint64 size)> &usedLength)
+{
     using Outcome = RegularFileRead::Outcome;
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
@@ -32,15 +38,19 @@ RegularFileRead ReadRegularFile(const QString &path, qint64 maxBytes)
     if (!file.open(QIODevice::ReadOnly))
         return failed(Outcome::CannotOpen, QStringLiteral("cannot open: ") + file.errorString());
     const qint64 size = file.size();
-    if (size > maxBytes) {
-        return failed(Outcome::TooLarge,
-                      QStringLiteral("the file is %1 bytes, more than the limit of %2 bytes")
-                          .arg(QString::number(size), QString::number(maxBytes)));
+    const qint64 wanted = usedLength ? qBound<qint64>(0, usedLength(file, size), size) : size;
+    if (wanted > maxBytes) {
+        const QString what = usedLength ? QStringLiteral("its content takes the first %1 bytes of the file")
+                                        : QStringLiteral("the file is %1 bytes");
+        return failed(Outcome::TooLarge, what.arg(wanted)
+                          + QStringLiteral(", more than the limit of %1 bytes").arg(maxBytes));
     }
 
     RegularFileRead result;
     try {
-        result.bytes.resize(qsizetype(size));
+        result.bytes.resize(qsizetype(wanted));
+        if (!file.seek(0))
+            return failed(Outcome::CannotOpen, QStringLiteral("cannot read: ") + file.errorString());
         qsizetype got = 0;
         while (got < result.bytes.size()) {
             const qint64 r = file.read(result.bytes.data() + got, result.bytes.size() - got);
@@ -54,7 +64,7 @@ RegularFileRead ReadRegularFile(const QString &path, qint64 maxBytes)
         // Bytes beyond the size first seen: the file grew, or reports no
         // size (as files under /proc do). Read on up to one byte past the
         // limit, in small steps.
-        if (got == size) {
+        if (!usedLength && got == size) {
             char chunk[4096];
             for (;;) {
                 const qint64 room = maxBytes + 1 - result.bytes.size();
@@ -70,7 +80,7 @@ RegularFileRead ReadRegularFile(const QString &path, qint64 maxBytes)
         }
     } catch (const std::bad_alloc &) {
         return failed(Outcome::NoMemory,
-                      QStringLiteral("not enough memory for the %1-byte file").arg(size));
+                      QStringLiteral("not enough memory for %1 bytes of the file").arg(wanted));
     }
     return result;
 }

@@ -799,41 +799,61 @@ void TestPack::packSizeLimit()
     QVERIFY(doc == sentinelDocument());
 }
 
-// A pack file larger than a pack may hold is refused by its size, before it
-// is read.
+// The limit is on the bytes a pack uses, which are all that is read: bytes
+// behind its last mask are ignored however many there are, and a pack
+// whose bitmaps reach past the limit is refused before anything is read.
 void TestPack::packFileSizeLimit_data()
 {
-    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("maskAt"); // where the one entry's mask starts
+    QTest::addColumn<qint64>("fileSize");
     QTest::addColumn<bool>("read");
-    QTest::newRow("the limit") << MaxPackBytes << true;
-    QTest::newRow("one byte more") << MaxPackBytes + 1 << false;
+
+    const qint64 pictureAt = PackHeadSize(1);
+    const qint64 picture = DefaultPicture().toBytes().size();
+    const qint64 mask = DefaultMask().toBytes().size();
+    QTest::newRow("small pack, the limit in all") << pictureAt + picture << MaxPackBytes << true;
+    QTest::newRow("small pack, far more behind it") << pictureAt + picture << 2 * MaxPackBytes << true;
+    // The picture's size field says how far the mask is: zeros behind the
+    // picture's pixels, which the codec ignores.
+    QTest::newRow("mask ending at the limit")
+        << MaxPackBytes - mask << MaxPackBytes << true;
+    QTest::newRow("mask ending one byte past the limit")
+        << MaxPackBytes - mask + 1 << MaxPackBytes + 1 << false;
 }
 
 void TestPack::packFileSizeLimit()
 {
-    QFETCH(qint64, size);
+    QFETCH(qint64, maskAt);
+    QFETCH(qint64, fileSize);
     QFETCH(bool, read);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("long.pac"));
-    // An empty pack with zeros behind it, sparse on disk.
+    // Sparse: the zeros take no room on disk.
+    const QByteArray one = SerializePack(distinctDocument(1));
+    const qint64 pictureAt = PackHeadSize(1);
+    const qint64 picture = DefaultPicture().toBytes().size();
+    QByteArray head = one.left(pictureAt + picture);
+    putU32(head, int(pictureAt + 2), quint32(maskAt - pictureAt)); // the picture's size field
     QFile file(path);
-    const QByteArray empty = SerializePack(PackDocument());
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(empty) == empty.size());
-    QVERIFY(file.resize(size));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(head) == head.size());
+    QVERIFY(file.seek(maskAt));
+    const QByteArray mask = distinctDocument(1).entry(0)->Mask.toBytes();
+    QCOMPARE(file.write(mask), mask.size());
+    QVERIFY(file.resize(fileSize));
     file.close();
 
     PackDocument doc = sentinelDocument();
     const PackStatus status = ReadPack(path, doc);
-    if (read) {
-        QVERIFY2(status.ok(), qPrintable(status.message));
-        QVERIFY(doc == PackDocument());
+    if (!read) {
+        QCOMPARE(status.code, PackStatus::Code::Damaged);
+        QVERIFY2(status.message.contains(QString::number(maskAt + mask.size()))
+                     && status.message.contains(QStringLiteral("limit of 67108864")),
+                 qPrintable(status.message));
+        QVERIFY(doc == sentinelDocument());
         return;
     }
-    QCOMPARE(status.code, PackStatus::Code::Damaged);
-    QVERIFY2(status.message.contains(QString::number(size))
-                 && status.message.contains(QStringLiteral("limit of 67108864")),
-             qPrintable(status.message));
-    QVERIFY(doc == sentinelDocument());
+    QVERIFY2(status.ok(), qPrintable(status.message));
+    QVERIFY(*doc.entry(0) == *distinctDocument(1).entry(0));
 }
 
 // A document whose pack would pass the limit is not written: Save As
