@@ -1,6 +1,7 @@
 #include "editor_start.h"
 
 #include "error_display.h"
+#include "file_size_signal.h"
 #include "main_form.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 
 int RunEditor(QApplication &app, const QString &programDir)
 {
+    // A save past a file-size limit then fails with a message.
+    IgnoreFileSizeSignal();
     RunShowingErrors([&] {
         ErrorDisplay::setTitle(QStringLiteral("Hoardwick"));
         // Closing the main window, the only window that is not a modal

@@ -7,7 +7,7 @@
 class QApplication;
 
 // The program's start-up after the application object exists (main() and
-// the start-up tests both run it): sets the title, creates the main window
+// the start-up tests both run it): ignores SIGXFSZ, sets the title, creates the main window
 // on programDir, runs the event loop until the main window has closed and
 // destroys the window. An exception during start-up is shown by the
 // standard error display and ends the program without the main window ever

@@ -3,9 +3,18 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <vector>
+
 // Writes bytes to path so that the file at path is replaced only once every
 // byte is written: on failure an existing file stays as it was and no
 // temporary file is left behind. Returns an empty string on success, else
 // what went wrong ("cannot create: ...", "cannot write: ...") for the
 // caller to put behind the file's name.
+//
+// The replacement is a new file renamed over the old one: it gets the old
+// file's permission bits, while hard links to the old file keep the old
+// bytes. A folder, pipe, socket or device at path is refused and left as it
+// is.
 QString WriteFileAtomically(const QString &path, QByteArrayView bytes);
+// The same for a file made of pieces written one after the other.
+QString WriteFileAtomically(const QString &path, const std::vector<QByteArrayView> &pieces);

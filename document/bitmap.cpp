@@ -3,6 +3,7 @@
 #include "atomic_file.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -38,25 +39,22 @@ enum InfoField {
 
 std::uint16_t u16At(const unsigned char *p)
 {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+    return qFromLittleEndian<std::uint16_t>(p);
 }
 
 std::uint32_t u32At(const unsigned char *p)
 {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8)
-        | (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    return qFromLittleEndian<std::uint32_t>(p);
 }
 
 void putU16(char *p, std::uint16_t v)
 {
-    p[0] = static_cast<char>(v & 0xFF);
-    p[1] = static_cast<char>(v >> 8);
+    qToLittleEndian(v, p);
 }
 
 void putU32(char *p, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    qToLittleEndian(v, p);
 }
 
 std::int64_t strideOf(std::int64_t width, int bitsPerPixel)
@@ -245,43 +243,52 @@ bool ownsItsBytes(const QByteArray &bytes)
     return const_cast<QByteArray &>(bytes).data_ptr().isMutable();
 }
 
-} // namespace
-
-std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &bytes, QString *error)
+// What the headers of a bitmap file give: everything decoding needs, and
+// the layout of the saved form it decodes to.
+struct Layout
 {
-    return fromBytes(bytes, 0, bytes.size(), error);
-}
+    bool core = false;
+    bool topDown = false;
+    bool rle = false;
+    bool bitFields = false;
+    std::uint32_t headerSize = 0;
+    std::uint32_t compression = Rgb;
+    std::uint32_t clrUsed = 0;
+    std::int64_t width = 0;
+    std::int64_t rowsCount = 0;
+    int bpp = 0;
+    std::uint32_t masks[3] = {0, 0, 0};
+    std::int64_t tablePos = 0; // the file's colour table
+    std::int64_t entries = 0;
+    int entrySize = 4;
+    std::int64_t pixelOffset = 0;
+    std::int64_t stride = 0;
+    std::int64_t rowsSize = 0;
+    std::int64_t rleSize = 0;
+    std::int64_t savedTable = 0;
+    std::int64_t savedOffset = 0;
+    std::int64_t total = 0; // the size of the saved form
+};
 
-std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offset, qsizetype size,
-                                        QString *error)
+// Reads and checks the headers of the bitmap file in the n bytes at d, as
+// far as that is possible without decoding pixels; nothing is allocated.
+// Returns the reason for a refusal, or an empty string.
+QString readLayout(const unsigned char *d, std::int64_t n, Layout &l)
 {
-    auto refuse = [error](const QString &reason) -> std::optional<Bitmap> {
-        if (error)
-            *error = reason;
-        return std::nullopt;
-    };
-    if (offset < 0 || size < 0 || offset > buffer.size() || size > buffer.size() - offset)
-        return refuse(QStringLiteral("%1 bytes at offset %2 lie outside the %3 bytes given")
-                          .arg(size)
-                          .arg(offset)
-                          .arg(buffer.size()));
-    const auto *d = reinterpret_cast<const unsigned char *>(buffer.constData()) + offset;
-    const std::int64_t n = size;
-
     if (n < 2 || d[0] != 'B' || d[1] != 'M')
-        return refuse(QStringLiteral("no \"BM\" signature"));
+        return QStringLiteral("no \"BM\" signature");
     if (n < FileHeaderSize + 4)
-        return refuse(QStringLiteral("file of %1 bytes ends inside its headers").arg(n));
+        return QStringLiteral("file of %1 bytes ends inside its headers").arg(n);
     const std::int64_t pixelOffset = u32At(d + 10);
     const std::uint32_t headerSize = u32At(d + 14);
     const bool core = headerSize == 12;
     if (!(core || headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64
           || headerSize == 108 || headerSize == 124))
-        return refuse(QStringLiteral("unsupported information header size %1").arg(headerSize));
+        return QStringLiteral("unsupported information header size %1").arg(headerSize);
     if (FileHeaderSize + headerSize > n)
-        return refuse(QStringLiteral("file of %1 bytes ends inside its %2-byte information header")
-                          .arg(n)
-                          .arg(headerSize));
+        return QStringLiteral("file of %1 bytes ends inside its %2-byte information header")
+            .arg(n)
+            .arg(headerSize);
 
     const unsigned char *h = d + FileHeaderSize;
     std::int64_t width, height;
@@ -302,45 +309,45 @@ std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offs
     }
 
     if (planes != 1)
-        return refuse(QStringLiteral("%1 colour planes (must be 1)").arg(planes));
+        return QStringLiteral("%1 colour planes (must be 1)").arg(planes);
     if (!isValidDepth(bpp) || (core && (bpp == 16 || bpp == 32)))
-        return refuse(QStringLiteral("unsupported depth of %1 bits per pixel").arg(bpp));
+        return QStringLiteral("unsupported depth of %1 bits per pixel").arg(bpp);
     switch (compression) {
     case Rgb:
         break;
     case Rle8:
         if (bpp != 8)
-            return refuse(QStringLiteral("RLE8 compression with %1 bits per pixel (needs 8)").arg(bpp));
+            return QStringLiteral("RLE8 compression with %1 bits per pixel (needs 8)").arg(bpp);
         break;
     case Rle4:
         if (bpp != 4)
-            return refuse(QStringLiteral("RLE4 compression with %1 bits per pixel (needs 4)").arg(bpp));
+            return QStringLiteral("RLE4 compression with %1 bits per pixel (needs 4)").arg(bpp);
         break;
     case BitFields:
         if (headerSize == 64)
-            return refuse(QStringLiteral("unsupported Huffman compression"));
+            return QStringLiteral("unsupported Huffman compression");
         if (bpp != 16 && bpp != 32)
-            return refuse(QStringLiteral("bit-field compression with %1 bits per pixel (needs 16 or 32)")
-                              .arg(bpp));
+            return QStringLiteral("bit-field compression with %1 bits per pixel (needs 16 or 32)")
+                .arg(bpp);
         break;
     default:
-        return refuse(QStringLiteral("unsupported compression %1").arg(compression));
+        return QStringLiteral("unsupported compression %1").arg(compression);
     }
 
     if (width <= 0)
-        return refuse(QStringLiteral("width %1 is not positive").arg(width));
+        return QStringLiteral("width %1 is not positive").arg(width);
     if (height == 0)
-        return refuse(QStringLiteral("height is zero"));
+        return QStringLiteral("height is zero");
     const bool topDown = height < 0;
     const std::int64_t rowsCount = topDown ? -height : height;
-    if (width > MaxSide || rowsCount > MaxSide)
-        return refuse(QStringLiteral("size %1 x %2 exceeds the limit of %3 pixels per side")
-                          .arg(width)
-                          .arg(rowsCount)
-                          .arg(MaxSide));
+    if (width > Bitmap::MaxSide || rowsCount > Bitmap::MaxSide)
+        return QStringLiteral("size %1 x %2 exceeds the limit of %3 pixels per side")
+            .arg(width)
+            .arg(rowsCount)
+            .arg(Bitmap::MaxSide);
     const bool rle = compression == Rle8 || compression == Rle4;
     if (topDown && rle)
-        return refuse(QStringLiteral("top-down bitmap with RLE compression"));
+        return QStringLiteral("top-down bitmap with RLE compression");
 
     // Bit-field masks: behind a 40-byte header, inside the longer ones.
     std::int64_t pos = FileHeaderSize + headerSize;
@@ -350,17 +357,17 @@ std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offs
         const unsigned char *m = h + InfoHeaderSize;
         if (headerSize == InfoHeaderSize) {
             if (pos + BitFieldsSize > n)
-                return refuse(QStringLiteral("file ends inside the bit-field masks"));
+                return QStringLiteral("file ends inside the bit-field masks");
             pos += BitFieldsSize;
         }
         for (int i = 0; i < 3; ++i) {
             masks[i] = u32At(m + 4 * i);
             const QString wrong = checkMask(masks[i], bpp);
             if (!wrong.isEmpty())
-                return refuse(wrong);
+                return wrong;
         }
         if ((masks[0] & masks[1]) || (masks[0] & masks[2]) || (masks[1] & masks[2]))
-            return refuse(QStringLiteral("bit-field masks overlap"));
+            return QStringLiteral("bit-field masks overlap");
     }
 
     // Colour table: the colours-used count, or the full table for the
@@ -372,18 +379,18 @@ std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offs
     else
         entries = clrUsed != 0 ? std::int64_t(clrUsed) : (bpp <= 8 ? (1 << bpp) : 0);
     if (entries > 256)
-        return refuse(QStringLiteral("colour table of %1 entries (at most 256)").arg(entries));
+        return QStringLiteral("colour table of %1 entries (at most 256)").arg(entries);
     const int entrySize = core ? 3 : 4;
     const std::int64_t tableEnd = pos + entries * entrySize;
     if (tableEnd > n)
-        return refuse(QStringLiteral("colour table of %1 entries runs past the end of the file").arg(entries));
+        return QStringLiteral("colour table of %1 entries runs past the end of the file").arg(entries);
     if (pixelOffset < tableEnd)
-        return refuse(QStringLiteral("pixel-data offset %1 lies inside the headers or colour table")
-                          .arg(pixelOffset));
+        return QStringLiteral("pixel-data offset %1 lies inside the headers or colour table")
+            .arg(pixelOffset);
     if (pixelOffset > n)
-        return refuse(QStringLiteral("pixel-data offset %1 lies beyond the end of the file (%2 bytes)")
-                          .arg(pixelOffset)
-                          .arg(n));
+        return QStringLiteral("pixel-data offset %1 lies beyond the end of the file (%2 bytes)")
+            .arg(pixelOffset)
+            .arg(n);
 
     const std::int64_t stride = strideOf(width, bpp);
     const std::int64_t rowsSize = stride * rowsCount;
@@ -391,22 +398,22 @@ std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offs
     if (rle) {
         const std::uint32_t sizeImage = u32At(h + SizeImageField);
         if (sizeImage > rleSize)
-            return refuse(QStringLiteral("compressed pixel data of %1 bytes runs past the end of the file")
-                              .arg(sizeImage));
+            return QStringLiteral("compressed pixel data of %1 bytes runs past the end of the file")
+                .arg(sizeImage);
         if (sizeImage != 0)
             rleSize = sizeImage;
         // A run holds at most 255 pixels in two bytes. Rows far larger than
         // the data could fill that way are refused before they are
         // allocated: a few hostile bytes must not cost hundreds of megabytes.
         if (rowsSize > std::max<std::int64_t>(RleSmallImageBytes, rleSize * RleMostExpansion))
-            return refuse(QStringLiteral("%1 bytes of compressed pixel data are too few for %2x%3 pixels")
-                              .arg(rleSize)
-                              .arg(width)
-                              .arg(rowsCount));
+            return QStringLiteral("%1 bytes of compressed pixel data are too few for %2x%3 pixels")
+                .arg(rleSize)
+                .arg(width)
+                .arg(rowsCount);
     } else if (pixelOffset + rowsSize > n) {
-        return refuse(QStringLiteral("pixel rows need %1 bytes but the file has %2 behind the offset")
-                          .arg(rowsSize)
-                          .arg(n - pixelOffset));
+        return QStringLiteral("pixel rows need %1 bytes but the file has %2 behind the offset")
+            .arg(rowsSize)
+            .arg(n - pixelOffset);
     }
 
     // The layout of the saved form.
@@ -414,72 +421,143 @@ std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offs
     const std::int64_t savedOffset = savedTable + entries * 4;
     const std::int64_t total = savedOffset + rowsSize;
 
+    l.core = core;
+    l.topDown = topDown;
+    l.rle = rle;
+    l.bitFields = bitFields;
+    l.headerSize = headerSize;
+    l.compression = compression;
+    l.clrUsed = clrUsed;
+    l.width = width;
+    l.rowsCount = rowsCount;
+    l.bpp = bpp;
+    std::copy(masks, masks + 3, l.masks);
+    l.tablePos = pos;
+    l.entries = entries;
+    l.entrySize = entrySize;
+    l.pixelOffset = pixelOffset;
+    l.stride = stride;
+    l.rowsSize = rowsSize;
+    l.rleSize = rleSize;
+    l.savedTable = savedTable;
+    l.savedOffset = savedOffset;
+    l.total = total;
+    return QString();
+}
+
+
+// readLayout for the size bytes at offset in buffer, which must lie inside it.
+QString readPart(const QByteArray &buffer, qsizetype offset, qsizetype size, Layout &l)
+{
+    if (offset < 0 || size < 0 || offset > buffer.size() || size > buffer.size() - offset)
+        return QStringLiteral("%1 bytes at offset %2 lie outside the %3 bytes given")
+            .arg(size)
+            .arg(offset)
+            .arg(buffer.size());
+    return readLayout(reinterpret_cast<const unsigned char *>(buffer.constData()) + offset, size, l);
+}
+
+} // namespace
+
+std::optional<qint64> Bitmap::savedSizeFromHeaders(const QByteArray &buffer, qsizetype offset,
+                                                   qsizetype size, QString *error)
+{
+    Layout l;
+    const QString problem = readPart(buffer, offset, size, l);
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return std::nullopt;
+    }
+    return l.total;
+}
+
+std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &bytes, QString *error)
+{
+    return fromBytes(bytes, 0, bytes.size(), error);
+}
+
+std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offset, qsizetype size,
+                                        QString *error)
+{
+    auto refuse = [error](const QString &reason) -> std::optional<Bitmap> {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    };
+    const auto *d = reinterpret_cast<const unsigned char *>(buffer.constData()) + offset;
+    const std::int64_t n = size;
+    Layout l;
+    const QString headerProblem = readPart(buffer, offset, size, l);
+    if (!headerProblem.isEmpty())
+        return refuse(headerProblem);
+
     auto made = [&](QByteArray savedBytes, qsizetype at) {
-        return Bitmap(std::move(savedBytes), at, int(width), int(rowsCount), bpp, int(entries),
-                      bitFields);
+        return Bitmap(std::move(savedBytes), at, int(l.width), int(l.rowsCount), l.bpp, int(l.entries),
+                      l.bitFields);
     };
 
     // Bytes already in saved form are kept as they are; everything the
     // saved form writes is checked to be there already.
-    const bool saved = headerSize == InfoHeaderSize && !rle && !topDown && total == n
-        && pixelOffset == savedOffset && u32At(d + 2) == n && u32At(d + 6) == 0
-        && clrUsed == entries && reservedBytesAreZero(d + savedTable, entries);
+    const bool saved = l.headerSize == InfoHeaderSize && !l.rle && !l.topDown && l.total == n
+        && l.pixelOffset == l.savedOffset && u32At(d + 2) == n && u32At(d + 6) == 0
+        && l.clrUsed == l.entries && reservedBytesAreZero(d + l.savedTable, l.entries);
     if (saved) {
         if (ownsItsBytes(buffer))
             return made(buffer, offset);
         return made(QByteArray(reinterpret_cast<const char *>(d), size), 0);
     }
 
-    QByteArray out(total, Qt::Uninitialized);
+    QByteArray out(l.total, Qt::Uninitialized);
     char *o = out.data();
-    putFileHeader(o, total, savedOffset);
+    putFileHeader(o, l.total, l.savedOffset);
 
     // The information header as it will be saved.
     char *info = o + FileHeaderSize;
-    if (core) {
+    if (l.core) {
         std::memset(info, 0, InfoHeaderSize);
-        putU32(info + WidthField, std::uint32_t(width));
-        putU32(info + HeightField, std::uint32_t(rowsCount));
+        putU32(info + WidthField, std::uint32_t(l.width));
+        putU32(info + HeightField, std::uint32_t(l.rowsCount));
         putU16(info + PlanesField, 1);
-        putU16(info + BitCountField, std::uint16_t(bpp));
-        putU32(info + SizeImageField, std::uint32_t(rowsSize));
+        putU16(info + BitCountField, std::uint16_t(l.bpp));
+        putU32(info + SizeImageField, std::uint32_t(l.rowsSize));
     } else {
-        std::memcpy(info, h, InfoHeaderSize);
-        if (rle || topDown) {
-            putU32(info + CompressionField, rle ? Rgb : compression);
-            putU32(info + HeightField, std::uint32_t(rowsCount));
-            putU32(info + SizeImageField, std::uint32_t(rowsSize));
+        std::memcpy(info, d + FileHeaderSize, InfoHeaderSize);
+        if (l.rle || l.topDown) {
+            putU32(info + CompressionField, l.rle ? Rgb : l.compression);
+            putU32(info + HeightField, std::uint32_t(l.rowsCount));
+            putU32(info + SizeImageField, std::uint32_t(l.rowsSize));
         }
     }
     putU32(info + SizeField, InfoHeaderSize);
-    putU32(info + ClrUsedField, std::uint32_t(entries));
+    putU32(info + ClrUsedField, std::uint32_t(l.entries));
 
-    if (bitFields) {
+    if (l.bitFields) {
         for (int i = 0; i < 3; ++i)
-            putU32(o + FileHeaderSize + InfoHeaderSize + 4 * i, masks[i]);
+            putU32(o + FileHeaderSize + InfoHeaderSize + 4 * i, l.masks[i]);
     }
-    for (std::int64_t i = 0; i < entries; ++i) {
-        const unsigned char *e = d + pos + i * entrySize;
-        char *t = o + savedTable + 4 * i;
+    for (std::int64_t i = 0; i < l.entries; ++i) {
+        const unsigned char *e = d + l.tablePos + i * l.entrySize;
+        char *t = o + l.savedTable + 4 * i;
         t[0] = static_cast<char>(e[0]);
         t[1] = static_cast<char>(e[1]);
         t[2] = static_cast<char>(e[2]);
         t[3] = 0;
     }
 
-    char *rows = o + savedOffset;
-    if (rle) {
-        std::memset(rows, 0, std::size_t(rowsSize));
-        const QString wrong = decodeRle(d + pixelOffset, rleSize, int(width), int(rowsCount), bpp,
-                                        stride, rows);
+    char *rows = o + l.savedOffset;
+    if (l.rle) {
+        std::memset(rows, 0, std::size_t(l.rowsSize));
+        const QString wrong = decodeRle(d + l.pixelOffset, l.rleSize, int(l.width), int(l.rowsCount), l.bpp,
+                                        l.stride, rows);
         if (!wrong.isEmpty())
             return refuse(wrong);
-    } else if (!topDown) {
-        std::memcpy(rows, d + pixelOffset, std::size_t(rowsSize));
+    } else if (!l.topDown) {
+        std::memcpy(rows, d + l.pixelOffset, std::size_t(l.rowsSize));
     } else {
-        for (std::int64_t r = 0; r < rowsCount; ++r)
-            std::memcpy(rows + r * stride, d + pixelOffset + (rowsCount - 1 - r) * stride,
-                        static_cast<std::size_t>(stride));
+        for (std::int64_t r = 0; r < l.rowsCount; ++r)
+            std::memcpy(rows + r * l.stride, d + l.pixelOffset + (l.rowsCount - 1 - r) * l.stride,
+                        static_cast<std::size_t>(l.stride));
     }
     return made(std::move(out), 0);
 }

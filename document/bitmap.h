@@ -53,6 +53,13 @@ public:
     // unchanged.
     static std::optional<Bitmap> fromBytes(const QByteArray &buffer, qsizetype offset,
                                            qsizetype size, QString *error = nullptr);
+    // The size of the saved form that fromBytes() gives for the size bytes
+    // at offset in buffer, from their headers alone: no pixels are decoded
+    // and nothing is allocated. Nothing, with the reason in error, when
+    // fromBytes() refuses them for their headers (it may still refuse
+    // damaged pixel data).
+    static std::optional<qint64> savedSizeFromHeaders(const QByteArray &buffer, qsizetype offset,
+                                                      qsizetype size, QString *error = nullptr);
     // Reads the whole file and decodes it; the error names the file.
     static std::optional<Bitmap> fromFile(const QString &path, QString *error = nullptr);
 

@@ -1,14 +1,16 @@
 #include "pack_io.h"
 
 #include "atomic_file.h"
-
 #include "code_page.h"
+#include "regular_file_read.h"
 
-#include <QFileInfo>
+#include <QFile>
+#include <QtEndian>
 
 #include <cstring>
 #include <new>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -22,20 +24,15 @@ constexpr int TextOffsets[3] = {32, 288, 544};
 constexpr int CodeOffset = 800;
 constexpr int CountOffset = 884;
 constexpr int BitmapFileHeaderSize = 14;
-constexpr quint32 MaxBitmapCount = 2 * PackDocument::MaxEntries;
 
 quint32 readU32(const char *p)
 {
-    const auto *b = reinterpret_cast<const unsigned char *>(p);
-    return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+    return qFromLittleEndian<quint32>(p);
 }
 
 void writeU32(char *p, quint32 v)
 {
-    p[0] = char(v & 0xFF);
-    p[1] = char((v >> 8) & 0xFF);
-    p[2] = char((v >> 16) & 0xFF);
-    p[3] = char((v >> 24) & 0xFF);
+    qToLittleEndian(v, p);
 }
 
 // A length byte and up to `field` bytes behind it; the text ends early at a
@@ -102,6 +99,76 @@ void keepOwnBytes(Bitmap &bitmap)
         bitmap = std::move(*own);
 }
 
+// Why a pack is refused once its saved size passes MaxPackBytes; where
+// names the bitmap that passed it.
+QString beyondLimit(const QString &where, qint64 total)
+{
+    return QStringLiteral("%1: with it the pack holds %2 bytes saved, more than the limit of %3")
+        .arg(where, QString::number(total), QString::number(MaxPackBytes));
+}
+
+QString bitmapName(int entry, int pass)
+{
+    return QStringLiteral("entry %1 %2")
+        .arg(QString::number(entry), pass == 0 ? QStringLiteral("picture") : QStringLiteral("mask"));
+}
+
+// The fixed part and the entry records: everything before the bitmaps.
+QByteArray packHead(const PackDocument &document)
+{
+    const int n = document.entryCount();
+    QByteArray out(PackHeadSize(n), '\0');
+    char *d = out.data();
+    writeU32(d + 0, 0xFFFFFFFFu);
+    std::memcpy(d + 4, "PGAC", 4);
+    writeU32(d + 8, 1);
+    writeU32(d + 24, 1);
+    writeU32(d + 28, 1);
+    writeField(d + TextOffsets[0], document.DetailText, TextFieldSize);
+    writeField(d + TextOffsets[1], document.CommentText, TextFieldSize);
+    writeField(d + TextOffsets[2], document.CopyrightText, TextFieldSize);
+    std::memcpy(d + CodeOffset, document.PackCode.data(), 4);
+    writeU32(d + 808, 3);
+    writeU32(d + 872, 1);
+    writeU32(d + 876, 880);
+    writeU32(d + CountOffset, quint32(2 * n));
+    for (int i = 0; i < n; ++i)
+        writeRecord(d + FixedSize + qsizetype(RecordSize) * i, *document.entry(i));
+    return out;
+}
+
+// The pack file is its head, then all pictures (pass 0), then all masks
+// (pass 1), each as its saved form.
+const Bitmap &bitmapAt(const PackDocument &document, int entry, int pass)
+{
+    const TARRAY *e = document.entry(entry);
+    return pass == 0 ? e->Image : e->Mask;
+}
+
+// Where the pack in file ends: behind its last mask, following the
+// bitmaps' size fields from the records on. What lies behind is ignored, so
+// it need not be read. When a field cannot be read or cannot be right, the
+// whole file, for ParsePack to say what is wrong.
+qint64 packLength(QFile &file, qint64 size)
+{
+    char field[4];
+    if (size < FixedSize || !file.seek(CountOffset) || file.read(field, 4) != 4)
+        return size;
+    const quint32 entries = readU32(field) / 2;
+    if (entries > quint32(PackDocument::MaxEntries))
+        return size;
+    qint64 p = PackHeadSize(int(entries));
+    for (quint32 k = 0; k < 2 * entries; ++k) {
+        if (size - p < 6 || !file.seek(p + 2) || file.read(field, 4) != 4)
+            return size;
+        const quint32 s = readU32(field);
+        if (s < quint32(BitmapFileHeaderSize) || qint64(s) > size - p)
+            return size;
+        p += s;
+    }
+    return p;
+}
+
 } // namespace
 
 int PackStatus::messageLine() const
@@ -130,15 +197,15 @@ PackStatus ParsePack(const QByteArray &bytes, PackDocument &into, const QString 
                                .arg(size)
                                .arg(FixedSize));
         }
+        // The count is twice the entries; an odd count is rounded down.
         const quint32 bitmapCount = readU32(data + CountOffset);
-        if (bitmapCount > MaxBitmapCount) {
+        if (bitmapCount / 2 > quint32(PackDocument::MaxEntries)) {
             return damaged(fileName,
-                           QStringLiteral("byte %1 gives %2 embedded bitmaps, more than the %3 "
-                                          "of %4 entries")
-                               .arg(CountOffset)
-                               .arg(bitmapCount)
-                               .arg(MaxBitmapCount)
-                               .arg(PackDocument::MaxEntries));
+                           QStringLiteral("byte %1 gives %2 embedded bitmaps, which is %3 entries, "
+                                          "more than the %4 a pack holds")
+                               .arg(QString::number(CountOffset), QString::number(bitmapCount),
+                                    QString::number(bitmapCount / 2),
+                                    QString::number(PackDocument::MaxEntries)));
         }
         const int n = int(bitmapCount / 2);
         const qsizetype recordsEnd = FixedSize + qsizetype(RecordSize) * n;
@@ -163,41 +230,48 @@ PackStatus ParsePack(const QByteArray &bytes, PackDocument &into, const QString 
             document.appendEntry(readRecord(data + FixedSize + qsizetype(RecordSize) * i));
 
         qsizetype p = recordsEnd;
+        qint64 savedTotal = PackHeadSize(n);
         for (int pass = 0; pass < 2; ++pass) {
             for (int i = 0; i < n; ++i) {
                 // Formatted only on failure: this runs for up to 512 bitmaps.
                 const auto where = [&] {
-                    return QStringLiteral("entry %1 %2 at byte %3")
-                        .arg(i)
-                        .arg(pass == 0 ? QStringLiteral("picture") : QStringLiteral("mask"))
-                        .arg(p);
+                    return QStringLiteral("%1 at byte %2").arg(bitmapName(i, pass), QString::number(p));
                 };
                 if (size - p < 6) {
                     return damaged(fileName,
                                    QStringLiteral("%1: the file ends before the bitmap's size "
                                                   "field (file is %2 bytes)")
-                                       .arg(where())
-                                       .arg(size));
+                                       .arg(where(), QString::number(size)));
                 }
                 const quint32 s = readU32(data + p + 2);
                 if (s < quint32(BitmapFileHeaderSize)) {
                     return damaged(fileName,
                                    QStringLiteral("%1: size field gives %2 bytes, less than a "
                                                   "%3-byte bitmap file header")
-                                       .arg(where())
-                                       .arg(s)
-                                       .arg(BitmapFileHeaderSize));
+                                       .arg(where(), QString::number(s),
+                                            QString::number(BitmapFileHeaderSize)));
                 }
                 if (qint64(s) > qint64(size - p)) {
                     return damaged(fileName,
                                    QStringLiteral("%1: size field gives %2 bytes, but only %3 "
                                                   "remain in the file")
-                                       .arg(where())
-                                       .arg(s)
-                                       .arg(size - p));
+                                       .arg(where(), QString::number(s),
+                                            QString::number(size - p)));
                 }
-                // A bitmap in saved form shares the pack's bytes: no copy.
+                // The saved size comes from the headers, before any pixels
+                // are decoded: a few bytes of RLE data must not cost more
+                // memory than the limit allows.
                 QString reason;
+                const std::optional<qint64> savedSize =
+                    Bitmap::savedSizeFromHeaders(bytes, p, qsizetype(s), &reason);
+                if (!savedSize) {
+                    return damaged(fileName, QStringLiteral("%1: not a readable bitmap: %2")
+                                                 .arg(where(), reason));
+                }
+                savedTotal += *savedSize;
+                if (savedTotal > MaxPackBytes)
+                    return damaged(fileName, beyondLimit(where(), savedTotal));
+                // A bitmap in saved form shares the pack's bytes: no copy.
                 std::optional<Bitmap> bitmap = Bitmap::fromBytes(bytes, p, qsizetype(s), &reason);
                 if (!bitmap) {
                     return damaged(fileName, QStringLiteral("%1: not a readable bitmap: %2")
@@ -226,96 +300,72 @@ PackStatus ParsePack(const QByteArray &bytes, PackDocument &into, const QString 
     }
 }
 
+qint64 PackHeadSize(int entries)
+{
+    return FixedSize + qint64(RecordSize) * entries;
+}
+
 QByteArray SerializePack(const PackDocument &document)
 {
-    const int n = document.entryCount();
-    const qsizetype bitmapsStart = FixedSize + qsizetype(RecordSize) * n;
-    qsizetype total = bitmapsStart;
-    for (int i = 0; i < n; ++i) {
-        const TARRAY *entry = document.entry(i);
-        total += entry->Image.savedForm().size() + entry->Mask.savedForm().size();
-    }
-
-    QByteArray out(total, Qt::Uninitialized);
-    char *d = out.data();
-    std::memset(d, 0, std::size_t(bitmapsStart));
-    writeU32(d + 0, 0xFFFFFFFFu);
-    std::memcpy(d + 4, "PGAC", 4);
-    writeU32(d + 8, 1);
-    writeU32(d + 24, 1);
-    writeU32(d + 28, 1);
-    writeField(d + TextOffsets[0], document.DetailText, TextFieldSize);
-    writeField(d + TextOffsets[1], document.CommentText, TextFieldSize);
-    writeField(d + TextOffsets[2], document.CopyrightText, TextFieldSize);
-    std::memcpy(d + CodeOffset, document.PackCode.data(), 4);
-    writeU32(d + 808, 3);
-    writeU32(d + 872, 1);
-    writeU32(d + 876, 880);
-    writeU32(d + CountOffset, quint32(2 * n));
-    for (int i = 0; i < n; ++i)
-        writeRecord(d + FixedSize + qsizetype(RecordSize) * i, *document.entry(i));
-    // All pictures, then all masks, each as its saved form.
-    qsizetype p = bitmapsStart;
+    const QByteArray head = packHead(document);
+    qsizetype total = head.size();
     for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < n; ++i) {
-            const TARRAY *entry = document.entry(i);
-            const QByteArrayView bitmap = (pass == 0 ? entry->Image : entry->Mask).savedForm();
-            std::memcpy(d + p, bitmap.data(), std::size_t(bitmap.size()));
-            p += bitmap.size();
-        }
+        for (int i = 0; i < document.entryCount(); ++i)
+            total += bitmapAt(document, i, pass).savedForm().size();
+    }
+    QByteArray out;
+    out.reserve(total);
+    out += head;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < document.entryCount(); ++i)
+            out += bitmapAt(document, i, pass).savedForm();
     }
     return out;
 }
 
 PackStatus ReadPack(const QString &path, PackDocument &into)
 {
-    const QFileInfo info(path);
-    // Opening a pipe or device could block or never end.
-    if (info.exists() && !info.isFile()) {
-        return failure(PackStatus::Code::CannotOpen,
-                       QStringLiteral("%1: cannot open: not a regular file").arg(path));
+    const RegularFileRead file = ReadRegularFile(path, MaxPackBytes, packLength);
+    switch (file.outcome) {
+    case RegularFileRead::Outcome::Read:
+        break;
+    case RegularFileRead::Outcome::CannotOpen:
+        return failure(PackStatus::Code::CannotOpen, QStringLiteral("%1: %2").arg(path, file.problem));
+    case RegularFileRead::Outcome::TooLarge:
+        return damaged(path, file.problem);
+    case RegularFileRead::Outcome::NoMemory:
+        return failure(PackStatus::Code::NoMemory, QStringLiteral("%1: %2").arg(path, file.problem));
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return failure(PackStatus::Code::CannotOpen,
-                       QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
-    }
-    QByteArray bytes;
-    try {
-        bytes.resize(file.size());
-    } catch (const std::bad_alloc &) {
-        return failure(PackStatus::Code::NoMemory,
-                       QStringLiteral("%1: not enough memory for the %2-byte file")
-                           .arg(path)
-                           .arg(file.size()));
-    }
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const qint64 r = file.read(bytes.data() + got, bytes.size() - got);
-        if (r < 0) {
-            return failure(PackStatus::Code::CannotOpen,
-                           QStringLiteral("%1: cannot read: %2").arg(path, file.errorString()));
-        }
-        if (r == 0)
-            break; // the file got shorter while it was read
-        got += qsizetype(r);
-    }
-    bytes.truncate(got);
-    file.close();
-    return ParsePack(bytes, into, path);
+    return ParsePack(file.bytes, into, path);
 }
 
 PackStatus WritePack(const QString &path, const PackDocument &document)
 {
-    QByteArray bytes;
+    std::vector<QByteArrayView> pieces;
+    QByteArray head;
     try {
-        bytes = SerializePack(document);
+        head = packHead(document);
+        pieces.reserve(std::size_t(1 + 2 * document.entryCount()));
     } catch (const std::bad_alloc &) {
         return failure(PackStatus::Code::NoMemory,
                        QStringLiteral("%1: not enough memory to write the pack").arg(path));
     }
+    // The pieces are the document's own bytes: written one after the other,
+    // the pack never exists whole in memory.
+    pieces.push_back(head);
+    qint64 total = head.size();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < document.entryCount(); ++i) {
+            pieces.push_back(bitmapAt(document, i, pass).savedForm());
+            total += pieces.back().size();
+            if (total > MaxPackBytes) {
+                return failure(PackStatus::Code::CannotOpen,
+                               QStringLiteral("%1: %2").arg(path, beyondLimit(bitmapName(i, pass), total)));
+            }
+        }
+    }
     // The new pack replaces the old file only once every byte is on disk.
-    const QString problem = WriteFileAtomically(path, bytes);
+    const QString problem = WriteFileAtomically(path, pieces);
     if (!problem.isEmpty())
         return failure(PackStatus::Code::CannotOpen, QStringLiteral("%1: %2").arg(path, problem));
     return {};

@@ -26,16 +26,33 @@ struct PackStatus
     int messageLine() const;
 };
 
+// The most bytes a pack may hold, saved. A full pack of 256 entries with
+// 32x32 pictures is about 600 KB, so no real pack comes near; the limit
+// bounds the memory that reading or writing one takes. A pack file whose
+// bitmaps end beyond it is not read, and a pack whose bitmaps would pass it
+// once decoded is refused, when read, before their pixels are decoded, and
+// when written.
+constexpr qint64 MaxPackBytes = 64 * 1024 * 1024;
+
+// The bytes of a saved pack before its bitmaps: the fixed part and one
+// record per entry.
+qint64 PackHeadSize(int entries);
+
 // Parses a whole pack held in memory. `into` is replaced only when the whole
 // pack has been read; on failure it is left exactly as it was. `fileName`
 // is used in messages only.
 PackStatus ParsePack(const QByteArray &bytes, PackDocument &into, const QString &fileName);
-// The bytes of the pack file for a document.
+// The bytes of the pack file for a document, whatever its size.
 QByteArray SerializePack(const PackDocument &document);
 
 // Reads the pack file at path into `into` (replaced only on success). Only
-// regular files are opened: a pipe or device could block or never end.
+// regular files are read (a pipe or device could block or never end), and
+// only the bytes up to the end of the last mask, at most MaxPackBytes: bytes
+// behind it are ignored unread.
 PackStatus ReadPack(const QString &path, PackDocument &into);
 // Writes the document atomically: an existing file at path is replaced only
-// once every byte has been written, and is left untouched on failure.
+// once every byte has been written, and is left untouched on failure. The
+// bytes go to the file straight from the document, without a copy of the
+// whole pack. A document above MaxPackBytes is refused (CannotOpen), naming
+// the entry that passes the limit.
 PackStatus WritePack(const QString &path, const PackDocument &document);

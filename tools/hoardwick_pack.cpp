@@ -2,25 +2,18 @@
 // pack files from the command line.
 
 #include "display_text.h"
+#include "folder_writer.h"
 #include "pack_manifest.h"
+#include "raw_arguments.h"
 
-#include "atomic_file.h"
-
+#include "file_size_signal.h"
 #include "pack_io.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringList>
-#include <QTemporaryDir>
-
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <exception>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -33,7 +26,8 @@ const char Usage[] =
     "  info PACK                  show the texts, the code and every entry\n"
     "  extract PACK DIR           write every picture and mask as a bitmap file\n"
     "                             and every other field into DIR/manifest.txt;\n"
-    "                             DIR must be new or empty\n"
+    "                             DIR must be new or an empty folder, which is\n"
+    "                             kept as it is\n"
     "  build DIR OUT.pac          write the pack that DIR/manifest.txt describes\n"
     "  resave IN OUT              read a pack and write it again\n"
     "  --help                     show this text\n"
@@ -121,12 +115,12 @@ QString describeBitmap(const Bitmap &b)
         .arg(b.width())
         .arg(b.height())
         .arg(b.bitsPerPixel())
-        .arg(b.toBytes().size());
+        .arg(b.savedForm().size());
 }
 
 QString describeText(const QByteArray &text)
 {
-    return QStringLiteral("%1 (%2 bytes)").arg(DisplayCodePageText(text)).arg(text.size());
+    return QStringLiteral("%1 (%2 bytes)").arg(DisplayCodePageText(text), QString::number(text.size()));
 }
 
 int runInfo(const QStringList &args)
@@ -149,22 +143,18 @@ int runInfo(const QStringList &args)
         const TARRAY &e = *document.entry(i);
         printLine(stdout, QStringLiteral("entry %1: name %2, enabled %3, value0 %4, code %5, "
                                          "value1 %6, value2 %7, value3 %8")
-                              .arg(i)
-                              .arg(DisplayCodePageText(e.Name))
-                              .arg(e.Enabled)
-                              .arg(e.Value0)
-                              .arg(DisplayCodePageText(QByteArray(e.EntryCode.data(), 4)))
-                              .arg(e.Value1)
-                              .arg(e.Value2)
-                              .arg(e.Value3));
+                              .arg(QString::number(i), DisplayCodePageText(e.Name),
+                                   QString::number(e.Enabled), QString::number(e.Value0),
+                                   DisplayCodePageText(QByteArray(e.EntryCode.data(), 4)),
+                                   QString::number(e.Value1), QString::number(e.Value2),
+                                   QString::number(e.Value3)));
         printLine(stdout, QStringLiteral("  picture: ") + describeBitmap(e.Image));
         printLine(stdout, QStringLiteral("  mask: ") + describeBitmap(e.Mask));
     }
     return Success;
 }
 
-// Every file is written into a hidden folder beside DIR that then takes
-// DIR's place in one rename, so a failed extract leaves nothing behind.
+// Every file is new; a failure removes what was written.
 int runExtract(const QStringList &args)
 {
     QString problem;
@@ -175,52 +165,18 @@ int runExtract(const QStringList &args)
     if (!status.ok())
         return fail(status.message);
 
-    const QString target = QDir::cleanPath(QDir(args[1]).absolutePath());
-    const QFileInfo targetInfo(target);
-    if (targetInfo.exists() || targetInfo.isSymLink()) {
-        if (!targetInfo.isDir())
-            return fail(QStringLiteral("%1: exists and is not a folder").arg(args[1]));
-        if (!QDir(target).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-            return fail(QStringLiteral("%1: folder is not empty").arg(args[1]));
-    }
-    const QString parent = targetInfo.absolutePath();
-    if (!QFileInfo(parent).isDir())
-        return fail(QStringLiteral("%1: folder does not exist").arg(parent));
-    QTemporaryDir staging(QDir(parent).filePath(QStringLiteral(".%1-XXXXXX").arg(targetInfo.fileName())));
-    if (!staging.isValid()) {
-        return fail(QStringLiteral("%1: cannot create a folder there: %2")
-                        .arg(parent, staging.errorString()));
-    }
-
-    QString error;
-    const auto put = [&](const QString &name, const QByteArray &bytes) {
-        const QString problem = WriteFileAtomically(staging.filePath(name), bytes);
+    FolderWriter folder(args[1]);
+    problem = folder.open();
+    for (int i = 0; i < document.entryCount() && problem.isEmpty(); ++i) {
+        problem = folder.add(PackManifest::pictureFileName(i), document.entry(i)->Image.savedForm());
         if (problem.isEmpty())
-            return true;
-        error = QStringLiteral("%1: %2").arg(QDir(args[1]).filePath(name), problem);
-        return false;
-    };
-    for (int i = 0; i < document.entryCount(); ++i) {
-        if (!put(PackManifest::pictureFileName(i), document.entry(i)->Image.toBytes())
-            || !put(PackManifest::maskFileName(i), document.entry(i)->Mask.toBytes()))
-            return fail(error);
+            problem = folder.add(PackManifest::maskFileName(i), document.entry(i)->Mask.savedForm());
     }
-    if (!put(PackManifest::fileName(), PackManifest::write(document)))
-        return fail(error);
-
-    // The staging folder was made private; the result gets the usual rights.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(QFile::encodeName(staging.path()).constData(), 0777 & ~mask);
-
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(staging.path()).toStdString(),
-                            QFile::encodeName(target).toStdString(), ec);
-    if (ec) {
-        return fail(QStringLiteral("%1: cannot create the folder: %2")
-                        .arg(args[1], QString::fromLocal8Bit(ec.message().c_str())));
-    }
-    staging.setAutoRemove(false);
+    if (problem.isEmpty())
+        problem = folder.add(PackManifest::fileName(), PackManifest::write(document));
+    if (!problem.isEmpty())
+        return fail(problem);
+    folder.keep();
     return Success;
 }
 
@@ -278,7 +234,14 @@ int run(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
+    IgnoreFileSizeSignal();
     QCoreApplication app(argc, argv);
+    const QString undecodable = FirstArgumentNotInSystemEncoding(argc, argv);
+    if (!undecodable.isEmpty()) {
+        return fail(undecodable
+                    + QStringLiteral(": not a valid name in this system's encoding; no file is "
+                                     "read or written under another name"));
+    }
     try {
         return run(QCoreApplication::arguments().mid(1));
     } catch (const std::bad_alloc &) {

@@ -2,8 +2,12 @@
 
 #include "display_text.h"
 
+#include "pack_io.h"
+#include "regular_file_read.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 #include <cstdint>
@@ -66,8 +70,9 @@ public:
 private:
     [[noreturn]] void fail(int line, const QString &problem) const
     {
-        const QString where = line > 0 ? QStringLiteral("%1: line %2: ").arg(m_path).arg(line)
-                                       : QStringLiteral("%1: ").arg(m_path);
+        const QString where = line > 0
+            ? QStringLiteral("%1: line %2: ").arg(m_path, QString::number(line))
+            : m_path + QStringLiteral(": ");
         throw ManifestError((where + problem).toStdString());
     }
 
@@ -76,11 +81,13 @@ private:
     QByteArray bytes(const QByteArray &key) const;
     std::array<char, 4> code(const QByteArray &key) const;
     std::int64_t number(const QByteArray &key, std::int64_t low, std::int64_t high) const;
-    Bitmap bitmap(const QByteArray &key) const;
+    Bitmap bitmap(const QByteArray &key);
 
     QString m_dir;
+    QString m_canonicalDir;
     QString m_path;
     std::map<QByteArray, Value> m_values;
+    qint64 m_packBytes = 0; // the saved size of the pack so far
 };
 
 bool isEntryKey(const QByteArray &key, int *slot)
@@ -135,8 +142,7 @@ void Reader::parseLines(const QByteArray &content)
         const auto [it, inserted] = m_values.emplace(key, Value{value.trimmed(), lineNumber});
         if (!inserted) {
             fail(lineNumber, QStringLiteral("\"%1\" is given again (first on line %2)")
-                                 .arg(QString::fromUtf8(key))
-                                 .arg(it->second.line));
+                                 .arg(QString::fromUtf8(key), QString::number(it->second.line)));
         }
     }
 }
@@ -169,8 +175,7 @@ std::array<char, 4> Reader::code(const QByteArray &key) const
     const QByteArray b = bytes(key);
     if (b.size() != 4) {
         fail(require(key).line, QStringLiteral("%1: expected exactly 4 bytes, found %2")
-                                    .arg(QString::fromUtf8(key))
-                                    .arg(b.size()));
+                                    .arg(QString::fromUtf8(key), QString::number(b.size())));
     }
     return {{b[0], b[1], b[2], b[3]}};
 }
@@ -182,23 +187,53 @@ std::int64_t Reader::number(const QByteArray &key, std::int64_t low, std::int64_
     const qlonglong n = v.text.toLongLong(&ok, 10);
     if (!ok || n < low || n > high) {
         fail(v.line, QStringLiteral("%1: expected a whole number from %2 to %3")
-                         .arg(QString::fromUtf8(key))
-                         .arg(low)
-                         .arg(high));
+                         .arg(QString::fromUtf8(key), QString::number(low), QString::number(high)));
     }
     return n;
 }
 
-Bitmap Reader::bitmap(const QByteArray &key) const
+// Only regular files inside the manifest's folder are read, however the
+// name gets there (an absolute path, "..", a symbolic link), and none larger
+// than a pack may be; the pack they add up to is checked against its limit
+// from their headers, before any pixels are decoded.
+Bitmap Reader::bitmap(const QByteArray &key)
 {
     const Value &v = require(key);
-    if (v.text.isEmpty())
-        fail(v.line, QStringLiteral("%1: no file name").arg(QString::fromUtf8(key)));
-    const QString path = QDir(m_dir).filePath(QString::fromUtf8(v.text));
-    QString error;
-    std::optional<Bitmap> b = Bitmap::fromFile(path, &error);
+    const QString name = QString::fromUtf8(v.text);
+    const auto refuse = [&](const QString &problem) {
+        fail(v.line, QStringLiteral("%1: %2").arg(QString::fromUtf8(key), problem));
+    };
+    if (name.isEmpty())
+        refuse(QStringLiteral("no file name"));
+    if (QDir::isAbsolutePath(name))
+        refuse(QStringLiteral("\"%1\" is not relative to the manifest's folder").arg(name));
+    const QString path = QDir(m_dir).filePath(name);
+    const QFileInfo info(path);
+    if (!info.exists())
+        refuse(QStringLiteral("\"%1\": no such file").arg(path));
+    const QString real = info.canonicalFilePath();
+    const QString inside = QDir(m_canonicalDir).relativeFilePath(real);
+    if (real.isEmpty() || QDir::isAbsolutePath(inside) || inside == QLatin1String("..")
+        || inside.startsWith(QLatin1String("../"))) {
+        refuse(QStringLiteral("\"%1\" lies outside the manifest's folder (it is \"%2\")")
+                   .arg(path, real));
+    }
+
+    const RegularFileRead file = ReadRegularFile(real, MaxPackBytes);
+    if (file.outcome != RegularFileRead::Outcome::Read)
+        refuse(QStringLiteral("\"%1\": %2").arg(path, file.problem));
+    QString reason;
+    const std::optional<qint64> saved = Bitmap::savedSizeFromHeaders(file.bytes, 0, file.bytes.size(), &reason);
+    if (saved) {
+        m_packBytes += *saved;
+        if (m_packBytes > MaxPackBytes) {
+            refuse(QStringLiteral("with \"%1\" the pack holds %2 bytes saved, more than the limit of %3")
+                       .arg(path, QString::number(m_packBytes), QString::number(MaxPackBytes)));
+        }
+    }
+    std::optional<Bitmap> b = Bitmap::fromBytes(file.bytes, &reason);
     if (!b)
-        fail(v.line, QStringLiteral("%1: %2").arg(QString::fromUtf8(key), error));
+        refuse(QStringLiteral("\"%1\" is not a usable bitmap: %2").arg(path, reason));
     return std::move(*b);
 }
 
@@ -207,7 +242,11 @@ PackDocument Reader::read()
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         fail(0, QStringLiteral("cannot open: %1").arg(file.errorString()));
-    parseLines(file.readAll());
+    QByteArray content = file.readAll();
+    // Some editors save UTF-8 with a byte-order mark in front.
+    if (content.startsWith("\xEF\xBB\xBF"))
+        content.remove(0, 3);
+    parseLines(content);
 
     PackDocument document;
     document.DetailText = bytes("detail");
@@ -215,13 +254,14 @@ PackDocument Reader::read()
     document.CopyrightText = bytes("copyright");
     document.PackCode = code("code");
     const int count = int(number("entries", 0, PackDocument::MaxEntries));
+    m_canonicalDir = QFileInfo(m_dir).canonicalFilePath();
+    m_packBytes = PackHeadSize(count);
     for (const auto &[key, value] : m_values) {
         int slot = 0;
         if (isEntryKey(key, &slot) && slot >= count) {
             fail(value.line, QStringLiteral("entry %1 is beyond the %2 entries the "
                                             "\"entries\" line gives")
-                                 .arg(QString::fromUtf8(key.split('.')[1]))
-                                 .arg(count));
+                                 .arg(QString::fromUtf8(key.split('.')[1]), QString::number(count)));
         }
     }
     const auto lo = std::int64_t(std::numeric_limits<std::int32_t>::min());

@@ -63,9 +63,8 @@ TempBitmapFile::TempBitmapFile(const QString &folder, const QByteArray &bytes)
     throw ImageFileError(
         QStringLiteral("No free name for a temporary bitmap file in \"%1\": "
                        "hdwk%2.bmp to hdwk%3.bmp all exist")
-            .arg(QDir::toNativeSeparators(dir.absolutePath()))
-            .arg(first)
-            .arg(first + MaxAttempts - 1)
+            .arg(QDir::toNativeSeparators(dir.absolutePath()), QString::number(first),
+                 QString::number(first + MaxAttempts - 1))
             .toStdString());
 }
 

@@ -59,9 +59,7 @@ QByteArray TextTable::lineBytes(int n) const
                                   ? QStringLiteral("the text table")
                                   : QStringLiteral("the text table from \"%1\"").arg(m_source);
         throw IndexError(QStringLiteral("Line %1 is not in %2, which has %3 lines.")
-                             .arg(n)
-                             .arg(where)
-                             .arg(m_lines.size())
+                             .arg(QString::number(n), where, QString::number(m_lines.size()))
                              .toStdString());
     }
     return m_lines.at(n);

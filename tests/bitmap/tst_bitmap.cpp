@@ -3,6 +3,7 @@
 
 #include "bitmap.h"
 #include "default_images.h"
+#include "file_size_signal.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <climits>
 #include <limits>
-#include <csignal>
 #include <vector>
 
 namespace {
@@ -1182,6 +1182,7 @@ void TestBitmap::saveFailingPartWayKeepsOldFile()
 
     // 64 x 64 at 24 bits: 12342 bytes, far over the limit.
     const Bitmap big = Bitmap::fromParts(64, 64, 24, {}, QByteArray(64 * 64 * 3, char(0x5A)));
+    IgnoreFileSizeSignal(); // as the programs do at start-up
     bool written = true;
     {
         const FileSizeLimit limit(4096);

@@ -2,18 +2,16 @@
 
 #include <sys/resource.h>
 
-#include <csignal>
-
 // While it exists, files this process writes cannot grow beyond maxBytes:
-// a write past the limit fails part-way, as on a full disk (SIGXFSZ is
-// ignored so that the write returns an error instead of ending the test).
+// a write past the limit fails part-way, as on a full disk. The process
+// must ignore SIGXFSZ, as the programs do through IgnoreFileSizeSignal(),
+// or that first write past the limit ends it.
 class FileSizeLimit
 {
 public:
     explicit FileSizeLimit(rlim_t maxBytes)
     {
         m_active = getrlimit(RLIMIT_FSIZE, &m_saved) == 0;
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limited = m_saved;
         limited.rlim_cur = maxBytes;
         m_active = m_active && setrlimit(RLIMIT_FSIZE, &limited) == 0;
@@ -22,7 +20,6 @@ public:
     {
         if (m_active)
             setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
     }
     FileSizeLimit(const FileSizeLimit &) = delete;
     FileSizeLimit &operator=(const FileSizeLimit &) = delete;
@@ -32,6 +29,5 @@ public:
 
 private:
     rlimit m_saved{};
-    void (*m_oldHandler)(int) = nullptr;
     bool m_active = false;
 };

@@ -3,18 +3,22 @@
 
 #include "bitmap.h"
 
-// A bitmap that loads saves to the saved form, and the saved form loads
-// back to the same bitmap and saves to the same bytes.
+// A bitmap that loads saves to the saved form, of the size its headers
+// tell, and the saved form loads back to the same bitmap and saves to the
+// same bytes.
 int FuzzBitmap(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     QString error;
     const auto bitmap = Bitmap::fromBytes(bytes, &error);
+    // The headers alone tell the saved size: refused there, refused whole.
+    const auto savedSize = Bitmap::savedSizeFromHeaders(bytes, 0, bytes.size());
     if (!bitmap) {
         FUZZ_CHECK(!error.isEmpty());
         return 0;
     }
     const QByteArray saved = bitmap->toBytes();
+    FUZZ_CHECK(savedSize.has_value() && *savedSize == saved.size());
     const auto again = Bitmap::fromBytes(saved, &error);
     FUZZ_CHECK(again.has_value());
     FUZZ_CHECK(*again == *bitmap);

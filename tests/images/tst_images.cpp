@@ -116,6 +116,7 @@ private slots:
     void readHeaderCannotOpen();
     void tempFileIsNewAndOwnerOnly();
     void tempFileSkipsTakenNames();
+    void tempFileGivesUpWhenEveryNameIsTaken_data();
     void tempFileGivesUpWhenEveryNameIsTaken();
     void tempFileInUnwritableFolder();
 
@@ -492,9 +493,20 @@ void TestImages::tempFileSkipsTakenNames()
     QVERIFY(QFileInfo(taken[2]).isSymLink());
 }
 
+void TestImages::tempFileGivesUpWhenEveryNameIsTaken_data()
+{
+    QTest::addColumn<QString>("folderTemplate");
+    QTest::newRow("plain folder") << QString();
+    // The folder's name goes into the message as it is, "%2" and all.
+    QTest::newRow("folder named like a placeholder")
+        << QDir::temp().filePath(QStringLiteral("hdwk%2-XXXXXX"));
+}
+
 void TestImages::tempFileGivesUpWhenEveryNameIsTaken()
 {
-    QTemporaryDir folder;
+    QFETCH(QString, folderTemplate);
+    QTemporaryDir folder = folderTemplate.isEmpty() ? QTemporaryDir() : QTemporaryDir(folderTemplate);
+    QVERIFY(folder.isValid());
     // Enough names that the clock may move on a little meanwhile.
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     for (int i = 0; i < TempBitmapFile::MaxAttempts + 30; ++i)

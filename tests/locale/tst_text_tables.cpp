@@ -31,6 +31,7 @@ private slots:
     void loadFromFile();
     void missingFileKeepsTable_data();
     void missingFileKeepsTable();
+    void lookupBeyondTableNamesLine_data();
     void lookupBeyondTableNamesLine();
     void lookupDecodesCp932();
     void languageFilePath();
@@ -143,9 +144,20 @@ void TestTextTables::missingFileKeepsTable()
     QCOMPARE(table.line(1), QStringLiteral("two"));
 }
 
+void TestTextTables::lookupBeyondTableNamesLine_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain folder") << QString();
+    // The path goes into the message as it is, never taken for placeholders.
+    QTest::newRow("folder named like placeholders") << QStringLiteral("50%3 %2");
+}
+
 void TestTextTables::lookupBeyondTableNamesLine()
 {
-    const QString path = writeFile(QStringLiteral("hklabels.xx"), "a\nb\nc\n");
+    QFETCH(QString, folder);
+    if (!folder.isEmpty())
+        QVERIFY(QDir(m_dir->path()).mkdir(folder));
+    const QString path = writeFile(QDir(folder).filePath(QStringLiteral("hklabels.xx")), "a\nb\nc\n");
     TextTable table;
     table.LoadFromFile(path);
     QCOMPARE(table.line(2), QStringLiteral("c"));

@@ -5,12 +5,17 @@
 #include "editor_start.h"
 #include "error_display.h"
 #include "hoardwick_application.h"
+#include "message_line.h"
 #include "pack_io.h"
 #include "settings_store.h"
 #include "test_window.h"
 #include "text_table.h"
 #include "treasure_list_model.h"
 
+#include "file_size_limit.h"
+#include "file_size_signal.h"
+
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -85,6 +90,7 @@ private slots:
 
     void startUpShowsTheWindowAndWritesTheDefaultLanguage();
     void startUpWithoutLanguageFilesEndsWithoutWindow();
+    void saveBeyondAFileSizeLimitIsReported();
     void captionsComeFromTheLanguageFiles();
     void faceNameRules_data();
     void faceNameRules();
@@ -249,6 +255,37 @@ void TestMainWindow::startUpWithoutLanguageFilesEndsWithoutWindow()
     const QStringList errors = m_w->messages.errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().contains(QStringLiteral("hkmenuitems.zz")), qPrintable(errors.first()));
+}
+
+// A file-size limit (ulimit -f) makes Save As fail with the "cannot write"
+// message; the signal it raises does not end the editor.
+void TestMainWindow::saveBeyondAFileSizeLimitIsReported()
+{
+    const QString path = m_work->filePath(QStringLiteral("tzlbig.pac"));
+    QStringList expected;
+    bool limited = false;
+    m_w->files.answer(path);
+    QTimer::singleShot(0, this, [&] {
+        TMainForm *form = ShownMainForm();
+        if (!form) {
+            QCoreApplication::quit(); // no window to close: end the loop
+            return;
+        }
+        form->AddTreasureClick(); // a pack of 3244 bytes
+        expected << form->editor().messageTexts().line(MessageLine::CannotOpen);
+        {
+            const FileSizeLimit limit(1000);
+            limited = limit.active();
+            form->SaveTFileClick();
+        }
+        form->findChild<QAction *>(QStringLiteral("Exit"))->trigger();
+    });
+    QCOMPARE(RunEditor(*qApp), 0);
+    QVERIFY(limited);
+    QCOMPARE(m_w->messages.warnings(), expected);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(QDir(m_work->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(m_w->messages.errors().isEmpty());
 }
 
 // ---------------------------------------------------------------- language

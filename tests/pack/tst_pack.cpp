@@ -1,6 +1,9 @@
 #include "default_images.h"
+#include "file_size_signal.h"
 #include "pack_io.h"
 #include "file_size_limit.h"
+#include "sparse_pack.h"
+#include "special_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +13,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <vector>
 
 class TestPack : public QObject
@@ -48,6 +50,15 @@ private slots:
     void failedSaveLeavesFolder_data();
     void failedSaveLeavesFolder();
     void writeFailingPartWayKeepsOldFile();
+    void packSizeLimit_data();
+    void packSizeLimit();
+    void packFileSizeLimit_data();
+    void packFileSizeLimit();
+    void saveBeyondTheSizeLimitIsRefused();
+    void saveRefusesSpecialFiles_data();
+    void saveRefusesSpecialFiles();
+    void saveKeepsPermissions_data();
+    void saveKeepsPermissions();
 };
 
 namespace {
@@ -85,6 +96,16 @@ QByteArray readFile(const QString &path)
 QStringList folderEntries(const QString &dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// The permission bits of the file itself, without the flags for what this
+// process may do.
+QFileDevice::Permissions modeBitsOf(const QString &path)
+{
+    return QFileInfo(path).permissions()
+        & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+           | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+           | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
 }
 
 // A document whose entries all differ in every field, pictures included.
@@ -339,6 +360,7 @@ void TestPack::entryCount_data()
     QTest::newRow("129 gives 64") << 64 << 129u << 64;
     QTest::newRow("1 gives none") << 0 << 1u << 0;
     QTest::newRow("512 gives 256") << 256 << 512u << 256;
+    QTest::newRow("513 gives 256") << 256 << 513u << 256;
 }
 
 void TestPack::entryCount()
@@ -582,8 +604,11 @@ void TestPack::damagedLeavesDocument_data()
         << two.left(990) << QStringList{QStringLiteral("entry 1"), QStringLiteral("952")};
 
     QByteArray tooMany = SerializePack(distinctDocument(1));
-    putU32(tooMany, 884, 513);
-    QTest::newRow("count above 512") << tooMany << QStringList{QStringLiteral("884"), QStringLiteral("513")};
+    putU32(tooMany, 884, 514);
+    QTest::newRow("count for 257 entries") << tooMany << QStringList{QStringLiteral("884"), QStringLiteral("514")};
+    putU32(tooMany, 884, 0xFFFFFFFFu);
+    QTest::newRow("count far too high")
+        << tooMany << QStringList{QStringLiteral("884"), QStringLiteral("4294967295")};
 
     QTest::newRow("file ends before a size field")
         << two.left(picture0 + 4) << QStringList{QStringLiteral("entry 0 picture"), QStringLiteral("1008")};
@@ -669,6 +694,7 @@ void TestPack::writeFailingPartWayKeepsOldFile()
     const QByteArray old = SerializePack(distinctDocument(0));
     writeFile(path, old);
 
+    IgnoreFileSizeSignal(); // as the programs do at start-up
     PackStatus status;
     {
         const FileSizeLimit limit(4096);
@@ -681,6 +707,192 @@ void TestPack::writeFailingPartWayKeepsOldFile()
     QVERIFY2(status.message.contains(path), qPrintable(status.message));
     QCOMPARE(readFile(path), old);
     QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("old.pac")});
+}
+
+// A pack may hold MaxPackBytes saved. RLE bitmaps hold far more pixels than
+// bytes, so the limit is checked from each bitmap's headers before its
+// pixels are decoded, and the refusal names the bitmap that passes it.
+void TestPack::packSizeLimit_data()
+{
+    QTest::addColumn<QByteArray>("pack");
+    QTest::addColumn<QString>("refusedAt"); // empty: read
+
+    const QByteArray mask = DefaultMask().toBytes();
+    const QByteArray picture = DefaultPicture().toBytes();
+    const QByteArray big = SparseRle8Bitmap(4096, 4096); // 16 MiB decoded
+    QTest::newRow("one picture of 16384 x 16384")
+        << PackOfBitmaps({SparseRle8Bitmap(16384, 16384)}, {mask}) << "entry 0 picture at byte 952";
+    QTest::newRow("pictures adding up past the limit")
+        << PackOfBitmaps({big, big, big, big, big}, {mask, mask, mask, mask, mask})
+        << QStringLiteral("entry 3 picture at byte %1").arg(PackHeadSize(5) + 3 * big.size());
+    QTest::newRow("masks adding up past the limit")
+        << PackOfBitmaps({picture, picture, picture, picture}, {big, big, big, big})
+        << QStringLiteral("entry 3 mask at byte %1").arg(PackHeadSize(4) + 4 * picture.size() + 3 * big.size());
+    // 952 + (54 + 8 + 12020 * 5583) + 190 bytes make exactly 64 MiB.
+    QTest::newRow("exactly at the limit")
+        << PackOfBitmaps({SparseRle8Bitmap(12020, 5583, 2)}, {mask}) << "";
+    // The picture still fits; the mask behind it passes the limit.
+    const QByteArray over = SparseRle8Bitmap(12020, 5583, 3);
+    QTest::newRow("4 bytes past the limit")
+        << PackOfBitmaps({over}, {mask}) << QStringLiteral("entry 0 mask at byte %1").arg(952 + over.size());
+}
+
+void TestPack::packSizeLimit()
+{
+    QFETCH(QByteArray, pack);
+    QFETCH(QString, refusedAt);
+
+    PackDocument doc = sentinelDocument();
+    const PackStatus status = ParsePack(pack, doc, QStringLiteral("big.pac"));
+    if (refusedAt.isEmpty()) {
+        QVERIFY2(status.ok(), qPrintable(status.message));
+        // It is written back whole, too.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("again.pac"));
+        const PackStatus written = WritePack(path, doc);
+        QVERIFY2(written.ok(), qPrintable(written.message));
+        QCOMPARE(QFileInfo(path).size(), MaxPackBytes);
+        return;
+    }
+    QCOMPARE(status.code, PackStatus::Code::Damaged);
+    QVERIFY2(status.message.startsWith(QStringLiteral("big.pac: ") + refusedAt + QLatin1String(": "))
+                 && status.message.contains(QStringLiteral("more than the limit of 67108864")),
+             qPrintable(status.message));
+    QVERIFY(doc == sentinelDocument());
+}
+
+// The limit is on the bytes a pack uses, which are all that is read: bytes
+// behind its last mask are ignored however many there are, and a pack
+// whose bitmaps reach past the limit is refused before anything is read.
+void TestPack::packFileSizeLimit_data()
+{
+    QTest::addColumn<qint64>("maskAt"); // where the one entry's mask starts
+    QTest::addColumn<qint64>("fileSize");
+    QTest::addColumn<bool>("read");
+
+    const qint64 pictureAt = PackHeadSize(1);
+    const qint64 picture = DefaultPicture().toBytes().size();
+    const qint64 mask = DefaultMask().toBytes().size();
+    QTest::newRow("small pack, the limit in all") << pictureAt + picture << MaxPackBytes << true;
+    QTest::newRow("small pack, far more behind it") << pictureAt + picture << 2 * MaxPackBytes << true;
+    // The picture's size field says how far the mask is: zeros behind the
+    // picture's pixels, which the codec ignores.
+    QTest::newRow("mask ending at the limit")
+        << MaxPackBytes - mask << MaxPackBytes << true;
+    QTest::newRow("mask ending one byte past the limit")
+        << MaxPackBytes - mask + 1 << MaxPackBytes + 1 << false;
+}
+
+void TestPack::packFileSizeLimit()
+{
+    QFETCH(qint64, maskAt);
+    QFETCH(qint64, fileSize);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.pac"));
+    // Sparse: the zeros take no room on disk.
+    const QByteArray one = SerializePack(distinctDocument(1));
+    const qint64 pictureAt = PackHeadSize(1);
+    const qint64 picture = DefaultPicture().toBytes().size();
+    QByteArray head = one.left(pictureAt + picture);
+    putU32(head, int(pictureAt + 2), quint32(maskAt - pictureAt)); // the picture's size field
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(head) == head.size());
+    QVERIFY(file.seek(maskAt));
+    const QByteArray mask = distinctDocument(1).entry(0)->Mask.toBytes();
+    QCOMPARE(file.write(mask), mask.size());
+    QVERIFY(file.resize(fileSize));
+    file.close();
+
+    PackDocument doc = sentinelDocument();
+    const PackStatus status = ReadPack(path, doc);
+    if (!read) {
+        QCOMPARE(status.code, PackStatus::Code::Damaged);
+        QVERIFY2(status.message.contains(QString::number(maskAt + mask.size()))
+                     && status.message.contains(QStringLiteral("limit of 67108864")),
+                 qPrintable(status.message));
+        QVERIFY(doc == sentinelDocument());
+        return;
+    }
+    QVERIFY2(status.ok(), qPrintable(status.message));
+    QVERIFY(*doc.entry(0) == *distinctDocument(1).entry(0));
+}
+
+// A document whose pack would pass the limit is not written: Save As
+// reports that it cannot write, naming the entry in its message.
+void TestPack::saveBeyondTheSizeLimitIsRefused()
+{
+    // The entries share one 16 MiB picture in memory; saved, four of them
+    // and the head pass 64 MiB.
+    const Bitmap big = Bitmap::fromParts(4096, 4096, 8, {Bitmap::Color{}}, QByteArray(4096 * 4096, '\0'));
+    PackDocument doc;
+    for (int i = 0; i < 5; ++i) {
+        TARRAY e = TARRAY::NewEntry();
+        e.Image = big;
+        doc.appendEntry(std::move(e));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.pac"));
+    const PackStatus status = WritePack(path, doc);
+    QCOMPARE(status.code, PackStatus::Code::CannotOpen);
+    QCOMPARE(status.messageLine(), 8);
+    QVERIFY2(status.message.startsWith(path + QLatin1String(": entry 3 picture: "))
+                 && status.message.contains(QStringLiteral("more than the limit of 67108864")),
+             qPrintable(status.message));
+    QVERIFY(folderEntries(dir.path()).isEmpty());
+}
+
+// Save As onto a pipe, socket or device reports that it cannot write and
+// leaves the file alone, rather than putting a regular file in its place.
+void TestPack::saveRefusesSpecialFiles_data()
+{
+    QTest::addColumn<int>("kind");
+    for (const SpecialFile kind : {SpecialFile::Fifo, SpecialFile::Socket, SpecialFile::Device})
+        QTest::newRow(SpecialFileName(kind)) << int(kind);
+}
+
+void TestPack::saveRefusesSpecialFiles()
+{
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("special.pac"));
+    QString why;
+    if (!MakeSpecialFile(path, SpecialFile(kind), &why))
+        QSKIP(qPrintable(why));
+
+    const PackStatus status = WritePack(path, distinctDocument(1));
+    QCOMPARE(status.code, PackStatus::Code::CannotOpen);
+    QCOMPARE(status.messageLine(), 8);
+    QVERIFY2(status.message.contains(path) && status.message.contains(QStringLiteral("not a regular file")),
+             qPrintable(status.message));
+    QVERIFY(IsSpecialFile(path, SpecialFile(kind)));
+    QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("special.pac")});
+}
+
+// The saved pack keeps the permission bits of the file it replaces, even
+// when the process may write more than they allow (root).
+void TestPack::saveKeepsPermissions_data()
+{
+    using P = QFileDevice;
+    QTest::addColumn<QFileDevice::Permissions>("permissions");
+    QTest::newRow("read-only") << (P::ReadOwner | P::ReadGroup | P::ReadOther);
+    QTest::newRow("owner only") << (P::ReadOwner | P::WriteOwner);
+    QTest::newRow("executable, group-writable")
+        << (P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup | P::WriteGroup | P::ExeGroup);
+}
+
+void TestPack::saveKeepsPermissions()
+{
+    QFETCH(QFileDevice::Permissions, permissions);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.pac"));
+    writeFile(path, "old");
+    QVERIFY(QFile::setPermissions(path, permissions));
+
+    const PackStatus status = WritePack(path, distinctDocument(1));
+    QVERIFY2(status.ok(), qPrintable(status.message));
+    QCOMPARE(readFile(path), SerializePack(distinctDocument(1)));
+    QCOMPARE(modeBitsOf(path), permissions);
 }
 
 QTEST_GUILESS_MAIN(TestPack)

@@ -1,5 +1,7 @@
 #include "default_images.h"
 #include "pack_io.h"
+#include "sparse_pack.h"
+#include "special_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,8 @@
 #include <QtTest>
 
 #include <sys/resource.h>
+
+#include <algorithm>
 
 #include <csignal>
 
@@ -23,14 +27,31 @@ private slots:
     void info();
     void infoShowsEachByte_data();
     void infoShowsEachByte();
+    void infoShowsPercentSequencesAsTheyAre_data();
+    void infoShowsPercentSequencesAsTheyAre();
     void extractBuildResaveRoundTrip();
+    void extractIntoExistingFolder_data();
+    void extractIntoExistingFolder();
     void buildReadsTheManifest();
+    void buildReadsAManifestSavedWithAByteOrderMark_data();
+    void buildReadsAManifestSavedWithAByteOrderMark();
     void wrongUsage_data();
     void wrongUsage();
     void failures_data();
     void failures();
     void badManifest_data();
     void badManifest();
+    void buildReadsOnlyBitmapFilesInItsFolder_data();
+    void buildReadsOnlyBitmapFilesInItsFolder();
+    void packsBeyondTheSizeLimit_data();
+    void packsBeyondTheSizeLimit();
+    void manifestProblemNamesTheFolderAsGiven();
+    void namesNotInTheSystemEncoding_data();
+    void namesNotInTheSystemEncoding();
+    void writersRefuseSpecialTargets_data();
+    void writersRefuseSpecialTargets();
+    void replacingKeepsPermissions_data();
+    void replacingKeepsPermissions();
     void writeFailingPartWay_data();
     void writeFailingPartWay();
 
@@ -41,7 +62,11 @@ private:
         QByteArray out;
         QByteArray err;
     };
-    Result run(const QStringList &args, bool limitFileSize = false);
+    // Runs the tool in the test folder, or in workingDir when given.
+    Result run(const QStringList &args, bool limitFileSize = false,
+               const QString &workingDir = QString());
+    // Runs a shell script in the test folder with the tool's path as $0.
+    Result runScript(const QString &script);
     QString path(const QString &name) const { return m_dir->filePath(name); }
     QStringList entries(const QString &dir = QString()) const;
     void writeFile(const QString &name, const QByteArray &bytes);
@@ -55,6 +80,16 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The permission bits of the file itself, without the flags for what this
+// process may do.
+QFileDevice::Permissions modeBitsOf(const QString &path)
+{
+    return QFileInfo(path).permissions()
+        & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+           | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+           | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
 }
 
 // Texts and names with CP932 characters, line breaks and quotes, and entries
@@ -90,14 +125,17 @@ void TestTool::init()
     QVERIFY(m_dir->isValid());
 }
 
-TestTool::Result TestTool::run(const QStringList &args, bool limitFileSize)
+TestTool::Result TestTool::run(const QStringList &args, bool limitFileSize,
+                               const QString &workingDir)
 {
     QProcess p;
-    p.setWorkingDirectory(m_dir->path());
+    p.setWorkingDirectory(workingDir.isEmpty() ? m_dir->path() : workingDir);
     if (limitFileSize) {
-        // Files above 1000 bytes cannot be written by the child.
+        // Files above 1000 bytes cannot be written by the child. SIGXFSZ
+        // keeps its default action, which ends the process, unless the tool
+        // itself ignores it.
         p.setChildProcessModifier([] {
-            std::signal(SIGXFSZ, SIG_IGN);
+            std::signal(SIGXFSZ, SIG_DFL);
             rlimit limit{};
             getrlimit(RLIMIT_FSIZE, &limit);
             limit.rlim_cur = 1000;
@@ -105,6 +143,23 @@ TestTool::Result TestTool::run(const QStringList &args, bool limitFileSize)
         });
     }
     p.start(QStringLiteral(HOARDWICK_PACK_EXE), args);
+    Result r;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+TestTool::Result TestTool::runScript(const QString &script)
+{
+    QProcess p;
+    p.setWorkingDirectory(m_dir->path());
+    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral(HOARDWICK_PACK_EXE)});
     Result r;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
         p.kill();
@@ -214,6 +269,53 @@ void TestTool::infoShowsEachByte()
              qPrintable(shown + QLatin1String("\n---\n") + lines.join(QLatin1Char('\n'))));
 }
 
+// Texts are shown as they are even when they look like placeholders: "%1"
+// and CP932 circled digits ("%\x87\x40" is "%①", which QString::arg would
+// take for the digit 1).
+void TestTool::infoShowsPercentSequencesAsTheyAre_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("detail 50%1") << QByteArray("detail") << QByteArray("50%1")
+                                 << QStringLiteral("detail: \"50%1\" (4 bytes)");
+    QTest::newRow("comment with a circled digit")
+        << QByteArray("comment") << QByteArray("%\x87\x40") << QStringLiteral("comment: \"%①\" (3 bytes)");
+    QTest::newRow("name %5") << QByteArray("name") << QByteArray("%5")
+                             << QStringLiteral("entry 0: name \"%5\", enabled 1, value0 0, code "
+                                               "\"NONE\", value1 0, value2 1, value3 1");
+    QTest::newRow("name %2 with a circled digit")
+        << QByteArray("name") << QByteArray("%2%\x87\x41")
+        << QStringLiteral("entry 0: name \"%2%②\", enabled 1, value0 0, code \"NONE\", value1 0");
+    QTest::newRow("entry code %3%4") << QByteArray("code") << QByteArray("%3%4")
+                                     << QStringLiteral("code \"%3%4\", value1 0, value2 1, value3 1");
+}
+
+void TestTool::infoShowsPercentSequencesAsTheyAre()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, line);
+
+    PackDocument doc;
+    doc.addNewEntry();
+    if (field == "detail")
+        doc.DetailText = bytes;
+    else if (field == "comment")
+        doc.CommentText = bytes;
+    else if (field == "name")
+        doc.entry(0)->Name = bytes;
+    else
+        std::copy_n(bytes.constData(), 4, doc.entry(0)->EntryCode.begin());
+    QVERIFY(WritePack(path("in.pac"), doc).ok());
+
+    const Result r = run({"info", "in.pac"});
+    QCOMPARE(r.exitCode, 0);
+    const QString out = QString::fromUtf8(r.out);
+    QVERIFY2(out.contains(line), qPrintable(line + QLatin1String("\n---\n") + out));
+}
+
 void TestTool::extractBuildResaveRoundTrip()
 {
     const PackDocument doc = sampleDocument();
@@ -246,8 +348,47 @@ void TestTool::extractBuildResaveRoundTrip()
     QVERIFY(QDir(m_dir->path()).mkdir("empty"));
     QCOMPARE(run({"extract", "built.pac", "empty"}).exitCode, 0);
     QCOMPARE(entries("empty").size(), 7);
-    // No staging folder is left beside the results.
+    // Nothing else is left beside the results.
     QCOMPARE(entries(), (QStringList{"built.pac", "empty", "in.pac", "resaved.pac", "x"}));
+}
+
+// An existing empty folder is filled, not replaced: it keeps its
+// permissions (owner only here, where a new folder would get the usual
+// ones), also when it is the working folder or reached through a link.
+void TestTool::extractIntoExistingFolder_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("workingDir"); // below the test folder; empty for the test folder
+    QTest::newRow("empty folder") << "out" << "";
+    QTest::newRow("the working folder") << "." << "out";
+    QTest::newRow("symbolic link to an empty folder") << "link" << "";
+}
+
+void TestTool::extractIntoExistingFolder()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, workingDir);
+    const QFileDevice::Permissions ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    QVERIFY(QDir(m_dir->path()).mkdir("out", ownerOnly));
+    if (target == QLatin1String("link")) {
+#ifndef Q_OS_UNIX
+        QSKIP("QFile::link makes a shortcut, not a symbolic link, outside Unix");
+#endif
+        QVERIFY(QFile::link(path("out"), path("link")));
+    }
+
+    const QString pack = workingDir.isEmpty() ? QStringLiteral("in.pac") : path("in.pac");
+    const Result r = run({"extract", pack, target}, false,
+                         workingDir.isEmpty() ? QString() : path(workingDir));
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QCOMPARE(entries("out").size(), 7);
+    QCOMPARE(readFile(path("out/mask-001.bmp")), sampleDocument().entry(1)->Mask.toBytes());
+    QCOMPARE(modeBitsOf(path("out")), ownerOnly);
+    if (target == QLatin1String("link"))
+        QVERIFY(QFileInfo(path("link")).isSymLink());
+    QCOMPARE(entries().size(), target == QLatin1String("link") ? 3 : 2);
 }
 
 void TestTool::buildReadsTheManifest()
@@ -272,6 +413,30 @@ void TestTool::buildReadsTheManifest()
     expected.entry(2)->Enabled = 1;
     expected.entry(0)->Image = other;
     QVERIFY(read == expected);
+}
+
+// Editors that save UTF-8 with a byte-order mark put it before the first
+// line, whatever that line is.
+void TestTool::buildReadsAManifestSavedWithAByteOrderMark_data()
+{
+    QTest::addColumn<bool>("withoutHeader"); // the first line is a key, not a comment
+    QTest::newRow("before the header") << false;
+    QTest::newRow("before the first key") << true;
+}
+
+void TestTool::buildReadsAManifestSavedWithAByteOrderMark()
+{
+    QFETCH(bool, withoutHeader);
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    QCOMPARE(run({"extract", "in.pac", "x"}).exitCode, 0);
+    QByteArray manifest = readFile(path("x/manifest.txt"));
+    if (withoutHeader)
+        manifest = manifest.mid(manifest.indexOf("\ndetail =") + 1);
+    writeFile("x/manifest.txt", "\xEF\xBB\xBF" + manifest);
+
+    const Result r = run({"build", "x", "out.pac"});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QCOMPARE(readFile(path("out.pac")), readFile(path("in.pac")));
 }
 
 void TestTool::wrongUsage_data()
@@ -422,6 +587,264 @@ void TestTool::badManifest()
     QVERIFY(!QFile::exists(path("out.pac")));
 }
 
+// The manifest names its bitmaps relative to its folder. build reads a
+// regular file there, reached directly or through a link that stays
+// inside, and nothing else: not a file outside, a pipe (which would block)
+// or a device (which might never end); not one larger than a pack may be;
+// and not bitmaps whose pack would pass the limit once decoded.
+void TestTool::buildReadsOnlyBitmapFilesInItsFolder_data()
+{
+    QTest::addColumn<QString>("make");   // what the test makes first, see below
+    QTest::addColumn<QStringList>("lines"); // manifest lines that replace those with their key
+    QTest::addColumn<QString>("problem");   // empty: the pack is built
+
+    QTest::newRow("link inside the folder")
+        << "link in" << QStringList{"entry.1.picture = inner.bmp"} << "";
+    QTest::newRow("absolute path") << "outside" << QStringList{"entry.1.picture = ABSOLUTE"}
+                                   << "is not relative to the manifest's folder";
+    QTest::newRow("parent folder") << "outside" << QStringList{"entry.1.picture = ../outside.bmp"}
+                                   << "lies outside the manifest's folder";
+    QTest::newRow("link out of the folder")
+        << "link out" << QStringList{"entry.1.picture = outer.bmp"} << "lies outside the manifest's folder";
+    QTest::newRow("pipe") << "fifo" << QStringList{"entry.1.picture = special.bmp"}
+                          << "not a regular file";
+    QTest::newRow("device") << "device" << QStringList{"entry.1.picture = special.bmp"}
+                            << "not a regular file";
+    QTest::newRow("file larger than a pack may be")
+        << "huge" << QStringList{"entry.1.picture = huge.bmp"} << "more than the limit of 67108864 bytes";
+    // Two of these make 64 MiB and the head more.
+    QTest::newRow("bitmaps that add up past the limit")
+        << "big"
+        << QStringList{"entry.0.picture = big.bmp", "entry.1.picture = big.bmp",
+                       "entry.2.picture = big.bmp"}
+        << "more than the limit of 67108864";
+}
+
+void TestTool::buildReadsOnlyBitmapFilesInItsFolder()
+{
+    QFETCH(QString, make);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, problem);
+
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    QCOMPARE(run({"extract", "in.pac", "x"}).exitCode, 0);
+    const QByteArray picture = readFile(path("x/picture-002.bmp"));
+    writeFile("outside.bmp", picture);
+    if (make.startsWith(QLatin1String("link"))) {
+#ifndef Q_OS_UNIX
+        QSKIP("QFile::link makes a shortcut, not a symbolic link, outside Unix");
+#endif
+        QVERIFY(QFile::link(make == QLatin1String("link in") ? path("x/picture-002.bmp") : path("outside.bmp"),
+                            path(make == QLatin1String("link in") ? "x/inner.bmp" : "x/outer.bmp")));
+    } else if (make == QLatin1String("fifo") || make == QLatin1String("device")) {
+        QString why;
+        if (!MakeSpecialFile(path("x/special.bmp"),
+                             make == QLatin1String("fifo") ? SpecialFile::Fifo : SpecialFile::Device, &why))
+            QSKIP(qPrintable(why));
+    } else if (make == QLatin1String("huge")) {
+        // Sparse: it takes no room on disk.
+        QFile huge(path("x/huge.bmp"));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.write(picture) == picture.size());
+        QVERIFY(huge.resize(MaxPackBytes + 1));
+    } else if (make == QLatin1String("big")) {
+        writeFile("x/big.bmp", SparseRle8Bitmap(4096, 8192)); // 32 MiB decoded
+    }
+
+    QList<QByteArray> manifest = readFile(path("x/manifest.txt")).split('\n');
+    QList<int> replaced;
+    for (QString line : lines) {
+        line.replace(QLatin1String("ABSOLUTE"), path("outside.bmp"));
+        const QByteArray key = line.toUtf8().left(line.indexOf(QLatin1Char(' ')) + 1);
+        for (int i = 0; i < manifest.size(); ++i) {
+            if (manifest[i].startsWith(key)) {
+                manifest[i] = line.toUtf8();
+                replaced << i + 1;
+            }
+        }
+    }
+    QCOMPARE(replaced.size(), lines.size());
+    writeFile("x/manifest.txt", manifest.join('\n'));
+
+    const Result r = run({"build", "x", "out.pac"});
+    if (problem.isEmpty()) {
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        PackDocument built;
+        QVERIFY(ReadPack(path("out.pac"), built).ok());
+        QVERIFY(built.entry(1)->Image == sampleDocument().entry(2)->Image);
+        return;
+    }
+    QCOMPARE(r.exitCode, 1);
+    const QString err = QString::fromUtf8(r.err);
+    QVERIFY2(err.count(QLatin1Char('\n')) == 1 && err.contains(problem), r.err.constData());
+    // The line that names the refused file; with the limit, the one that passes it.
+    const int line = make == QLatin1String("big") ? replaced[1] : replaced[0];
+    QVERIFY2(err.contains(QStringLiteral("manifest.txt: line %1: ").arg(line)), r.err.constData());
+    QVERIFY(!QFile::exists(path("out.pac")));
+}
+
+// A pack whose one RLE picture decodes to 256 MiB is refused by every
+// command that reads it, naming the picture, before it is decoded; nothing
+// is written.
+void TestTool::packsBeyondTheSizeLimit_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("info") << QStringList{"info", "huge.pac"};
+    QTest::newRow("resave") << QStringList{"resave", "huge.pac", "out.pac"};
+    QTest::newRow("extract") << QStringList{"extract", "huge.pac", "x"};
+}
+
+void TestTool::packsBeyondTheSizeLimit()
+{
+    QFETCH(QStringList, args);
+    writeFile("huge.pac", PackOfBitmaps({SparseRle8Bitmap(16384, 16384)}, {DefaultMask().toBytes()}));
+
+    const Result r = run(args);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains("huge.pac: entry 0 picture at byte 952: ")
+                 && r.err.contains("more than the limit of 67108864"),
+             r.err.constData());
+    QCOMPARE(entries(), QStringList{"huge.pac"});
+}
+
+// The folder's name reaches the message as it is, even with "%2" in it.
+void TestTool::manifestProblemNamesTheFolderAsGiven()
+{
+    const QString folder = QStringLiteral("100%2 %1");
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    QCOMPARE(run({"extract", "in.pac", folder}).exitCode, 0);
+    const QString manifest = folder + QStringLiteral("/manifest.txt");
+    QByteArray text = readFile(path(manifest));
+    text.replace("entry.1.value2 = 1", "entry.1.value2 = x");
+    writeFile(manifest, text);
+    const int line = int(text.left(text.indexOf("entry.1.value2")).count('\n')) + 1;
+
+    const Result r = run({"build", folder, "out.pac"});
+    QCOMPARE(r.exitCode, 1);
+    const QString expected = manifest + QStringLiteral(": line %1: entry.1.value2:").arg(line);
+    QVERIFY2(QString::fromUtf8(r.err).contains(expected), r.err.constData());
+}
+
+// A Shift-JIS name is not valid UTF-8: Qt would decode it with U+FFFD in
+// place of the bytes, so the file would not be found, or be written under
+// a name other than the one given. Such a name is refused; nothing is read
+// or written. QProcess passes only valid text, so a shell passes the bytes.
+void TestTool::namesNotInTheSystemEncoding_data()
+{
+    QTest::addColumn<QString>("command"); // NAME stands for the Shift-JIS name
+    QTest::newRow("info reads it") << "info NAME";
+    QTest::newRow("resave reads it") << "resave NAME out.pac";
+    QTest::newRow("resave writes it") << "resave in.pac NAME";
+    QTest::newRow("new writes it") << "new NAME";
+    QTest::newRow("extract writes into it") << "extract in.pac NAME";
+    QTest::newRow("build writes it") << "build x NAME";
+}
+
+void TestTool::namesNotInTheSystemEncoding()
+{
+    QFETCH(QString, command);
+#ifndef Q_OS_UNIX
+    QSKIP("a POSIX shell passes the name's bytes");
+#endif
+    const QString name = QStringLiteral("\"$(printf 'tzl\\203e.pac')\"");
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    QCOMPARE(run({"extract", "in.pac", "x"}).exitCode, 0);
+    // The pack under that name, for the commands that read it. QDir neither
+    // lists nor removes it, so the shell does.
+    const auto removeIt = qScopeGuard([&] { runScript(QStringLiteral("rm -rf ") + name); });
+    QCOMPARE(runScript(QStringLiteral("cp in.pac ") + name).exitCode, 0);
+    const QStringList before = entries();
+
+    command.replace(QLatin1String("NAME"), name);
+    const Result r = runScript(QStringLiteral("exec \"$0\" ") + command);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.count('\n') == 1 && r.err.contains("tzl\\x83e.pac: not a valid name in this system's encoding"),
+             r.err.constData());
+    QCOMPARE(entries(), before);
+    QCOMPARE(runScript(QStringLiteral("cmp -s in.pac ") + name).exitCode, 0);
+}
+
+// Writing replaces a file by renaming a new one over it. A folder, pipe,
+// socket or device at the target is refused and left as it is (as root a
+// device such as /dev/null would otherwise be replaced by a regular file).
+void TestTool::writersRefuseSpecialTargets_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("kind"); // a SpecialFile, or -1 for a folder
+
+    const QList<QStringList> commands = {{"resave", "in.pac"}, {"new"}, {"build", "x"}};
+    const QList<int> kinds = {-1, int(SpecialFile::Fifo), int(SpecialFile::Socket),
+                              int(SpecialFile::Device)};
+    for (const QStringList &command : commands) {
+        for (const int kind : kinds) {
+            const char *name = kind < 0 ? "folder" : SpecialFileName(SpecialFile(kind));
+            QTest::addRow("%s onto a %s", qPrintable(command[0]), name)
+                << command + QStringList{"target"} << kind;
+        }
+    }
+}
+
+void TestTool::writersRefuseSpecialTargets()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, kind);
+
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    QCOMPARE(run({"extract", "in.pac", "x"}).exitCode, 0);
+    if (kind < 0) {
+        QVERIFY(QDir(m_dir->path()).mkdir("target"));
+    } else {
+        QString why;
+        if (!MakeSpecialFile(path("target"), SpecialFile(kind), &why))
+            QSKIP(qPrintable(why));
+    }
+    const QStringList before = entries();
+
+    const Result r = run(args);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.count('\n') == 1 && r.err.contains("target: cannot write: "), r.err.constData());
+    QVERIFY2(r.err.contains(kind < 0 ? "is a folder" : "not a regular file"), r.err.constData());
+    QCOMPARE(entries(), before);
+    if (kind < 0)
+        QCOMPARE(entries("target"), QStringList());
+    else
+        QVERIFY(IsSpecialFile(path("target"), SpecialFile(kind)));
+}
+
+// The file that replaces an existing one gets its permissions, also when
+// root, who may write any file, replaces a read-only one.
+void TestTool::replacingKeepsPermissions_data()
+{
+    using P = QFileDevice;
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QFileDevice::Permissions>("permissions");
+
+    const QFileDevice::Permissions readOnly = P::ReadOwner | P::ReadGroup | P::ReadOther;
+    QTest::newRow("resave, read-only") << QStringList{"resave", "in.pac", "old.pac"} << readOnly;
+    QTest::newRow("resave, owner and group only")
+        << QStringList{"resave", "in.pac", "old.pac"}
+        << (P::ReadOwner | P::WriteOwner | P::ReadGroup);
+    QTest::newRow("new, read-only and executable")
+        << QStringList{"new", "old.pac"} << (readOnly | P::ExeOwner | P::ExeGroup | P::ExeOther);
+    QTest::newRow("build, read-only") << QStringList{"build", "x", "old.pac"} << readOnly;
+}
+
+void TestTool::replacingKeepsPermissions()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QFileDevice::Permissions, permissions);
+
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    QCOMPARE(run({"extract", "in.pac", "x"}).exitCode, 0);
+    writeFile("old.pac", "old contents");
+    QVERIFY(QFile::setPermissions(path("old.pac"), permissions));
+
+    const Result r = run(args);
+    QCOMPARE(r.exitCode, 0);
+    PackDocument read;
+    QVERIFY(ReadPack(path("old.pac"), read).ok());
+    QCOMPARE(modeBitsOf(path("old.pac")), permissions);
+}
+
 void TestTool::writeFailingPartWay_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -429,6 +852,8 @@ void TestTool::writeFailingPartWay_data()
     QTest::newRow("resave over an old file") << QStringList{"resave", "in.pac", "old.pac"} << "old.pac";
     QTest::newRow("new over an old file") << QStringList{"new", "--entries", "1", "old.pac"} << "old.pac";
     QTest::newRow("extract") << QStringList{"extract", "in.pac", "x"} << "x";
+    QTest::newRow("extract into an existing folder") << QStringList{"extract", "in.pac", "kept"}
+                                                     << "kept";
 }
 
 // The child may write no file above 1000 bytes, so every write of a picture
@@ -440,6 +865,9 @@ void TestTool::writeFailingPartWay()
 
     QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
     writeFile("old.pac", "old contents");
+    const QFileDevice::Permissions ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    QVERIFY(QDir(m_dir->path()).mkdir("kept", ownerOnly));
     const QStringList before = entries();
 
     const Result r = run(args, true);
@@ -447,6 +875,8 @@ void TestTool::writeFailingPartWay()
     QVERIFY2(r.err.count('\n') == 1 && r.err.contains(target.toUtf8()), r.err.constData());
     QCOMPARE(entries(), before);
     QCOMPARE(readFile(path("old.pac")), QByteArray("old contents"));
+    QCOMPARE(entries("kept"), QStringList());
+    QCOMPARE(modeBitsOf(path("kept")), ownerOnly);
 }
 
 QTEST_GUILESS_MAIN(TestTool)
