@@ -16,17 +16,22 @@
 #include "pack_editor.h"
 #include "pack_io.h"
 #include "treasure_list_box.h"
+#include "treasure_list_delegate.h"
+#include "treasure_list_model.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QAbstractListModel>
+#include <QLabel>
 #include <QListView>
+#include <QMenuBar>
 #include <QMainWindow>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -110,6 +115,26 @@ void BM_BareListUntilPainted(benchmark::State &state)
     }
 }
 
+// The pack editor and its list alone: Open through PackEditor into the
+// treasure list's model, view and delegate, without the rest of the window.
+void BM_EditorListUntilPainted(benchmark::State &state)
+{
+    const QString path = fullPackPath();
+    TMainForm sizeOf(QStringLiteral(HOARDWICK_PROGRAM_DIR));
+    PackEditor editor(QStringLiteral(HOARDWICK_PROGRAM_DIR));
+    TreasureListModel model(editor);
+    TreasureListBox view;
+    view.setModel(&model);
+    view.setItemDelegate(new TreasureListDelegate(&view));
+    view.resize(treasureList(sizeOf)->size());
+    showAndPaint(view);
+    for (auto _ : state) {
+        if (!editor.openPack(path).ok())
+            state.SkipWithError("the pack did not open");
+        view.viewport()->repaint();
+    }
+}
+
 void BM_OpenUntilPainted(benchmark::State &state)
 {
     const QString path = fullPackPath();
@@ -124,6 +149,7 @@ void BM_OpenUntilPainted(benchmark::State &state)
 }
 
 BENCHMARK(BM_BareListUntilPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorListUntilPainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenUntilPainted)->Unit(benchmark::kMillisecond);
 
 // The peak resident size of this process image. getrusage's maxrss would
@@ -157,38 +183,66 @@ int memoryProbe(bool full)
     return 0;
 }
 
+// The windows whose start-up is measured, each in a process of its own:
+// the editor; a bare QMainWindow of the same size, which draws no text and
+// so never loads the font database; and the same bare window with a menu
+// bar and a label, the least a window with text costs.
+enum class StartupWindow { Editor, Bare, BareWithText };
+
+const char *probeArgument(StartupWindow window)
+{
+    switch (window) {
+    case StartupWindow::Editor:
+        return "--startup-probe=editor";
+    case StartupWindow::Bare:
+        return "--startup-probe=bare";
+    case StartupWindow::BareWithText:
+        break;
+    }
+    return "--startup-probe=bare-text";
+}
+
 // Child mode: start-up until the first shown and painted window, then exit.
-int startupProbe(bool editor)
+int startupProbe(StartupWindow kind)
 {
     std::unique_ptr<QMainWindow> window;
-    if (editor) {
+    if (kind == StartupWindow::Editor) {
         window = std::make_unique<TMainForm>(QStringLiteral(HOARDWICK_PROGRAM_DIR));
     } else {
         window = std::make_unique<QMainWindow>();
         window->resize(426, 308);
+        if (kind == StartupWindow::BareWithText) {
+            for (const char *menu : {"&File", "&Config", "&Help"})
+                window->menuBar()->addMenu(QString::fromLatin1(menu));
+            window->setCentralWidget(new QLabel(QStringLiteral("TreasureList")));
+        }
     }
     showAndPaint(*window);
     return 0;
 }
 
-// Whole-process start-up, editor and bare window alternating, as the mean
-// wall time of each in milliseconds.
-std::pair<double, double> measureStartups(int rounds)
+// Whole-process start-up of each window, alternating, as the mean wall time
+// of each in milliseconds (-1 when a probe failed).
+std::array<double, 3> measureStartups(int rounds)
 {
-    double editor = 0, bare = 0;
+    const StartupWindow windows[] = {StartupWindow::Editor, StartupWindow::Bare,
+                                     StartupWindow::BareWithText};
+    std::array<double, 3> total{};
     for (int i = 0; i < rounds; ++i) {
-        for (const bool isEditor : {true, false}) {
+        for (size_t w = 0; w < total.size(); ++w) {
             QElapsedTimer timer;
             timer.start();
             QProcess child;
             child.start(QCoreApplication::applicationFilePath(),
-                        {QString::fromLatin1(isEditor ? "--startup-probe=editor" : "--startup-probe=bare")});
+                        {QString::fromLatin1(probeArgument(windows[w]))});
             if (!child.waitForFinished(60000) || child.exitCode() != 0)
-                return {-1, -1};
-            (isEditor ? editor : bare) += double(timer.nsecsElapsed()) / 1e6;
+                return {-1, -1, -1};
+            total[w] += double(timer.nsecsElapsed()) / 1e6;
         }
     }
-    return {editor / rounds, bare / rounds};
+    for (double &t : total)
+        t /= rounds;
+    return total;
 }
 
 long runProbe(const char *mode)
@@ -210,10 +264,11 @@ int main(int argc, char **argv)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, workDir().path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, workDir().path());
 
-    if (argc == 2 && std::strcmp(argv[1], "--startup-probe=editor") == 0)
-        return startupProbe(true);
-    if (argc == 2 && std::strcmp(argv[1], "--startup-probe=bare") == 0)
-        return startupProbe(false);
+    for (const StartupWindow window :
+         {StartupWindow::Editor, StartupWindow::Bare, StartupWindow::BareWithText}) {
+        if (argc == 2 && std::strcmp(argv[1], probeArgument(window)) == 0)
+            return startupProbe(window);
+    }
     if (argc == 2 && std::strcmp(argv[1], "--memory-probe=full") == 0)
         return memoryProbe(true);
     if (argc == 2 && std::strcmp(argv[1], "--memory-probe=empty") == 0)
@@ -227,13 +282,17 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     reporter.PrintRatio("open until painted/bare list view", "BM_OpenUntilPainted",
                        "BM_BareListUntilPainted");
+    reporter.PrintRatio("pack editor and its list/bare list view", "BM_EditorListUntilPainted",
+                        "BM_BareListUntilPainted");
 
-    const auto [editorMs, bareMs] = measureStartups(10);
+    const auto [editorMs, bareMs, textMs] = measureStartups(10);
     if (editorMs < 0)
         std::printf("start-up: probe failed\n");
     else
         std::printf("start-up to the first painted window: editor %.1f ms, bare window %.1f ms, "
-                    "editor/bare = %.2f\n", editorMs, bareMs, editorMs / bareMs);
+                    "bare window with text %.1f ms; editor/bare = %.2f, editor/bare with text = "
+                    "%.2f\n",
+                    editorMs, bareMs, textMs, editorMs / bareMs, editorMs / textMs);
 
     const long empty = runProbe("--memory-probe=empty");
     const long full = runProbe("--memory-probe=full");
