@@ -20,6 +20,8 @@
 #include "ui_main_form.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QScopedValueRollback>
 
@@ -93,6 +95,8 @@ void TMainForm::ConnectHandlers()
     connect(m_editor.get(), &PackEditor::documentReplaced, this, &TMainForm::DocumentReplaced);
     connect(m_editor.get(), &PackEditor::entryAdded, this, &TMainForm::EntryAdded);
     connect(m_editor.get(), &PackEditor::entryChanged, this, &TMainForm::EntryChanged);
+    connect(m_editor.get(), &PackEditor::modifiedChanged, this, &TMainForm::ShowCaption);
+    connect(m_editor.get(), &PackEditor::packPathChanged, this, &TMainForm::ShowCaption);
 
     // The selection is set after the current item moves, so the display
     // step follows the selection.
@@ -189,7 +193,7 @@ void TMainForm::ApplyLanguage()
 
     ErrorDisplay::setTitle(labels.line(LabelLine::ProgramName));
     SetFaceName(this, face);
-    setWindowTitle(WindowCaption(labels.line(LabelLine::ProgramName)));
+    ShowCaption();
 
     QWidget *const captioned[] = {
         ui->TListLabel, ui->ImageLabel, ui->MaskLabel,   ui->TSCheck,
@@ -238,6 +242,30 @@ QString TMainForm::RunFileDialog(FileKind kind)
 void TMainForm::Warn(int line)
 {
     ShowWarning(this, m_editor->labelTexts(), m_editor->messageTexts().line(line));
+}
+
+bool TMainForm::MayDropUnsavedChanges()
+{
+    if (!m_editor->isModified())
+        return true;
+    // A language without the question keeps the old way: nothing is asked.
+    const TextTable &messages = m_editor->messageTexts();
+    if (messages.count() <= MessageLine::UnsavedChanges)
+        return true;
+    return AskQuestion(this, m_editor->labelTexts(), messages.line(MessageLine::UnsavedChanges));
+}
+
+void TMainForm::ShowCaption()
+{
+    const QString programName = WindowCaption(m_editor->labelTexts().line(LabelLine::ProgramName));
+    const QString path = m_editor->packPath();
+    setWindowFilePath(path);
+    if (path.isEmpty())
+        setWindowTitle(programName);
+    else
+        setWindowTitle(WindowCaption(QFileInfo(path).fileName()) + QStringLiteral("[*] - ") + programName);
+    // Without a file the caption has no place for the marker.
+    setWindowModified(!path.isEmpty() && m_editor->isModified());
 }
 
 EditorPrompts TMainForm::ImagePrompts()
@@ -358,6 +386,8 @@ void TMainForm::AddTreasureClick()
 
 void TMainForm::OpenTFileClick()
 {
+    if (!MayDropUnsavedChanges())
+        return;
     const QString path = RunFileDialog(FileKind::OpenPack);
     if (!path.isEmpty())
         OpenPackFile(path);
@@ -394,6 +424,16 @@ void TMainForm::SaveTFileClick()
 void TMainForm::ExitClick()
 {
     close();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    bool mayClose = false;
+    RunShowingErrors([&] { mayClose = MayDropUnsavedChanges(); });
+    if (mayClose)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TMainForm::ShowTreasureListPopup(const QPoint &pos)

@@ -53,6 +53,11 @@ public:
     // reports why it cannot be read and leaves everything as it was.
     void OpenPackFile(const QString &path);
 
+protected:
+    // Exit, Ctrl+X and the title bar all close the window: with unsaved
+    // changes the user is asked first, and No keeps the window.
+    void closeEvent(QCloseEvent *event) override;
+
 public slots:
     // Treasure list and editing fields.
     void TreasureListClick();
@@ -95,6 +100,13 @@ private:
     void EntryChanged(int slot);
     // A warning box with MessageTexts line `line`.
     void Warn(int line);
+    // True when nothing unsaved would be lost, or the user agreed to lose
+    // it; asks only when the language has the question's line.
+    bool MayDropUnsavedChanges();
+    // The caption: the pack's file name with the modified marker, then the
+    // program name of the language; the program name alone before any
+    // pack was opened or saved.
+    void ShowCaption();
     EditorPrompts ImagePrompts();
     // Runs the file dialog of kind, proposing the name last chosen in it.
     QString RunFileDialog(FileKind kind);
