@@ -3,6 +3,7 @@
 #include "code_page.h"
 #include "default_images.h"
 #include "error_display.h"
+#include "file_drop_filter.h"
 #include "focus_exit_tracker.h"
 #include "form_look.h"
 #include "message_boxes.h"
@@ -156,6 +157,19 @@ void TMainForm::ConnectHandlers()
 
     m_shortcutFilter = std::make_unique<ShortcutFilter>(this);
     qApp->installEventFilter(m_shortcutFilter.get());
+
+    // The boxes take drops of their own, so that a drag that was refused
+    // elsewhere in the window is asked again over them.
+    setAcceptDrops(true);
+    ui->TreasureImage->setAcceptDrops(true);
+    ui->TreasureMask->setAcceptDrops(true);
+    m_dropFilter = std::make_unique<FileDropFilter>(this, [this](const QString &file, const QPoint &pos) {
+        std::function<void()> command = DroppedFileCommand(file, pos);
+        if (!command)
+            return command;
+        return std::function<void()>([command = std::move(command)] { RunShowingErrors(command); });
+    });
+    qApp->installEventFilter(m_dropFilter.get());
 }
 
 // Stops every handler before the window goes away: the controls are
@@ -166,6 +180,9 @@ void TMainForm::DetachHandlers()
     if (m_shortcutFilter)
         qApp->removeEventFilter(m_shortcutFilter.get());
     m_shortcutFilter.reset();
+    if (m_dropFilter)
+        qApp->removeEventFilter(m_dropFilter.get());
+    m_dropFilter.reset();
     m_exitTracker.reset();
     const QList<QObject *> children = findChildren<QObject *>();
     for (QObject *child : children)
@@ -253,6 +270,26 @@ bool TMainForm::MayDropUnsavedChanges()
     if (messages.count() <= MessageLine::UnsavedChanges)
         return true;
     return AskQuestion(this, m_editor->labelTexts(), messages.line(MessageLine::UnsavedChanges));
+}
+
+std::function<void()> TMainForm::DroppedFileCommand(const QString &file, const QPoint &windowPos)
+{
+    const QString suffix = QFileInfo(file).suffix();
+    if (suffix.compare(QLatin1String("pac"), Qt::CaseInsensitive) == 0) {
+        return [this, file] {
+            if (MayDropUnsavedChanges())
+                OpenPackFile(file);
+        };
+    }
+    if (suffix.compare(QLatin1String("bmp"), Qt::CaseInsensitive) != 0 || !m_editor->currentEntry())
+        return {};
+    auto *box = qobject_cast<PictureBox *>(childAt(windowPos));
+    if (box != ui->TreasureImage && box != ui->TreasureMask)
+        return {};
+    return [this, file, tag = box->tag()] {
+        TreasureImageMouseDown(tag);
+        m_editor->loadImageFile(file, ImagePrompts());
+    };
 }
 
 void TMainForm::ShowCaption()
