@@ -34,8 +34,9 @@ bool FileDropFilter::eventFilter(QObject *watched, QEvent *event)
     if (!(drop->possibleActions() & Qt::CopyAction))
         command = nullptr;
     if (!command) {
-        // A text field decides for itself; elsewhere the drag is refused
-        // here, whatever the last point accepted.
+        // A control that takes drops of its own (a text field) decides as
+        // before; the window refuses the drag here, whatever the last point
+        // over it accepted.
         if (widget != m_window)
             return false;
         drop->ignore();

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
-class QDropEvent;
 class QPoint;
 class QWidget;
 
