@@ -8,7 +8,7 @@
 
 #include <memory>
 
-int RunEditor(QApplication &app, const QString &programDir)
+int RunEditor(QApplication &app, const QString &programDir, const QString &packPath)
 {
     // A save past a file-size limit then fails with a message.
     IgnoreFileSizeSignal();
@@ -22,6 +22,10 @@ int RunEditor(QApplication &app, const QString &programDir)
         const auto window = std::make_unique<TMainForm>(programDir);
         QApplication::setWindowIcon(window->windowIcon());
         window->show();
+        // A pack that cannot be opened is reported as by File > Open; the
+        // empty window stays.
+        if (!packPath.isEmpty())
+            RunShowingErrors([&] { window->OpenPackFile(packPath); });
         app.exec();
     });
     return 0;

@@ -1,9 +1,16 @@
+#include "editor_arguments.h"
 #include "editor_start.h"
 #include "hoardwick_application.h"
 
-// The editor takes no command-line arguments and always exits with 0.
+// `hoardwick [PACK]`: the editor, opening PACK after start-up. Exits with 0
+// once the window has closed; --help, --version and wrong options answer
+// on the terminal and end at once (EditorArguments).
 int main(int argc, char *argv[])
 {
     HoardwickApplication app(argc, argv);
-    return RunEditor(app);
+    const EditorArguments arguments(QCoreApplication::arguments());
+    arguments.print();
+    if (arguments.exitStatus())
+        return *arguments.exitStatus();
+    return RunEditor(app, ProgramDirectory(), arguments.packPath());
 }

@@ -3,6 +3,7 @@
 #include "code_page.h"
 #include "default_images.h"
 #include "error_display.h"
+#include "file_drop_filter.h"
 #include "focus_exit_tracker.h"
 #include "form_look.h"
 #include "message_boxes.h"
@@ -20,6 +21,8 @@
 #include "ui_main_form.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QScopedValueRollback>
 
@@ -93,6 +96,8 @@ void TMainForm::ConnectHandlers()
     connect(m_editor.get(), &PackEditor::documentReplaced, this, &TMainForm::DocumentReplaced);
     connect(m_editor.get(), &PackEditor::entryAdded, this, &TMainForm::EntryAdded);
     connect(m_editor.get(), &PackEditor::entryChanged, this, &TMainForm::EntryChanged);
+    connect(m_editor.get(), &PackEditor::modifiedChanged, this, &TMainForm::ShowCaption);
+    connect(m_editor.get(), &PackEditor::packPathChanged, this, &TMainForm::ShowCaption);
 
     // The selection is set after the current item moves, so the display
     // step follows the selection.
@@ -152,6 +157,19 @@ void TMainForm::ConnectHandlers()
 
     m_shortcutFilter = std::make_unique<ShortcutFilter>(this);
     qApp->installEventFilter(m_shortcutFilter.get());
+
+    // The boxes take drops of their own, so that a drag that was refused
+    // elsewhere in the window is asked again over them.
+    setAcceptDrops(true);
+    ui->TreasureImage->setAcceptDrops(true);
+    ui->TreasureMask->setAcceptDrops(true);
+    m_dropFilter = std::make_unique<FileDropFilter>(this, [this](const QString &file, const QPoint &pos) {
+        std::function<void()> command = DroppedFileCommand(file, pos);
+        if (!command)
+            return command;
+        return std::function<void()>([command = std::move(command)] { RunShowingErrors(command); });
+    });
+    qApp->installEventFilter(m_dropFilter.get());
 }
 
 // Stops every handler before the window goes away: the controls are
@@ -162,6 +180,9 @@ void TMainForm::DetachHandlers()
     if (m_shortcutFilter)
         qApp->removeEventFilter(m_shortcutFilter.get());
     m_shortcutFilter.reset();
+    if (m_dropFilter)
+        qApp->removeEventFilter(m_dropFilter.get());
+    m_dropFilter.reset();
     m_exitTracker.reset();
     const QList<QObject *> children = findChildren<QObject *>();
     for (QObject *child : children)
@@ -189,7 +210,7 @@ void TMainForm::ApplyLanguage()
 
     ErrorDisplay::setTitle(labels.line(LabelLine::ProgramName));
     SetFaceName(this, face);
-    setWindowTitle(WindowCaption(labels.line(LabelLine::ProgramName)));
+    ShowCaption();
 
     QWidget *const captioned[] = {
         ui->TListLabel, ui->ImageLabel, ui->MaskLabel,   ui->TSCheck,
@@ -238,6 +259,50 @@ QString TMainForm::RunFileDialog(FileKind kind)
 void TMainForm::Warn(int line)
 {
     ShowWarning(this, m_editor->labelTexts(), m_editor->messageTexts().line(line));
+}
+
+bool TMainForm::MayDropUnsavedChanges()
+{
+    if (!m_editor->isModified())
+        return true;
+    // A language without the question keeps the old way: nothing is asked.
+    const TextTable &messages = m_editor->messageTexts();
+    if (messages.count() <= MessageLine::UnsavedChanges)
+        return true;
+    return AskQuestion(this, m_editor->labelTexts(), messages.line(MessageLine::UnsavedChanges));
+}
+
+std::function<void()> TMainForm::DroppedFileCommand(const QString &file, const QPoint &windowPos)
+{
+    const QString suffix = QFileInfo(file).suffix();
+    if (suffix.compare(QLatin1String("pac"), Qt::CaseInsensitive) == 0) {
+        return [this, file] {
+            if (MayDropUnsavedChanges())
+                OpenPackFile(file);
+        };
+    }
+    if (suffix.compare(QLatin1String("bmp"), Qt::CaseInsensitive) != 0 || !m_editor->currentEntry())
+        return {};
+    auto *box = qobject_cast<PictureBox *>(childAt(windowPos));
+    if (box != ui->TreasureImage && box != ui->TreasureMask)
+        return {};
+    return [this, file, tag = box->tag()] {
+        TreasureImageMouseDown(tag);
+        m_editor->loadImageFile(file, ImagePrompts());
+    };
+}
+
+void TMainForm::ShowCaption()
+{
+    const QString programName = WindowCaption(m_editor->labelTexts().line(LabelLine::ProgramName));
+    const QString path = m_editor->packPath();
+    setWindowFilePath(path);
+    if (path.isEmpty())
+        setWindowTitle(programName);
+    else
+        setWindowTitle(WindowCaption(QFileInfo(path).fileName()) + QStringLiteral("[*] - ") + programName);
+    // Without a file the caption has no place for the marker.
+    setWindowModified(!path.isEmpty() && m_editor->isModified());
 }
 
 EditorPrompts TMainForm::ImagePrompts()
@@ -358,6 +423,8 @@ void TMainForm::AddTreasureClick()
 
 void TMainForm::OpenTFileClick()
 {
+    if (!MayDropUnsavedChanges())
+        return;
     const QString path = RunFileDialog(FileKind::OpenPack);
     if (!path.isEmpty())
         OpenPackFile(path);
@@ -394,6 +461,16 @@ void TMainForm::SaveTFileClick()
 void TMainForm::ExitClick()
 {
     close();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    bool mayClose = false;
+    RunShowingErrors([&] { mayClose = MayDropUnsavedChanges(); });
+    if (mayClose)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TMainForm::ShowTreasureListPopup(const QPoint &pos)

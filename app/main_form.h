@@ -7,12 +7,14 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
 class TMainForm;
 }
 struct EditorPrompts;
+class FileDropFilter;
 class FocusExitTracker;
 class PackEditor;
 class QPlainTextEdit;
@@ -52,6 +54,11 @@ public:
     // File > Open after its dialog: reads the pack at path and shows it, or
     // reports why it cannot be read and leaves everything as it was.
     void OpenPackFile(const QString &path);
+
+protected:
+    // Exit, Ctrl+X and the title bar all close the window: with unsaved
+    // changes the user is asked first, and No keeps the window.
+    void closeEvent(QCloseEvent *event) override;
 
 public slots:
     // Treasure list and editing fields.
@@ -95,6 +102,18 @@ private:
     void EntryChanged(int slot);
     // A warning box with MessageTexts line `line`.
     void Warn(int line);
+    // True when nothing unsaved would be lost, or the user agreed to lose
+    // it; asks only when the language has the question's line.
+    bool MayDropUnsavedChanges();
+    // What a file dropped at windowPos runs: a pack anywhere opens (after
+    // the unsaved-changes question); a bitmap on the picture or the mask
+    // box is loaded into it as by Load from bitmapfile. Nothing for other
+    // files and places, or a bitmap while there is no current entry.
+    std::function<void()> DroppedFileCommand(const QString &file, const QPoint &windowPos);
+    // The caption: the pack's file name with the modified marker, then the
+    // program name of the language; the program name alone before any
+    // pack was opened or saved.
+    void ShowCaption();
     EditorPrompts ImagePrompts();
     // Runs the file dialog of kind, proposing the name last chosen in it.
     QString RunFileDialog(FileKind kind);
@@ -104,6 +123,7 @@ private:
     TreasureListModel *m_model = nullptr;
     std::unique_ptr<FocusExitTracker> m_exitTracker;
     std::unique_ptr<ShortcutFilter> m_shortcutFilter;
+    std::unique_ptr<FileDropFilter> m_dropFilter;
     // The full name last chosen in each file dialog, proposed the next time.
     QString m_chosenPack;
     QString m_chosenSavePack = QStringLiteral("tzlxxx");

@@ -66,13 +66,36 @@ PackStatus PackEditor::openPack(const QString &path)
     m_loadedTexts[2] = m_document.CopyrightText;
     if (m_document.entryCount() > 0)
         m_currentIndex = 0;
+    setPackPath(path);
+    setModified(false);
     emit documentReplaced();
     return status;
 }
 
-PackStatus PackEditor::savePackAs(const QString &path) const
+PackStatus PackEditor::savePackAs(const QString &path)
 {
-    return WritePack(path, m_document);
+    const PackStatus status = WritePack(path, m_document);
+    if (status.ok()) {
+        setPackPath(path);
+        setModified(false);
+    }
+    return status;
+}
+
+void PackEditor::setModified(bool modified)
+{
+    if (m_modified == modified)
+        return;
+    m_modified = modified;
+    emit modifiedChanged(modified);
+}
+
+void PackEditor::setPackPath(const QString &path)
+{
+    if (m_packPath == path)
+        return;
+    m_packPath = path;
+    emit packPathChanged(path);
 }
 
 int PackEditor::addEntry()
@@ -81,6 +104,7 @@ int PackEditor::addEntry()
     if (slot < 0)
         return -1;
     m_currentIndex = slot;
+    setModified(true);
     emit entryAdded(slot);
     return slot;
 }
@@ -94,6 +118,7 @@ void PackEditor::commitName(const QString &shown)
     if (shown == CodePage::decode(entry->Name))
         return;
     entry->Name = CodePage::encode(shown);
+    setModified(true);
     emit entryChanged(m_currentIndex);
 }
 
@@ -106,6 +131,7 @@ void PackEditor::commitEnabled(bool enabled)
     if (entry->Enabled == flag)
         return;
     entry->Enabled = flag;
+    setModified(true);
     emit entryChanged(m_currentIndex);
 }
 
@@ -131,7 +157,12 @@ QString PackEditor::packText(PackText which) const
 void PackEditor::setPackText(PackText which, const QString &shown)
 {
     const QByteArray &loaded = loadedPackText(which);
-    packTextBytes(which) = shown == memoTextFromBytes(loaded) ? loaded : memoTextToBytes(shown);
+    QByteArray bytes = shown == memoTextFromBytes(loaded) ? loaded : memoTextToBytes(shown);
+    QByteArray &stored = packTextBytes(which);
+    if (bytes == stored)
+        return;
+    stored = std::move(bytes);
+    setModified(true);
 }
 
 void PackEditor::storeImage(ImageTag tag, Bitmap bitmap)
@@ -141,6 +172,7 @@ void PackEditor::storeImage(ImageTag tag, Bitmap bitmap)
         entry->Image = std::move(bitmap);
     else
         entry->Mask = std::move(bitmap);
+    setModified(true);
     emit entryChanged(m_currentIndex);
 }
 
@@ -196,5 +228,6 @@ void PackEditor::makeMask()
     // Made in memory; the made mask is the entry's own, so Save As writes
     // what the box shows.
     entry->Mask = entry->Image.mask(Black);
+    setModified(true);
     emit entryChanged(m_currentIndex);
 }

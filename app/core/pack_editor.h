@@ -60,7 +60,15 @@ public:
     // current one. On failure nothing changes.
     PackStatus openPack(const QString &path);
     // File > Save As after its dialog; the document does not change.
-    PackStatus savePackAs(const QString &path) const;
+    PackStatus savePackAs(const QString &path);
+
+    // The file the document was last opened from or saved to (as given to
+    // openPack or savePackAs); empty until then.
+    const QString &packPath() const { return m_packPath; }
+    // Whether the document was changed since it was last opened or saved
+    // (since start-up when it never was): a committed name or flag, an
+    // edited pack text, an added entry, a picture or mask stored or made.
+    bool isModified() const { return m_modified; }
 
     // Appends a new entry with the default values and makes it current;
     // returns its slot, or -1 when all slots are in use.
@@ -94,8 +102,14 @@ signals:
     void entryAdded(int slot);
     // The entry at slot changed (name, flag, picture or mask).
     void entryChanged(int slot);
+    // isModified() turned to modified.
+    void modifiedChanged(bool modified);
+    // packPath() turned to path.
+    void packPathChanged(const QString &path);
 
 private:
+    void setModified(bool modified);
+    void setPackPath(const QString &path);
     // Makes a loaded bitmap the current entry's picture or mask.
     void storeImage(ImageTag tag, Bitmap bitmap);
     QByteArray &packTextBytes(PackText which);
@@ -112,4 +126,6 @@ private:
     // The pack texts as the document was opened with them (detail, comment,
     // copyright).
     QByteArray m_loadedTexts[3];
+    QString m_packPath;
+    bool m_modified = false;
 };

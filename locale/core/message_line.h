@@ -17,6 +17,7 @@ enum Line : int {
     CannotOpen = 8,       // a file cannot be opened, created or written
     NoMemory = 10,        // no buffer for the file
     WrongSize = 11,       // not exactly 32 x 32
+    UnsavedChanges = 12,  // the question before unsaved changes are dropped
 };
 } // namespace MessageLine
 

@@ -136,6 +136,10 @@ private slots:
     void loadImageFile_data();
     void loadImageFile();
 
+    void changesMarkTheDocumentModified_data();
+    void changesMarkTheDocumentModified();
+    void openAndSaveClearTheMark();
+
 private:
     // An editor over the shipped program folder with the three-entry pack
     // open and entry `current` current.
@@ -607,6 +611,111 @@ void TestPackEditor::loadImageFile()
              stored ? loaded : (picture ? before.Image : before.Mask));
     QCOMPARE(picture ? entry.Mask : entry.Image, picture ? before.Mask : before.Image);
     QCOMPARE(editor.imageTag(), tag);
+}
+
+// ---- unsaved changes -----------------------------------------------------------
+
+void TestPackEditor::changesMarkTheDocumentModified_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("modified");
+
+    QTest::addRow("name committed unchanged") << QStringLiteral("name Alpha") << false;
+    QTest::addRow("name committed") << QStringLiteral("name Ruby") << true;
+    QTest::addRow("flag committed unchanged") << QStringLiteral("flag on") << false;
+    QTest::addRow("flag committed") << QStringLiteral("flag off") << true;
+    QTest::addRow("memo shown unchanged") << QStringLiteral("memo same") << false;
+    QTest::addRow("memo edited") << QStringLiteral("memo edited") << true;
+    QTest::addRow("entry added") << QStringLiteral("add") << true;
+    QTest::addRow("mask made") << QStringLiteral("make mask") << true;
+    QTest::addRow("picture loaded") << QStringLiteral("load good") << true;
+    QTest::addRow("picture refused") << QStringLiteral("load small") << false;
+}
+
+// Starting from a freshly opened pack: only a change of the document marks
+// it, and the mark is signalled once.
+void TestPackEditor::changesMarkTheDocumentModified()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, modified);
+    PackEditor &editor = openThree(0);
+    QVERIFY(!editor.isModified());
+    QSignalSpy marks(&editor, &PackEditor::modifiedChanged);
+    Prompted prompted;
+    editor.setImageTag(ImageTag::Picture);
+
+    if (change.startsWith(QLatin1String("name ")))
+        editor.commitName(change.mid(5));
+    else if (change.startsWith(QLatin1String("flag ")))
+        editor.commitEnabled(change.endsWith(QLatin1String("on")));
+    else if (change == QLatin1String("memo same"))
+        editor.setPackText(PackText::Detail, editor.packText(PackText::Detail));
+    else if (change == QLatin1String("memo edited"))
+        editor.setPackText(PackText::Detail, QStringLiteral("new text"));
+    else if (change == QLatin1String("add"))
+        editor.addEntry();
+    else if (change == QLatin1String("make mask"))
+        editor.makeMask();
+    else if (change == QLatin1String("load good"))
+        editor.loadImageFile(writeFile(QStringLiteral("blue.bmp"), SolidPicture(Blue).toBytes()),
+                             prompted.prompts());
+    else if (change == QLatin1String("load small"))
+        editor.loadImageFile(writeFile(QStringLiteral("small.bmp"), SolidPicture(Blue, 16).toBytes()),
+                             prompted.prompts());
+    else
+        QFAIL(qPrintable(change));
+
+    QCOMPARE(editor.isModified(), modified);
+    QCOMPARE(marks.size(), modified ? 1 : 0);
+    if (modified)
+        QCOMPARE(marks.first().first().toBool(), true);
+    // A second change does not signal again.
+    editor.addEntry();
+    QVERIFY(editor.isModified());
+    QCOMPARE(marks.size(), 1);
+}
+
+// Open and a successful Save As clear the mark and name the file; a failed
+// open or save changes neither.
+void TestPackEditor::openAndSaveClearTheMark()
+{
+    m_editor = std::make_unique<PackEditor>(ShippedProgramDir());
+    PackEditor &editor = *m_editor;
+    QCOMPARE(editor.packPath(), QString());
+    QVERIFY(!editor.isModified());
+    QSignalSpy marks(&editor, &PackEditor::modifiedChanged);
+    QSignalSpy paths(&editor, &PackEditor::packPathChanged);
+
+    editor.addEntry();
+    QVERIFY(editor.isModified());
+    const QString unwritable = m_work->filePath(QStringLiteral("no/such/folder/tzl.pac"));
+    QVERIFY(!editor.savePackAs(unwritable).ok());
+    QVERIFY(editor.isModified());
+    QCOMPARE(editor.packPath(), QString());
+
+    const QString saved = m_work->filePath(QStringLiteral("tzlsaved.pac"));
+    QVERIFY(editor.savePackAs(saved).ok());
+    QVERIFY(!editor.isModified());
+    QCOMPARE(editor.packPath(), saved);
+
+    editor.commitName(QStringLiteral("Ruby"));
+    QVERIFY(editor.isModified());
+    QVERIFY(!editor.openPack(m_work->filePath(QStringLiteral("tzlmissing.pac"))).ok());
+    QVERIFY(editor.isModified());
+    QCOMPARE(editor.packPath(), saved);
+
+    const QString three = writePack(QStringLiteral("tzl3.pac"), ThreeEntries());
+    QVERIFY(editor.openPack(three).ok());
+    QVERIFY(!editor.isModified());
+    QCOMPARE(editor.packPath(), three);
+
+    QCOMPARE(marks.size(), 4);
+    const QList<bool> expectedMarks{true, false, true, false};
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(marks.at(i).first().toBool(), expectedMarks.at(i));
+    QCOMPARE(paths.size(), 2);
+    QCOMPARE(paths.at(0).first().toString(), saved);
+    QCOMPARE(paths.at(1).first().toString(), three);
 }
 
 QTEST_GUILESS_MAIN(TestPackEditor)

@@ -160,7 +160,9 @@ void TestTreasureListModel::textsAndNames()
     QCOMPARE(model()->rowCount(), m_w->editor().entryCount());
     QCOMPARE(roleTexts(Qt::DisplayRole), texts);
     QCOMPARE(roleTexts(TreasureListModel::NameRole), names);
-    QCOMPARE(m_w->messages.shown().size(), 0);
+    // Opening over changes asks first (and goes on); nothing else is shown.
+    QVERIFY(m_w->messages.warnings().isEmpty());
+    QVERIFY(m_w->messages.errors().isEmpty());
 }
 
 // The picture is converted once after each change and shared: the list

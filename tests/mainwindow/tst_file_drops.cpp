@@ -1,0 +1,382 @@
+// Files dropped on the main window, delivered as the platform delivers a
+// drag to the window (enter, move, drop): a pack anywhere opens, a bitmap
+// on the picture or the mask box loads as Load from bitmapfile does, and
+// anything else is refused.
+#include "default_images.h"
+#include "hoardwick_application.h"
+#include "message_line.h"
+#include "pack_io.h"
+#include "test_window.h"
+
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QWindow>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int Red = 215, Blue = 235;
+
+Bitmap SolidPicture(int colourIndex)
+{
+    return Bitmap::fromParts(32, 32, 8, DefaultPalette(), QByteArray(32 * 32, char(colourIndex)));
+}
+
+// A colour table other than the reference palette.
+Bitmap ForeignPicture()
+{
+    std::vector<Bitmap::Color> palette = DefaultPalette();
+    std::reverse(palette.begin(), palette.end());
+    return Bitmap::fromParts(32, 32, 8, palette, QByteArray(32 * 32, char(3)));
+}
+
+Bitmap FourBit()
+{
+    return Bitmap::fromParts(32, 32, 4, std::vector<Bitmap::Color>(16), QByteArray(16 * 32, '\0'));
+}
+
+// The rules accept its header; only the codec refuses it (no "BM").
+QByteArray WithoutSignature(const Bitmap &bitmap)
+{
+    QByteArray bytes = bitmap.toBytes();
+    bytes[0] = 'X';
+    return bytes;
+}
+
+PackDocument TwoEntries()
+{
+    PackDocument document;
+    document.CommentText = "From a drop";
+    document.appendEntry(TARRAY::NewEntry());
+    document.appendEntry(TARRAY::NewEntry());
+    document.entry(0)->Name = "Dropped";
+    return document;
+}
+
+// One drag over a window as the platform delivers it: the window is entered
+// at the first point, then every point is a move; the answer to the last
+// move says whether a drop there would be taken.
+class Drag
+{
+public:
+    Drag(QWindow *window, const QList<QUrl> &urls, Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction)
+        : m_window(window), m_actions(actions)
+    {
+        m_data.setUrls(urls);
+    }
+
+    bool moveTo(const QPoint &pos)
+    {
+        m_pos = pos;
+        if (!m_entered) {
+            m_entered = true;
+            QDragEnterEvent enter(pos, m_actions, &m_data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_window, &enter);
+            m_accepted = enter.isAccepted() && enter.dropAction() != Qt::IgnoreAction;
+        }
+        QDragMoveEvent move(pos, m_actions, &m_data, Qt::LeftButton, Qt::NoModifier);
+        if (m_accepted)
+            move.accept();
+        QCoreApplication::sendEvent(m_window, &move);
+        m_accepted = move.isAccepted();
+        m_action = move.dropAction();
+        return m_accepted;
+    }
+
+    // Drops where the drag is, if the last move was accepted there (as the
+    // platform does), and lets the window run what the drop started.
+    bool drop()
+    {
+        bool taken = false;
+        if (m_accepted) {
+            QDropEvent dropped(m_pos, m_actions, &m_data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_window, &dropped);
+            taken = dropped.isAccepted();
+            m_action = dropped.dropAction();
+        } else {
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(m_window, &leave);
+        }
+        QCoreApplication::processEvents();
+        return taken;
+    }
+
+    Qt::DropAction action() const { return m_action; }
+
+private:
+    QWindow *m_window;
+    Qt::DropActions m_actions;
+    QMimeData m_data;
+    QPoint m_pos;
+    bool m_entered = false;
+    bool m_accepted = false;
+    Qt::DropAction m_action = Qt::IgnoreAction;
+};
+
+} // namespace
+
+class TestFileDrops : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void dropsByFileAndPlace_data();
+    void dropsByFileAndPlace();
+    void refusalFollowsTheDragAcrossTheWindow();
+    void droppedPackAsksAboutUnsavedChanges_data();
+    void droppedPackAsksAboutUnsavedChanges();
+    void droppedBitmapIsJudgedAsLoaded_data();
+    void droppedBitmapIsJudgedAsLoaded();
+
+private:
+    QString writeFile(const QString &name, const QByteArray &bytes);
+    // The centre of a control of the main window, in the window's coordinates.
+    QPoint centreOf(const QString &control);
+    QWindow *window() { return m_w->form().windowHandle(); }
+
+    std::unique_ptr<TestWindow> m_w;
+    std::unique_ptr<QTemporaryDir> m_work;
+};
+
+void TestFileDrops::init()
+{
+    m_w = std::make_unique<TestWindow>();
+    m_work = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_work->isValid());
+    QVERIFY(m_w->open());
+}
+
+void TestFileDrops::cleanup()
+{
+    QCOMPARE(m_w->leftovers(), QStringList());
+    m_w.reset();
+    m_work.reset();
+}
+
+QString TestFileDrops::writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_work->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture %s", qPrintable(path));
+    return path;
+}
+
+QPoint TestFileDrops::centreOf(const QString &control)
+{
+    auto *widget = m_w->form().findChild<QWidget *>(control);
+    if (!widget)
+        qFatal("the main window has no %s", qPrintable(control));
+    return widget->mapTo(&m_w->form(), widget->rect().center());
+}
+
+void TestFileDrops::dropsByFileAndPlace_data()
+{
+    QTest::addColumn<QStringList>("files"); // written as named, "http:" ones are remote
+    QTest::addColumn<QString>("place");     // the control the drop is over
+    QTest::addColumn<bool>("entries");      // an entry is current when the drop comes
+    QTest::addColumn<QString>("effect");    // "open", "picture", "mask" or "refused"
+
+    const QStringList pack{QStringLiteral("tzl2.pac")};
+    const QStringList bitmap{QStringLiteral("blue.bmp")};
+    QTest::newRow("pack on the list") << pack << "TreasureList" << true << "open";
+    QTest::newRow("pack on a memo") << pack << "Comments" << true << "open";
+    QTest::newRow("pack on the name field") << pack << "ShortName" << false << "open";
+    QTest::newRow("pack on the picture box") << pack << "TreasureImage" << true << "open";
+    QTest::newRow("pack named in capitals") << QStringList{"TZL2.PAC"} << "TreasureList" << false << "open";
+    QTest::newRow("pack first of several") << QStringList{"tzl2.pac", "blue.bmp"} << "TreasureImage"
+                                           << true << "open";
+    QTest::newRow("bitmap on the picture box") << bitmap << "TreasureImage" << true << "picture";
+    QTest::newRow("bitmap on the mask box") << bitmap << "TreasureMask" << true << "mask";
+    QTest::newRow("bitmap named in capitals") << QStringList{"BLUE.BMP"} << "TreasureMask" << true
+                                              << "mask";
+    QTest::newRow("bitmap first of several") << QStringList{"blue.bmp", "tzl2.pac"} << "TreasureList"
+                                             << true << "refused";
+    QTest::newRow("bitmap on the list") << bitmap << "TreasureList" << true << "refused";
+    QTest::newRow("bitmap on a label") << bitmap << "ImageLabel" << true << "refused";
+    QTest::newRow("bitmap without a current entry") << bitmap << "TreasureImage" << false << "refused";
+    QTest::newRow("another file") << QStringList{"notes.txt"} << "TreasureImage" << true << "refused";
+    QTest::newRow("a remote pack") << QStringList{"http://example.invalid/tzl2.pac"} << "TreasureList"
+                                   << true << "refused";
+}
+
+void TestFileDrops::dropsByFileAndPlace()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, place);
+    QFETCH(bool, entries);
+    QFETCH(QString, effect);
+    const QByteArray blue = SolidPicture(Blue).toBytes();
+    QList<QUrl> urls;
+    for (const QString &name : std::as_const(files)) {
+        if (name.startsWith(QLatin1String("http:"))) {
+            urls.append(QUrl(name));
+            continue;
+        }
+        const bool isPack = name.endsWith(QLatin1String(".pac"), Qt::CaseInsensitive);
+        urls.append(QUrl::fromLocalFile(
+            writeFile(name, isPack ? SerializePack(TwoEntries()) : name.endsWith(QLatin1String("txt")) ? "text" : blue)));
+    }
+    if (entries)
+        m_w->form().AddTreasureClick();
+    m_w->editor().setImageTag(ImageTag::NoBox);
+    const QByteArray before = SerializePack(m_w->editor().document());
+    const QString textBefore = m_w->ui.Comments->toPlainText() + m_w->ui.ShortName->text();
+    m_w->messages.answerQuestions({true});
+
+    Drag drag(window(), urls);
+    const bool taken = drag.moveTo(centreOf(place));
+    QCOMPARE(taken, effect != QLatin1String("refused"));
+    QCOMPARE(drag.drop(), taken);
+    if (taken)
+        QCOMPARE(drag.action(), Qt::CopyAction);
+
+    PackEditor &editor = m_w->editor();
+    if (effect == QLatin1String("open")) {
+        QCOMPARE(editor.packPath(), urls.first().toLocalFile());
+        QCOMPARE(editor.document(), TwoEntries());
+        QCOMPARE(m_w->ui.ShortName->text(), QStringLiteral("Dropped"));
+        QCOMPARE(m_w->ui.Comments->toPlainText(), QStringLiteral("From a drop"));
+    } else if (effect == QLatin1String("refused")) {
+        QCOMPARE(SerializePack(editor.document()), before);
+        QCOMPARE(m_w->ui.Comments->toPlainText() + m_w->ui.ShortName->text(), textBefore);
+        QCOMPARE(editor.imageTag(), ImageTag::NoBox);
+    } else {
+        const bool picture = effect == QLatin1String("picture");
+        QCOMPARE(editor.imageTag(), picture ? ImageTag::Picture : ImageTag::Mask);
+        const TARRAY &entry = *editor.currentEntry();
+        QCOMPARE(picture ? entry.Image : entry.Mask, SolidPicture(Blue));
+        QCOMPARE(picture ? entry.Mask : entry.Image, picture ? DefaultMask() : DefaultPicture());
+        QCOMPARE((picture ? m_w->ui.TreasureImage : m_w->ui.TreasureMask)->bitmap(), SolidPicture(Blue));
+    }
+    // Only a pack dropped over the added entry asks first.
+    QCOMPARE(m_w->messages.questions(), effect == QLatin1String("open") && entries ? 1 : 0);
+    QVERIFY(m_w->messages.warnings().isEmpty());
+    QVERIFY(m_w->messages.errors().isEmpty());
+}
+
+// The answer changes with the place under the drag: a bitmap is taken over
+// the boxes only, and a drag that offers no copy is never taken.
+void TestFileDrops::refusalFollowsTheDragAcrossTheWindow()
+{
+    m_w->form().AddTreasureClick();
+    const QUrl bitmap = QUrl::fromLocalFile(writeFile(QStringLiteral("red.bmp"), SolidPicture(Red).toBytes()));
+    Drag drag(window(), {bitmap});
+    QVERIFY(!drag.moveTo(centreOf(QStringLiteral("TreasureList"))));
+    QVERIFY(drag.moveTo(centreOf(QStringLiteral("TreasureImage"))));
+    QVERIFY(!drag.moveTo(centreOf(QStringLiteral("NameLabel"))));
+    QVERIFY(drag.moveTo(centreOf(QStringLiteral("TreasureMask"))));
+    QVERIFY(drag.drop());
+    QCOMPARE(m_w->editor().currentEntry()->Mask, SolidPicture(Red));
+
+    const QUrl pack = QUrl::fromLocalFile(writeFile(QStringLiteral("tzl2.pac"), SerializePack(TwoEntries())));
+    Drag moveOnly(window(), {pack}, Qt::MoveAction);
+    QVERIFY(!moveOnly.moveTo(centreOf(QStringLiteral("TreasureList"))));
+    QVERIFY(!moveOnly.drop());
+    QCOMPARE(m_w->editor().packPath(), QString());
+}
+
+void TestFileDrops::droppedPackAsksAboutUnsavedChanges_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("No") << false;
+}
+
+void TestFileDrops::droppedPackAsksAboutUnsavedChanges()
+{
+    QFETCH(bool, yes);
+    m_w->form().AddTreasureClick();
+    const QByteArray before = SerializePack(m_w->editor().document());
+    const QString path = writeFile(QStringLiteral("tzl2.pac"), SerializePack(TwoEntries()));
+    m_w->messages.answerQuestions({yes});
+
+    Drag drag(window(), {QUrl::fromLocalFile(path)});
+    QVERIFY(drag.moveTo(centreOf(QStringLiteral("TreasureList"))));
+    QVERIFY(drag.drop());
+
+    QCOMPARE(m_w->messages.questions(), 1);
+    QCOMPARE(m_w->messages.texts(MessageRecorder::Kind::Question),
+             QStringList{m_w->editor().messageTexts().line(MessageLine::UnsavedChanges)});
+    if (yes) {
+        QCOMPARE(m_w->editor().document(), TwoEntries());
+        QVERIFY(!m_w->editor().isModified());
+    } else {
+        QCOMPARE(SerializePack(m_w->editor().document()), before);
+        QVERIFY(m_w->editor().isModified());
+        QCOMPARE(m_w->editor().packPath(), QString());
+    }
+}
+
+void TestFileDrops::droppedBitmapIsJudgedAsLoaded_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("yes");        // the answer to the palette question
+    QTest::addColumn<int>("warningLine"); // -1: none
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("error");      // the standard error display names the file
+    QTest::addColumn<bool>("stored");
+
+    QTest::newRow("4-bit picture") << "TreasureImage" << FourBit().toBytes() << true
+                                   << int(MessageLine::PictureDepth) << 0 << false << false;
+    QTest::newRow("foreign palette, No") << "TreasureImage" << ForeignPicture().toBytes() << false
+                                         << -1 << 1 << false << false;
+    QTest::newRow("foreign palette, Yes") << "TreasureImage" << ForeignPicture().toBytes() << true
+                                          << -1 << 1 << false << true;
+    QTest::newRow("foreign palette on the mask") << "TreasureMask" << ForeignPicture().toBytes() << false
+                                                 << -1 << 0 << false << true;
+    QTest::newRow("no BM") << "TreasureImage" << WithoutSignature(SolidPicture(Red)) << true << -1 << 0
+                           << true << false;
+}
+
+// The acceptance rules, their warnings and question, and the error display
+// for what the codec refuses, exactly as after the Load dialog.
+void TestFileDrops::droppedBitmapIsJudgedAsLoaded()
+{
+    QFETCH(QString, place);
+    QFETCH(QByteArray, file);
+    QFETCH(bool, yes);
+    QFETCH(int, warningLine);
+    QFETCH(int, questions);
+    QFETCH(bool, error);
+    QFETCH(bool, stored);
+    m_w->form().AddTreasureClick();
+    const TARRAY before = *m_w->editor().currentEntry();
+    const QString path = writeFile(QStringLiteral("dropped.bmp"), file);
+    m_w->messages.answerQuestions({yes});
+
+    Drag drag(window(), {QUrl::fromLocalFile(path)});
+    QVERIFY(drag.moveTo(centreOf(place)));
+    QVERIFY(drag.drop());
+
+    const QStringList warnings =
+        warningLine >= 0 ? QStringList{m_w->editor().messageTexts().line(warningLine)} : QStringList();
+    QCOMPARE(m_w->messages.warnings(), warnings);
+    QCOMPARE(m_w->messages.questions(), questions);
+    QCOMPARE(m_w->messages.errors().size(), error ? 1 : 0);
+    if (error)
+        QVERIFY2(m_w->messages.errors().first().contains(path), qPrintable(m_w->messages.errors().first()));
+    const bool picture = place == QLatin1String("TreasureImage");
+    const TARRAY &entry = *m_w->editor().currentEntry();
+    const Bitmap expected = stored ? *Bitmap::fromBytes(file) : (picture ? before.Image : before.Mask);
+    QCOMPARE(picture ? entry.Image : entry.Mask, expected);
+}
+
+int main(int argc, char *argv[])
+{
+    HoardwickApplication app(argc, argv);
+    TestFileDrops test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_file_drops.moc"

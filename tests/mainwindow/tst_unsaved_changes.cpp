@@ -1,0 +1,275 @@
+// Unsaved changes in the main window: the question before Exit, Ctrl+X, the
+// title bar's close and Open throw them away, and the caption that shows
+// the pack's file and whether it was changed.
+#include "hoardwick_application.h"
+#include "message_line.h"
+#include "pack_io.h"
+#include "settings_store.h"
+#include "test_window.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <memory>
+
+namespace {
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture %s", qPrintable(path));
+}
+
+PackDocument TwoEntries()
+{
+    PackDocument document;
+    document.CommentText = "A comment";
+    document.appendEntry(TARRAY::NewEntry());
+    document.appendEntry(TARRAY::NewEntry());
+    document.entry(1)->Name = "Beta";
+    return document;
+}
+
+} // namespace
+
+class TestUnsavedChanges : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void leavingAsksBeforeDroppingChanges_data();
+    void leavingAsksBeforeDroppingChanges();
+    void questionInEachLanguage_data();
+    void questionInEachLanguage();
+    void languageWithoutTheQuestionAsksNothing();
+
+    void captionShowsFileAndMarker_data();
+    void captionShowsFileAndMarker();
+
+private:
+    QString writePack(const QString &name, const PackDocument &document);
+    // The shown title, with Qt's marker placeholder resolved.
+    QString shownCaption() { return m_w->form().windowHandle()->title(); }
+
+    std::unique_ptr<TestWindow> m_w;
+    std::unique_ptr<QTemporaryDir> m_work;
+};
+
+void TestUnsavedChanges::init()
+{
+    m_w = std::make_unique<TestWindow>();
+    m_work = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_work->isValid());
+}
+
+void TestUnsavedChanges::cleanup()
+{
+    QCOMPARE(m_w->leftovers(), QStringList());
+    m_w.reset();
+    m_work.reset();
+}
+
+QString TestUnsavedChanges::writePack(const QString &name, const PackDocument &document)
+{
+    const QString path = m_work->filePath(name);
+    WriteFile(path, SerializePack(document));
+    return path;
+}
+
+void TestUnsavedChanges::leavingAsksBeforeDroppingChanges_data()
+{
+    QTest::addColumn<QString>("way");    // exit, ctrl+x, title bar, open
+    QTest::addColumn<QString>("change"); // none, name, memo, add
+    QTest::addColumn<bool>("yes");       // the answer, when asked
+
+    for (const char *way : {"exit", "ctrl+x", "title bar", "open"}) {
+        QTest::addRow("%s without changes", way) << way << "none" << true;
+        QTest::addRow("%s after a committed name, Yes", way) << way << "name" << true;
+        QTest::addRow("%s after a committed name, No", way) << way << "name" << false;
+    }
+    QTest::addRow("ctrl+x in a memo after typing there, No") << "ctrl+x" << "memo" << false;
+    QTest::addRow("title bar after Add, No") << "title bar" << "add" << false;
+    QTest::addRow("open after Add, Yes") << "open" << "add" << true;
+}
+
+// With changes the same question box asks first: Yes goes on as before, No
+// ends the command with the window, the document and the fields as they
+// were and no file dialog shown. Without changes nothing is asked.
+void TestUnsavedChanges::leavingAsksBeforeDroppingChanges()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, change);
+    QFETCH(bool, yes);
+    QVERIFY(m_w->open());
+    TMainForm &form = m_w->form();
+    WindowControls &ui = m_w->ui;
+    m_w->files.answer(writePack(QStringLiteral("tzl2.pac"), TwoEntries()));
+    form.OpenTFileClick();
+    QVERIFY(!m_w->editor().isModified());
+
+    QWidget *typedIn = ui.ShortName;
+    if (change == QLatin1String("name")) {
+        m_w->typeName(QStringLiteral("Ruby"));
+        QTest::keyClick(ui.ShortName, Qt::Key_Return);
+    } else if (change == QLatin1String("memo")) {
+        typedIn = ui.Comments;
+        ui.Comments->setFocus();
+        QTest::keyClicks(ui.Comments, QStringLiteral("more"));
+    } else if (change == QLatin1String("add")) {
+        form.AddTreasureClick();
+    }
+    const bool changed = change != QLatin1String("none");
+    QCOMPARE(m_w->editor().isModified(), changed);
+    const QByteArray before = SerializePack(m_w->editor().document());
+    const QString typedText = ui.ShortName->text();
+    const QString memoText = ui.Comments->toPlainText();
+    const bool goesOn = !changed || yes;
+    if (changed)
+        m_w->messages.answerQuestions({yes});
+    const QString other = writePack(QStringLiteral("tzlother.pac"), PackDocument());
+    if (way == QLatin1String("open") && goesOn)
+        m_w->files.answer(other);
+
+    if (way == QLatin1String("exit"))
+        ui.Exit->trigger();
+    else if (way == QLatin1String("ctrl+x"))
+        QTest::keyClick(typedIn, Qt::Key_X, Qt::ControlModifier);
+    else if (way == QLatin1String("title bar"))
+        form.windowHandle()->close();
+    else
+        QTest::keyClick(ui.ShortName, Qt::Key_O, Qt::ControlModifier);
+
+    QCOMPARE(m_w->messages.questions(), changed ? 1 : 0);
+    if (way == QLatin1String("open")) {
+        const QList<FileKind> dialogs(goesOn ? 2 : 1, FileKind::OpenPack);
+        QCOMPARE(m_w->files.askedKinds(), dialogs);
+        QCOMPARE(m_w->editor().packPath(), goesOn ? other : m_work->filePath(QStringLiteral("tzl2.pac")));
+        QVERIFY(form.isVisible());
+    } else {
+        QCOMPARE(form.isVisible(), !goesOn);
+    }
+    if (goesOn)
+        return;
+    // No: nothing changed, the changes are still there and still marked.
+    QCOMPARE(SerializePack(m_w->editor().document()), before);
+    QVERIFY(m_w->editor().isModified());
+    QCOMPARE(ui.ShortName->text(), typedText);
+    QCOMPARE(ui.Comments->toPlainText(), memoText);
+    QVERIFY(m_w->messages.warnings().isEmpty());
+    QVERIFY(m_w->messages.errors().isEmpty());
+}
+
+void TestUnsavedChanges::questionInEachLanguage_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+
+    QTest::addRow("en") << "en" << "There are unsaved changes. Discard them?" << "Question";
+    QTest::addRow("ja") << "ja" << QString::fromUtf8("保存されていない変更があります。破棄しますか？")
+                        << QString::fromUtf8("確認");
+}
+
+// MessageTexts line 12 in the question box: question caption, owned by the
+// main window.
+void TestUnsavedChanges::questionInEachLanguage()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    SettingsStore::WriteString(QStringLiteral("LANG"), code);
+    QVERIFY(m_w->open());
+    m_w->form().AddTreasureClick();
+    m_w->messages.answerQuestions({false});
+    m_w->ui.Exit->trigger();
+
+    QCOMPARE(m_w->messages.shown().size(), 1);
+    const MessageRecorder::Shown &shown = m_w->messages.shown().first();
+    QCOMPARE(shown.kind, MessageRecorder::Kind::Question);
+    QCOMPARE(shown.text, text);
+    QCOMPARE(shown.caption, caption);
+    QCOMPARE(shown.owner.data(), &m_w->form());
+    QVERIFY(m_w->form().isVisible());
+}
+
+// A language whose message file ends before the question's line: nothing is
+// asked, and every way out goes on as it always did.
+void TestUnsavedChanges::languageWithoutTheQuestionAsksNothing()
+{
+    const QByteArray menus = QByteArray("m\r\n").repeated(14);
+    const QByteArray labels = "DejaVu Sans\r\nTitle\r\n" + QByteArray("l\r\n").repeated(13);
+    QVERIFY(m_w->openInLanguage(menus, labels, QByteArray("m\r\n").repeated(12)));
+    TMainForm &form = m_w->form();
+    form.AddTreasureClick();
+    QVERIFY(m_w->editor().isModified());
+
+    const QString other = writePack(QStringLiteral("tzlother.pac"), PackDocument());
+    m_w->files.answer(other);
+    form.OpenTFileClick();
+    QCOMPARE(m_w->editor().packPath(), other);
+    form.AddTreasureClick();
+    QVERIFY(form.windowHandle()->close());
+    QVERIFY(!form.isVisible());
+    QCOMPARE(m_w->messages.questions(), 0);
+}
+
+void TestUnsavedChanges::captionShowsFileAndMarker_data()
+{
+    QTest::addColumn<QByteArray>("title");  // LabelTexts line 1
+    QTest::addColumn<QString>("fileName");  // the pack opened, then saved as "copy-" + it
+
+    QTest::addRow("plain") << QByteArray("Hoardwick") << QStringLiteral("tzl01.pac");
+    // Qt's marker placeholder in a title or a file name is shown as it is.
+    QTest::addRow("placeholder in the title") << QByteArray("Prog [*]") << QStringLiteral("tzl01.pac");
+    QTest::addRow("placeholder ending the file name")
+        << QByteArray("Hoardwick") << QStringLiteral("tzl[*]");
+}
+
+// The program name alone until a pack is opened or saved; then the file's
+// name, "*" while it has unsaved changes, and the program name.
+void TestUnsavedChanges::captionShowsFileAndMarker()
+{
+    QFETCH(QByteArray, title);
+    QFETCH(QString, fileName);
+    const QByteArray menus = QByteArray("m\r\n").repeated(14);
+    const QByteArray labels = "DejaVu Sans\r\n" + title + "\r\n" + QByteArray("l\r\n").repeated(13);
+    const QByteArray messages = QByteArray("m\r\n").repeated(13);
+    QVERIFY(m_w->openInLanguage(menus, labels, messages));
+    TMainForm &form = m_w->form();
+    const QString name = QString::fromLatin1(title);
+
+    QCOMPARE(shownCaption(), name);
+    form.AddTreasureClick();
+    QCOMPARE(shownCaption(), name);
+
+    const QString opened = writePack(fileName, TwoEntries());
+    m_w->files.answer(opened);
+    form.OpenTFileClick();
+    QCOMPARE(shownCaption(), fileName + QStringLiteral(" - ") + name);
+    QCOMPARE(form.windowFilePath(), opened);
+
+    m_w->typeName(QStringLiteral("Ruby"));
+    QTest::keyClick(m_w->ui.ShortName, Qt::Key_Return);
+    QCOMPARE(shownCaption(), fileName + QStringLiteral("* - ") + name);
+
+    const QString copy = m_work->filePath(QStringLiteral("copy-") + fileName);
+    m_w->files.answer(copy);
+    form.SaveTFileClick();
+    QCOMPARE(shownCaption(), QStringLiteral("copy-") + fileName + QStringLiteral(" - ") + name);
+    QCOMPARE(form.windowFilePath(), copy);
+}
+
+int main(int argc, char *argv[])
+{
+    HoardwickApplication app(argc, argv);
+    TestUnsavedChanges test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_unsaved_changes.moc"

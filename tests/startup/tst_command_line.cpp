@@ -1,0 +1,228 @@
+// The editor's command line: what the arguments ask for, the pack that
+// start-up opens, and the program answering on the terminal.
+#include "editor_arguments.h"
+#include "editor_start.h"
+#include "hoardwick_application.h"
+#include "message_line.h"
+#include "pack_io.h"
+#include "test_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+PackDocument TwoEntries()
+{
+    PackDocument document;
+    document.CommentText = "Opened at start-up";
+    document.appendEntry(TARRAY::NewEntry());
+    document.appendEntry(TARRAY::NewEntry());
+    document.entry(0)->Name = "First";
+    return document;
+}
+
+TMainForm *ShownMainForm()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *form = qobject_cast<TMainForm *>(window))
+            return form;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void argumentsAreRead_data();
+    void argumentsAreRead();
+    void startUpOpensTheNamedPack_data();
+    void startUpOpensTheNamedPack();
+    void programAnswersOnTheTerminal_data();
+    void programAnswersOnTheTerminal();
+
+private:
+    std::unique_ptr<TestWindow> m_w;
+    std::unique_ptr<QTemporaryDir> m_work;
+};
+
+void TestCommandLine::init()
+{
+    m_w = std::make_unique<TestWindow>();
+    m_work = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_work->isValid());
+}
+
+void TestCommandLine::cleanup()
+{
+    QCOMPARE(m_w->leftovers(), QStringList());
+    m_w.reset();
+    m_work.reset();
+}
+
+void TestCommandLine::argumentsAreRead_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // after the program
+    QTest::addColumn<int>("exitStatus");        // -1: the editor starts
+    QTest::addColumn<QString>("output");        // what standard output begins with
+    QTest::addColumn<QString>("errorOutput");   // what standard error contains
+    QTest::addColumn<QString>("pack");          // relative to the working folder
+
+    const QString usage = QStringLiteral("Usage: hoardwick [options] [pack]\n");
+    const QString version = QStringLiteral("hoardwick " HOARDWICK_VERSION "\n");
+    QTest::newRow("nothing") << QStringList() << -1 << QString() << QString() << QString();
+    QTest::newRow("a pack") << QStringList{"tzl01.pac"} << -1 << QString() << QString() << "tzl01.pac";
+    QTest::newRow("a pack in a folder") << QStringList{"packs/../tzl01.pac"} << -1 << QString()
+                                        << QString() << "tzl01.pac";
+    QTest::newRow("several packs") << QStringList{"tzl01.pac", "tzl02.pac", "tzl03.pac"} << -1
+                                   << QString() << "opening only the first pack; ignored: tzl02.pac tzl03.pac"
+                                   << "tzl01.pac";
+    QTest::newRow("a pack named like an option") << QStringList{"--", "-x.pac"} << -1 << QString()
+                                                 << QString() << "-x.pac";
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QString() << QString();
+    QTest::newRow("-h with a pack") << QStringList{"tzl01.pac", "-h"} << 0 << usage << QString() << QString();
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << version << QString() << QString();
+    QTest::newRow("-v") << QStringList{"-v"} << 0 << version << QString() << QString();
+    QTest::newRow("an unknown option") << QStringList{"--open", "tzl01.pac"} << 2 << QString()
+                                       << "hoardwick: Unknown option 'open'." << QString();
+}
+
+void TestCommandLine::argumentsAreRead()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitStatus);
+    QFETCH(QString, output);
+    QFETCH(QString, errorOutput);
+    QFETCH(QString, pack);
+
+    const EditorArguments read(QStringList{QStringLiteral("/opt/somewhere/hoardwick")} + arguments);
+    QCOMPARE(read.exitStatus().value_or(-1), exitStatus);
+    QVERIFY2(read.output().startsWith(output), qPrintable(read.output()));
+    QCOMPARE(read.output().isEmpty(), output.isEmpty());
+    QVERIFY2(read.errorOutput().contains(errorOutput), qPrintable(read.errorOutput()));
+    QCOMPARE(read.errorOutput().isEmpty(), errorOutput.isEmpty());
+    QCOMPARE(read.packPath(), pack.isEmpty() ? QString() : QDir::current().absoluteFilePath(pack));
+}
+
+void TestCommandLine::startUpOpensTheNamedPack_data()
+{
+    QTest::addColumn<QString>("pack"); // "good", "missing", "damaged"
+
+    QTest::newRow("a pack") << "good";
+    QTest::newRow("a missing pack") << "missing";
+    QTest::newRow("a damaged pack") << "damaged";
+}
+
+// As File > Open after its dialog: the pack is shown, or the same warning or
+// error is shown and the window stays empty.
+void TestCommandLine::startUpOpensTheNamedPack()
+{
+    QFETCH(QString, pack);
+    const bool missing = pack == QLatin1String("missing");
+    const bool damaged = pack == QLatin1String("damaged");
+    const QString path = m_work->filePath(QStringLiteral("tzl01.pac"));
+    if (!missing) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray bytes = SerializePack(TwoEntries());
+        file.write(pack == QLatin1String("good") ? bytes : bytes.left(500));
+    }
+
+    std::optional<PackDocument> shown;
+    QString caption, firstName, cannotOpen;
+    QTimer::singleShot(0, this, [&] {
+        TMainForm *form = ShownMainForm();
+        if (!form) {
+            QCoreApplication::quit();
+            return;
+        }
+        shown = form->editor().document();
+        caption = form->windowHandle()->title();
+        firstName = form->findChild<QLineEdit *>(QStringLiteral("ShortName"))->text();
+        cannotOpen = form->editor().messageTexts().line(MessageLine::CannotOpen);
+        form->close();
+    });
+    QCOMPARE(RunEditor(*qApp, ShippedProgramDir(), path), 0);
+
+    QVERIFY(shown);
+    if (pack == QLatin1String("good")) {
+        QCOMPARE(*shown, TwoEntries());
+        QCOMPARE(caption, QStringLiteral("tzl01.pac - Hoardwick"));
+        QCOMPARE(firstName, QStringLiteral("First"));
+    } else {
+        QCOMPARE(*shown, PackDocument());
+        QCOMPARE(caption, QStringLiteral("Hoardwick"));
+    }
+    QCOMPARE(m_w->messages.warnings(), missing ? QStringList{cannotOpen} : QStringList());
+    QCOMPARE(m_w->messages.errors().size(), damaged ? 1 : 0);
+    if (damaged)
+        QVERIFY2(m_w->messages.errors().first().contains(path), qPrintable(m_w->messages.errors().first()));
+    QCOMPARE(m_w->messages.questions(), 0);
+}
+
+void TestCommandLine::programAnswersOnTheTerminal_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitStatus");
+    QTest::addColumn<QByteArray>("output");      // what standard output begins with
+    QTest::addColumn<QByteArray>("errorOutput"); // what standard error contains
+
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << QByteArray("Usage: hoardwick [options] [pack]\n")
+                            << QByteArray();
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << QByteArray("hoardwick " HOARDWICK_VERSION "\n")
+                               << QByteArray();
+    QTest::newRow("an unknown option") << QStringList{"--bogus"} << 2 << QByteArray()
+                                       << QByteArray("hoardwick: Unknown option 'bogus'.");
+}
+
+// The program itself, with settings of its own: it answers and ends
+// without a window.
+void TestCommandLine::programAnswersOnTheTerminal()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitStatus);
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, errorOutput);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), m_work->path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_work->filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(HOARDWICK_EXE), arguments);
+    QVERIFY2(program.waitForFinished(60000), "the program did not end");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), exitStatus);
+    const QByteArray out = program.readAllStandardOutput();
+    const QByteArray err = program.readAllStandardError();
+    QVERIFY2(out.startsWith(output), out.constData());
+    QCOMPARE(out.isEmpty(), output.isEmpty());
+    QVERIFY2(err.contains(errorOutput), err.constData());
+    // The program wrote no settings.
+    QVERIFY(!QFile::exists(m_work->filePath(QStringLiteral("config"))));
+}
+
+int main(int argc, char *argv[])
+{
+    HoardwickApplication app(argc, argv);
+    TestCommandLine test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_command_line.moc"
