@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,6 +98,20 @@ QByteArray WithoutSignature(const Bitmap &bitmap)
     QByteArray bytes = bitmap.toBytes();
     bytes[0] = 'X';
     bytes[1] = 'X';
+    return bytes;
+}
+
+// The bitmap as GIMP writes it: a longer information header (108 or 124
+// bytes), the colour table right behind it.
+QByteArray WithHeaderSize(const Bitmap &bitmap, quint32 headerSize)
+{
+    QByteArray bytes = bitmap.toBytes();
+    const quint32 added = headerSize - 40;
+    bytes.insert(14 + 40, QByteArray(qsizetype(added), '\0'));
+    char *d = bytes.data();
+    qToLittleEndian<quint32>(quint32(bytes.size()), d + 2);
+    qToLittleEndian<quint32>(qFromLittleEndian<quint32>(d + 10) + added, d + 10);
+    qToLittleEndian<quint32>(headerSize, d + 14);
     return bytes;
 }
 
@@ -352,6 +367,8 @@ void TestImageCommands::loadAccepted_data()
 
     QTest::newRow("red picture") << "picture" << SolidPicture(Red).toBytes() << false << 0;
     QTest::newRow("foreign palette, Yes") << "picture" << ForeignPicture().toBytes() << true << 1;
+    QTest::newRow("124-byte header, reference palette")
+        << "picture" << WithHeaderSize(RedOnBlack(), 124) << false << 0;
     QTest::newRow("1-bit mask") << "mask" << HalfMask().toBytes() << false << 0;
     QTest::newRow("8-bit mask, foreign palette") << "mask" << ForeignPicture().toBytes() << false
                                                  << 0;
@@ -505,6 +522,9 @@ void TestImageCommands::editRoundTrip_data()
     const QString saves = QStringLiteral("cp \"$(dirname \"$0\")/../saved.bmp\" \"$1\"");
     QTest::newRow("picture saved by the program")
         << "picture" << "default" << saves << RedOnBlack().toBytes() << true << -1 << 0 << false;
+    QTest::newRow("picture saved with a 124-byte header")
+        << "picture" << "default" << saves << WithHeaderSize(RedOnBlack(), 124) << true << -1 << 0
+        << false;
     QTest::newRow("mask saved by the program")
         << "mask" << "default" << saves << HalfMask().toBytes() << true << -1 << 0 << false;
     QTest::newRow("mask left unchanged, odd exit code")

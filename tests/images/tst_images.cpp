@@ -209,15 +209,25 @@ void TestImages::judge_data()
     QTest::newRow("16-entry colour table") << shortTable.bytes() << int(PictureRules) << false
                                            << false << none << 1;
 
-    // The real table sits after the longer header, so the fixed offset
-    // compares header bytes with the reference.
-    for (quint32 size : {108u, 124u}) {
+    // The colour table follows the information header, whatever its size
+    // (GIMP writes 124 bytes).
+    for (quint32 size : {40u, 108u, 124u}) {
         Fixture longer;
         longer.headerSize = size;
-        QTest::addRow("%u-byte header", size)
+        QTest::addRow("%u-byte header, reference palette", size)
+            << longer.bytes() << int(PictureRules) << false << true << none << 0;
+        longer.table = QByteArray(1024, '\x55');
+        QTest::addRow("%u-byte header, foreign palette, No", size)
             << longer.bytes() << int(PictureRules) << false << false << none << 1;
         QTest::addRow("%u-byte header as a mask", size)
             << longer.bytes() << int(MaskRules) << false << true << none << 0;
+    }
+    // A header size that puts the table beyond the file: a table of zeros.
+    for (quint32 size : {2000u, 0xFFFFFFFFu}) {
+        QByteArray beyond = f.bytes();
+        putLE(beyond, 14, size, 4);
+        QTest::addRow("header size %u beyond the file", size)
+            << beyond << int(PictureRules) << false << false << none << 1;
     }
 
     Fixture noSignature;
@@ -368,7 +378,7 @@ void TestImages::readHeaderFields_data()
 
     // Neighbouring fields hold distinct bytes so that a wrong offset or
     // width shows.
-    QByteArray full(1100, '\0');
+    QByteArray full(1300, '\0');
     for (int i = 0; i < full.size(); ++i)
         full[i] = char(i & 0xFF);
     QTest::newRow("fields at their offsets")
@@ -390,6 +400,20 @@ void TestImages::readHeaderFields_data()
     QTest::newRow("cut inside the compression")
         << full.left(32) << 0x11100F0Eu << qint32(0x15141312) << qint32(0x19181716)
         << quint16(0x1D1C) << 0x1F1Eu;
+
+    // The colour table is read at 14 + the header size.
+    for (quint32 size : {40u, 108u, 124u}) {
+        QByteArray sized = full;
+        putLE(sized, 14, size, 4);
+        QTest::addRow("%u-byte header", size) << sized << size << qint32(0x15141312)
+                                              << qint32(0x19181716) << quint16(0x1D1C)
+                                              << 0x21201F1Eu;
+    }
+    QByteArray small = full.left(200);
+    putLE(small, 14, 0, 4);
+    QTest::newRow("header size 0: the table overlaps the fields")
+        << small << 0u << qint32(0x15141312) << qint32(0x19181716) << quint16(0x1D1C)
+        << 0x21201F1Eu;
 }
 
 void TestImages::readHeaderFields()
@@ -411,7 +435,9 @@ void TestImages::readHeaderFields()
     QCOMPARE(header->BitsPerPixel, bitsPerPixel);
     QCOMPARE(header->Compression, compression);
 
-    QByteArray table = file.mid(54, 1024);
+    // Bytes beyond the file (or a table beyond it) count as zero.
+    const qint64 tableOffset = 14 + qint64(headerSize);
+    QByteArray table = tableOffset < file.size() ? file.mid(tableOffset, 1024) : QByteArray();
     table.append(QByteArray(1024 - table.size(), '\0'));
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(header->ColorTable.data()), 1024), table);
 }
