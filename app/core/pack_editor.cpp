@@ -6,6 +6,7 @@
 #include "memo_text.h"
 #include "image_file_error.h"
 #include "language_file_path.h"
+#include "paint_file_folder.h"
 #include "paint_program.h"
 #include "settings_store.h"
 #include "temp_bitmap_file.h"
@@ -174,7 +175,7 @@ void PackEditor::editImage(const EditorPrompts &prompts)
     // this command ends, whichever way.
     const ImageTag tag = m_imageTag;
     const Bitmap &shown = tag == ImageTag::Picture ? entry->Image : entry->Mask;
-    TempBitmapFile temp(QDir::tempPath(), shown.toBytes());
+    TempBitmapFile temp(paintFileFolder(), shown.toBytes());
 
     RunPaintProgram(editor, temp.path(), prompts);
 

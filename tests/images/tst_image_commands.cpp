@@ -144,9 +144,12 @@ class TestImageCommands : public QObject
     Q_OBJECT
 
 public:
-    // tempFolder is the folder TMPDIR names; root holds everything else.
-    TestImageCommands(QString root, QString tempFolder)
-        : m_root(std::move(root)), m_tempFolder(std::move(tempFolder))
+    // tempFolder is the folder TMPDIR names, paintFolder the one the edit
+    // command puts its file in; root holds everything else.
+    TestImageCommands(QString root, QString tempFolder, QString paintFolder)
+        : m_root(std::move(root))
+        , m_tempFolder(std::move(tempFolder))
+        , m_paintFolder(std::move(paintFolder))
     {
     }
 
@@ -167,6 +170,8 @@ private slots:
     void editRoundTrip();
     void editWithoutEditor_data();
     void editWithoutEditor();
+    void paintFolderIsPrivate_data();
+    void paintFolderIsPrivate();
 
     void makeMask_data();
     void makeMask();
@@ -190,10 +195,12 @@ private:
     // A paint program: a shell script that records its arguments and the
     // file it was given, then runs body.
     QString writePaintProgram(const QString &name, const QString &body);
-    QStringList tempFolderEntries() const;
+    // What is in the temporary folder and the paint program's folder.
+    QStringList leftBehind() const;
 
     const QString m_root;
     const QString m_tempFolder;
+    const QString m_paintFolder;
     std::unique_ptr<TestWindow> m_w;
     std::unique_ptr<QTemporaryDir> m_work;
     StateRecorder m_states;
@@ -205,7 +212,7 @@ void TestImageCommands::init()
     m_work = std::make_unique<QTemporaryDir>(m_root + QStringLiteral("/work-XXXXXX"));
     QVERIFY(m_work->isValid());
     m_states.states.clear();
-    QCOMPARE(tempFolderEntries(), QStringList());
+    QCOMPARE(leftBehind(), QStringList());
 }
 
 void TestImageCommands::cleanup()
@@ -213,8 +220,8 @@ void TestImageCommands::cleanup()
     QCOMPARE(m_w->leftovers(), QStringList());
     m_w.reset();
     // Whatever a test left in the temporary folder must not reach the next.
-    for (const QString &name : tempFolderEntries())
-        QFile::remove(QDir(m_tempFolder).filePath(name));
+    for (const QString &path : leftBehind())
+        QFile::remove(path);
 }
 
 TMainForm &TestImageCommands::openWindow(const QString &programDir)
@@ -290,10 +297,17 @@ QString TestImageCommands::writePaintProgram(const QString &name, const QString 
     return path;
 }
 
-QStringList TestImageCommands::tempFolderEntries() const
+QStringList TestImageCommands::leftBehind() const
 {
-    return QDir(m_tempFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                        | QDir::NoDotAndDotDot);
+    QStringList paths;
+    for (const QString &folder : {m_tempFolder, m_paintFolder}) {
+        const QDir dir(folder);
+        const QStringList names =
+            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &name : names)
+            paths.append(dir.filePath(name));
+    }
+    return paths;
 }
 
 // ---------------------------------------------------------------- popup
@@ -553,7 +567,7 @@ void TestImageCommands::editRoundTrip_data()
 }
 
 // The box's bitmap goes out as the one argument of the program, in a new
-// "hdwk<seconds>.bmp" of the temporary folder, with the window minimised;
+// "hdwk<seconds>.bmp" of the paint program's folder, with the window minimised;
 // afterwards the window is normal again, the file judged, loaded or not,
 // and deleted on every path.
 void TestImageCommands::editRoundTrip()
@@ -595,7 +609,7 @@ void TestImageCommands::editRoundTrip()
     QCOMPARE(m_w->messages.errors().size(), error ? 1 : 0);
     QVERIFY(m_states.wasMinimised());
     QVERIFY(!(form.windowState() & Qt::WindowMinimized));
-    QCOMPARE(tempFolderEntries(), QStringList());
+    QCOMPARE(leftBehind(), QStringList());
 
     if (program != QLatin1String("missing")) {
         const QStringList args = QString::fromUtf8(ReadFile(m_work->filePath("args.txt")))
@@ -603,7 +617,7 @@ void TestImageCommands::editRoundTrip()
         QCOMPARE(args.size(), 2);
         QCOMPARE(args[0], QStringLiteral("1"));
         const QFileInfo file(args[1]);
-        QCOMPARE(file.absolutePath(), QFileInfo(m_tempFolder).absoluteFilePath());
+        QCOMPARE(file.absolutePath(), m_paintFolder);
         QVERIFY2(QRegularExpression(QStringLiteral("^hdwk\\d+\\.bmp$")).match(file.fileName()).hasMatch(),
                  qPrintable(file.fileName()));
         QCOMPARE(ReadFile(m_work->filePath("seen.bmp")), sent);
@@ -649,8 +663,51 @@ void TestImageCommands::editWithoutEditor()
     QCOMPARE(m_w->messages.warnings(), QStringList{editor().messageTexts().line(0)});
     QCOMPARE(m_w->messages.questions(), 0);
     QVERIFY(!m_states.wasMinimised());
-    QCOMPARE(tempFolderEntries(), QStringList());
+    QCOMPARE(leftBehind(), QStringList());
     QCOMPARE(*editor().currentEntry(), before);
+}
+
+void TestImageCommands::paintFolderIsPrivate_data()
+{
+    QTest::addColumn<bool>("exists"); // before the command, open to everyone
+    QTest::newRow("made by the command") << false;
+    QTest::newRow("there before, open to others") << true;
+}
+
+// The file lies in the cache folder of our own, which only its owner may
+// enter, so that a sandboxed paint program sees it and nobody else does.
+void TestImageCommands::paintFolderIsPrivate()
+{
+    QFETCH(bool, exists);
+    QDir(m_paintFolder).removeRecursively();
+    if (exists) {
+        QVERIFY(QDir().mkpath(m_paintFolder));
+        QVERIFY(QFile::setPermissions(m_paintFolder, QFile::ReadOwner | QFile::WriteOwner
+                                                         | QFile::ExeOwner | QFile::ReadOther
+                                                         | QFile::ExeOther));
+    }
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+    const QString saved = m_work->filePath(QStringLiteral("saved.bmp"));
+    WriteFile(saved, RedOnBlack().toBytes());
+    // The program records the folder's mode while it runs.
+    SettingsStore::WriteString(
+        QStringLiteral("GEDIT"),
+        writePaintProgram(QStringLiteral("paint"),
+                          QStringLiteral("stat -c %a \"$(dirname \"$1\")\" > '%1'; cp '%2' \"$1\"")
+                              .arg(m_work->filePath(QStringLiteral("mode.txt")), saved)));
+
+    runFromPopup(ui().TreasureImage, ui().EditImage);
+
+    QCOMPARE(m_w->messages.shown().size(), 0);
+    QCOMPARE(editor().currentEntry()->Image, RedOnBlack());
+    const QString received = QString::fromUtf8(ReadFile(m_work->filePath("args.txt"))).section('\n', 1, 1);
+    QCOMPARE(QFileInfo(received).absolutePath(), m_paintFolder);
+    QCOMPARE(ReadFile(m_work->filePath(QStringLiteral("mode.txt"))).trimmed(), QByteArray("700"));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(m_paintFolder).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0700);
+    QCOMPARE(leftBehind(), QStringList());
 }
 
 // ---------------------------------------------------------------- make mask
@@ -682,7 +739,7 @@ void TestImageCommands::makeMask()
     QCOMPARE(m_w->messages.warnings(), QStringList());
     QCOMPARE(m_w->messages.questions(), 0);
     QCOMPARE(m_w->messages.errors(), QStringList());
-    QCOMPARE(tempFolderEntries(), QStringList());
+    QCOMPARE(leftBehind(), QStringList());
 
     const Bitmap made = ui().TreasureMask->bitmap();
     QCOMPARE(made.width(), 32);
@@ -780,14 +837,17 @@ void TestImageCommands::paletteQuestionLineMissing()
 
 int main(int argc, char *argv[])
 {
-    // The commands' temporary folder is one of our own, so the tests can
-    // see every file made there; QDir::tempPath() follows TMPDIR.
+    // The temporary folder and the per-user cache are ours, so the tests
+    // can see every file made there and the real user's cache is never
+    // touched; QDir::tempPath() follows TMPDIR, the cache XDG_CACHE_HOME.
     QTemporaryDir root;
     if (!root.isValid())
         return 1;
     const QString tempFolder = root.filePath(QStringLiteral("tmp"));
     QDir().mkpath(tempFolder);
     qputenv("TMPDIR", QFile::encodeName(tempFolder));
+    const QString cache = root.filePath(QStringLiteral("cache"));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
     // Qt would otherwise make its runtime folder in there.
     const QString runtime = root.filePath(QStringLiteral("runtime"));
     QDir().mkpath(runtime);
@@ -795,7 +855,7 @@ int main(int argc, char *argv[])
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
 
     HoardwickApplication app(argc, argv);
-    TestImageCommands test(root.path(), tempFolder);
+    TestImageCommands test(root.path(), tempFolder, cache + QStringLiteral("/hoardwick"));
     return QTest::qExec(&test, argc, argv);
 }
 
