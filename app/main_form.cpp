@@ -244,13 +244,29 @@ EditorPrompts TMainForm::ImagePrompts()
 {
     EditorPrompts prompts;
     prompts.accept.warn = [this](MessageLine::Line line) { Warn(line); };
-    prompts.accept.askPalette = [this] {
-        const QString text = m_editor->messageTexts().line(MessageLine::PaletteQuestion);
-        return AskQuestion(this, m_editor->labelTexts(), text);
-    };
+    prompts.accept.askPalette = [this] { return AskPalette(); };
     prompts.paintWaitBegins = [this] { showMinimized(); };
     prompts.paintWaitEnds = [this] { showNormal(); };
     return prompts;
+}
+
+// Keep the picture's own palette (Yes), refuse it (No) or, when the label
+// table has the button's line, convert it to the reference palette.
+PaletteAnswer TMainForm::AskPalette()
+{
+    const TextTable &labels = m_editor->labelTexts();
+    const QString text = m_editor->messageTexts().line(MessageLine::PaletteQuestion);
+    if (labels.count() <= LabelLine::ConvertButton)
+        return AskQuestion(this, labels, text) ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
+    switch (AskThreeWayQuestion(this, labels, text, labels.line(LabelLine::ConvertButton))) {
+    case QuestionAnswer::Yes:
+        return PaletteAnswer::Keep;
+    case QuestionAnswer::Third:
+        return PaletteAnswer::Convert;
+    case QuestionAnswer::No:
+        break;
+    }
+    return PaletteAnswer::Refuse;
 }
 
 // ---- The treasure list and the editing fields --------------------------

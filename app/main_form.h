@@ -19,6 +19,7 @@ class QPlainTextEdit;
 class ShortcutFilter;
 class TreasureListModel;
 enum class PackText;
+enum class PaletteAnswer;
 
 // The editor's one main window: wires the controls of its layout
 // (forms/main_form.ui) to the pack editor, which owns the document, the
@@ -96,6 +97,7 @@ private:
     // A warning box with MessageTexts line `line`.
     void Warn(int line);
     EditorPrompts ImagePrompts();
+    PaletteAnswer AskPalette();
     // Runs the file dialog of kind, proposing the name last chosen in it.
     QString RunFileDialog(FileKind kind);
 

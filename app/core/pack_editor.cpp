@@ -3,6 +3,7 @@
 #include "accept_bitmap.h"
 #include "bitmap_header.h"
 #include "code_page.h"
+#include "convert_to_palette.h"
 #include "memo_text.h"
 #include "image_file_error.h"
 #include "language_file_path.h"
@@ -20,14 +21,17 @@ namespace {
 
 constexpr std::uint32_t Black = 0x000000;
 
-// Loads a file that the rules accepted; the codec's refusal (no "BM", say)
-// names the file and goes to the standard error display.
-Bitmap LoadAcceptedBitmap(const QString &path)
+// Loads a file that the rules accepted, converted to the reference palette
+// when that was the answer; the codec's refusal (no "BM", say) names the
+// file and goes to the standard error display.
+Bitmap LoadAcceptedBitmap(const QString &path, const Acceptance &acceptance)
 {
     QString error;
     std::optional<Bitmap> bitmap = Bitmap::fromFile(path, &error);
     if (!bitmap)
         throw ImageFileError(error.toStdString());
+    if (acceptance.decision == Acceptance::ConvertToReference)
+        return convertToPalette(*bitmap, acceptance.referenceTable);
     return std::move(*bitmap);
 }
 
@@ -155,9 +159,10 @@ void PackEditor::loadImageFile(const QString &path, const EditorPrompts &prompts
         prompts.accept.warn(MessageLine::CannotOpen);
         return;
     }
-    if (!AcceptBitmap(*header, RulesForImageTag(tag), m_programDir, prompts.accept))
+    const Acceptance acceptance = AcceptBitmap(*header, RulesForImageTag(tag), m_programDir, prompts.accept);
+    if (!acceptance.accepted())
         return;
-    storeImage(tag, LoadAcceptedBitmap(path));
+    storeImage(tag, LoadAcceptedBitmap(path, acceptance));
 }
 
 void PackEditor::editImage(const EditorPrompts &prompts)
@@ -184,9 +189,10 @@ void PackEditor::editImage(const EditorPrompts &prompts)
         prompts.accept.warn(MessageLine::EditedFileGone);
         return;
     }
-    if (!AcceptBitmap(*header, RulesForImageTag(tag), m_programDir, prompts.accept))
+    const Acceptance acceptance = AcceptBitmap(*header, RulesForImageTag(tag), m_programDir, prompts.accept);
+    if (!acceptance.accepted())
         return;
-    storeImage(tag, LoadAcceptedBitmap(temp.path()));
+    storeImage(tag, LoadAcceptedBitmap(temp.path(), acceptance));
 }
 
 void PackEditor::makeMask()

@@ -17,6 +17,9 @@ enum Line : int {
     CannotOpen = 8,       // a file cannot be opened, created or written
     NoMemory = 10,        // no buffer for the file
     WrongSize = 11,       // not exactly 32 x 32
+    ReopenPaintProgram = 13,      // the edited picture was refused: edit it again?
+    SaveThenPressOk = 14,         // the paint program handed the file on and ended
+    PaintProgramNotStarted = 15,  // %1 the program, %2 the reason
 };
 } // namespace MessageLine
 
@@ -31,5 +34,6 @@ enum Line : int {
     BrowseButton = 12,
     WarningCaption = 13,
     QuestionCaption = 14,
+    ConvertButton = 15,    // the palette question's third answer
 };
 } // namespace LabelLine

@@ -4,6 +4,7 @@
 #include "text_table.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -26,6 +27,24 @@ public:
         // Only an explicit No abandons; closing the box some other way goes on.
         return box.exec() != QMessageBox::No;
     }
+
+    QuestionAnswer threeWayQuestion(QWidget *owner, const QString &caption, const QString &text,
+                                    const QString &thirdButton) override
+    {
+        QMessageBox box(QMessageBox::Question, caption, text,
+                        QMessageBox::Yes | QMessageBox::No, owner);
+        box.setTextFormat(Qt::PlainText);
+        QPushButton *third = box.addButton(thirdButton, QMessageBox::AcceptRole);
+        box.setDefaultButton(QMessageBox::Yes);
+        // Escape and the close button must not count as the added button.
+        box.setEscapeButton(QMessageBox::No);
+        box.exec();
+        if (box.clickedButton() == third)
+            return QuestionAnswer::Third;
+        if (box.clickedButton() == box.button(QMessageBox::Yes))
+            return QuestionAnswer::Yes;
+        return QuestionAnswer::No;
+    }
 };
 
 BoxPresenter realBoxes;
@@ -41,6 +60,13 @@ void ShowWarning(QWidget *owner, const TextTable &labels, const QString &text)
 bool AskQuestion(QWidget *owner, const TextTable &labels, const QString &text)
 {
     return presenter->question(owner, labels.line(LabelLine::QuestionCaption), text);
+}
+
+QuestionAnswer AskThreeWayQuestion(QWidget *owner, const TextTable &labels, const QString &text,
+                                   const QString &thirdButton)
+{
+    return presenter->threeWayQuestion(owner, labels.line(LabelLine::QuestionCaption), text,
+                                       thirdButton);
 }
 
 MessagePresenter *SetMessagePresenter(MessagePresenter *newPresenter)

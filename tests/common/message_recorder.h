@@ -13,7 +13,8 @@
 // warning and question boxes and the standard error display. Records what
 // each would have shown and answers the questions from a queue; a question
 // with no answer queued is answered as a box closed without a button (the
-// command goes on). Restores the real boxes when it goes.
+// command goes on after a Yes/No question, a three-way question answers
+// No). Restores the real boxes when it goes.
 class MessageRecorder : public MessagePresenter
 {
 public:
@@ -24,6 +25,7 @@ public:
         QPointer<QWidget> owner; // nothing for the error display
         QString caption;
         QString text;
+        QString thirdButton; // a three-way question's
     };
 
     MessageRecorder();
@@ -40,16 +42,21 @@ public:
     int questions() const { return int(texts(Kind::Question).size()); }
 
     // The answers (true for Yes) of the next questions, in order.
-    void answerQuestions(const QList<bool> &answers) { m_answers += answers; }
+    void answerQuestions(const QList<bool> &answers);
+    // The same with any answer of a three-way question; a Yes/No question
+    // takes Third as Yes.
+    void answerQuestionsWith(const QList<QuestionAnswer> &answers) { m_answers += answers; }
     // Forgets what was shown and the answers not used.
     void clear();
 
     void warning(QWidget *owner, const QString &caption, const QString &text) override;
     bool question(QWidget *owner, const QString &caption, const QString &text) override;
+    QuestionAnswer threeWayQuestion(QWidget *owner, const QString &caption, const QString &text,
+                                    const QString &thirdButton) override;
 
 private:
     QList<Shown> m_shown;
-    QList<bool> m_answers;
+    QList<QuestionAnswer> m_answers;
     MessagePresenter *m_previous = nullptr;
     ErrorDisplay::Presenter m_previousErrors;
 };

@@ -92,6 +92,47 @@ Bitmap TrueColour()
     return Bitmap::fromParts(32, 32, 24, {}, QByteArray(96 * 32, '\x40'));
 }
 
+// A picture in the 216 colours of the web-safe palette, all its colour table
+// holds, as KolourPaint saves one: every colour is in the reference
+// palette, at another index.
+std::vector<Bitmap::Color> WebSafePalette()
+{
+    std::vector<Bitmap::Color> palette;
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b)
+                palette.push_back({std::uint8_t(b * 0x33), std::uint8_t(g * 0x33),
+                                   std::uint8_t(r * 0x33), 0});
+    return palette;
+}
+
+QByteArray WebSafeRows()
+{
+    QByteArray rows(32 * 32, '\0');
+    for (int i = 0; i < rows.size(); ++i)
+        rows[i] = char(i % 216);
+    return rows;
+}
+
+Bitmap WebSafePicture()
+{
+    return Bitmap::fromParts(32, 32, 8, WebSafePalette(), WebSafeRows());
+}
+
+// The web-safe picture converted: the reference palette, each pixel at the
+// reference's index of its colour.
+Bitmap WebSafeConverted()
+{
+    const std::vector<Bitmap::Color> reference = DefaultPalette();
+    const std::vector<Bitmap::Color> webSafe = WebSafePalette();
+    QByteArray rows = WebSafeRows();
+    for (char &pixel : rows) {
+        const auto at = std::find(reference.begin(), reference.end(), webSafe[std::uint8_t(pixel)]);
+        pixel = char(at - reference.begin());
+    }
+    return Bitmap::fromParts(32, 32, 8, reference, rows);
+}
+
 // Header fields the rules accept but no "BM": only the codec refuses it.
 QByteArray WithoutSignature(const Bitmap &bitmap)
 {
@@ -138,6 +179,7 @@ QByteArray ReadFile(const QString &path)
 
 Q_DECLARE_METATYPE(Bitmap)
 Q_DECLARE_METATYPE(ImageTag)
+Q_DECLARE_METATYPE(QuestionAnswer)
 
 class TestImageCommands : public QObject
 {
@@ -178,13 +220,16 @@ private slots:
 
     void paletteQuestionFollowsTheLanguage();
     void paletteQuestionLineMissing();
+    void paletteAnswers_data();
+    void paletteAnswers();
+    void paletteQuestionWithoutConvertLine();
 
 private:
     TMainForm &openWindow(const QString &programDir = ShippedProgramDir());
     // Opens the window in language "tt" of the test's program folder: the
-    // English menus, labels whose question caption is "Ask tt" and these
-    // message lines.
-    TMainForm &openWindowInLanguage(const QByteArray &messages);
+    // English menus, labels whose question caption is "Ask tt" (the first
+    // labelLines of them, when given) and these message lines.
+    TMainForm &openWindowInLanguage(const QByteArray &messages, int labelLines = -1);
     WindowControls &ui() { return m_w->ui; }
     PackEditor &editor() { return m_w->editor(); }
     PictureBox *box(const QString &which);
@@ -233,11 +278,13 @@ TMainForm &TestImageCommands::openWindow(const QString &programDir)
     return m_w->form();
 }
 
-TMainForm &TestImageCommands::openWindowInLanguage(const QByteArray &messages)
+TMainForm &TestImageCommands::openWindowInLanguage(const QByteArray &messages, int labelLines)
 {
     QList<QByteArray> labels =
         TextTable::SplitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hklabels.en")));
     labels[LabelLine::QuestionCaption] = "Ask tt";
+    if (labelLines >= 0)
+        labels = labels.mid(0, labelLines);
     const QByteArray menus = ProgramFolder::shipped(QStringLiteral("ltexts/hkmenuitems.en"));
     if (!m_w->openInLanguage(menus, labels.join("\r\n"), messages))
         qFatal("the main window did not open in the test language");
@@ -269,7 +316,7 @@ void TestImageCommands::addTreasureShowing(const Bitmap &picture)
     EditorPrompts prompts;
     QList<MessageLine::Line> warnings;
     prompts.accept.warn = [&](MessageLine::Line line) { warnings.append(line); };
-    prompts.accept.askPalette = [] { return true; };
+    prompts.accept.askPalette = [] { return PaletteAnswer::Keep; };
     const ImageTag pressed = editor().imageTag();
     editor().setImageTag(ImageTag::Picture);
     editor().loadImageFile(path, prompts);
@@ -833,6 +880,101 @@ void TestImageCommands::paletteQuestionLineMissing()
     QVERIFY2(errors.first().contains(QStringLiteral("Line 6 ")), qPrintable(errors.first()));
     QCOMPARE(editor().currentEntry()->Image, before);
     QCOMPARE(ui().TreasureImage->bitmap(), before);
+}
+
+void TestImageCommands::paletteAnswers_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QList<QuestionAnswer>>("answers"); // none: the box closed
+    QTest::addColumn<QString>("result"); // "converted", "kept", "unchanged"
+
+    using Answers = QList<QuestionAnswer>;
+    for (const char *command : {"load", "edit"}) {
+        QTest::addRow("%s, Convert", command)
+            << command << Answers{QuestionAnswer::Third} << "converted";
+        QTest::addRow("%s, Yes", command) << command << Answers{QuestionAnswer::Yes} << "kept";
+    }
+    QTest::newRow("load, No") << "load" << Answers{QuestionAnswer::No} << "unchanged";
+    QTest::newRow("load, box closed") << "load" << Answers() << "unchanged";
+}
+
+// A picture in a palette of its own (KolourPaint's web-safe one): the palette
+// question offers the conversion beside Yes and No; converted, the picture
+// takes the reference palette and each pixel the index of its colour there.
+void TestImageCommands::paletteAnswers()
+{
+    QFETCH(QString, command);
+    QFETCH(QList<QuestionAnswer>, answers);
+    QFETCH(QString, result);
+
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+    const Bitmap before = editor().currentEntry()->Image;
+    const QString path = m_work->filePath(QStringLiteral("saved.bmp"));
+    WriteFile(path, WebSafePicture().toBytes());
+    m_w->messages.answerQuestionsWith(answers);
+
+    if (command == QLatin1String("load")) {
+        m_w->files.answer(path);
+        runFromPopup(ui().TreasureImage, ui().OpenBMP);
+    } else {
+        SettingsStore::WriteString(
+            QStringLiteral("GEDIT"),
+            writePaintProgram(QStringLiteral("paint"), QStringLiteral("cp '%1' \"$1\"").arg(path)));
+        runFromPopup(ui().TreasureImage, ui().EditImage);
+    }
+
+    const QList<MessageRecorder::Shown> &shown = m_w->messages.shown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, MessageRecorder::Kind::Question);
+    QCOMPARE(shown[0].owner.data(), &form);
+    QCOMPARE(shown[0].caption, editor().labelTexts().line(LabelLine::QuestionCaption));
+    QCOMPARE(shown[0].text, editor().messageTexts().line(MessageLine::PaletteQuestion));
+    QCOMPARE(shown[0].thirdButton, editor().labelTexts().line(LabelLine::ConvertButton));
+
+    const Bitmap expected = result == QLatin1String("converted") ? WebSafeConverted()
+                            : result == QLatin1String("kept")    ? WebSafePicture()
+                                                                 : before;
+    QCOMPARE(editor().currentEntry()->Image, expected);
+    QCOMPARE(ui().TreasureImage->bitmap(), expected);
+    if (result == QLatin1String("converted")) {
+        // Black and white of the web-safe table are the reference's 255 and 0.
+        QCOMPARE(expected.pixelIndex(0, 31), 255u);
+        QCOMPARE(expected.pixelIndex(215 - 192, 31 - 6), 0u);
+        // Saved as it stands, it passes without a question.
+        const QString packPath = m_work->filePath(QStringLiteral("tzlconv.pac"));
+        m_w->files.answer(packPath);
+        form.SaveTFileClick();
+        PackDocument saved;
+        QVERIFY(ReadPack(packPath, saved).ok());
+        const QString again = m_work->filePath(QStringLiteral("again.bmp"));
+        WriteFile(again, saved.entry(0)->Image.toBytes());
+        m_w->messages.clear();
+        m_w->files.answer(again);
+        runFromPopup(ui().TreasureImage, ui().OpenBMP);
+        QCOMPARE(m_w->messages.shown().size(), 0);
+        QCOMPARE(editor().currentEntry()->Image, expected);
+    }
+    QCOMPARE(leftBehind(), QStringList());
+}
+
+// A label file without the button's line: the question keeps Yes and No.
+void TestImageCommands::paletteQuestionWithoutConvertLine()
+{
+    const QByteArray messages = ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en"));
+    TMainForm &form = openWindowInLanguage(messages, LabelLine::ConvertButton);
+    form.AddTreasureClick();
+    const QString path = m_work->filePath(QStringLiteral("websafe.bmp"));
+    WriteFile(path, WebSafePicture().toBytes());
+    m_w->messages.answerQuestions({true});
+
+    m_w->files.answer(path);
+    runFromPopup(ui().TreasureImage, ui().OpenBMP);
+
+    QCOMPARE(m_w->messages.shown().size(), 1);
+    QCOMPARE(m_w->messages.shown()[0].caption, QStringLiteral("Ask tt"));
+    QCOMPARE(m_w->messages.shown()[0].thirdButton, QString());
+    QCOMPARE(editor().currentEntry()->Image, WebSafePicture());
 }
 
 int main(int argc, char *argv[])
