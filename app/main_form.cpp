@@ -20,6 +20,7 @@
 #include "ui_main_form.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMenuBar>
 #include <QScopedValueRollback>
 
@@ -245,9 +246,39 @@ EditorPrompts TMainForm::ImagePrompts()
     EditorPrompts prompts;
     prompts.accept.warn = [this](MessageLine::Line line) { Warn(line); };
     prompts.accept.askPalette = [this] { return AskPalette(); };
-    prompts.paintWaitBegins = [this] { showMinimized(); };
-    prompts.paintWaitEnds = [this] { showNormal(); };
+    prompts.paintWaitBegins = [this] { BeginPaintWait(); };
+    prompts.paintWaitEnds = [this] { EndPaintWait(); };
     return prompts;
+}
+
+// While the paint program has the picture, nothing may change the entry or
+// end the program: the window takes no input (it still paints, should the
+// window manager bring it back) and refuses to close.
+void TMainForm::BeginPaintWait()
+{
+    m_waitingForPaint = true;
+    m_focusBeforePaint = focusWidget();
+    setEnabled(false);
+    showMinimized();
+}
+
+void TMainForm::EndPaintWait()
+{
+    setEnabled(true);
+    // Disabling took the focus away without an exit of the field.
+    if (m_focusBeforePaint)
+        m_focusBeforePaint->setFocus(Qt::OtherFocusReason);
+    showNormal();
+    m_waitingForPaint = false;
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (m_waitingForPaint) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 // Keep the picture's own palette (Yes), refuse it (No) or, when the label

@@ -5,6 +5,7 @@
 #include "program_directory.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -78,6 +79,10 @@ public slots:
     void LanguageSetClick();
     void AboutClick();
 
+protected:
+    // Refused while the paint program runs.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void SetUpLayout();
     void FitLabelHeights();
@@ -98,6 +103,8 @@ private:
     void Warn(int line);
     EditorPrompts ImagePrompts();
     PaletteAnswer AskPalette();
+    void BeginPaintWait();
+    void EndPaintWait();
     // Runs the file dialog of kind, proposing the name last chosen in it.
     QString RunFileDialog(FileKind kind);
 
@@ -112,4 +119,6 @@ private:
     QString m_chosenPicture;
     bool m_showingMemos = false;  // memos being filled from the document
     bool m_selecting = false;     // a command sets the selection itself
+    bool m_waitingForPaint = false; // the paint program has the picture
+    QPointer<QWidget> m_focusBeforePaint;
 };

@@ -182,7 +182,14 @@ void PackEditor::editImage(const EditorPrompts &prompts)
     const Bitmap &shown = tag == ImageTag::Picture ? entry->Image : entry->Mask;
     TempBitmapFile temp(paintFileFolder(), shown.toBytes());
 
-    RunPaintProgram(editor, temp.path(), prompts);
+    const PaintProgramRun run = RunPaintProgram(editor, temp.path(), prompts);
+    if (!run.started) {
+        // As before: the window goes out of the way and comes back.
+        if (prompts.paintWaitBegins)
+            prompts.paintWaitBegins();
+        if (prompts.paintWaitEnds)
+            prompts.paintWaitEnds();
+    }
 
     const std::optional<BitmapHeader> header = ReadBitmapHeader(temp.path());
     if (!header) {

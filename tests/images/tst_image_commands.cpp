@@ -15,6 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QtEndian>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +45,19 @@ public:
         for (Qt::WindowStates s : states)
             if (s & Qt::WindowMinimized)
                 return true;
+        return false;
+    }
+};
+
+// Counts the paint events that reach a widget.
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
         return false;
     }
 };
@@ -214,6 +230,7 @@ private slots:
     void editWithoutEditor();
     void paintFolderIsPrivate_data();
     void paintFolderIsPrivate();
+    void editWaitKeepsTheWindowAlive();
 
     void makeMask_data();
     void makeMask();
@@ -754,6 +771,85 @@ void TestImageCommands::paintFolderIsPrivate()
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(m_paintFolder).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0700);
+    QCOMPARE(leftBehind(), QStringList());
+}
+
+// While the paint program runs, the window goes on painting (a window
+// manager may restore it), but refuses to close and takes no input; the
+// entry changes only when the program has ended, by the command itself.
+void TestImageCommands::editWaitKeepsTheWindowAlive()
+{
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+    form.AddTreasureClick();
+    const int slot = editor().currentIndex();
+    const TARRAY before = *editor().currentEntry();
+    const QString shownName = ui().ShortName->text();
+    QCOMPARE(form.focusWidget(), ui().ShortName);
+    const QString saved = m_work->filePath(QStringLiteral("saved.bmp"));
+    WriteFile(saved, RedOnBlack().toBytes());
+    const QString go = m_work->filePath(QStringLiteral("go"));
+    // The program saves once the test lets it, or after ten seconds.
+    SettingsStore::WriteString(
+        QStringLiteral("GEDIT"),
+        writePaintProgram(QStringLiteral("paint"),
+                          QStringLiteral("i=0; while [ ! -e '%1' ] && [ $i -lt 200 ]; do "
+                                         "sleep 0.05; i=$((i + 1)); done; cp '%2' \"$1\"")
+                              .arg(go, saved)));
+    QSignalSpy changed(&editor(), &PackEditor::entryChanged);
+
+    bool checked = false;
+    QTimer during;
+    during.setInterval(20);
+    connect(&during, &QTimer::timeout, &form, [&] {
+        if (!QFile::exists(m_work->filePath(QStringLiteral("args.txt"))))
+            return; // the program has not started yet
+        during.stop();
+        const auto release = qScopeGuard([&] { WriteFile(go, QByteArray()); });
+        // Restored as a window manager may do it, the window paints.
+        form.showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        PaintCounter paints;
+        ui().TreasureList->viewport()->installEventFilter(&paints);
+        ui().TreasureList->viewport()->update();
+        QTRY_VERIFY(paints.count > 0);
+        // A close request is refused.
+        QVERIFY(!form.close());
+        QVERIFY(form.isVisible());
+        // Typing, clicking and shortcuts reach nothing.
+        QTest::keyClicks(ui().ShortName, QStringLiteral("Typed"));
+        QTest::keyClick(ui().ShortName, Qt::Key_Return);
+        QTest::mouseClick(ui().TSCheck, Qt::LeftButton);
+        m_w->clickItem(0);
+        QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(&form, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(ui().ShortName->text(), shownName);
+        QCOMPARE(ui().TSCheck->isChecked(), before.Enabled != 0);
+        QCOMPARE(editor().currentIndex(), slot);
+        QCOMPARE(*editor().currentEntry(), before);
+        QCOMPARE(changed.size(), 0);
+        checked = true;
+    });
+    during.start();
+
+    runFromPopup(ui().TreasureImage, ui().EditImage);
+    during.stop();
+
+    QVERIFY2(checked, "nothing ran while the paint program ran");
+    QCOMPARE(m_w->messages.shown().size(), 0);
+    QCOMPARE(m_w->files.askedKinds(), QList<FileKind>());
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(editor().currentIndex(), slot);
+    QCOMPARE(editor().entryCount(), 2);
+    TARRAY expected = before;
+    expected.Image = RedOnBlack();
+    QCOMPARE(*editor().currentEntry(), expected);
+    // No close was kept for later: the window stays, usable as before.
+    QCoreApplication::processEvents();
+    QVERIFY(form.isVisible());
+    QVERIFY(form.isEnabled());
+    QVERIFY(!(form.windowState() & Qt::WindowMinimized));
+    QCOMPARE(form.focusWidget(), ui().ShortName);
     QCOMPARE(leftBehind(), QStringList());
 }
 
