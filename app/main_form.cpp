@@ -246,6 +246,9 @@ EditorPrompts TMainForm::ImagePrompts()
     EditorPrompts prompts;
     prompts.accept.warn = [this](MessageLine::Line line) { Warn(line); };
     prompts.accept.askPalette = [this] { return AskPalette(); };
+    prompts.warnText = [this](const QString &text) {
+        ShowWarning(this, m_editor->labelTexts(), text);
+    };
     prompts.paintWaitBegins = [this] { BeginPaintWait(); };
     prompts.paintWaitEnds = [this] { EndPaintWait(); };
     return prompts;

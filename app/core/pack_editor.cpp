@@ -139,6 +139,11 @@ void PackEditor::setPackText(PackText which, const QString &shown)
     packTextBytes(which) = shown == memoTextFromBytes(loaded) ? loaded : memoTextToBytes(shown);
 }
 
+bool PackEditor::hasMessage(MessageLine::Line line) const
+{
+    return line < m_messageTexts.count();
+}
+
 void PackEditor::storeImage(ImageTag tag, Bitmap bitmap)
 {
     TreasureEntry *entry = m_document.entry(m_currentIndex);
@@ -184,7 +189,13 @@ void PackEditor::editImage(const EditorPrompts &prompts)
 
     const PaintProgramRun run = RunPaintProgram(editor, temp.path(), prompts);
     if (!run.started) {
-        // As before: the window goes out of the way and comes back.
+        if (hasMessage(MessageLine::PaintProgramNotStarted)) {
+            prompts.warnText(m_messageTexts.line(MessageLine::PaintProgramNotStarted)
+                                 .arg(QDir::toNativeSeparators(editor), run.error));
+            return;
+        }
+        // A language without the message: the window goes out of the way
+        // and comes back, and the unchanged file is judged.
         if (prompts.paintWaitBegins)
             prompts.paintWaitBegins();
         if (prompts.paintWaitEnds)

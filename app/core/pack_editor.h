@@ -2,6 +2,7 @@
 
 #include "editor_prompts.h"
 #include "image_tag.h"
+#include "message_line.h"
 #include "pack_document.h"
 #include "pack_io.h"
 #include "text_table.h"
@@ -96,6 +97,9 @@ signals:
     void entryChanged(int slot);
 
 private:
+    // Whether the message table has the line (a language file made before
+    // the line existed has not; the command then goes on as it did then).
+    bool hasMessage(MessageLine::Line line) const;
     // Makes a loaded bitmap the current entry's picture or mask.
     void storeImage(ImageTag tag, Bitmap bitmap);
     QByteArray &packTextBytes(PackText which);

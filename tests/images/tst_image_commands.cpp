@@ -231,6 +231,8 @@ private slots:
     void paintFolderIsPrivate_data();
     void paintFolderIsPrivate();
     void editWaitKeepsTheWindowAlive();
+    void editProgramNotStarted_data();
+    void editProgramNotStarted();
 
     void makeMask_data();
     void makeMask();
@@ -590,7 +592,7 @@ void TestImageCommands::editRoundTrip_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("start");  // the entry's picture: "default", "foreign"
-    QTest::addColumn<QString>("program"); // script body, or "missing"
+    QTest::addColumn<QString>("program"); // script body
     QTest::addColumn<QByteArray>("saved"); // what the script copies over the file
     QTest::addColumn<bool>("changed");
     QTest::addColumn<int>("warningLine");
@@ -613,8 +615,6 @@ void TestImageCommands::editRoundTrip_data()
         << "picture" << "foreign" << "exit 0" << QByteArray() << false << -1 << 1 << false;
     QTest::newRow("file deleted") << "picture" << "default" << "rm -f \"$1\"" << QByteArray()
                                   << false << 1 << 0 << false;
-    QTest::newRow("program missing") << "mask" << "default" << "missing" << QByteArray() << false
-                                     << -1 << 0 << false;
     // A paint program that dies leaves the file as it was written.
     QTest::newRow("program crashes") << "picture" << "default" << "kill -SEGV $$" << QByteArray()
                                      << false << -1 << 0 << false;
@@ -652,14 +652,9 @@ void TestImageCommands::editRoundTrip()
     const TARRAY before = *editor().currentEntry();
     const QByteArray sent = box(target)->bitmap().toBytes();
 
-    QString programPath;
-    if (program == QLatin1String("missing")) {
-        programPath = m_work->filePath(QStringLiteral("no such painter"));
-    } else {
-        programPath = writePaintProgram(QStringLiteral("paint"), program);
-        if (!saved.isEmpty())
-            WriteFile(m_work->filePath(QStringLiteral("saved.bmp")), saved);
-    }
+    const QString programPath = writePaintProgram(QStringLiteral("paint"), program);
+    if (!saved.isEmpty())
+        WriteFile(m_work->filePath(QStringLiteral("saved.bmp")), saved);
     SettingsStore::WriteString(QStringLiteral("GEDIT"), programPath);
     m_w->messages.answerQuestions({false});
     const QImage displayBefore = form.treasureListModel().picture(editor().currentIndex());
@@ -675,7 +670,7 @@ void TestImageCommands::editRoundTrip()
     QVERIFY(!(form.windowState() & Qt::WindowMinimized));
     QCOMPARE(leftBehind(), QStringList());
 
-    if (program != QLatin1String("missing")) {
+    {
         const QStringList args = QString::fromUtf8(ReadFile(m_work->filePath("args.txt")))
                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(args.size(), 2);
@@ -850,6 +845,70 @@ void TestImageCommands::editWaitKeepsTheWindowAlive()
     QVERIFY(form.isEnabled());
     QVERIFY(!(form.windowState() & Qt::WindowMinimized));
     QCOMPARE(form.focusWidget(), ui().ShortName);
+    QCOMPARE(leftBehind(), QStringList());
+}
+
+void TestImageCommands::editProgramNotStarted_data()
+{
+    QTest::addColumn<QString>("setting"); // "<script>" stands for a working program
+    QTest::addColumn<bool>("messageLine"); // the language has the message
+
+    // A "%2" in the path must show as it stands.
+    const QString missing = QStringLiteral("no such %2 painter");
+    QTest::newRow("no such program") << missing << true;
+    QTest::newRow("not executable") << "not executable" << true;
+    // The setting is the program's path: arguments make it another name.
+    QTest::newRow("arguments in the setting") << "<script> --new-instance" << true;
+    QTest::newRow("language without the message") << missing << false;
+}
+
+// A paint program that cannot be started is named with the system's reason;
+// the window stays as it is, the file goes, the entry stays. A language
+// made before the message existed gets the old way: the window flickers
+// and the unchanged picture is judged again.
+void TestImageCommands::editProgramNotStarted()
+{
+    QFETCH(QString, setting);
+    QFETCH(bool, messageLine);
+
+    if (messageLine) {
+        openWindow();
+    } else {
+        const QList<QByteArray> lines =
+            TextTable::SplitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en")));
+        openWindowInLanguage(lines.mid(0, MessageLine::PaintProgramNotStarted).join("\r\n"));
+    }
+    m_w->form().AddTreasureClick();
+    const TARRAY before = *editor().currentEntry();
+    const QString script = writePaintProgram(QStringLiteral("paint"), QStringLiteral("exit 0"));
+    QString program = setting;
+    program.replace(QStringLiteral("<script>"), script);
+    if (!program.startsWith(QLatin1Char('/')))
+        program = m_work->filePath(program);
+    if (setting == QLatin1String("not executable"))
+        WriteFile(program, "#!/bin/sh\n");
+    SettingsStore::WriteString(QStringLiteral("GEDIT"), program);
+
+    runFromPopup(ui().TreasureImage, ui().EditImage);
+
+    QVERIFY(!QFile::exists(m_work->filePath(QStringLiteral("args.txt"))));
+    if (messageLine) {
+        const QStringList warnings = m_w->messages.warnings();
+        QCOMPARE(warnings.size(), 1);
+        const QString named = QStringLiteral("The paint program \"%1\" cannot be started: ")
+                                  .arg(QDir::toNativeSeparators(program));
+        QVERIFY2(warnings[0].startsWith(named) && warnings[0].size() > named.size(),
+                 qPrintable(warnings[0]));
+        QCOMPARE(m_w->messages.shown()[0].caption,
+                 editor().labelTexts().line(LabelLine::WarningCaption));
+        QVERIFY(!m_states.wasMinimised());
+    } else {
+        QCOMPARE(m_w->messages.shown().size(), 0);
+        QVERIFY(m_states.wasMinimised());
+    }
+    QVERIFY(!(m_w->form().windowState() & Qt::WindowMinimized));
+    QVERIFY(m_w->form().isEnabled());
+    QCOMPARE(*editor().currentEntry(), before);
     QCOMPARE(leftBehind(), QStringList());
 }
 
