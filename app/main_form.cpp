@@ -249,6 +249,9 @@ EditorPrompts TMainForm::ImagePrompts()
     prompts.warnText = [this](const QString &text) {
         ShowWarning(this, m_editor->labelTexts(), text);
     };
+    prompts.inform = [this](MessageLine::Line line) {
+        ShowInformation(this, m_editor->labelTexts(), m_editor->messageTexts().line(line));
+    };
     prompts.paintWaitBegins = [this] { BeginPaintWait(); };
     prompts.paintWaitEnds = [this] { EndPaintWait(); };
     return prompts;

@@ -15,6 +15,9 @@ struct EditorPrompts
     // A warning whose text is made here (a message line with its
     // placeholders filled in).
     std::function<void(const QString &text)> warnText;
+    // An information box with a message line; returns once the user has
+    // confirmed it.
+    std::function<void(MessageLine::Line line)> inform;
     // Before the wait for the paint program (the window goes out of the
     // way) and after it, whichever way it ended (the window comes back).
     std::function<void()> paintWaitBegins;

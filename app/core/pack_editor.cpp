@@ -13,6 +13,7 @@
 #include "temp_bitmap_file.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <optional>
 #include <utility>
@@ -33,6 +34,13 @@ Bitmap LoadAcceptedBitmap(const QString &path, const Acceptance &acceptance)
     if (acceptance.decision == Acceptance::ConvertToReference)
         return convertToPalette(*bitmap, acceptance.referenceTable);
     return std::move(*bitmap);
+}
+
+// Whether the file at path holds exactly these bytes.
+bool fileHolds(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.size() == bytes.size() && file.readAll() == bytes;
 }
 
 } // namespace
@@ -185,7 +193,8 @@ void PackEditor::editImage(const EditorPrompts &prompts)
     // this command ends, whichever way.
     const ImageTag tag = m_imageTag;
     const Bitmap &shown = tag == ImageTag::Picture ? entry->Image : entry->Mask;
-    TempBitmapFile temp(paintFileFolder(), shown.toBytes());
+    const QByteArray sent = shown.toBytes();
+    TempBitmapFile temp(paintFileFolder(), sent);
 
     const PaintProgramRun run = RunPaintProgram(editor, temp.path(), prompts);
     if (!run.started) {
@@ -200,6 +209,11 @@ void PackEditor::editImage(const EditorPrompts &prompts)
             prompts.paintWaitBegins();
         if (prompts.paintWaitEnds)
             prompts.paintWaitEnds();
+    } else if (run.endedQuickly && hasMessage(MessageLine::SaveThenPressOk)
+               && fileHolds(temp.path(), sent)) {
+        // Handed to a copy already running (GIMP, xdg-open), which edits
+        // the file still: it stays until the user says it is saved.
+        prompts.inform(MessageLine::SaveThenPressOk);
     }
 
     const std::optional<BitmapHeader> header = ReadBitmapHeader(temp.path());

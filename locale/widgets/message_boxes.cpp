@@ -19,6 +19,13 @@ public:
         box.exec();
     }
 
+    void information(QWidget *owner, const QString &caption, const QString &text) override
+    {
+        QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, owner);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+
     bool question(QWidget *owner, const QString &caption, const QString &text) override
     {
         QMessageBox box(QMessageBox::Question, caption, text,
@@ -55,6 +62,11 @@ MessagePresenter *presenter = &realBoxes;
 void ShowWarning(QWidget *owner, const TextTable &labels, const QString &text)
 {
     presenter->warning(owner, labels.line(LabelLine::WarningCaption), text);
+}
+
+void ShowInformation(QWidget *owner, const TextTable &labels, const QString &text)
+{
+    presenter->information(owner, labels.line(LabelLine::QuestionCaption), text);
 }
 
 bool AskQuestion(QWidget *owner, const TextTable &labels, const QString &text)

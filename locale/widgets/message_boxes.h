@@ -5,13 +5,17 @@
 class QWidget;
 class TextTable;
 
-// The message boxes through which the commands report a failure or ask a
-// question. All are modal, owned by the given
+// The message boxes through which the commands report a failure, tell the
+// user what to do or ask a question. All are modal, owned by the given
 // window, and show their text exactly as it stands (plain text, no
 // formatting step).
 
 // Warning icon and one OK button; caption LabelTexts line 13.
 void ShowWarning(QWidget *owner, const TextTable &labels, const QString &text);
+
+// Information icon and one OK button; caption LabelTexts line 14, as the
+// question's: the box waits for the user to confirm a step.
+void ShowInformation(QWidget *owner, const TextTable &labels, const QString &text);
 
 // The question box: question icon, Yes and No, caption LabelTexts line 14.
 // Returns false when the answer is No (the caller abandons), true otherwise.
@@ -33,6 +37,7 @@ class MessagePresenter
 public:
     virtual ~MessagePresenter() = default;
     virtual void warning(QWidget *owner, const QString &caption, const QString &text) = 0;
+    virtual void information(QWidget *owner, const QString &caption, const QString &text) = 0;
     // Returns true for Yes.
     virtual bool question(QWidget *owner, const QString &caption, const QString &text) = 0;
     virtual QuestionAnswer threeWayQuestion(QWidget *owner, const QString &caption,

@@ -29,11 +29,19 @@ void MessageRecorder::clear()
 {
     m_shown.clear();
     m_answers.clear();
+    m_informed.clear();
 }
 
 void MessageRecorder::warning(QWidget *owner, const QString &caption, const QString &text)
 {
     m_shown.append({Kind::Warning, owner, caption, text, QString()});
+}
+
+void MessageRecorder::information(QWidget *owner, const QString &caption, const QString &text)
+{
+    m_shown.append({Kind::Information, owner, caption, text, QString()});
+    if (!m_informed.isEmpty())
+        m_informed.takeFirst()();
 }
 
 void MessageRecorder::answerQuestions(const QList<bool> &answers)

@@ -233,6 +233,8 @@ private slots:
     void editWaitKeepsTheWindowAlive();
     void editProgramNotStarted_data();
     void editProgramNotStarted();
+    void editHandedToARunningCopy_data();
+    void editHandedToARunningCopy();
 
     void makeMask_data();
     void makeMask();
@@ -598,36 +600,42 @@ void TestImageCommands::editRoundTrip_data()
     QTest::addColumn<int>("warningLine");
     QTest::addColumn<int>("questions");
     QTest::addColumn<bool>("error");
+    // Ended at once, normally, the file as written: taken for a hand-off to
+    // a copy already running, so the user is told to save first.
+    QTest::addColumn<bool>("informed");
 
     const QString saves = QStringLiteral("cp \"$(dirname \"$0\")/../saved.bmp\" \"$1\"");
     QTest::newRow("picture saved by the program")
-        << "picture" << "default" << saves << RedOnBlack().toBytes() << true << -1 << 0 << false;
+        << "picture" << "default" << saves << RedOnBlack().toBytes() << true << -1 << 0 << false
+        << false;
     QTest::newRow("picture saved with a 124-byte header")
         << "picture" << "default" << saves << WithHeaderSize(RedOnBlack(), 124) << true << -1 << 0
-        << false;
+        << false << false;
     QTest::newRow("mask saved by the program")
-        << "mask" << "default" << saves << HalfMask().toBytes() << true << -1 << 0 << false;
+        << "mask" << "default" << saves << HalfMask().toBytes() << true << -1 << 0 << false
+        << false;
     QTest::newRow("mask left unchanged, odd exit code")
-        << "mask" << "default" << "exit 7" << QByteArray() << false << -1 << 0 << false;
+        << "mask" << "default" << "exit 7" << QByteArray() << false << -1 << 0 << false << true;
     QTest::newRow("picture left unchanged")
-        << "picture" << "default" << "exit 0" << QByteArray() << false << -1 << 0 << false;
+        << "picture" << "default" << "exit 0" << QByteArray() << false << -1 << 0 << false << true;
     QTest::newRow("foreign picture left unchanged, No")
-        << "picture" << "foreign" << "exit 0" << QByteArray() << false << -1 << 1 << false;
+        << "picture" << "foreign" << "exit 0" << QByteArray() << false << -1 << 1 << false << true;
     QTest::newRow("file deleted") << "picture" << "default" << "rm -f \"$1\"" << QByteArray()
-                                  << false << 1 << 0 << false;
+                                  << false << 1 << 0 << false << false;
     // A paint program that dies leaves the file as it was written.
     QTest::newRow("program crashes") << "picture" << "default" << "kill -SEGV $$" << QByteArray()
-                                     << false << -1 << 0 << false;
+                                     << false << -1 << 0 << false << false;
     QTest::newRow("program hangs up") << "mask" << "default" << "kill -HUP $$" << QByteArray()
-                                      << false << -1 << 0 << false;
+                                      << false << -1 << 0 << false << false;
     QTest::newRow("garbage written, then a crash")
         << "picture" << "default" << "printf 'not a bitmap at all' > \"$1\"; kill -ABRT $$"
-        << QByteArray() << false << 11 << 0 << false;
+        << QByteArray() << false << 11 << 0 << false << false;
     QTest::newRow("4-bit saved over the picture")
-        << "picture" << "default" << saves << FourBit().toBytes() << false << 3 << 0 << false;
+        << "picture" << "default" << saves << FourBit().toBytes() << false << 3 << 0 << false
+        << false;
     QTest::newRow("no BM saved over the mask")
         << "mask" << "default" << saves << WithoutSignature(HalfMask()) << false << -1 << 0
-        << true;
+        << true << false;
 }
 
 // The box's bitmap goes out as the one argument of the program, in a new
@@ -644,6 +652,7 @@ void TestImageCommands::editRoundTrip()
     QFETCH(int, warningLine);
     QFETCH(int, questions);
     QFETCH(bool, error);
+    QFETCH(bool, informed);
 
     TMainForm &form = openWindow();
     form.AddTreasureClick();
@@ -666,6 +675,9 @@ void TestImageCommands::editRoundTrip()
     QCOMPARE(m_w->messages.warnings(), warnings);
     QCOMPARE(m_w->messages.questions(), questions);
     QCOMPARE(m_w->messages.errors().size(), error ? 1 : 0);
+    QCOMPARE(m_w->messages.informations(),
+             informed ? QStringList{editor().messageTexts().line(MessageLine::SaveThenPressOk)}
+                      : QStringList());
     QVERIFY(m_states.wasMinimised());
     QVERIFY(!(form.windowState() & Qt::WindowMinimized));
     QCOMPARE(leftBehind(), QStringList());
@@ -909,6 +921,86 @@ void TestImageCommands::editProgramNotStarted()
     QVERIFY(!(m_w->form().windowState() & Qt::WindowMinimized));
     QVERIFY(m_w->form().isEnabled());
     QCOMPARE(*editor().currentEntry(), before);
+    QCOMPARE(leftBehind(), QStringList());
+}
+
+void TestImageCommands::editHandedToARunningCopy_data()
+{
+    QTest::addColumn<bool>("saves");       // the running copy saves a picture
+    QTest::addColumn<bool>("messageLine"); // the language has the message
+    QTest::newRow("saved while the box is up") << true << true;
+    QTest::newRow("nothing saved") << false << true;
+    QTest::newRow("language without the message") << true << false;
+}
+
+// A paint program that hands the file to a copy already running and ends
+// at once (GIMP, xdg-open): the file is kept and the user told to edit and
+// save it, then press OK; only then is it judged. A language made before
+// the message existed gets the old way: the file is judged at once.
+void TestImageCommands::editHandedToARunningCopy()
+{
+    QFETCH(bool, saves);
+    QFETCH(bool, messageLine);
+
+    if (messageLine) {
+        openWindow();
+    } else {
+        const QList<QByteArray> lines =
+            TextTable::SplitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en")));
+        openWindowInLanguage(lines.mid(0, MessageLine::SaveThenPressOk).join("\r\n"));
+    }
+    TMainForm &form = m_w->form();
+    form.AddTreasureClick();
+    const TARRAY before = *editor().currentEntry();
+    const QByteArray sent = before.Image.toBytes();
+    const QString saved = m_work->filePath(QStringLiteral("saved.bmp"));
+    if (saves)
+        WriteFile(saved, RedOnBlack().toBytes());
+    const QString go = m_work->filePath(QStringLiteral("go"));
+    const QString done = m_work->filePath(QStringLiteral("done"));
+    // The running copy: edits once let go (at most ten seconds later), and
+    // only a file that is still there.
+    SettingsStore::WriteString(
+        QStringLiteral("GEDIT"),
+        writePaintProgram(
+            QStringLiteral("paint"),
+            QStringLiteral("(i=0; while [ ! -e '%1' ] && [ $i -lt 200 ]; do sleep 0.05; "
+                           "i=$((i + 1)); done; [ -e '%2' ] && [ -e \"$1\" ] && cp '%2' \"$1\"; "
+                           "touch '%3') &\nexit 0")
+                .arg(go, saved, done)));
+    const auto letGo = [&] {
+        WriteFile(go, QByteArray());
+        QTRY_VERIFY(QFile::exists(done));
+    };
+    bool boxWasUp = false;
+    m_w->messages.whileInformed([&] {
+        const QString received =
+            QString::fromUtf8(ReadFile(m_work->filePath("args.txt"))).section('\n', 1, 1);
+        QCOMPARE(ReadFile(received), sent);
+        QVERIFY(form.isEnabled());
+        QVERIFY(!(form.windowState() & Qt::WindowMinimized));
+        letGo();
+        boxWasUp = true;
+    });
+
+    runFromPopup(ui().TreasureImage, ui().EditImage);
+
+    if (messageLine) {
+        QVERIFY(boxWasUp);
+        QCOMPARE(m_w->messages.shown().size(), 1);
+        const MessageRecorder::Shown &box = m_w->messages.shown().first();
+        QCOMPARE(box.kind, MessageRecorder::Kind::Information);
+        QCOMPARE(box.owner.data(), &form);
+        QCOMPARE(box.caption, editor().labelTexts().line(LabelLine::QuestionCaption));
+        QCOMPARE(box.text, editor().messageTexts().line(MessageLine::SaveThenPressOk));
+    } else {
+        QCOMPARE(m_w->messages.shown().size(), 0);
+        letGo();
+    }
+    TARRAY expected = before;
+    if (saves && messageLine)
+        expected.Image = RedOnBlack();
+    QCOMPARE(*editor().currentEntry(), expected);
     QCOMPARE(leftBehind(), QStringList());
 }
 

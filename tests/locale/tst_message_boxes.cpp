@@ -44,6 +44,7 @@ private slots:
     void questionAnswer_data();
     void questionAnswer();
     void realWarningBox();
+    void realInformationBox();
     void realQuestionBox_data();
     void realQuestionBox();
     void threeWayQuestionRecorded();
@@ -184,6 +185,22 @@ void TestMessageBoxes::realWarningBox()
             box->button(QMessageBox::Ok)->click();
     });
     ShowWarning(m_owner.get(), m_labels, text);
+    QVERIFY(run->ran);
+    QVERIFY(!run->forced);
+}
+
+void TestMessageBoxes::realInformationBox()
+{
+    m_boxes.reset(); // the real boxes
+    const QString text = QStringLiteral("Save it, then press OK. <i>%1</i>");
+    const auto run = m_modals->onNext([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        verifyBox(box, m_owner.get(), QStringLiteral("caption 14"), text,
+                  QMessageBox::Information, QMessageBox::Ok);
+        if (box)
+            box->button(QMessageBox::Ok)->click();
+    });
+    ShowInformation(m_owner.get(), m_labels, text);
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
 }
