@@ -252,6 +252,9 @@ EditorPrompts TMainForm::ImagePrompts()
     prompts.inform = [this](MessageLine::Line line) {
         ShowInformation(this, m_editor->labelTexts(), m_editor->messageTexts().line(line));
     };
+    prompts.ask = [this](MessageLine::Line line) {
+        return AskQuestion(this, m_editor->labelTexts(), m_editor->messageTexts().line(line));
+    };
     prompts.paintWaitBegins = [this] { BeginPaintWait(); };
     prompts.paintWaitEnds = [this] { EndPaintWait(); };
     return prompts;

@@ -18,6 +18,8 @@ struct EditorPrompts
     // An information box with a message line; returns once the user has
     // confirmed it.
     std::function<void(MessageLine::Line line)> inform;
+    // The question box with a message line: true for Yes.
+    std::function<bool(MessageLine::Line line)> ask;
     // Before the wait for the paint program (the window goes out of the
     // way) and after it, whichever way it ended (the window comes back).
     std::function<void()> paintWaitBegins;

@@ -43,6 +43,13 @@ bool fileHolds(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::ReadOnly) && file.size() == bytes.size() && file.readAll() == bytes;
 }
 
+// The file's bytes; nothing when it cannot be read.
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 PackEditor::PackEditor(const QString &programDir, QObject *parent)
@@ -196,12 +203,39 @@ void PackEditor::editImage(const EditorPrompts &prompts)
     const QByteArray sent = shown.toBytes();
     TempBitmapFile temp(paintFileFolder(), sent);
 
-    const PaintProgramRun run = RunPaintProgram(editor, temp.path(), prompts);
+    QByteArray before = sent;
+    for (;;) {
+        if (!paintFile(editor, temp.path(), before, prompts))
+            return;
+        const std::optional<BitmapHeader> header = ReadBitmapHeader(temp.path());
+        if (!header) {
+            prompts.accept.warn(MessageLine::EditedFileGone);
+            return;
+        }
+        const Acceptance acceptance =
+            AcceptBitmap(*header, RulesForImageTag(tag), m_programDir, prompts.accept);
+        if (acceptance.accepted()) {
+            storeImage(tag, LoadAcceptedBitmap(temp.path(), acceptance));
+            return;
+        }
+        // A refused file that the user changed holds their drawing: rather
+        // than lose it, it can go back to the paint program to be put right.
+        if (!hasMessage(MessageLine::ReopenPaintProgram) || fileHolds(temp.path(), sent)
+            || !prompts.ask(MessageLine::ReopenPaintProgram))
+            return;
+        before = fileBytes(temp.path());
+    }
+}
+
+bool PackEditor::paintFile(const QString &program, const QString &path, const QByteArray &before,
+                           const EditorPrompts &prompts)
+{
+    const PaintProgramRun run = RunPaintProgram(program, path, prompts);
     if (!run.started) {
         if (hasMessage(MessageLine::PaintProgramNotStarted)) {
             prompts.warnText(m_messageTexts.line(MessageLine::PaintProgramNotStarted)
-                                 .arg(QDir::toNativeSeparators(editor), run.error));
-            return;
+                                 .arg(QDir::toNativeSeparators(program), run.error));
+            return false;
         }
         // A language without the message: the window goes out of the way
         // and comes back, and the unchanged file is judged.
@@ -210,21 +244,12 @@ void PackEditor::editImage(const EditorPrompts &prompts)
         if (prompts.paintWaitEnds)
             prompts.paintWaitEnds();
     } else if (run.endedQuickly && hasMessage(MessageLine::SaveThenPressOk)
-               && fileHolds(temp.path(), sent)) {
+               && fileHolds(path, before)) {
         // Handed to a copy already running (GIMP, xdg-open), which edits
         // the file still: it stays until the user says it is saved.
         prompts.inform(MessageLine::SaveThenPressOk);
     }
-
-    const std::optional<BitmapHeader> header = ReadBitmapHeader(temp.path());
-    if (!header) {
-        prompts.accept.warn(MessageLine::EditedFileGone);
-        return;
-    }
-    const Acceptance acceptance = AcceptBitmap(*header, RulesForImageTag(tag), m_programDir, prompts.accept);
-    if (!acceptance.accepted())
-        return;
-    storeImage(tag, LoadAcceptedBitmap(temp.path(), acceptance));
+    return true;
 }
 
 void PackEditor::makeMask()

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtEndian>
@@ -235,6 +236,8 @@ private slots:
     void editProgramNotStarted();
     void editHandedToARunningCopy_data();
     void editHandedToARunningCopy();
+    void editRefusedGoesBackToThePaintProgram_data();
+    void editRefusedGoesBackToThePaintProgram();
 
     void makeMask_data();
     void makeMask();
@@ -259,7 +262,8 @@ private:
     // Adds a treasure whose picture is `picture` and shows it.
     void addTreasureShowing(const Bitmap &picture);
     // A paint program: a shell script that records its arguments and the
-    // file it was given, then runs body.
+    // file it was given (args.txt, seen.bmp; every run's file in runs.txt,
+    // seen<n>.bmp for run n), then runs body, where $n is the run's number.
     QString writePaintProgram(const QString &name, const QString &body);
     // What is in the temporary folder and the paint program's folder.
     QStringList leftBehind() const;
@@ -357,7 +361,10 @@ QString TestImageCommands::writePaintProgram(const QString &name, const QString 
     const QString work = m_work->path();
     const QString script = QStringLiteral("#!/bin/sh\n"
                                           "printf '%s\\n' \"$#\" \"$1\" > '%1/args.txt'\n"
+                                          "printf '%s\\n' \"$1\" >> '%1/runs.txt'\n"
+                                          "n=$(($(wc -l < '%1/runs.txt')))\n"
                                           "cp \"$1\" '%1/seen.bmp'\n"
+                                          "cp \"$1\" \"%1/seen$n.bmp\"\n"
                                           "%2\n")
                                .arg(work, body);
     WriteFile(path, script.toUtf8());
@@ -629,9 +636,9 @@ void TestImageCommands::editRoundTrip_data()
                                       << false << -1 << 0 << false << false;
     QTest::newRow("garbage written, then a crash")
         << "picture" << "default" << "printf 'not a bitmap at all' > \"$1\"; kill -ABRT $$"
-        << QByteArray() << false << 11 << 0 << false << false;
+        << QByteArray() << false << 11 << 1 << false << false;
     QTest::newRow("4-bit saved over the picture")
-        << "picture" << "default" << saves << FourBit().toBytes() << false << 3 << 0 << false
+        << "picture" << "default" << saves << FourBit().toBytes() << false << 3 << 1 << false
         << false;
     QTest::newRow("no BM saved over the mask")
         << "mask" << "default" << saves << WithoutSignature(HalfMask()) << false << -1 << 0
@@ -1001,6 +1008,107 @@ void TestImageCommands::editHandedToARunningCopy()
     if (saves && messageLine)
         expected.Image = RedOnBlack();
     QCOMPARE(*editor().currentEntry(), expected);
+    QCOMPARE(leftBehind(), QStringList());
+}
+
+void TestImageCommands::editRefusedGoesBackToThePaintProgram_data()
+{
+    QTest::addColumn<QList<QByteArray>>("saves"); // what run n saves (none: nothing)
+    QTest::addColumn<QList<QuestionAnswer>>("answers");
+    QTest::addColumn<bool>("messageLine"); // the language has the question
+    QTest::addColumn<QList<int>>("warnings");
+    QTest::addColumn<QStringList>("questions"); // "palette", "again"
+    QTest::addColumn<bool>("taken"); // the last save becomes the picture
+
+    using Saves = QList<QByteArray>;
+    using Answers = QList<QuestionAnswer>;
+    const QByteArray rgb = TrueColour().toBytes(), fixed = RedOnBlack().toBytes();
+    const QuestionAnswer yes = QuestionAnswer::Yes, no = QuestionAnswer::No;
+    QTest::newRow("converted to RGB, Yes, then put right")
+        << Saves{rgb, fixed} << Answers{yes} << true << QList<int>{3} << QStringList{"again"}
+        << true;
+    QTest::newRow("converted to RGB, No") << Saves{rgb} << Answers{no} << true << QList<int>{3}
+                                          << QStringList{"again"} << false;
+    QTest::newRow("palette refused, Yes, then put right")
+        << Saves{WebSafePicture().toBytes(), fixed} << Answers{no, yes} << true << QList<int>()
+        << QStringList{"palette", "again"} << true;
+    QTest::newRow("refused twice, then No")
+        << Saves{rgb, FourBit().toBytes()} << Answers{yes, no} << true << QList<int>{3, 3}
+        << QStringList{"again", "again"} << false;
+    QTest::newRow("language without the question")
+        << Saves{rgb} << Answers() << false << QList<int>{3} << QStringList() << false;
+}
+
+// A file the paint program changed but the rules refuse is the user's
+// drawing: the user may send it back to the paint program, the same file
+// again, as often as needed, instead of losing it.
+void TestImageCommands::editRefusedGoesBackToThePaintProgram()
+{
+    QFETCH(QList<QByteArray>, saves);
+    QFETCH(QList<QuestionAnswer>, answers);
+    QFETCH(bool, messageLine);
+    QFETCH(QList<int>, warnings);
+    QFETCH(QStringList, questions);
+    QFETCH(bool, taken);
+
+    if (messageLine) {
+        openWindow();
+    } else {
+        const QList<QByteArray> lines =
+            TextTable::SplitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en")));
+        openWindowInLanguage(lines.mid(0, MessageLine::ReopenPaintProgram).join("\r\n"));
+    }
+    TMainForm &form = m_w->form();
+    form.AddTreasureClick();
+    const TARRAY before = *editor().currentEntry();
+    for (int n = 0; n < saves.size(); ++n)
+        WriteFile(m_work->filePath(QStringLiteral("save%1.bmp").arg(n + 1)), saves[n]);
+    SettingsStore::WriteString(
+        QStringLiteral("GEDIT"),
+        writePaintProgram(QStringLiteral("paint"),
+                          QStringLiteral("cp \"%1/save$n.bmp\" \"$1\"").arg(m_work->path())));
+    m_w->messages.answerQuestionsWith(answers);
+
+    runFromPopup(ui().TreasureImage, ui().EditImage);
+
+    QStringList asked;
+    for (const MessageRecorder::Shown &shown : m_w->messages.shown()) {
+        if (shown.kind != MessageRecorder::Kind::Question)
+            continue;
+        QCOMPARE(shown.owner.data(), &form);
+        QCOMPARE(shown.caption, editor().labelTexts().line(LabelLine::QuestionCaption));
+        if (shown.text == editor().messageTexts().line(MessageLine::PaletteQuestion)) {
+            asked << QStringLiteral("palette");
+        } else {
+            QCOMPARE(shown.text, editor().messageTexts().line(MessageLine::ReopenPaintProgram));
+            QCOMPARE(shown.thirdButton, QString());
+            asked << QStringLiteral("again");
+        }
+    }
+    QCOMPARE(asked, questions);
+    QStringList warned;
+    for (int line : std::as_const(warnings))
+        warned << editor().messageTexts().line(line);
+    QCOMPARE(m_w->messages.warnings(), warned);
+    QCOMPARE(m_w->messages.errors(), QStringList());
+
+    // One run for each save (one more for each Yes), every run on the same
+    // file, which holds what the run before saved.
+    const QStringList runs =
+        QString::fromUtf8(ReadFile(m_work->filePath(QStringLiteral("runs.txt"))))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(runs.size(), saves.size());
+    QCOMPARE(QSet<QString>(runs.begin(), runs.end()).size(), 1);
+    QCOMPARE(ReadFile(m_work->filePath(QStringLiteral("seen1.bmp"))), before.Image.toBytes());
+    for (int n = 2; n <= runs.size(); ++n)
+        QCOMPARE(ReadFile(m_work->filePath(QStringLiteral("seen%1.bmp").arg(n))), saves[n - 2]);
+
+    TARRAY expected = before;
+    if (taken)
+        expected.Image = *Bitmap::fromBytes(saves.last());
+    QCOMPARE(*editor().currentEntry(), expected);
+    QCOMPARE(ui().TreasureImage->bitmap(), expected.Image);
+    QVERIFY(!(form.windowState() & Qt::WindowMinimized));
     QCOMPARE(leftBehind(), QStringList());
 }
 
