@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accept_bitmap.h"
+#include "message_line.h"
 
 #include <QString>
 
