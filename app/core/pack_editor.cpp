@@ -179,7 +179,8 @@ void PackEditor::loadImageFile(const QString &path, const EditorPrompts &prompts
         prompts.accept.warn(MessageLine::CannotOpen);
         return;
     }
-    const Acceptance acceptance = AcceptBitmap(*header, RulesForImageTag(tag), m_programDir, prompts.accept);
+    const Acceptance acceptance =
+        AcceptBitmap(*header, RulesForImageTag(tag), m_programDir, prompts.accept);
     if (!acceptance.accepted())
         return;
     storeImage(tag, LoadAcceptedBitmap(path, acceptance));

@@ -26,7 +26,8 @@ BitmapHeader parseFields(const QByteArray &bytes)
     header.HeaderSize = readLittleEndian(bytes, BitmapHeader::HeaderSizeOffset, 4);
     header.Width = std::int32_t(readLittleEndian(bytes, BitmapHeader::WidthOffset, 4));
     header.Height = std::int32_t(readLittleEndian(bytes, BitmapHeader::HeightOffset, 4));
-    header.BitsPerPixel = std::uint16_t(readLittleEndian(bytes, BitmapHeader::BitsPerPixelOffset, 2));
+    header.BitsPerPixel =
+        std::uint16_t(readLittleEndian(bytes, BitmapHeader::BitsPerPixelOffset, 2));
     header.Compression = readLittleEndian(bytes, BitmapHeader::CompressionOffset, 4);
     return header;
 }

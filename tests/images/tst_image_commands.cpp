@@ -779,7 +779,8 @@ void TestImageCommands::paintFolderIsPrivate()
 
     QCOMPARE(m_w->messages.shown().size(), 0);
     QCOMPARE(editor().currentEntry()->Image, RedOnBlack());
-    const QString received = QString::fromUtf8(ReadFile(m_work->filePath("args.txt"))).section('\n', 1, 1);
+    const QString received =
+        QString::fromUtf8(ReadFile(m_work->filePath("args.txt"))).section('\n', 1, 1);
     QCOMPARE(QFileInfo(received).absolutePath(), m_paintFolder);
     QCOMPARE(ReadFile(m_work->filePath(QStringLiteral("mode.txt"))).trimmed(), QByteArray("700"));
     struct stat st {};

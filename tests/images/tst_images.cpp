@@ -383,7 +383,8 @@ void TestImages::convertToPalette()
     QCOMPARE(converted.bitsPerPixel(), 8);
     QByteArray table;
     for (const Bitmap::Color &c : converted.colorTable())
-        table.append(char(c.blue)).append(char(c.green)).append(char(c.red)).append(char(c.reserved));
+        table.append(char(c.blue)).append(char(c.green)).append(char(c.red)).append(
+            char(c.reserved));
     QCOMPARE(table, QByteArray(reinterpret_cast<const char *>(reference.data()), 1024));
     for (int x = 0; x < 5; ++x) {
         QCOMPARE(converted.pixelIndex(x, 0), std::uint32_t(std::uint8_t(convertedTop[x])));
@@ -468,8 +469,9 @@ void TestImages::referenceFile()
     Recorder recorder;
     recorder.answerYes(false);
     for (int i = 0; i < 2; ++i)
-        QCOMPARE(AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()).accepted(),
-                 !asked);
+        QCOMPARE(
+            AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()).accepted(),
+            !asked);
     QCOMPARE(recorder.warnings, warned ? QList<int>({5, 5}) : QList<int>());
     QCOMPARE(recorder.questions, asked ? 2 : 0);
 }
