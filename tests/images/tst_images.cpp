@@ -375,6 +375,7 @@ void TestImages::convertToPalette()
     const QByteArray pad(3, '\0');
     const Bitmap picture = Bitmap::fromParts(5, 2, 8, {own.begin(), own.end()},
                                              bottom + pad + top + pad);
+    QCOMPARE(picture.colorTable().size(), size_t(own.size())); // index 7 lies beyond it
 
     const Bitmap converted = ::convertToPalette(picture, reference);
 
@@ -392,7 +393,6 @@ void TestImages::convertToPalette()
     }
     // In the saved form: it loads back to the same bitmap.
     QCOMPARE(*Bitmap::fromBytes(converted.toBytes()), converted);
-    QCOMPARE(picture.colorTable().size(), size_t(own.size()));
 }
 
 // A converted picture is what the rules take without a question: the
