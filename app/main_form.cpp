@@ -309,13 +309,59 @@ EditorPrompts TMainForm::ImagePrompts()
 {
     EditorPrompts prompts;
     prompts.accept.warn = [this](MessageLine::Line line) { Warn(line); };
-    prompts.accept.askPalette = [this] {
-        const QString text = m_editor->messageTexts().line(MessageLine::PaletteQuestion);
-        return AskQuestion(this, m_editor->labelTexts(), text);
+    prompts.accept.askPalette = [this] { return AskPalette(); };
+    prompts.warnText = [this](const QString &text) {
+        ShowWarning(this, m_editor->labelTexts(), text);
     };
-    prompts.paintWaitBegins = [this] { showMinimized(); };
-    prompts.paintWaitEnds = [this] { showNormal(); };
+    prompts.inform = [this](MessageLine::Line line) {
+        ShowInformation(this, m_editor->labelTexts(), m_editor->messageTexts().line(line));
+    };
+    prompts.ask = [this](MessageLine::Line line) {
+        return AskQuestion(this, m_editor->labelTexts(), m_editor->messageTexts().line(line));
+    };
+    prompts.paintWaitBegins = [this] { BeginPaintWait(); };
+    prompts.paintWaitEnds = [this] { EndPaintWait(); };
     return prompts;
+}
+
+// While the paint program has the picture, nothing may change the entry or
+// end the program: the window takes no input (it still paints, should the
+// window manager bring it back) and refuses to close.
+void TMainForm::BeginPaintWait()
+{
+    m_waitingForPaint = true;
+    m_focusBeforePaint = focusWidget();
+    setEnabled(false);
+    showMinimized();
+}
+
+void TMainForm::EndPaintWait()
+{
+    setEnabled(true);
+    // Disabling took the focus away without an exit of the field.
+    if (m_focusBeforePaint)
+        m_focusBeforePaint->setFocus(Qt::OtherFocusReason);
+    showNormal();
+    m_waitingForPaint = false;
+}
+
+// Keep the picture's own palette (Yes), refuse it (No) or, when the label
+// table has the button's line, convert it to the reference palette.
+PaletteAnswer TMainForm::AskPalette()
+{
+    const TextTable &labels = m_editor->labelTexts();
+    const QString text = m_editor->messageTexts().line(MessageLine::PaletteQuestion);
+    if (labels.count() <= LabelLine::ConvertButton)
+        return AskQuestion(this, labels, text) ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
+    switch (AskThreeWayQuestion(this, labels, text, labels.line(LabelLine::ConvertButton))) {
+    case QuestionAnswer::Yes:
+        return PaletteAnswer::Keep;
+    case QuestionAnswer::Third:
+        return PaletteAnswer::Convert;
+    case QuestionAnswer::No:
+        break;
+    }
+    return PaletteAnswer::Refuse;
 }
 
 // ---- The treasure list and the editing fields --------------------------
@@ -465,6 +511,11 @@ void TMainForm::ExitClick()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    // Nothing may end while the paint program has the picture.
+    if (m_waitingForPaint) {
+        event->ignore();
+        return;
+    }
     bool mayClose = false;
     RunShowingErrors([&] { mayClose = MayDropUnsavedChanges(); });
     if (mayClose)

@@ -5,6 +5,7 @@
 #include "program_directory.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -21,6 +22,7 @@ class QPlainTextEdit;
 class ShortcutFilter;
 class TreasureListModel;
 enum class PackText;
+enum class PaletteAnswer;
 
 // The editor's one main window: wires the controls of its layout
 // (forms/main_form.ui) to the pack editor, which owns the document, the
@@ -56,8 +58,9 @@ public:
     void OpenPackFile(const QString &path);
 
 protected:
-    // Exit, Ctrl+X and the title bar all close the window: with unsaved
-    // changes the user is asked first, and No keeps the window.
+    // Exit, Ctrl+X and the title bar all close the window: refused while the
+    // paint program runs; with unsaved changes the user is asked first, and
+    // No keeps the window.
     void closeEvent(QCloseEvent *event) override;
 
 public slots:
@@ -83,6 +86,7 @@ public slots:
     void ImageEditorClick();
     void LanguageSetClick();
     void AboutClick();
+
 
 private:
     void SetUpLayout();
@@ -115,6 +119,9 @@ private:
     // pack was opened or saved.
     void ShowCaption();
     EditorPrompts ImagePrompts();
+    PaletteAnswer AskPalette();
+    void BeginPaintWait();
+    void EndPaintWait();
     // Runs the file dialog of kind, proposing the name last chosen in it.
     QString RunFileDialog(FileKind kind);
 
@@ -130,4 +137,6 @@ private:
     QString m_chosenPicture;
     bool m_showingMemos = false;  // memos being filled from the document
     bool m_selecting = false;     // a command sets the selection itself
+    bool m_waitingForPaint = false; // the paint program has the picture
+    QPointer<QWidget> m_focusBeforePaint;
 };

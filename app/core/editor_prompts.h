@@ -1,15 +1,26 @@
 #pragma once
 
 #include "accept_bitmap.h"
+#include "message_line.h"
+
+#include <QString>
 
 #include <functional>
 
 // How the image commands reach the user and the window: the warnings and
-// the palette question of the acceptance rules, and the window's part in
-// the wait for the paint program.
+// the palette question of the acceptance rules, the edit command's own
+// messages, and the window's part in the wait for the paint program.
 struct EditorPrompts
 {
     AcceptPrompts accept;
+    // A warning whose text is made here (a message line with its
+    // placeholders filled in).
+    std::function<void(const QString &text)> warnText;
+    // An information box with a message line; returns once the user has
+    // confirmed it.
+    std::function<void(MessageLine::Line line)> inform;
+    // The question box with a message line: true for Yes.
+    std::function<bool(MessageLine::Line line)> ask;
     // Before the wait for the paint program (the window goes out of the
     // way) and after it, whichever way it ended (the window comes back).
     std::function<void()> paintWaitBegins;

@@ -3,14 +3,17 @@
 #include "accept_bitmap.h"
 #include "bitmap_header.h"
 #include "code_page.h"
+#include "convert_to_palette.h"
 #include "memo_text.h"
 #include "image_file_error.h"
 #include "language_file_path.h"
+#include "paint_file_folder.h"
 #include "paint_program.h"
 #include "settings_store.h"
 #include "temp_bitmap_file.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <optional>
 #include <utility>
@@ -19,15 +22,32 @@ namespace {
 
 constexpr std::uint32_t Black = 0x000000;
 
-// Loads a file that the rules accepted; the codec's refusal (no "BM", say)
-// names the file and goes to the standard error display.
-Bitmap LoadAcceptedBitmap(const QString &path)
+// Loads a file that the rules accepted, converted to the reference palette
+// when that was the answer; the codec's refusal (no "BM", say) names the
+// file and goes to the standard error display.
+Bitmap LoadAcceptedBitmap(const QString &path, const Acceptance &acceptance)
 {
     QString error;
     std::optional<Bitmap> bitmap = Bitmap::fromFile(path, &error);
     if (!bitmap)
         throw ImageFileError(error.toStdString());
+    if (acceptance.decision == Acceptance::ConvertToReference)
+        return convertToPalette(*bitmap, acceptance.referenceTable);
     return std::move(*bitmap);
+}
+
+// Whether the file at path holds exactly these bytes.
+bool fileHolds(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.size() == bytes.size() && file.readAll() == bytes;
+}
+
+// The file's bytes; nothing when it cannot be read.
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -165,6 +185,11 @@ void PackEditor::setPackText(PackText which, const QString &shown)
     setModified(true);
 }
 
+bool PackEditor::hasMessage(MessageLine::Line line) const
+{
+    return line < m_messageTexts.count();
+}
+
 void PackEditor::storeImage(ImageTag tag, Bitmap bitmap)
 {
     TreasureEntry *entry = m_document.entry(m_currentIndex);
@@ -186,9 +211,11 @@ void PackEditor::loadImageFile(const QString &path, const EditorPrompts &prompts
         prompts.accept.warn(MessageLine::CannotOpen);
         return;
     }
-    if (!AcceptBitmap(*header, RulesForImageTag(tag), m_programDir, prompts.accept))
+    const Acceptance acceptance =
+        AcceptBitmap(*header, RulesForImageTag(tag), m_programDir, prompts.accept);
+    if (!acceptance.accepted())
         return;
-    storeImage(tag, LoadAcceptedBitmap(path));
+    storeImage(tag, LoadAcceptedBitmap(path, acceptance));
 }
 
 void PackEditor::editImage(const EditorPrompts &prompts)
@@ -206,18 +233,56 @@ void PackEditor::editImage(const EditorPrompts &prompts)
     // this command ends, whichever way.
     const ImageTag tag = m_imageTag;
     const Bitmap &shown = tag == ImageTag::Picture ? entry->Image : entry->Mask;
-    TempBitmapFile temp(QDir::tempPath(), shown.toBytes());
+    const QByteArray sent = shown.toBytes();
+    TempBitmapFile temp(paintFileFolder(), sent);
 
-    RunPaintProgram(editor, temp.path(), prompts);
-
-    const std::optional<BitmapHeader> header = ReadBitmapHeader(temp.path());
-    if (!header) {
-        prompts.accept.warn(MessageLine::EditedFileGone);
-        return;
+    QByteArray before = sent;
+    for (;;) {
+        if (!paintFile(editor, temp.path(), before, prompts))
+            return;
+        const std::optional<BitmapHeader> header = ReadBitmapHeader(temp.path());
+        if (!header) {
+            prompts.accept.warn(MessageLine::EditedFileGone);
+            return;
+        }
+        const Acceptance acceptance =
+            AcceptBitmap(*header, RulesForImageTag(tag), m_programDir, prompts.accept);
+        if (acceptance.accepted()) {
+            storeImage(tag, LoadAcceptedBitmap(temp.path(), acceptance));
+            return;
+        }
+        // A refused file that the user changed holds their drawing: rather
+        // than lose it, it can go back to the paint program to be put right.
+        if (!hasMessage(MessageLine::ReopenPaintProgram) || fileHolds(temp.path(), sent)
+            || !prompts.ask(MessageLine::ReopenPaintProgram))
+            return;
+        before = fileBytes(temp.path());
     }
-    if (!AcceptBitmap(*header, RulesForImageTag(tag), m_programDir, prompts.accept))
-        return;
-    storeImage(tag, LoadAcceptedBitmap(temp.path()));
+}
+
+bool PackEditor::paintFile(const QString &program, const QString &path, const QByteArray &before,
+                           const EditorPrompts &prompts)
+{
+    const PaintProgramRun run = RunPaintProgram(program, path, prompts);
+    if (!run.started) {
+        if (hasMessage(MessageLine::PaintProgramNotStarted)) {
+            prompts.warnText(m_messageTexts.line(MessageLine::PaintProgramNotStarted)
+                                 .arg(QDir::toNativeSeparators(program), run.error));
+            return false;
+        }
+        // A language without the message: the window goes out of the way
+        // and comes back, and the unchanged file is judged.
+        if (prompts.paintWaitBegins)
+            prompts.paintWaitBegins();
+        if (prompts.paintWaitEnds)
+            prompts.paintWaitEnds();
+    } else if (run.endedQuickly && hasMessage(MessageLine::SaveThenPressOk)
+               && fileHolds(path, before)) {
+        // Handed to a copy already running (GIMP, xdg-open), which edits
+        // the file still: it stays until the user says it is saved.
+        prompts.inform(MessageLine::SaveThenPressOk);
+    }
+    return true;
 }
 
 void PackEditor::makeMask()

@@ -2,6 +2,7 @@
 
 #include "editor_prompts.h"
 #include "image_tag.h"
+#include "message_line.h"
 #include "pack_document.h"
 #include "pack_io.h"
 #include "text_table.h"
@@ -90,7 +91,14 @@ public:
     // rules accepted but the codec cannot load raises ImageFileError.
     // Load from bitmapfile after its dialog:
     void loadImageFile(const QString &path, const EditorPrompts &prompts);
-    // Edit: the picture or mask through the paint program named by "GEDIT".
+    // Edit: the picture or mask through the paint program named by "GEDIT",
+    // in a file of paintFileFolder(). A program that cannot be started is
+    // named in a warning; one that ends at once leaving the file as it was
+    // (a hand-off to a copy already running) is followed by an information
+    // box, and the file is judged after its OK. A file that the program
+    // changed but the rules refuse can go back to the program, as often as
+    // the user answers Yes. Messages a language file lacks are left out,
+    // as before they existed.
     void editImage(const EditorPrompts &prompts);
     // Make maskimage: white where the picture is black, black elsewhere.
     void makeMask();
@@ -110,6 +118,14 @@ signals:
 private:
     void setModified(bool modified);
     void setPackPath(const QString &path);
+    // Whether the message table has the line (a language file made before
+    // the line existed has not; the command then goes on as it did then).
+    bool hasMessage(MessageLine::Line line) const;
+    // One run of the paint program on the file at path, which held `before`
+    // when it started; false when the program could not be started and the
+    // command ends.
+    bool paintFile(const QString &program, const QString &path, const QByteArray &before,
+                   const EditorPrompts &prompts);
     // Makes a loaded bitmap the current entry's picture or mask.
     void storeImage(ImageTag tag, Bitmap bitmap);
     QByteArray &packTextBytes(PackText which);

@@ -1,9 +1,12 @@
 #include "paint_program.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 
-void RunPaintProgram(const QString &program, const QString &file, const EditorPrompts &prompts)
+PaintProgramRun RunPaintProgram(const QString &program, const QString &file,
+                                const EditorPrompts &prompts)
 {
     QProcess paint;
     paint.setProgram(program);
@@ -12,12 +15,31 @@ void RunPaintProgram(const QString &program, const QString &file, const EditorPr
     // pipe that nobody reads.
     paint.setProcessChannelMode(QProcess::ForwardedChannels);
     paint.setInputChannelMode(QProcess::ForwardedInputChannel);
+
+    QEventLoop wait;
+    QObject::connect(&paint, &QProcess::finished, &wait, &QEventLoop::quit);
+    QObject::connect(&paint, &QProcess::errorOccurred, &wait, [&] {
+        if (paint.state() == QProcess::NotRunning)
+            wait.quit();
+    });
+
+    PaintProgramRun run;
+    QElapsedTimer running;
+    running.start();
     paint.start();
-    const bool started = paint.waitForStarted(-1);
+    if (!paint.waitForStarted(-1)) {
+        run.error = paint.errorString();
+        return run;
+    }
+    run.started = true;
     if (prompts.paintWaitBegins)
         prompts.paintWaitBegins();
-    if (started)
-        paint.waitForFinished(-1);
+    // The end is signalled from the event loop, so it cannot slip past.
+    if (paint.state() != QProcess::NotRunning)
+        wait.exec();
+    run.endedQuickly = paint.exitStatus() == QProcess::NormalExit
+                       && running.elapsed() < PaintProgramRun::QuickEndMilliseconds;
     if (prompts.paintWaitEnds)
         prompts.paintWaitEnds();
+    return run;
 }

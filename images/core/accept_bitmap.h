@@ -1,5 +1,6 @@
 #pragma once
 
+#include "acceptance.h"
 #include "bitmap_header.h"
 #include "image_tag.h"
 #include "message_line.h"
@@ -18,12 +19,16 @@ inline BitmapRules RulesForImageTag(ImageTag tag)
     return tag == ImageTag::Picture ? PictureRules : MaskRules;
 }
 
+// The answers to the palette question: refuse the picture, keep its own
+// palette, or convert it to the reference palette.
+enum class PaletteAnswer { Refuse, Keep, Convert };
+
 // How a judgement reaches the user: a warning naming a message-table line,
-// and the palette question (true for Yes).
+// and the palette question.
 struct AcceptPrompts
 {
     std::function<void(MessageLine::Line line)> warn;
-    std::function<bool()> askPalette;
+    std::function<PaletteAnswer()> askPalette;
 };
 
 // Name of the reference palette file in the program's folder; its first
@@ -34,7 +39,8 @@ inline constexpr char ReferencePaletteFileName[] = "Hdwkpl.dat";
 // warning and refuses. For pictures the colour table is compared byte for
 // byte, reserved bytes included, with the reference palette file in
 // programDir, opened afresh each time; a missing file warns and accepts, a
-// differing table asks and No refuses. Reference bytes that a short file
-// cannot supply count as zero. Changes no file.
-bool AcceptBitmap(const BitmapHeader &header, BitmapRules rules, const QString &programDir,
-                  const AcceptPrompts &prompts);
+// differing table asks, and the answer refuses, accepts the picture as it
+// is or accepts it for conversion to the compared table. Reference bytes
+// that a short file cannot supply count as zero. Changes no file.
+Acceptance AcceptBitmap(const BitmapHeader &header, BitmapRules rules, const QString &programDir,
+                        const AcceptPrompts &prompts);

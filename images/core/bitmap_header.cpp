@@ -20,23 +20,34 @@ std::uint32_t readLittleEndian(const QByteArray &bytes, int offset, int width)
     return value;
 }
 
+BitmapHeader parseFields(const QByteArray &bytes)
+{
+    BitmapHeader header;
+    header.HeaderSize = readLittleEndian(bytes, BitmapHeader::HeaderSizeOffset, 4);
+    header.Width = std::int32_t(readLittleEndian(bytes, BitmapHeader::WidthOffset, 4));
+    header.Height = std::int32_t(readLittleEndian(bytes, BitmapHeader::HeightOffset, 4));
+    header.BitsPerPixel =
+        std::uint16_t(readLittleEndian(bytes, BitmapHeader::BitsPerPixelOffset, 2));
+    header.Compression = readLittleEndian(bytes, BitmapHeader::CompressionOffset, 4);
+    return header;
+}
+
+// The table from its leading bytes; the rest stays zero.
+void setColorTable(BitmapHeader &header, const QByteArray &table)
+{
+    const qsizetype available = std::min<qsizetype>(table.size(), BitmapHeader::ColorTableSize);
+    if (available > 0)
+        std::memcpy(header.ColorTable.data(), table.constData(), std::size_t(available));
+}
+
 } // namespace
 
 BitmapHeader ParseBitmapHeader(const QByteArray &leadingBytes)
 {
-    BitmapHeader header;
-    header.HeaderSize = readLittleEndian(leadingBytes, BitmapHeader::HeaderSizeOffset, 4);
-    header.Width = std::int32_t(readLittleEndian(leadingBytes, BitmapHeader::WidthOffset, 4));
-    header.Height = std::int32_t(readLittleEndian(leadingBytes, BitmapHeader::HeightOffset, 4));
-    header.BitsPerPixel =
-        std::uint16_t(readLittleEndian(leadingBytes, BitmapHeader::BitsPerPixelOffset, 2));
-    header.Compression = readLittleEndian(leadingBytes, BitmapHeader::CompressionOffset, 4);
-
-    const qsizetype available = std::clamp<qsizetype>(
-        leadingBytes.size() - BitmapHeader::ColorTableOffset, 0, BitmapHeader::ColorTableSize);
-    if (available > 0)
-        std::memcpy(header.ColorTable.data(), leadingBytes.constData() + BitmapHeader::ColorTableOffset,
-                    std::size_t(available));
+    BitmapHeader header = parseFields(leadingBytes);
+    const std::int64_t offset = header.colorTableOffset();
+    if (offset < leadingBytes.size())
+        setColorTable(header, leadingBytes.mid(qsizetype(offset), BitmapHeader::ColorTableSize));
     return header;
 }
 
@@ -47,7 +58,11 @@ std::optional<BitmapHeader> ReadBitmapHeader(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray leading = file.read(BitmapHeader::BytesRead);
+    BitmapHeader header = parseFields(file.read(BitmapHeader::FieldsEnd));
+    // Only the table's own bytes are read, however far the header puts it.
+    const std::int64_t offset = header.colorTableOffset();
+    if (offset < file.size() && file.seek(offset))
+        setColorTable(header, file.read(BitmapHeader::ColorTableSize));
     file.close();
-    return ParseBitmapHeader(leading);
+    return header;
 }

@@ -7,21 +7,22 @@
 #include <cstdint>
 #include <optional>
 
-// The fields of a bitmap file that the acceptance rules judge. They are read
-// at fixed offsets, those of a file with the 14-byte file header and the
-// 40-byte information header, whatever the file really holds: a longer
-// information header moves the real colour table, not the bytes read here.
+// The fields of a bitmap file that the acceptance rules judge. The header
+// fields are read at fixed offsets, those of the 14-byte file header and the
+// information header that follows it; the colour table is read where it
+// follows that information header, at 14 + its size field, so that the
+// longer headers (108 or 124 bytes, as GIMP writes) are compared right.
 struct BitmapHeader
 {
+    static constexpr int FileHeaderSize = 14;
     static constexpr int HeaderSizeOffset = 14;
     static constexpr int WidthOffset = 18;
     static constexpr int HeightOffset = 22;
     static constexpr int BitsPerPixelOffset = 28;
     static constexpr int CompressionOffset = 30;
-    static constexpr int ColorTableOffset = 54;
+    // Every header field lies before this offset.
+    static constexpr int FieldsEnd = CompressionOffset + 4;
     static constexpr int ColorTableSize = 1024; // 256 x blue, green, red, reserved
-    // Every byte read lies before this offset.
-    static constexpr int BytesRead = ColorTableOffset + ColorTableSize;
 
     std::uint32_t HeaderSize = 0; // 12 marks the old OS/2 core header
     std::int32_t Width = 0;
@@ -29,10 +30,15 @@ struct BitmapHeader
     std::uint16_t BitsPerPixel = 0;
     std::uint32_t Compression = 0; // 0 is uncompressed
     std::array<std::uint8_t, ColorTableSize> ColorTable{};
+
+    // Where the colour table starts in the file.
+    std::int64_t colorTableOffset() const { return FileHeaderSize + std::int64_t(HeaderSize); }
 };
 
 // The fields from the leading bytes of a bitmap file. Bytes that a short
-// file cannot supply count as zero, so any input gives a definite header.
+// file cannot supply count as zero, so any input gives a definite header; a
+// header size that puts the colour table beyond the bytes gives a table of
+// zeros.
 BitmapHeader ParseBitmapHeader(const QByteArray &leadingBytes);
 
 // Reads the fields from the file at path; the file is closed again before

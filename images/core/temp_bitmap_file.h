@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-// A bitmap file of the edit command in the temporary folder, named
+// A bitmap file of the edit command in a given folder, named
 // "hdwk<seconds>.bmp" after the current time. The file is created new,
 // never opened if anything (file or link) already has its name, and only
 // its owner may read or write it; a taken name moves on to the next number.
@@ -14,7 +14,7 @@ public:
     // How many names are tried before giving up.
     static constexpr int MaxAttempts = 100;
 
-    // Creates the file in folder (normally QDir::tempPath()) and writes the
+    // Creates the file in folder (normally paintFileFolder()) and writes the
     // bytes. Raises ImageFileError naming the folder or file on failure;
     // nothing is left behind then.
     TempBitmapFile(const QString &folder, const QByteArray &bytes);

@@ -18,6 +18,9 @@ enum Line : int {
     NoMemory = 10,        // no buffer for the file
     WrongSize = 11,       // not exactly 32 x 32
     UnsavedChanges = 12,  // the question before unsaved changes are dropped
+    ReopenPaintProgram = 13,      // the edited picture was refused: edit it again?
+    SaveThenPressOk = 14,         // the paint program handed the file on and ended
+    PaintProgramNotStarted = 15,  // %1 the program, %2 the reason
 };
 } // namespace MessageLine
 
@@ -32,5 +35,6 @@ enum Line : int {
     BrowseButton = 12,
     WarningCaption = 13,
     QuestionCaption = 14,
+    ConvertButton = 15,    // the palette question's third answer
 };
 } // namespace LabelLine

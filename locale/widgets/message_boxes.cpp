@@ -4,6 +4,7 @@
 #include "text_table.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -18,6 +19,13 @@ public:
         box.exec();
     }
 
+    void information(QWidget *owner, const QString &caption, const QString &text) override
+    {
+        QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, owner);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+
     bool question(QWidget *owner, const QString &caption, const QString &text) override
     {
         QMessageBox box(QMessageBox::Question, caption, text,
@@ -25,6 +33,24 @@ public:
         box.setTextFormat(Qt::PlainText);
         // Only an explicit No abandons; closing the box some other way goes on.
         return box.exec() != QMessageBox::No;
+    }
+
+    QuestionAnswer threeWayQuestion(QWidget *owner, const QString &caption, const QString &text,
+                                    const QString &thirdButton) override
+    {
+        QMessageBox box(QMessageBox::Question, caption, text,
+                        QMessageBox::Yes | QMessageBox::No, owner);
+        box.setTextFormat(Qt::PlainText);
+        QPushButton *third = box.addButton(thirdButton, QMessageBox::AcceptRole);
+        box.setDefaultButton(QMessageBox::Yes);
+        // Escape and the close button must not count as the added button.
+        box.setEscapeButton(QMessageBox::No);
+        box.exec();
+        if (box.clickedButton() == third)
+            return QuestionAnswer::Third;
+        if (box.clickedButton() == box.button(QMessageBox::Yes))
+            return QuestionAnswer::Yes;
+        return QuestionAnswer::No;
     }
 };
 
@@ -38,9 +64,21 @@ void ShowWarning(QWidget *owner, const TextTable &labels, const QString &text)
     presenter->warning(owner, labels.line(LabelLine::WarningCaption), text);
 }
 
+void ShowInformation(QWidget *owner, const TextTable &labels, const QString &text)
+{
+    presenter->information(owner, labels.line(LabelLine::QuestionCaption), text);
+}
+
 bool AskQuestion(QWidget *owner, const TextTable &labels, const QString &text)
 {
     return presenter->question(owner, labels.line(LabelLine::QuestionCaption), text);
+}
+
+QuestionAnswer AskThreeWayQuestion(QWidget *owner, const TextTable &labels, const QString &text,
+                                   const QString &thirdButton)
+{
+    return presenter->threeWayQuestion(owner, labels.line(LabelLine::QuestionCaption), text,
+                                       thirdButton);
 }
 
 MessagePresenter *SetMessagePresenter(MessagePresenter *newPresenter)

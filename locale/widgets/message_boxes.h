@@ -5,26 +5,43 @@
 class QWidget;
 class TextTable;
 
-// The two message boxes through which the commands report a failure or ask
-// a question. Both are modal, owned by the given window, and show their
-// text exactly as it stands (plain text, no formatting step).
+// The message boxes through which the commands report a failure, tell the
+// user what to do or ask a question. All are modal, owned by the given
+// window, and show their text exactly as it stands (plain text, no
+// formatting step).
 
 // Warning icon and one OK button; caption LabelTexts line 13.
 void ShowWarning(QWidget *owner, const TextTable &labels, const QString &text);
+
+// Information icon and one OK button; caption LabelTexts line 14, as the
+// question's: the box waits for the user to confirm a step.
+void ShowInformation(QWidget *owner, const TextTable &labels, const QString &text);
 
 // The question box: question icon, Yes and No, caption LabelTexts line 14.
 // Returns false when the answer is No (the caller abandons), true otherwise.
 bool AskQuestion(QWidget *owner, const TextTable &labels, const QString &text);
 
+// The answers of a question box with a third button.
+enum class QuestionAnswer { No, Yes, Third };
+
+// The question box with a third button captioned thirdButton beside Yes and
+// No. Only Yes and the third button are answers of their own: closing the
+// box (Escape, its close button) answers No.
+QuestionAnswer AskThreeWayQuestion(QWidget *owner, const TextTable &labels, const QString &text,
+                                   const QString &thirdButton);
+
 // Where the boxes go. The default presenter shows real QMessageBoxes; tests
-// install one that records what would be shown and answers the question.
+// install one that records what would be shown and answers the questions.
 class MessagePresenter
 {
 public:
     virtual ~MessagePresenter() = default;
     virtual void warning(QWidget *owner, const QString &caption, const QString &text) = 0;
+    virtual void information(QWidget *owner, const QString &caption, const QString &text) = 0;
     // Returns true for Yes.
     virtual bool question(QWidget *owner, const QString &caption, const QString &text) = 0;
+    virtual QuestionAnswer threeWayQuestion(QWidget *owner, const QString &caption,
+                                            const QString &text, const QString &thirdButton) = 0;
 };
 
 // Installs a presenter (nullptr restores the real boxes); returns the old one.

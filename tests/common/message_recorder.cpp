@@ -5,7 +5,7 @@ MessageRecorder::MessageRecorder()
     m_previous = SetMessagePresenter(this);
     m_previousErrors = ErrorDisplay::setPresenter([this](const QString &caption,
                                                                const QString &text) {
-        m_shown.append({Kind::Error, nullptr, caption, text});
+        m_shown.append({Kind::Error, nullptr, caption, text, QString()});
     });
 }
 
@@ -29,15 +29,36 @@ void MessageRecorder::clear()
 {
     m_shown.clear();
     m_answers.clear();
+    m_informed.clear();
 }
 
 void MessageRecorder::warning(QWidget *owner, const QString &caption, const QString &text)
 {
-    m_shown.append({Kind::Warning, owner, caption, text});
+    m_shown.append({Kind::Warning, owner, caption, text, QString()});
+}
+
+void MessageRecorder::information(QWidget *owner, const QString &caption, const QString &text)
+{
+    m_shown.append({Kind::Information, owner, caption, text, QString()});
+    if (!m_informed.isEmpty())
+        m_informed.takeFirst()();
+}
+
+void MessageRecorder::answerQuestions(const QList<bool> &answers)
+{
+    for (bool yes : answers)
+        m_answers.append(yes ? QuestionAnswer::Yes : QuestionAnswer::No);
 }
 
 bool MessageRecorder::question(QWidget *owner, const QString &caption, const QString &text)
 {
-    m_shown.append({Kind::Question, owner, caption, text});
-    return m_answers.isEmpty() ? true : m_answers.takeFirst();
+    m_shown.append({Kind::Question, owner, caption, text, QString()});
+    return m_answers.isEmpty() ? true : m_answers.takeFirst() != QuestionAnswer::No;
+}
+
+QuestionAnswer MessageRecorder::threeWayQuestion(QWidget *owner, const QString &caption,
+                                                 const QString &text, const QString &thirdButton)
+{
+    m_shown.append({Kind::Question, owner, caption, text, thirdButton});
+    return m_answers.isEmpty() ? QuestionAnswer::No : m_answers.takeFirst();
 }

@@ -9,21 +9,25 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 // Stands in for every box the program shows the user while it lives: the
-// warning and question boxes and the standard error display. Records what
+// warning, information and question boxes and the standard error display. Records what
 // each would have shown and answers the questions from a queue; a question
 // with no answer queued is answered as a box closed without a button (the
-// command goes on). Restores the real boxes when it goes.
+// command goes on after a Yes/No question, a three-way question answers
+// No). Restores the real boxes when it goes.
 class MessageRecorder : public MessagePresenter
 {
 public:
-    enum class Kind { Warning, Question, Error };
+    enum class Kind { Warning, Information, Question, Error };
     struct Shown
     {
         Kind kind;
         QPointer<QWidget> owner; // nothing for the error display
         QString caption;
         QString text;
+        QString thirdButton; // a three-way question's
     };
 
     MessageRecorder();
@@ -36,20 +40,31 @@ public:
     // The texts of one kind, in order.
     QStringList texts(Kind kind) const;
     QStringList warnings() const { return texts(Kind::Warning); }
+    QStringList informations() const { return texts(Kind::Information); }
     QStringList errors() const { return texts(Kind::Error); }
     int questions() const { return int(texts(Kind::Question).size()); }
 
     // The answers (true for Yes) of the next questions, in order.
-    void answerQuestions(const QList<bool> &answers) { m_answers += answers; }
-    // Forgets what was shown and the answers not used.
+    void answerQuestions(const QList<bool> &answers);
+    // The same with any answer of a three-way question; a Yes/No question
+    // takes Third as Yes.
+    void answerQuestionsWith(const QList<QuestionAnswer> &answers) { m_answers += answers; }
+    // Something to do while the next information box is up, before its OK,
+    // as the user would; in order, one for each box.
+    void whileInformed(std::function<void()> action) { m_informed.append(std::move(action)); }
+    // Forgets what was shown, the answers and the actions not used.
     void clear();
 
     void warning(QWidget *owner, const QString &caption, const QString &text) override;
+    void information(QWidget *owner, const QString &caption, const QString &text) override;
     bool question(QWidget *owner, const QString &caption, const QString &text) override;
+    QuestionAnswer threeWayQuestion(QWidget *owner, const QString &caption, const QString &text,
+                                    const QString &thirdButton) override;
 
 private:
     QList<Shown> m_shown;
-    QList<bool> m_answers;
+    QList<QuestionAnswer> m_answers;
+    QList<std::function<void()>> m_informed;
     MessagePresenter *m_previous = nullptr;
     ErrorDisplay::Presenter m_previousErrors;
 };

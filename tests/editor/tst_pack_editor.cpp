@@ -77,7 +77,7 @@ struct Prompted
         prompts.accept.warn = [this](MessageLine::Line line) { warnings.append(line); };
         prompts.accept.askPalette = [this] {
             ++questions;
-            return answer;
+            return answer ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
         };
         prompts.paintWaitBegins = [] { QFAIL("no paint program may run"); };
         prompts.paintWaitEnds = [] {};

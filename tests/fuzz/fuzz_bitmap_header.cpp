@@ -62,8 +62,13 @@ int FuzzBitmapHeader(const std::uint8_t *data, std::size_t size)
     QList<int> warnings;
     int questions = 0;
     const AcceptPrompts prompts{[&](MessageLine::Line line) { warnings.append(line); },
-                                [&] { ++questions; return answerYes; }};
-    const bool accepted = AcceptBitmap(header, rules, programDir(), prompts);
+                                [&] {
+                                    ++questions;
+                                    return answerYes ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
+                                }};
+    const Acceptance acceptance = AcceptBitmap(header, rules, programDir(), prompts);
+    const bool accepted = acceptance.accepted();
+    FUZZ_CHECK(acceptance.decision != Acceptance::ConvertToReference);
 
     const int failing = firstFailingLine(header, rules);
     FUZZ_CHECK(warnings.size() <= 1);

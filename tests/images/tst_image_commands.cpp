@@ -15,6 +15,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +46,19 @@ public:
         for (Qt::WindowStates s : states)
             if (s & Qt::WindowMinimized)
                 return true;
+        return false;
+    }
+};
+
+// Counts the paint events that reach a widget.
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
         return false;
     }
 };
@@ -91,12 +109,67 @@ Bitmap TrueColour()
     return Bitmap::fromParts(32, 32, 24, {}, QByteArray(96 * 32, '\x40'));
 }
 
+// A picture in the 216 colours of the web-safe palette, all its colour table
+// holds, as KolourPaint saves one: every colour is in the reference
+// palette, at another index.
+std::vector<Bitmap::Color> WebSafePalette()
+{
+    std::vector<Bitmap::Color> palette;
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b)
+                palette.push_back({std::uint8_t(b * 0x33), std::uint8_t(g * 0x33),
+                                   std::uint8_t(r * 0x33), 0});
+    return palette;
+}
+
+QByteArray WebSafeRows()
+{
+    QByteArray rows(32 * 32, '\0');
+    for (int i = 0; i < rows.size(); ++i)
+        rows[i] = char(i % 216);
+    return rows;
+}
+
+Bitmap WebSafePicture()
+{
+    return Bitmap::fromParts(32, 32, 8, WebSafePalette(), WebSafeRows());
+}
+
+// The web-safe picture converted: the reference palette, each pixel at the
+// reference's index of its colour.
+Bitmap WebSafeConverted()
+{
+    const std::vector<Bitmap::Color> reference = DefaultPalette();
+    const std::vector<Bitmap::Color> webSafe = WebSafePalette();
+    QByteArray rows = WebSafeRows();
+    for (char &pixel : rows) {
+        const auto at = std::find(reference.begin(), reference.end(), webSafe[std::uint8_t(pixel)]);
+        pixel = char(at - reference.begin());
+    }
+    return Bitmap::fromParts(32, 32, 8, reference, rows);
+}
+
 // Header fields the rules accept but no "BM": only the codec refuses it.
 QByteArray WithoutSignature(const Bitmap &bitmap)
 {
     QByteArray bytes = bitmap.toBytes();
     bytes[0] = 'X';
     bytes[1] = 'X';
+    return bytes;
+}
+
+// The bitmap as GIMP writes it: a longer information header (108 or 124
+// bytes), the colour table right behind it.
+QByteArray WithHeaderSize(const Bitmap &bitmap, quint32 headerSize)
+{
+    QByteArray bytes = bitmap.toBytes();
+    const quint32 added = headerSize - 40;
+    bytes.insert(14 + 40, QByteArray(qsizetype(added), '\0'));
+    char *d = bytes.data();
+    qToLittleEndian<quint32>(quint32(bytes.size()), d + 2);
+    qToLittleEndian<quint32>(qFromLittleEndian<quint32>(d + 10) + added, d + 10);
+    qToLittleEndian<quint32>(headerSize, d + 14);
     return bytes;
 }
 
@@ -123,15 +196,19 @@ QByteArray ReadFile(const QString &path)
 
 Q_DECLARE_METATYPE(Bitmap)
 Q_DECLARE_METATYPE(ImageTag)
+Q_DECLARE_METATYPE(QuestionAnswer)
 
 class TestImageCommands : public QObject
 {
     Q_OBJECT
 
 public:
-    // tempFolder is the folder TMPDIR names; root holds everything else.
-    TestImageCommands(QString root, QString tempFolder)
-        : m_root(std::move(root)), m_tempFolder(std::move(tempFolder))
+    // tempFolder is the folder TMPDIR names, paintFolder the one the edit
+    // command puts its file in; root holds everything else.
+    TestImageCommands(QString root, QString tempFolder, QString paintFolder)
+        : m_root(std::move(root))
+        , m_tempFolder(std::move(tempFolder))
+        , m_paintFolder(std::move(paintFolder))
     {
     }
 
@@ -152,19 +229,31 @@ private slots:
     void editRoundTrip();
     void editWithoutEditor_data();
     void editWithoutEditor();
+    void paintFolderIsPrivate_data();
+    void paintFolderIsPrivate();
+    void editWaitKeepsTheWindowAlive();
+    void editProgramNotStarted_data();
+    void editProgramNotStarted();
+    void editHandedToARunningCopy_data();
+    void editHandedToARunningCopy();
+    void editRefusedGoesBackToThePaintProgram_data();
+    void editRefusedGoesBackToThePaintProgram();
 
     void makeMask_data();
     void makeMask();
 
     void paletteQuestionFollowsTheLanguage();
     void paletteQuestionLineMissing();
+    void paletteAnswers_data();
+    void paletteAnswers();
+    void paletteQuestionWithoutConvertLine();
 
 private:
     TMainForm &openWindow(const QString &programDir = ShippedProgramDir());
     // Opens the window in language "tt" of the test's program folder: the
-    // English menus, labels whose question caption is "Ask tt" and these
-    // message lines.
-    TMainForm &openWindowInLanguage(const QByteArray &messages);
+    // English menus, labels whose question caption is "Ask tt" (the first
+    // labelLines of them, when given) and these message lines.
+    TMainForm &openWindowInLanguage(const QByteArray &messages, int labelLines = -1);
     WindowControls &ui() { return m_w->ui; }
     PackEditor &editor() { return m_w->editor(); }
     PictureBox *box(const QString &which);
@@ -173,12 +262,15 @@ private:
     // Adds a treasure whose picture is `picture` and shows it.
     void addTreasureShowing(const Bitmap &picture);
     // A paint program: a shell script that records its arguments and the
-    // file it was given, then runs body.
+    // file it was given (args.txt, seen.bmp; every run's file in runs.txt,
+    // seen<n>.bmp for run n), then runs body, where $n is the run's number.
     QString writePaintProgram(const QString &name, const QString &body);
-    QStringList tempFolderEntries() const;
+    // What is in the temporary folder and the paint program's folder.
+    QStringList leftBehind() const;
 
     const QString m_root;
     const QString m_tempFolder;
+    const QString m_paintFolder;
     std::unique_ptr<TestWindow> m_w;
     std::unique_ptr<QTemporaryDir> m_work;
     StateRecorder m_states;
@@ -190,7 +282,7 @@ void TestImageCommands::init()
     m_work = std::make_unique<QTemporaryDir>(m_root + QStringLiteral("/work-XXXXXX"));
     QVERIFY(m_work->isValid());
     m_states.states.clear();
-    QCOMPARE(tempFolderEntries(), QStringList());
+    QCOMPARE(leftBehind(), QStringList());
 }
 
 void TestImageCommands::cleanup()
@@ -198,8 +290,8 @@ void TestImageCommands::cleanup()
     QCOMPARE(m_w->leftovers(), QStringList());
     m_w.reset();
     // Whatever a test left in the temporary folder must not reach the next.
-    for (const QString &name : tempFolderEntries())
-        QFile::remove(QDir(m_tempFolder).filePath(name));
+    for (const QString &path : leftBehind())
+        QFile::remove(path);
 }
 
 TMainForm &TestImageCommands::openWindow(const QString &programDir)
@@ -211,11 +303,13 @@ TMainForm &TestImageCommands::openWindow(const QString &programDir)
     return m_w->form();
 }
 
-TMainForm &TestImageCommands::openWindowInLanguage(const QByteArray &messages)
+TMainForm &TestImageCommands::openWindowInLanguage(const QByteArray &messages, int labelLines)
 {
     QList<QByteArray> labels =
         TextTable::SplitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hklabels.en")));
     labels[LabelLine::QuestionCaption] = "Ask tt";
+    if (labelLines >= 0)
+        labels = labels.mid(0, labelLines);
     const QByteArray menus = ProgramFolder::shipped(QStringLiteral("ltexts/hkmenuitems.en"));
     if (!m_w->openInLanguage(menus, labels.join("\r\n"), messages))
         qFatal("the main window did not open in the test language");
@@ -247,7 +341,7 @@ void TestImageCommands::addTreasureShowing(const Bitmap &picture)
     EditorPrompts prompts;
     QList<MessageLine::Line> warnings;
     prompts.accept.warn = [&](MessageLine::Line line) { warnings.append(line); };
-    prompts.accept.askPalette = [] { return true; };
+    prompts.accept.askPalette = [] { return PaletteAnswer::Keep; };
     const ImageTag pressed = editor().imageTag();
     editor().setImageTag(ImageTag::Picture);
     editor().loadImageFile(path, prompts);
@@ -267,7 +361,10 @@ QString TestImageCommands::writePaintProgram(const QString &name, const QString 
     const QString work = m_work->path();
     const QString script = QStringLiteral("#!/bin/sh\n"
                                           "printf '%s\\n' \"$#\" \"$1\" > '%1/args.txt'\n"
+                                          "printf '%s\\n' \"$1\" >> '%1/runs.txt'\n"
+                                          "n=$(($(wc -l < '%1/runs.txt')))\n"
                                           "cp \"$1\" '%1/seen.bmp'\n"
+                                          "cp \"$1\" \"%1/seen$n.bmp\"\n"
                                           "%2\n")
                                .arg(work, body);
     WriteFile(path, script.toUtf8());
@@ -275,10 +372,17 @@ QString TestImageCommands::writePaintProgram(const QString &name, const QString 
     return path;
 }
 
-QStringList TestImageCommands::tempFolderEntries() const
+QStringList TestImageCommands::leftBehind() const
 {
-    return QDir(m_tempFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                        | QDir::NoDotAndDotDot);
+    QStringList paths;
+    for (const QString &folder : {m_tempFolder, m_paintFolder}) {
+        const QDir dir(folder);
+        const QStringList names =
+            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &name : names)
+            paths.append(dir.filePath(name));
+    }
+    return paths;
 }
 
 // ---------------------------------------------------------------- popup
@@ -352,6 +456,8 @@ void TestImageCommands::loadAccepted_data()
 
     QTest::newRow("red picture") << "picture" << SolidPicture(Red).toBytes() << false << 0;
     QTest::newRow("foreign palette, Yes") << "picture" << ForeignPicture().toBytes() << true << 1;
+    QTest::newRow("124-byte header, reference palette")
+        << "picture" << WithHeaderSize(RedOnBlack(), 124) << false << 0;
     QTest::newRow("1-bit mask") << "mask" << HalfMask().toBytes() << false << 0;
     QTest::newRow("8-bit mask, foreign palette") << "mask" << ForeignPicture().toBytes() << false
                                                  << 0;
@@ -495,45 +601,52 @@ void TestImageCommands::editRoundTrip_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("start");  // the entry's picture: "default", "foreign"
-    QTest::addColumn<QString>("program"); // script body, or "missing"
+    QTest::addColumn<QString>("program"); // script body
     QTest::addColumn<QByteArray>("saved"); // what the script copies over the file
     QTest::addColumn<bool>("changed");
     QTest::addColumn<int>("warningLine");
     QTest::addColumn<int>("questions");
     QTest::addColumn<bool>("error");
+    // Ended at once, normally, the file as written: taken for a hand-off to
+    // a copy already running, so the user is told to save first.
+    QTest::addColumn<bool>("informed");
 
     const QString saves = QStringLiteral("cp \"$(dirname \"$0\")/../saved.bmp\" \"$1\"");
     QTest::newRow("picture saved by the program")
-        << "picture" << "default" << saves << RedOnBlack().toBytes() << true << -1 << 0 << false;
+        << "picture" << "default" << saves << RedOnBlack().toBytes() << true << -1 << 0 << false
+        << false;
+    QTest::newRow("picture saved with a 124-byte header")
+        << "picture" << "default" << saves << WithHeaderSize(RedOnBlack(), 124) << true << -1 << 0
+        << false << false;
     QTest::newRow("mask saved by the program")
-        << "mask" << "default" << saves << HalfMask().toBytes() << true << -1 << 0 << false;
+        << "mask" << "default" << saves << HalfMask().toBytes() << true << -1 << 0 << false
+        << false;
     QTest::newRow("mask left unchanged, odd exit code")
-        << "mask" << "default" << "exit 7" << QByteArray() << false << -1 << 0 << false;
+        << "mask" << "default" << "exit 7" << QByteArray() << false << -1 << 0 << false << true;
     QTest::newRow("picture left unchanged")
-        << "picture" << "default" << "exit 0" << QByteArray() << false << -1 << 0 << false;
+        << "picture" << "default" << "exit 0" << QByteArray() << false << -1 << 0 << false << true;
     QTest::newRow("foreign picture left unchanged, No")
-        << "picture" << "foreign" << "exit 0" << QByteArray() << false << -1 << 1 << false;
+        << "picture" << "foreign" << "exit 0" << QByteArray() << false << -1 << 1 << false << true;
     QTest::newRow("file deleted") << "picture" << "default" << "rm -f \"$1\"" << QByteArray()
-                                  << false << 1 << 0 << false;
-    QTest::newRow("program missing") << "mask" << "default" << "missing" << QByteArray() << false
-                                     << -1 << 0 << false;
+                                  << false << 1 << 0 << false << false;
     // A paint program that dies leaves the file as it was written.
     QTest::newRow("program crashes") << "picture" << "default" << "kill -SEGV $$" << QByteArray()
-                                     << false << -1 << 0 << false;
+                                     << false << -1 << 0 << false << false;
     QTest::newRow("program hangs up") << "mask" << "default" << "kill -HUP $$" << QByteArray()
-                                      << false << -1 << 0 << false;
+                                      << false << -1 << 0 << false << false;
     QTest::newRow("garbage written, then a crash")
         << "picture" << "default" << "printf 'not a bitmap at all' > \"$1\"; kill -ABRT $$"
-        << QByteArray() << false << 11 << 0 << false;
+        << QByteArray() << false << 11 << 1 << false << false;
     QTest::newRow("4-bit saved over the picture")
-        << "picture" << "default" << saves << FourBit().toBytes() << false << 3 << 0 << false;
+        << "picture" << "default" << saves << FourBit().toBytes() << false << 3 << 1 << false
+        << false;
     QTest::newRow("no BM saved over the mask")
         << "mask" << "default" << saves << WithoutSignature(HalfMask()) << false << -1 << 0
-        << true;
+        << true << false;
 }
 
 // The box's bitmap goes out as the one argument of the program, in a new
-// "hdwk<seconds>.bmp" of the temporary folder, with the window minimised;
+// "hdwk<seconds>.bmp" of the paint program's folder, with the window minimised;
 // afterwards the window is normal again, the file judged, loaded or not,
 // and deleted on every path.
 void TestImageCommands::editRoundTrip()
@@ -546,6 +659,7 @@ void TestImageCommands::editRoundTrip()
     QFETCH(int, warningLine);
     QFETCH(int, questions);
     QFETCH(bool, error);
+    QFETCH(bool, informed);
 
     TMainForm &form = openWindow();
     form.AddTreasureClick();
@@ -554,14 +668,9 @@ void TestImageCommands::editRoundTrip()
     const TARRAY before = *editor().currentEntry();
     const QByteArray sent = box(target)->bitmap().toBytes();
 
-    QString programPath;
-    if (program == QLatin1String("missing")) {
-        programPath = m_work->filePath(QStringLiteral("no such painter"));
-    } else {
-        programPath = writePaintProgram(QStringLiteral("paint"), program);
-        if (!saved.isEmpty())
-            WriteFile(m_work->filePath(QStringLiteral("saved.bmp")), saved);
-    }
+    const QString programPath = writePaintProgram(QStringLiteral("paint"), program);
+    if (!saved.isEmpty())
+        WriteFile(m_work->filePath(QStringLiteral("saved.bmp")), saved);
     SettingsStore::WriteString(QStringLiteral("GEDIT"), programPath);
     m_w->messages.answerQuestions({false});
     const QImage displayBefore = form.treasureListModel().picture(editor().currentIndex());
@@ -573,17 +682,20 @@ void TestImageCommands::editRoundTrip()
     QCOMPARE(m_w->messages.warnings(), warnings);
     QCOMPARE(m_w->messages.questions(), questions);
     QCOMPARE(m_w->messages.errors().size(), error ? 1 : 0);
+    QCOMPARE(m_w->messages.informations(),
+             informed ? QStringList{editor().messageTexts().line(MessageLine::SaveThenPressOk)}
+                      : QStringList());
     QVERIFY(m_states.wasMinimised());
     QVERIFY(!(form.windowState() & Qt::WindowMinimized));
-    QCOMPARE(tempFolderEntries(), QStringList());
+    QCOMPARE(leftBehind(), QStringList());
 
-    if (program != QLatin1String("missing")) {
+    {
         const QStringList args = QString::fromUtf8(ReadFile(m_work->filePath("args.txt")))
                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(args.size(), 2);
         QCOMPARE(args[0], QStringLiteral("1"));
         const QFileInfo file(args[1]);
-        QCOMPARE(file.absolutePath(), QFileInfo(m_tempFolder).absoluteFilePath());
+        QCOMPARE(file.absolutePath(), m_paintFolder);
         QVERIFY2(QRegularExpression(QStringLiteral("^hdwk\\d+\\.bmp$")).match(file.fileName()).hasMatch(),
                  qPrintable(file.fileName()));
         QCOMPARE(ReadFile(m_work->filePath("seen.bmp")), sent);
@@ -629,8 +741,376 @@ void TestImageCommands::editWithoutEditor()
     QCOMPARE(m_w->messages.warnings(), QStringList{editor().messageTexts().line(0)});
     QCOMPARE(m_w->messages.questions(), 0);
     QVERIFY(!m_states.wasMinimised());
-    QCOMPARE(tempFolderEntries(), QStringList());
+    QCOMPARE(leftBehind(), QStringList());
     QCOMPARE(*editor().currentEntry(), before);
+}
+
+void TestImageCommands::paintFolderIsPrivate_data()
+{
+    QTest::addColumn<bool>("exists"); // before the command, open to everyone
+    QTest::newRow("made by the command") << false;
+    QTest::newRow("there before, open to others") << true;
+}
+
+// The file lies in the cache folder of our own, which only its owner may
+// enter, so that a sandboxed paint program sees it and nobody else does.
+void TestImageCommands::paintFolderIsPrivate()
+{
+    QFETCH(bool, exists);
+    QDir(m_paintFolder).removeRecursively();
+    if (exists) {
+        QVERIFY(QDir().mkpath(m_paintFolder));
+        QVERIFY(QFile::setPermissions(m_paintFolder, QFile::ReadOwner | QFile::WriteOwner
+                                                         | QFile::ExeOwner | QFile::ReadOther
+                                                         | QFile::ExeOther));
+    }
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+    const QString saved = m_work->filePath(QStringLiteral("saved.bmp"));
+    WriteFile(saved, RedOnBlack().toBytes());
+    // The program records the folder's mode while it runs.
+    SettingsStore::WriteString(
+        QStringLiteral("GEDIT"),
+        writePaintProgram(QStringLiteral("paint"),
+                          QStringLiteral("stat -c %a \"$(dirname \"$1\")\" > '%1'; cp '%2' \"$1\"")
+                              .arg(m_work->filePath(QStringLiteral("mode.txt")), saved)));
+
+    runFromPopup(ui().TreasureImage, ui().EditImage);
+
+    QCOMPARE(m_w->messages.shown().size(), 0);
+    QCOMPARE(editor().currentEntry()->Image, RedOnBlack());
+    const QString received =
+        QString::fromUtf8(ReadFile(m_work->filePath("args.txt"))).section('\n', 1, 1);
+    QCOMPARE(QFileInfo(received).absolutePath(), m_paintFolder);
+    QCOMPARE(ReadFile(m_work->filePath(QStringLiteral("mode.txt"))).trimmed(), QByteArray("700"));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(m_paintFolder).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0700);
+    QCOMPARE(leftBehind(), QStringList());
+}
+
+// While the paint program runs, the window goes on painting (a window
+// manager may restore it), but refuses to close and takes no input; the
+// entry changes only when the program has ended, by the command itself.
+void TestImageCommands::editWaitKeepsTheWindowAlive()
+{
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+    form.AddTreasureClick();
+    const int slot = editor().currentIndex();
+    const TARRAY before = *editor().currentEntry();
+    const QString shownName = ui().ShortName->text();
+    QCOMPARE(form.focusWidget(), ui().ShortName);
+    const QString saved = m_work->filePath(QStringLiteral("saved.bmp"));
+    WriteFile(saved, RedOnBlack().toBytes());
+    const QString go = m_work->filePath(QStringLiteral("go"));
+    // The program saves once the test lets it, or after ten seconds.
+    SettingsStore::WriteString(
+        QStringLiteral("GEDIT"),
+        writePaintProgram(QStringLiteral("paint"),
+                          QStringLiteral("i=0; while [ ! -e '%1' ] && [ $i -lt 200 ]; do "
+                                         "sleep 0.05; i=$((i + 1)); done; cp '%2' \"$1\"")
+                              .arg(go, saved)));
+    QSignalSpy changed(&editor(), &PackEditor::entryChanged);
+
+    bool checked = false;
+    QTimer during;
+    during.setInterval(20);
+    connect(&during, &QTimer::timeout, &form, [&] {
+        if (!QFile::exists(m_work->filePath(QStringLiteral("args.txt"))))
+            return; // the program has not started yet
+        during.stop();
+        const auto release = qScopeGuard([&] { WriteFile(go, QByteArray()); });
+        // Restored as a window manager may do it, the window paints.
+        form.showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        PaintCounter paints;
+        ui().TreasureList->viewport()->installEventFilter(&paints);
+        ui().TreasureList->viewport()->update();
+        QTRY_VERIFY(paints.count > 0);
+        // A close request is refused.
+        QVERIFY(!form.close());
+        QVERIFY(form.isVisible());
+        // Typing, clicking and shortcuts reach nothing.
+        QTest::keyClicks(ui().ShortName, QStringLiteral("Typed"));
+        QTest::keyClick(ui().ShortName, Qt::Key_Return);
+        QTest::mouseClick(ui().TSCheck, Qt::LeftButton);
+        m_w->clickItem(0);
+        QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(&form, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(ui().ShortName->text(), shownName);
+        QCOMPARE(ui().TSCheck->isChecked(), before.Enabled != 0);
+        QCOMPARE(editor().currentIndex(), slot);
+        QCOMPARE(*editor().currentEntry(), before);
+        QCOMPARE(changed.size(), 0);
+        checked = true;
+    });
+    during.start();
+
+    runFromPopup(ui().TreasureImage, ui().EditImage);
+    during.stop();
+
+    QVERIFY2(checked, "nothing ran while the paint program ran");
+    QCOMPARE(m_w->messages.shown().size(), 0);
+    QCOMPARE(m_w->files.askedKinds(), QList<FileKind>());
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(editor().currentIndex(), slot);
+    QCOMPARE(editor().entryCount(), 2);
+    TARRAY expected = before;
+    expected.Image = RedOnBlack();
+    QCOMPARE(*editor().currentEntry(), expected);
+    // No close was kept for later: the window stays, usable as before.
+    QCoreApplication::processEvents();
+    QVERIFY(form.isVisible());
+    QVERIFY(form.isEnabled());
+    QVERIFY(!(form.windowState() & Qt::WindowMinimized));
+    QCOMPARE(form.focusWidget(), ui().ShortName);
+    QCOMPARE(leftBehind(), QStringList());
+}
+
+void TestImageCommands::editProgramNotStarted_data()
+{
+    QTest::addColumn<QString>("setting"); // "<script>" stands for a working program
+    QTest::addColumn<bool>("messageLine"); // the language has the message
+
+    // A "%2" in the path must show as it stands.
+    const QString missing = QStringLiteral("no such %2 painter");
+    QTest::newRow("no such program") << missing << true;
+    QTest::newRow("not executable") << "not executable" << true;
+    // The setting is the program's path: arguments make it another name.
+    QTest::newRow("arguments in the setting") << "<script> --new-instance" << true;
+    QTest::newRow("language without the message") << missing << false;
+}
+
+// A paint program that cannot be started is named with the system's reason;
+// the window stays as it is, the file goes, the entry stays. A language
+// made before the message existed gets the old way: the window flickers
+// and the unchanged picture is judged again.
+void TestImageCommands::editProgramNotStarted()
+{
+    QFETCH(QString, setting);
+    QFETCH(bool, messageLine);
+
+    if (messageLine) {
+        openWindow();
+    } else {
+        const QList<QByteArray> lines =
+            TextTable::SplitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en")));
+        openWindowInLanguage(lines.mid(0, MessageLine::PaintProgramNotStarted).join("\r\n"));
+    }
+    m_w->form().AddTreasureClick();
+    const TARRAY before = *editor().currentEntry();
+    const QString script = writePaintProgram(QStringLiteral("paint"), QStringLiteral("exit 0"));
+    QString program = setting;
+    program.replace(QStringLiteral("<script>"), script);
+    if (!program.startsWith(QLatin1Char('/')))
+        program = m_work->filePath(program);
+    if (setting == QLatin1String("not executable"))
+        WriteFile(program, "#!/bin/sh\n");
+    SettingsStore::WriteString(QStringLiteral("GEDIT"), program);
+
+    runFromPopup(ui().TreasureImage, ui().EditImage);
+
+    QVERIFY(!QFile::exists(m_work->filePath(QStringLiteral("args.txt"))));
+    if (messageLine) {
+        const QStringList warnings = m_w->messages.warnings();
+        QCOMPARE(warnings.size(), 1);
+        const QString named = QStringLiteral("The paint program \"%1\" cannot be started: ")
+                                  .arg(QDir::toNativeSeparators(program));
+        QVERIFY2(warnings[0].startsWith(named) && warnings[0].size() > named.size(),
+                 qPrintable(warnings[0]));
+        QCOMPARE(m_w->messages.shown()[0].caption,
+                 editor().labelTexts().line(LabelLine::WarningCaption));
+        QVERIFY(!m_states.wasMinimised());
+    } else {
+        QCOMPARE(m_w->messages.shown().size(), 0);
+        QVERIFY(m_states.wasMinimised());
+    }
+    QVERIFY(!(m_w->form().windowState() & Qt::WindowMinimized));
+    QVERIFY(m_w->form().isEnabled());
+    QCOMPARE(*editor().currentEntry(), before);
+    QCOMPARE(leftBehind(), QStringList());
+}
+
+void TestImageCommands::editHandedToARunningCopy_data()
+{
+    QTest::addColumn<bool>("saves");       // the running copy saves a picture
+    QTest::addColumn<bool>("messageLine"); // the language has the message
+    QTest::newRow("saved while the box is up") << true << true;
+    QTest::newRow("nothing saved") << false << true;
+    QTest::newRow("language without the message") << true << false;
+}
+
+// A paint program that hands the file to a copy already running and ends
+// at once (GIMP, xdg-open): the file is kept and the user told to edit and
+// save it, then press OK; only then is it judged. A language made before
+// the message existed gets the old way: the file is judged at once.
+void TestImageCommands::editHandedToARunningCopy()
+{
+    QFETCH(bool, saves);
+    QFETCH(bool, messageLine);
+
+    if (messageLine) {
+        openWindow();
+    } else {
+        const QList<QByteArray> lines =
+            TextTable::SplitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en")));
+        openWindowInLanguage(lines.mid(0, MessageLine::SaveThenPressOk).join("\r\n"));
+    }
+    TMainForm &form = m_w->form();
+    form.AddTreasureClick();
+    const TARRAY before = *editor().currentEntry();
+    const QByteArray sent = before.Image.toBytes();
+    const QString saved = m_work->filePath(QStringLiteral("saved.bmp"));
+    if (saves)
+        WriteFile(saved, RedOnBlack().toBytes());
+    const QString go = m_work->filePath(QStringLiteral("go"));
+    const QString done = m_work->filePath(QStringLiteral("done"));
+    // The running copy: edits once let go (at most ten seconds later), and
+    // only a file that is still there.
+    SettingsStore::WriteString(
+        QStringLiteral("GEDIT"),
+        writePaintProgram(
+            QStringLiteral("paint"),
+            QStringLiteral("(i=0; while [ ! -e '%1' ] && [ $i -lt 200 ]; do sleep 0.05; "
+                           "i=$((i + 1)); done; [ -e '%2' ] && [ -e \"$1\" ] && cp '%2' \"$1\"; "
+                           "touch '%3') &\nexit 0")
+                .arg(go, saved, done)));
+    const auto letGo = [&] {
+        WriteFile(go, QByteArray());
+        QTRY_VERIFY(QFile::exists(done));
+    };
+    bool boxWasUp = false;
+    m_w->messages.whileInformed([&] {
+        const QString received =
+            QString::fromUtf8(ReadFile(m_work->filePath("args.txt"))).section('\n', 1, 1);
+        QCOMPARE(ReadFile(received), sent);
+        QVERIFY(form.isEnabled());
+        QVERIFY(!(form.windowState() & Qt::WindowMinimized));
+        letGo();
+        boxWasUp = true;
+    });
+
+    runFromPopup(ui().TreasureImage, ui().EditImage);
+
+    if (messageLine) {
+        QVERIFY(boxWasUp);
+        QCOMPARE(m_w->messages.shown().size(), 1);
+        const MessageRecorder::Shown &box = m_w->messages.shown().first();
+        QCOMPARE(box.kind, MessageRecorder::Kind::Information);
+        QCOMPARE(box.owner.data(), &form);
+        QCOMPARE(box.caption, editor().labelTexts().line(LabelLine::QuestionCaption));
+        QCOMPARE(box.text, editor().messageTexts().line(MessageLine::SaveThenPressOk));
+    } else {
+        QCOMPARE(m_w->messages.shown().size(), 0);
+        letGo();
+    }
+    TARRAY expected = before;
+    if (saves && messageLine)
+        expected.Image = RedOnBlack();
+    QCOMPARE(*editor().currentEntry(), expected);
+    QCOMPARE(leftBehind(), QStringList());
+}
+
+void TestImageCommands::editRefusedGoesBackToThePaintProgram_data()
+{
+    QTest::addColumn<QList<QByteArray>>("saves"); // what run n saves (none: nothing)
+    QTest::addColumn<QList<QuestionAnswer>>("answers");
+    QTest::addColumn<bool>("messageLine"); // the language has the question
+    QTest::addColumn<QList<int>>("warnings");
+    QTest::addColumn<QStringList>("questions"); // "palette", "again"
+    QTest::addColumn<bool>("taken"); // the last save becomes the picture
+
+    using Saves = QList<QByteArray>;
+    using Answers = QList<QuestionAnswer>;
+    const QByteArray rgb = TrueColour().toBytes(), fixed = RedOnBlack().toBytes();
+    const QuestionAnswer yes = QuestionAnswer::Yes, no = QuestionAnswer::No;
+    QTest::newRow("converted to RGB, Yes, then put right")
+        << Saves{rgb, fixed} << Answers{yes} << true << QList<int>{3} << QStringList{"again"}
+        << true;
+    QTest::newRow("converted to RGB, No") << Saves{rgb} << Answers{no} << true << QList<int>{3}
+                                          << QStringList{"again"} << false;
+    QTest::newRow("palette refused, Yes, then put right")
+        << Saves{WebSafePicture().toBytes(), fixed} << Answers{no, yes} << true << QList<int>()
+        << QStringList{"palette", "again"} << true;
+    QTest::newRow("refused twice, then No")
+        << Saves{rgb, FourBit().toBytes()} << Answers{yes, no} << true << QList<int>{3, 3}
+        << QStringList{"again", "again"} << false;
+    QTest::newRow("language without the question")
+        << Saves{rgb} << Answers() << false << QList<int>{3} << QStringList() << false;
+}
+
+// A file the paint program changed but the rules refuse is the user's
+// drawing: the user may send it back to the paint program, the same file
+// again, as often as needed, instead of losing it.
+void TestImageCommands::editRefusedGoesBackToThePaintProgram()
+{
+    QFETCH(QList<QByteArray>, saves);
+    QFETCH(QList<QuestionAnswer>, answers);
+    QFETCH(bool, messageLine);
+    QFETCH(QList<int>, warnings);
+    QFETCH(QStringList, questions);
+    QFETCH(bool, taken);
+
+    if (messageLine) {
+        openWindow();
+    } else {
+        const QList<QByteArray> lines =
+            TextTable::SplitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en")));
+        openWindowInLanguage(lines.mid(0, MessageLine::ReopenPaintProgram).join("\r\n"));
+    }
+    TMainForm &form = m_w->form();
+    form.AddTreasureClick();
+    const TARRAY before = *editor().currentEntry();
+    for (int n = 0; n < saves.size(); ++n)
+        WriteFile(m_work->filePath(QStringLiteral("save%1.bmp").arg(n + 1)), saves[n]);
+    SettingsStore::WriteString(
+        QStringLiteral("GEDIT"),
+        writePaintProgram(QStringLiteral("paint"),
+                          QStringLiteral("cp \"%1/save$n.bmp\" \"$1\"").arg(m_work->path())));
+    m_w->messages.answerQuestionsWith(answers);
+
+    runFromPopup(ui().TreasureImage, ui().EditImage);
+
+    QStringList asked;
+    for (const MessageRecorder::Shown &shown : m_w->messages.shown()) {
+        if (shown.kind != MessageRecorder::Kind::Question)
+            continue;
+        QCOMPARE(shown.owner.data(), &form);
+        QCOMPARE(shown.caption, editor().labelTexts().line(LabelLine::QuestionCaption));
+        if (shown.text == editor().messageTexts().line(MessageLine::PaletteQuestion)) {
+            asked << QStringLiteral("palette");
+        } else {
+            QCOMPARE(shown.text, editor().messageTexts().line(MessageLine::ReopenPaintProgram));
+            QCOMPARE(shown.thirdButton, QString());
+            asked << QStringLiteral("again");
+        }
+    }
+    QCOMPARE(asked, questions);
+    QStringList warned;
+    for (int line : std::as_const(warnings))
+        warned << editor().messageTexts().line(line);
+    QCOMPARE(m_w->messages.warnings(), warned);
+    QCOMPARE(m_w->messages.errors(), QStringList());
+
+    // One run for each save (one more for each Yes), every run on the same
+    // file, which holds what the run before saved.
+    const QStringList runs =
+        QString::fromUtf8(ReadFile(m_work->filePath(QStringLiteral("runs.txt"))))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(runs.size(), saves.size());
+    QCOMPARE(QSet<QString>(runs.begin(), runs.end()).size(), 1);
+    QCOMPARE(ReadFile(m_work->filePath(QStringLiteral("seen1.bmp"))), before.Image.toBytes());
+    for (int n = 2; n <= runs.size(); ++n)
+        QCOMPARE(ReadFile(m_work->filePath(QStringLiteral("seen%1.bmp").arg(n))), saves[n - 2]);
+
+    TARRAY expected = before;
+    if (taken)
+        expected.Image = *Bitmap::fromBytes(saves.last());
+    QCOMPARE(*editor().currentEntry(), expected);
+    QCOMPARE(ui().TreasureImage->bitmap(), expected.Image);
+    QVERIFY(!(form.windowState() & Qt::WindowMinimized));
+    QCOMPARE(leftBehind(), QStringList());
 }
 
 // ---------------------------------------------------------------- make mask
@@ -662,7 +1142,7 @@ void TestImageCommands::makeMask()
     QCOMPARE(m_w->messages.warnings(), QStringList());
     QCOMPARE(m_w->messages.questions(), 0);
     QCOMPARE(m_w->messages.errors(), QStringList());
-    QCOMPARE(tempFolderEntries(), QStringList());
+    QCOMPARE(leftBehind(), QStringList());
 
     const Bitmap made = ui().TreasureMask->bitmap();
     QCOMPARE(made.width(), 32);
@@ -758,16 +1238,114 @@ void TestImageCommands::paletteQuestionLineMissing()
     QCOMPARE(ui().TreasureImage->bitmap(), before);
 }
 
+void TestImageCommands::paletteAnswers_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QList<QuestionAnswer>>("answers"); // none: the box closed
+    QTest::addColumn<QString>("result"); // "converted", "kept", "unchanged"
+
+    using Answers = QList<QuestionAnswer>;
+    for (const char *command : {"load", "edit"}) {
+        QTest::addRow("%s, Convert", command)
+            << command << Answers{QuestionAnswer::Third} << "converted";
+        QTest::addRow("%s, Yes", command) << command << Answers{QuestionAnswer::Yes} << "kept";
+    }
+    QTest::newRow("load, No") << "load" << Answers{QuestionAnswer::No} << "unchanged";
+    QTest::newRow("load, box closed") << "load" << Answers() << "unchanged";
+}
+
+// A picture in a palette of its own (KolourPaint's web-safe one): the palette
+// question offers the conversion beside Yes and No; converted, the picture
+// takes the reference palette and each pixel the index of its colour there.
+void TestImageCommands::paletteAnswers()
+{
+    QFETCH(QString, command);
+    QFETCH(QList<QuestionAnswer>, answers);
+    QFETCH(QString, result);
+
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+    const Bitmap before = editor().currentEntry()->Image;
+    const QString path = m_work->filePath(QStringLiteral("saved.bmp"));
+    WriteFile(path, WebSafePicture().toBytes());
+    m_w->messages.answerQuestionsWith(answers);
+
+    if (command == QLatin1String("load")) {
+        m_w->files.answer(path);
+        runFromPopup(ui().TreasureImage, ui().OpenBMP);
+    } else {
+        SettingsStore::WriteString(
+            QStringLiteral("GEDIT"),
+            writePaintProgram(QStringLiteral("paint"), QStringLiteral("cp '%1' \"$1\"").arg(path)));
+        runFromPopup(ui().TreasureImage, ui().EditImage);
+    }
+
+    const QList<MessageRecorder::Shown> &shown = m_w->messages.shown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, MessageRecorder::Kind::Question);
+    QCOMPARE(shown[0].owner.data(), &form);
+    QCOMPARE(shown[0].caption, editor().labelTexts().line(LabelLine::QuestionCaption));
+    QCOMPARE(shown[0].text, editor().messageTexts().line(MessageLine::PaletteQuestion));
+    QCOMPARE(shown[0].thirdButton, editor().labelTexts().line(LabelLine::ConvertButton));
+
+    const Bitmap expected = result == QLatin1String("converted") ? WebSafeConverted()
+                            : result == QLatin1String("kept")    ? WebSafePicture()
+                                                                 : before;
+    QCOMPARE(editor().currentEntry()->Image, expected);
+    QCOMPARE(ui().TreasureImage->bitmap(), expected);
+    if (result == QLatin1String("converted")) {
+        // Black and white of the web-safe table are the reference's 255 and 0.
+        QCOMPARE(expected.pixelIndex(0, 31), 255u);
+        QCOMPARE(expected.pixelIndex(215 - 192, 31 - 6), 0u);
+        // Saved as it stands, it passes without a question.
+        const QString packPath = m_work->filePath(QStringLiteral("tzlconv.pac"));
+        m_w->files.answer(packPath);
+        form.SaveTFileClick();
+        PackDocument saved;
+        QVERIFY(ReadPack(packPath, saved).ok());
+        const QString again = m_work->filePath(QStringLiteral("again.bmp"));
+        WriteFile(again, saved.entry(0)->Image.toBytes());
+        m_w->messages.clear();
+        m_w->files.answer(again);
+        runFromPopup(ui().TreasureImage, ui().OpenBMP);
+        QCOMPARE(m_w->messages.shown().size(), 0);
+        QCOMPARE(editor().currentEntry()->Image, expected);
+    }
+    QCOMPARE(leftBehind(), QStringList());
+}
+
+// A label file without the button's line: the question keeps Yes and No.
+void TestImageCommands::paletteQuestionWithoutConvertLine()
+{
+    const QByteArray messages = ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en"));
+    TMainForm &form = openWindowInLanguage(messages, LabelLine::ConvertButton);
+    form.AddTreasureClick();
+    const QString path = m_work->filePath(QStringLiteral("websafe.bmp"));
+    WriteFile(path, WebSafePicture().toBytes());
+    m_w->messages.answerQuestions({true});
+
+    m_w->files.answer(path);
+    runFromPopup(ui().TreasureImage, ui().OpenBMP);
+
+    QCOMPARE(m_w->messages.shown().size(), 1);
+    QCOMPARE(m_w->messages.shown()[0].caption, QStringLiteral("Ask tt"));
+    QCOMPARE(m_w->messages.shown()[0].thirdButton, QString());
+    QCOMPARE(editor().currentEntry()->Image, WebSafePicture());
+}
+
 int main(int argc, char *argv[])
 {
-    // The commands' temporary folder is one of our own, so the tests can
-    // see every file made there; QDir::tempPath() follows TMPDIR.
+    // The temporary folder and the per-user cache are ours, so the tests
+    // can see every file made there and the real user's cache is never
+    // touched; QDir::tempPath() follows TMPDIR, the cache XDG_CACHE_HOME.
     QTemporaryDir root;
     if (!root.isValid())
         return 1;
     const QString tempFolder = root.filePath(QStringLiteral("tmp"));
     QDir().mkpath(tempFolder);
     qputenv("TMPDIR", QFile::encodeName(tempFolder));
+    const QString cache = root.filePath(QStringLiteral("cache"));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
     // Qt would otherwise make its runtime folder in there.
     const QString runtime = root.filePath(QStringLiteral("runtime"));
     QDir().mkpath(runtime);
@@ -775,7 +1353,7 @@ int main(int argc, char *argv[])
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
 
     HoardwickApplication app(argc, argv);
-    TestImageCommands test(root.path(), tempFolder);
+    TestImageCommands test(root.path(), tempFolder, cache + QStringLiteral("/hoardwick"));
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -3,6 +3,7 @@
 #include "default_images.h"
 #include "accept_bitmap.h"
 #include "bitmap_header.h"
+#include "convert_to_palette.h"
 #include "image_file_error.h"
 #include "temp_bitmap_file.h"
 
@@ -79,7 +80,9 @@ struct Recorder
 {
     QList<int> warnings;
     int questions = 0;
-    bool answer = true;
+    PaletteAnswer answer = PaletteAnswer::Keep;
+
+    void answerYes(bool yes) { answer = yes ? PaletteAnswer::Keep : PaletteAnswer::Refuse; }
 
     AcceptPrompts prompts()
     {
@@ -91,6 +94,15 @@ struct Recorder
     }
 };
 
+// The shipped reference palette's bytes: the default palette, reserved 0.
+QByteArray defaultTable()
+{
+    QByteArray table;
+    for (const Bitmap::Color &c : DefaultPalette())
+        table.append(char(c.blue)).append(char(c.green)).append(char(c.red)).append('\0');
+    return table;
+}
+
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -100,6 +112,9 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
+Q_DECLARE_METATYPE(PaletteAnswer)
+Q_DECLARE_METATYPE(Bitmap::Color)
+
 class TestImages : public QObject
 {
     Q_OBJECT
@@ -107,6 +122,11 @@ class TestImages : public QObject
 private slots:
     void judge_data();
     void judge();
+    void paletteAnswers_data();
+    void paletteAnswers();
+    void convertToPalette_data();
+    void convertToPalette();
+    void convertedPicturePassesTheRules();
     void referenceFile_data();
     void referenceFile();
     void referenceFileIsOpenedAfresh();
@@ -210,15 +230,25 @@ void TestImages::judge_data()
     QTest::newRow("16-entry colour table") << shortTable.bytes() << int(PictureRules) << false
                                            << false << none << 1;
 
-    // The real table sits after the longer header, so the fixed offset
-    // compares header bytes with the reference.
-    for (quint32 size : {108u, 124u}) {
+    // The colour table follows the information header, whatever its size
+    // (GIMP writes 124 bytes).
+    for (quint32 size : {40u, 108u, 124u}) {
         Fixture longer;
         longer.headerSize = size;
-        QTest::addRow("%u-byte header", size)
+        QTest::addRow("%u-byte header, reference palette", size)
+            << longer.bytes() << int(PictureRules) << false << true << none << 0;
+        longer.table = QByteArray(1024, '\x55');
+        QTest::addRow("%u-byte header, foreign palette, No", size)
             << longer.bytes() << int(PictureRules) << false << false << none << 1;
         QTest::addRow("%u-byte header as a mask", size)
             << longer.bytes() << int(MaskRules) << false << true << none << 0;
+    }
+    // A header size that puts the table beyond the file: a table of zeros.
+    for (quint32 size : {2000u, 0xFFFFFFFFu}) {
+        QByteArray beyond = f.bytes();
+        putLE(beyond, 14, size, 4);
+        QTest::addRow("header size %u beyond the file", size)
+            << beyond << int(PictureRules) << false << false << none << 1;
     }
 
     Fixture noSignature;
@@ -258,15 +288,143 @@ void TestImages::judge()
     const std::optional<BitmapHeader> header = ReadBitmapHeader(bitmapPath);
     QVERIFY(header.has_value());
     Recorder recorder;
-    recorder.answer = answer;
-    QCOMPARE(AcceptBitmap(*header, BitmapRules(rules), programDir.path(), recorder.prompts()),
-             accepted);
+    recorder.answerYes(answer);
+    const Acceptance acceptance =
+        AcceptBitmap(*header, BitmapRules(rules), programDir.path(), recorder.prompts());
+    QCOMPARE(acceptance.accepted(), accepted);
+    QVERIFY(acceptance.decision != Acceptance::ConvertToReference);
     QCOMPARE(recorder.warnings, warnings);
     QCOMPARE(recorder.questions, questions);
     // A judgement only reads.
     QFile again(bitmapPath);
     QVERIFY(again.open(QIODevice::ReadOnly));
     QCOMPARE(again.readAll(), file);
+}
+
+void TestImages::paletteAnswers_data()
+{
+    QTest::addColumn<PaletteAnswer>("answer");
+    QTest::addColumn<int>("decision");
+    QTest::newRow("refuse") << PaletteAnswer::Refuse << int(Acceptance::Refused);
+    QTest::newRow("keep its own palette") << PaletteAnswer::Keep << int(Acceptance::Accepted);
+    QTest::newRow("convert") << PaletteAnswer::Convert << int(Acceptance::ConvertToReference);
+}
+
+// The answer to the palette question decides; a conversion comes with the
+// very table the picture was compared with.
+void TestImages::paletteAnswers()
+{
+    QFETCH(PaletteAnswer, answer);
+    QFETCH(int, decision);
+    QTemporaryDir programDir;
+    writeFile(programDir.filePath("Hdwkpl.dat"), referenceTable() + QByteArray(8, '\x77'));
+    Fixture foreign;
+    foreign.table = QByteArray(1024, '\x55');
+    Recorder recorder;
+    recorder.answer = answer;
+
+    const Acceptance acceptance = AcceptBitmap(ParseBitmapHeader(foreign.bytes()), PictureRules,
+                                               programDir.path(), recorder.prompts());
+    QCOMPARE(int(acceptance.decision), decision);
+    QCOMPARE(recorder.questions, 1);
+    if (acceptance.decision == Acceptance::ConvertToReference)
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(acceptance.referenceTable.data()), 1024),
+                 referenceTable());
+}
+
+void TestImages::convertToPalette_data()
+{
+    QTest::addColumn<QList<Bitmap::Color>>("own");         // the picture's colour table
+    QTest::addColumn<QByteArray>("top");                   // its two rows of five pixels
+    QTest::addColumn<QByteArray>("bottom");
+    QTest::addColumn<QByteArray>("convertedTop");
+    QTest::addColumn<QByteArray>("convertedBottom");
+
+    // The reference (see convertToPalette): 0 dark red, 1 dark green,
+    // 2 light grey, 3 dark red again, every other entry white.
+    const Bitmap::Color darkRed{0, 0, 10, 0};
+    QTest::newRow("exact, nearest, ties, index beyond the table")
+        << QList<Bitmap::Color>{darkRed, {0, 5, 5, 0}, {190, 190, 190, 0}, darkRed, darkRed,
+                                {250, 250, 250, 0}}
+        // 0 and 3 are the reference's own colours there; 1 lies as near
+        // to 0 as to 1; 4 is dark red where the reference has white; 7 is
+        // beyond the picture's table and shows black.
+        << QByteArray("\x00\x01\x02\x03\x05", 5) << QByteArray("\x04\x05\x07\x00\x02", 5)
+        << QByteArray("\x00\x00\x02\x03\x04", 5) << QByteArray("\x00\x04\x00\x00\x02", 5);
+    QTest::newRow("a picture in the reference colours keeps every index")
+        << QList<Bitmap::Color>{darkRed, {0, 10, 0, 0}, {200, 200, 200, 0}, darkRed,
+                                {255, 255, 255, 0}}
+        << QByteArray("\x00\x01\x02\x03\x04", 5) << QByteArray("\x04\x03\x02\x01\x00", 5)
+        << QByteArray("\x00\x01\x02\x03\x04", 5) << QByteArray("\x04\x03\x02\x01\x00", 5);
+}
+
+void TestImages::convertToPalette()
+{
+    QFETCH(QList<Bitmap::Color>, own);
+    QFETCH(QByteArray, top);
+    QFETCH(QByteArray, bottom);
+    QFETCH(QByteArray, convertedTop);
+    QFETCH(QByteArray, convertedBottom);
+
+    std::array<std::uint8_t, 1024> reference;
+    reference.fill(0xFF);
+    const std::uint8_t firstEntries[] = {0, 0, 10, 0, 0, 10, 0, 0, 200, 200, 200, 0, 0, 0, 10, 0};
+    std::copy(std::begin(firstEntries), std::end(firstEntries), reference.begin());
+    for (int i = 3; i < 1024; i += 4)
+        reference[size_t(i)] = 0;
+    // Rows are padded to 8 bytes, bottom row first.
+    const QByteArray pad(3, '\0');
+    const Bitmap picture = Bitmap::fromParts(5, 2, 8, {own.begin(), own.end()},
+                                             bottom + pad + top + pad);
+    QCOMPARE(picture.colorTable().size(), size_t(own.size())); // index 7 lies beyond it
+
+    const Bitmap converted = ::convertToPalette(picture, reference);
+
+    QCOMPARE(converted.width(), 5);
+    QCOMPARE(converted.height(), 2);
+    QCOMPARE(converted.bitsPerPixel(), 8);
+    QByteArray table;
+    for (const Bitmap::Color &c : converted.colorTable())
+        table.append(char(c.blue)).append(char(c.green)).append(char(c.red)).append(
+            char(c.reserved));
+    QCOMPARE(table, QByteArray(reinterpret_cast<const char *>(reference.data()), 1024));
+    for (int x = 0; x < 5; ++x) {
+        QCOMPARE(converted.pixelIndex(x, 0), std::uint32_t(std::uint8_t(convertedTop[x])));
+        QCOMPARE(converted.pixelIndex(x, 1), std::uint32_t(std::uint8_t(convertedBottom[x])));
+    }
+    // In the saved form: it loads back to the same bitmap.
+    QCOMPARE(*Bitmap::fromBytes(converted.toBytes()), converted);
+}
+
+// A converted picture is what the rules take without a question: the
+// reference palette, 8 bits, 32 x 32, in the 40-byte header form.
+void TestImages::convertedPicturePassesTheRules()
+{
+    std::vector<Bitmap::Color> reversed = DefaultPalette();
+    std::reverse(reversed.begin(), reversed.end());
+    QByteArray rows(32 * 32, '\0');
+    for (int i = 0; i < rows.size(); ++i)
+        rows[i] = char(i % 256);
+    const Bitmap foreign = Bitmap::fromParts(32, 32, 8, reversed, rows);
+    std::array<std::uint8_t, 1024> reference{};
+    const QByteArray shipped = defaultTable();
+    std::copy(shipped.begin(), shipped.end(), reference.begin());
+
+    const Bitmap converted = ::convertToPalette(foreign, reference);
+
+    Recorder recorder;
+    recorder.answer = PaletteAnswer::Refuse;
+    QTemporaryDir programDir;
+    writeFile(programDir.filePath("Hdwkpl.dat"), shipped);
+    QCOMPARE(AcceptBitmap(ParseBitmapHeader(converted.toBytes()), PictureRules, programDir.path(),
+                          recorder.prompts())
+                 .decision,
+             Acceptance::Accepted);
+    QCOMPARE(recorder.questions, 0);
+    // The same colours: the reversed table's index i is the reference's 255 - i.
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            QCOMPARE(converted.pixelRgb(x, y), foreign.pixelRgb(x, y));
 }
 
 void TestImages::referenceFile_data()
@@ -310,10 +468,11 @@ void TestImages::referenceFile()
     const BitmapHeader header = ParseBitmapHeader(picture.bytes());
 
     Recorder recorder;
-    recorder.answer = false;
+    recorder.answerYes(false);
     for (int i = 0; i < 2; ++i)
-        QCOMPARE(AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()),
-                 !asked);
+        QCOMPARE(
+            AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()).accepted(),
+            !asked);
     QCOMPARE(recorder.warnings, warned ? QList<int>({5, 5}) : QList<int>());
     QCOMPARE(recorder.questions, asked ? 2 : 0);
 }
@@ -324,15 +483,15 @@ void TestImages::referenceFileIsOpenedAfresh()
     const QString referencePath = programDir.filePath("Hdwkpl.dat");
     const BitmapHeader header = ParseBitmapHeader(Fixture().bytes());
     Recorder recorder;
-    recorder.answer = false;
+    recorder.answerYes(false);
 
     writeFile(referencePath, referenceTable());
-    QVERIFY(AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()));
+    QVERIFY(AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()).accepted());
     writeFile(referencePath, QByteArray(1024, '\x01'));
-    QVERIFY(!AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()));
+    QVERIFY(!AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()).accepted());
     QVERIFY(QFile::remove(referencePath));
     QVERIFY(QDir(programDir.path()).mkdir("Hdwkpl.dat")); // a folder cannot be read
-    QVERIFY(AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()));
+    QVERIFY(AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()).accepted());
     QCOMPARE(recorder.questions, 1);
     QCOMPARE(recorder.warnings, QList<int>{5});
 }
@@ -349,11 +508,12 @@ void TestImages::shippedPaletteAcceptsTheDefaultPicture()
 
     const QByteArray picture = DefaultPicture().toBytes();
     QCOMPARE(content, picture.mid(54, 1024));
+    QCOMPARE(content, defaultTable());
     Recorder recorder;
     QVERIFY(AcceptBitmap(ParseBitmapHeader(picture), PictureRules,
-                         QStringLiteral(HOARDWICK_PROGRAM_DIR), recorder.prompts()));
+                         QStringLiteral(HOARDWICK_PROGRAM_DIR), recorder.prompts()).accepted());
     QVERIFY(AcceptBitmap(ParseBitmapHeader(DefaultMask().toBytes()), MaskRules,
-                         QStringLiteral(HOARDWICK_PROGRAM_DIR), recorder.prompts()));
+                         QStringLiteral(HOARDWICK_PROGRAM_DIR), recorder.prompts()).accepted());
     QCOMPARE(recorder.warnings, QList<int>{});
     QCOMPARE(recorder.questions, 0);
 }
@@ -369,7 +529,7 @@ void TestImages::readHeaderFields_data()
 
     // Neighbouring fields hold distinct bytes so that a wrong offset or
     // width shows.
-    QByteArray full(1100, '\0');
+    QByteArray full(1300, '\0');
     for (int i = 0; i < full.size(); ++i)
         full[i] = char(i & 0xFF);
     QTest::newRow("fields at their offsets")
@@ -391,6 +551,20 @@ void TestImages::readHeaderFields_data()
     QTest::newRow("cut inside the compression")
         << full.left(32) << 0x11100F0Eu << qint32(0x15141312) << qint32(0x19181716)
         << quint16(0x1D1C) << 0x1F1Eu;
+
+    // The colour table is read at 14 + the header size.
+    for (quint32 size : {40u, 108u, 124u}) {
+        QByteArray sized = full;
+        putLE(sized, 14, size, 4);
+        QTest::addRow("%u-byte header", size) << sized << size << qint32(0x15141312)
+                                              << qint32(0x19181716) << quint16(0x1D1C)
+                                              << 0x21201F1Eu;
+    }
+    QByteArray small = full.left(200);
+    putLE(small, 14, 0, 4);
+    QTest::newRow("header size 0: the table overlaps the fields")
+        << small << 0u << qint32(0x15141312) << qint32(0x19181716) << quint16(0x1D1C)
+        << 0x21201F1Eu;
 }
 
 void TestImages::readHeaderFields()
@@ -412,7 +586,9 @@ void TestImages::readHeaderFields()
     QCOMPARE(header->BitsPerPixel, bitsPerPixel);
     QCOMPARE(header->Compression, compression);
 
-    QByteArray table = file.mid(54, 1024);
+    // Bytes beyond the file (or a table beyond it) count as zero.
+    const qint64 tableOffset = 14 + qint64(headerSize);
+    QByteArray table = tableOffset < file.size() ? file.mid(tableOffset, 1024) : QByteArray();
     table.append(QByteArray(1024 - table.size(), '\0'));
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(header->ColorTable.data()), 1024), table);
 }

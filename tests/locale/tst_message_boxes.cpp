@@ -15,6 +15,8 @@
 
 using Lines = QList<QByteArray>;
 
+Q_DECLARE_METATYPE(QuestionAnswer)
+
 namespace {
 
 Lines NumberedLines(const char *prefix, int count)
@@ -42,8 +44,12 @@ private slots:
     void questionAnswer_data();
     void questionAnswer();
     void realWarningBox();
+    void realInformationBox();
     void realQuestionBox_data();
     void realQuestionBox();
+    void threeWayQuestionRecorded();
+    void realThreeWayQuestionBox_data();
+    void realThreeWayQuestionBox();
 
 private:
     std::unique_ptr<QWidget> m_owner;
@@ -183,6 +189,22 @@ void TestMessageBoxes::realWarningBox()
     QVERIFY(!run->forced);
 }
 
+void TestMessageBoxes::realInformationBox()
+{
+    m_boxes.reset(); // the real boxes
+    const QString text = QStringLiteral("Save it, then press OK. <i>%1</i>");
+    const auto run = m_modals->onNext([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        verifyBox(box, m_owner.get(), QStringLiteral("caption 14"), text,
+                  QMessageBox::Information, QMessageBox::Ok);
+        if (box)
+            box->button(QMessageBox::Ok)->click();
+    });
+    ShowInformation(m_owner.get(), m_labels, text);
+    QVERIFY(run->ran);
+    QVERIFY(!run->forced);
+}
+
 void TestMessageBoxes::realQuestionBox_data()
 {
     QTest::addColumn<QMessageBox::StandardButton>("button");
@@ -205,6 +227,68 @@ void TestMessageBoxes::realQuestionBox()
             box->button(button)->click();
     });
     QCOMPARE(AskQuestion(m_owner.get(), m_labels, text), result);
+    QVERIFY(run->ran);
+    QVERIFY(!run->forced);
+}
+
+void TestMessageBoxes::threeWayQuestionRecorded()
+{
+    m_boxes->answerQuestionsWith({QuestionAnswer::Third});
+    QCOMPARE(AskThreeWayQuestion(m_owner.get(), m_labels, QStringLiteral("Which?"),
+                                 QStringLiteral("Convert")),
+             QuestionAnswer::Third);
+    QCOMPARE(m_boxes->shown().size(), 1);
+    const MessageRecorder::Shown &shown = m_boxes->shown().first();
+    QCOMPARE(shown.kind, MessageRecorder::Kind::Question);
+    QCOMPARE(shown.owner, m_owner.get());
+    QCOMPARE(shown.caption, QStringLiteral("caption 14"));
+    QCOMPARE(shown.text, QStringLiteral("Which?"));
+    QCOMPARE(shown.thirdButton, QStringLiteral("Convert"));
+}
+
+void TestMessageBoxes::realThreeWayQuestionBox_data()
+{
+    QTest::addColumn<QString>("press"); // a button's text, "Escape" or "close"
+    QTest::addColumn<QuestionAnswer>("answer");
+    QTest::newRow("Yes") << "&Yes" << QuestionAnswer::Yes;
+    QTest::newRow("No") << "&No" << QuestionAnswer::No;
+    QTest::newRow("the third button") << "Convert & keep 100%" << QuestionAnswer::Third;
+    QTest::newRow("Escape") << "Escape" << QuestionAnswer::No;
+    QTest::newRow("closed") << "close" << QuestionAnswer::No;
+}
+
+// Yes and No as in the two-button box, the third button with its text as
+// given; only a button pressed is an answer of its own, anything else is No.
+void TestMessageBoxes::realThreeWayQuestionBox()
+{
+    QFETCH(QString, press);
+    QFETCH(QuestionAnswer, answer);
+    m_boxes.reset(); // the real boxes
+    const QString text = QStringLiteral("Which palette? <b>%1</b>");
+    const QString third = QStringLiteral("Convert & keep 100%");
+    const auto run = m_modals->onNext([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        verifyBox(box, m_owner.get(), QStringLiteral("caption 14"), text, QMessageBox::Question,
+                  QMessageBox::Yes | QMessageBox::No);
+        if (!box)
+            return;
+        QStringList texts;
+        for (QAbstractButton *button : box->buttons())
+            texts << button->text();
+        texts.sort();
+        QCOMPARE(texts, QStringList({"&No", "&Yes", third}));
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
+        if (press == QLatin1String("Escape")) {
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else if (press == QLatin1String("close")) {
+            box->close();
+        } else {
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == press)
+                    button->click();
+        }
+    });
+    QCOMPARE(AskThreeWayQuestion(m_owner.get(), m_labels, text, third), answer);
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
 }

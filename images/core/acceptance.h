@@ -1,0 +1,19 @@
+#pragma once
+
+#include "bitmap_header.h"
+
+#include <array>
+#include <cstdint>
+
+// What AcceptBitmap decided about a bitmap file: refused, accepted as it
+// is, or accepted once converted to the reference palette, whose colour
+// table (the one the file was compared with) comes with the decision.
+struct Acceptance
+{
+    enum Decision { Refused, Accepted, ConvertToReference };
+
+    Decision decision = Refused;
+    std::array<std::uint8_t, BitmapHeader::ColorTableSize> referenceTable{};
+
+    bool accepted() const { return decision != Refused; }
+};

@@ -1,0 +1,57 @@
+#include "convert_to_palette.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int TableEntries = BitmapHeader::ColorTableSize / 4;
+
+int squaredDistance(const Bitmap::Color &a, std::uint32_t rgb)
+{
+    const int dr = int(a.red) - int((rgb >> 16) & 0xFF);
+    const int dg = int(a.green) - int((rgb >> 8) & 0xFF);
+    const int db = int(a.blue) - int(rgb & 0xFF);
+    return dr * dr + dg * dg + db * db;
+}
+
+int nearestIndex(const std::vector<Bitmap::Color> &colors, std::uint32_t rgb)
+{
+    int best = 0;
+    int bestDistance = squaredDistance(colors[0], rgb);
+    for (int i = 1; i < int(colors.size()) && bestDistance > 0; ++i) {
+        const int distance = squaredDistance(colors[size_t(i)], rgb);
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+Bitmap convertToPalette(const Bitmap &picture,
+                        const std::array<std::uint8_t, BitmapHeader::ColorTableSize> &table)
+{
+    std::vector<Bitmap::Color> colors(TableEntries);
+    for (int i = 0; i < TableEntries; ++i)
+        colors[size_t(i)] = Bitmap::Color{table[size_t(4 * i)], table[size_t(4 * i + 1)],
+                                          table[size_t(4 * i + 2)], 0};
+
+    const int width = picture.width();
+    const int height = picture.height();
+    const int stride = (width + 3) / 4 * 4;
+    const bool indexed = picture.bitsPerPixel() <= 8;
+    QByteArray rows(qsizetype(stride) * height, '\0');
+    for (int y = 0; y < height; ++y) {
+        char *row = rows.data() + qsizetype(height - 1 - y) * stride; // bottom row first
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t rgb = picture.pixelRgb(x, y) & 0xFFFFFF;
+            const std::uint32_t own = picture.pixelIndex(x, y);
+            const bool kept = indexed && own < std::uint32_t(TableEntries)
+                              && squaredDistance(colors[own], rgb) == 0;
+            row[x] = char(kept ? int(own) : nearestIndex(colors, rgb));
+        }
+    }
+    return Bitmap::fromParts(width, height, 8, std::move(colors), std::move(rows));
+}
