@@ -87,7 +87,6 @@ public slots:
     void LanguageSetClick();
     void AboutClick();
 
-
 private:
     void SetUpLayout();
     void FitLabelHeights();
