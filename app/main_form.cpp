@@ -261,9 +261,19 @@ void TMainForm::Warn(int line)
     ShowWarning(this, m_editor->labelTexts(), m_editor->messageTexts().line(line));
 }
 
+// A name typed or a flag changed in the fields but not committed yet is
+// unsaved work too: the question covers it (Yes drops it with the rest).
+bool TMainForm::HasUncommittedFields() const
+{
+    const TARRAY *entry = m_editor->currentEntry();
+    return entry
+        && (ui->ShortName->text() != CodePage::decode(entry->Name)
+            || ui->TSCheck->isChecked() != (entry->Enabled != 0));
+}
+
 bool TMainForm::MayDropUnsavedChanges()
 {
-    if (!m_editor->isModified())
+    if (!m_editor->isModified() && !HasUncommittedFields())
         return true;
     // A language without the question keeps the old way: nothing is asked.
     const TextTable &messages = m_editor->messageTexts();

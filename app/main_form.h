@@ -105,6 +105,8 @@ private:
     void EntryChanged(int slot);
     // A warning box with MessageTexts line `line`.
     void Warn(int line);
+    // A name typed or a flag changed but not committed yet.
+    bool HasUncommittedFields() const;
     // True when nothing unsaved would be lost, or the user agreed to lose
     // it; asks only when the language has the question's line.
     bool MayDropUnsavedChanges();

@@ -85,7 +85,7 @@ QString TestUnsavedChanges::writePack(const QString &name, const PackDocument &d
 void TestUnsavedChanges::leavingAsksBeforeDroppingChanges_data()
 {
     QTest::addColumn<QString>("way");    // exit, ctrl+x, title bar, open
-    QTest::addColumn<QString>("change"); // none, name, memo, add
+    QTest::addColumn<QString>("change"); // none, name, memo, add; typed, flag (not committed)
     QTest::addColumn<bool>("yes");       // the answer, when asked
 
     for (const char *way : {"exit", "ctrl+x", "title bar", "open"}) {
@@ -96,6 +96,11 @@ void TestUnsavedChanges::leavingAsksBeforeDroppingChanges_data()
     QTest::addRow("ctrl+x in a memo after typing there, No") << "ctrl+x" << "memo" << false;
     QTest::addRow("title bar after Add, No") << "title bar" << "add" << false;
     QTest::addRow("open after Add, Yes") << "open" << "add" << true;
+    // A name typed without Enter, or a flag ticked but not left, is not in
+    // the document yet; leaving would still lose it.
+    QTest::addRow("ctrl+x in the name field while typing, No") << "ctrl+x" << "typed" << false;
+    QTest::addRow("ctrl+x in the name field while typing, Yes") << "ctrl+x" << "typed" << true;
+    QTest::addRow("title bar after ticking the flag, No") << "title bar" << "flag" << false;
 }
 
 // With changes the same question box asks first: Yes goes on as before, No
@@ -123,9 +128,16 @@ void TestUnsavedChanges::leavingAsksBeforeDroppingChanges()
         QTest::keyClicks(ui.Comments, QStringLiteral("more"));
     } else if (change == QLatin1String("add")) {
         form.AddTreasureClick();
+    } else if (change == QLatin1String("typed")) {
+        m_w->typeName(QStringLiteral("Ruby"));
+    } else if (change == QLatin1String("flag")) {
+        ui.TSCheck->setFocus();
+        QTest::keyClick(ui.TSCheck, Qt::Key_Space);
     }
+    const bool pending = change == QLatin1String("typed") || change == QLatin1String("flag");
     const bool changed = change != QLatin1String("none");
-    QCOMPARE(m_w->editor().isModified(), changed);
+    QCOMPARE(m_w->editor().isModified(), changed && !pending);
+    const bool flagShown = ui.TSCheck->isChecked();
     const QByteArray before = SerializePack(m_w->editor().document());
     const QString typedText = ui.ShortName->text();
     const QString memoText = ui.Comments->toPlainText();
@@ -158,8 +170,9 @@ void TestUnsavedChanges::leavingAsksBeforeDroppingChanges()
         return;
     // No: nothing changed, the changes are still there and still marked.
     QCOMPARE(SerializePack(m_w->editor().document()), before);
-    QVERIFY(m_w->editor().isModified());
+    QCOMPARE(m_w->editor().isModified(), !pending);
     QCOMPARE(ui.ShortName->text(), typedText);
+    QCOMPARE(ui.TSCheck->isChecked(), flagShown);
     QCOMPARE(ui.Comments->toPlainText(), memoText);
     QVERIFY(m_w->messages.warnings().isEmpty());
     QVERIFY(m_w->messages.errors().isEmpty());
