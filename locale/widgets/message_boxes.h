@@ -13,7 +13,8 @@ class TextTable;
 void ShowWarning(QWidget *owner, const TextTable &labels, const QString &text);
 
 // The question box: question icon, Yes and No, caption LabelTexts line 14.
-// Returns false when the answer is No (the caller abandons), true otherwise.
+// Returns true only for an explicit Yes; No, or a box closed in any other
+// way, returns false (the caller abandons).
 bool AskQuestion(QWidget *owner, const TextTable &labels, const QString &text);
 
 // Where the boxes go. The default presenter shows real QMessageBoxes; tests

@@ -39,5 +39,5 @@ void MessageRecorder::warning(QWidget *owner, const QString &caption, const QStr
 bool MessageRecorder::question(QWidget *owner, const QString &caption, const QString &text)
 {
     m_shown.append({Kind::Question, owner, caption, text});
-    return m_answers.isEmpty() ? true : m_answers.takeFirst();
+    return m_answers.isEmpty() ? false : m_answers.takeFirst();
 }

@@ -12,8 +12,8 @@
 // Stands in for every box the program shows the user while it lives: the
 // warning and question boxes and the standard error display. Records what
 // each would have shown and answers the questions from a queue; a question
-// with no answer queued is answered as a box closed without a button (the
-// command goes on). Restores the real boxes when it goes.
+// with no answer queued is answered as a box closed without a button, which
+// refuses. Restores the real boxes when it goes.
 class MessageRecorder : public MessagePresenter
 {
 public:
