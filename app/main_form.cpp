@@ -20,12 +20,21 @@
 #include "ui_main_form.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QScopedValueRollback>
 
 #include <algorithm>
 #include <iterator>
 #include <utility>
+
+namespace {
+
+// What Save As proposes for a pack not yet saved.
+const QString NewPackName = QStringLiteral("tzlxxx");
+
+} // namespace
 
 // The layout's resources live in a static library; make sure they link in.
 static void InitFormResources()
@@ -36,6 +45,7 @@ static void InitFormResources()
 TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TMainForm>())
+    , m_chosenSavePack(NewPackName)
 {
     try {
         SetUpLayout();
@@ -368,8 +378,11 @@ void TMainForm::OpenTFileClick()
 void TMainForm::OpenPackFile(const QString &path)
 {
     const PackStatus status = m_editor->openPack(path);
-    if (status.ok())
+    if (status.ok()) {
+        // Save As then starts beside the pack that is open.
+        m_chosenSavePack = QFileInfo(path).absoluteDir().filePath(NewPackName);
         return;
+    }
     if (status.messageLine() >= 0)
         Warn(status.messageLine());
     else

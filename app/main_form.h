@@ -104,9 +104,11 @@ private:
     TreasureListModel *m_model = nullptr;
     std::unique_ptr<FocusExitTracker> m_exitTracker;
     std::unique_ptr<ShortcutFilter> m_shortcutFilter;
-    // The full name last chosen in each file dialog, proposed the next time.
+    // The full name last chosen in each file dialog, proposed the next time;
+    // Save As proposes "tzlxxx" until a name is chosen in it, and in the
+    // folder of a pack once one is opened.
     QString m_chosenPack;
-    QString m_chosenSavePack = QStringLiteral("tzlxxx");
+    QString m_chosenSavePack;
     QString m_chosenPicture;
     bool m_showingMemos = false;  // memos being filled from the document
     bool m_selecting = false;     // a command sets the selection itself

@@ -957,34 +957,45 @@ void TestMainWindow::savingUnchangedPackIsByteExact()
     QCOMPARE(ReadFile(copy), ReadFile(original));
 }
 
+// Each dialog proposes the name last chosen in it. Save As proposes
+// "tzlxxx" (its dialog adds the suffix), in the folder of the pack opened
+// last once a pack has been opened, until a name is chosen in it again.
 void TestMainWindow::dialogsProposeTheLastChosenName()
 {
     TMainForm &form = openWindow();
     form.AddTreasureClick();
-    const QString first = m_work->filePath(QStringLiteral("tzlfirst.pac"));
-    m_w->files.answer(first);
-    form.SaveTFileClick();
-    m_w->files.answer(QString());
-    form.SaveTFileClick();
-    // Opening a pack does not change what Save As proposes.
-    m_w->files.answer(first);
-    form.OpenTFileClick();
-    m_w->files.answer(QString());
-    form.OpenTFileClick();
-    m_w->files.answer(QString());
-    form.SaveTFileClick();
+    QVERIFY(QDir(m_work->path()).mkdir(QStringLiteral("x")));
+    const QString opened = writePack(QStringLiteral("x/tzl01.pac"), threeEntryPack());
+    const QString saved = m_work->filePath(QStringLiteral("tzlsaved.pac"));
+    const QString missing = m_work->filePath(QStringLiteral("elsewhere/tzlnone.pac"));
 
-    const QList<QueuedFileChooser::Asked> &asked = m_w->files.asked();
-    QCOMPARE(m_w->files.askedKinds(),
-             (QList<FileKind>{FileKind::SavePack, FileKind::SavePack, FileKind::OpenPack,
-                              FileKind::OpenPack, FileKind::SavePack}));
-    // The first Save As proposes "tzlxxx" (its dialog adds the suffix).
-    QCOMPARE(asked.at(0).proposed, QStringLiteral("tzlxxx"));
-    QCOMPARE(asked.at(1).proposed, first);
-    QCOMPARE(asked.at(3).proposed, first);
-    QCOMPARE(asked.at(4).proposed, first);
-    for (const QueuedFileChooser::Asked &dialog : asked)
-        QCOMPARE(dialog.owner.data(), &form);
+    const struct
+    {
+        void (TMainForm::*command)();
+        QString answer; // empty: cancelled
+        QString proposed;
+    } steps[] = {
+        {&TMainForm::SaveTFileClick, QString(), QStringLiteral("tzlxxx")},
+        {&TMainForm::OpenTFileClick, opened, QString()},
+        {&TMainForm::OpenTFileClick, QString(), opened},
+        {&TMainForm::SaveTFileClick, QString(), m_work->filePath(QStringLiteral("x/tzlxxx"))},
+        // A save elsewhere: its name from then on.
+        {&TMainForm::SaveTFileClick, saved, m_work->filePath(QStringLiteral("x/tzlxxx"))},
+        {&TMainForm::SaveTFileClick, QString(), saved},
+        // An open that fails leaves Save As where it was.
+        {&TMainForm::OpenTFileClick, missing, opened},
+        {&TMainForm::SaveTFileClick, QString(), saved},
+    };
+    for (const auto &step : steps) {
+        m_w->files.answer(step.answer);
+        (form.*step.command)();
+        QCOMPARE(m_w->files.asked().last().proposed, step.proposed);
+        QCOMPARE(m_w->files.asked().last().owner.data(), &form);
+    }
+    QCOMPARE(m_w->files.asked().size(), int(std::size(steps)));
+    QVERIFY(QFile::exists(saved));
+    QCOMPARE(m_w->messages.warnings(),
+             QStringList{editor().messageTexts().line(MessageLine::CannotOpen)});
 }
 
 void TestMainWindow::saveThroughTypedNameAddsSuffixAndReportsUnwritableFile()
