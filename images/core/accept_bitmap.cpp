@@ -1,7 +1,7 @@
 #include "accept_bitmap.h"
 
+#include "language_file_path.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -17,7 +17,7 @@ constexpr std::int32_t RequiredSide = 32;
 bool AcceptPalette(const BitmapHeader &header, const QString &programDir,
                    const AcceptPrompts &prompts)
 {
-    const QString path = QDir(programDir).filePath(QString::fromLatin1(ReferencePaletteFileName));
+    const QString path = ReferencePalettePath(programDir);
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         prompts.warn(MessageLine::NoPaletteFile);
@@ -36,6 +36,11 @@ bool AcceptPalette(const BitmapHeader &header, const QString &programDir,
 }
 
 } // namespace
+
+QString ReferencePalettePath(const QString &programDir)
+{
+    return ProgramFilePath(programDir, QString::fromLatin1(ReferencePaletteFileName));
+}
 
 bool AcceptBitmap(const BitmapHeader &header, BitmapRules rules, const QString &programDir,
                   const AcceptPrompts &prompts)

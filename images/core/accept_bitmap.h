@@ -29,6 +29,8 @@ struct AcceptPrompts
 // Name of the reference palette file in the program's folder; its first
 // 1024 bytes are the colour table a picture is compared with.
 inline constexpr char ReferencePaletteFileName[] = "Hdwkpl.dat";
+// Its path, built as the language files' paths are.
+QString ReferencePalettePath(const QString &programDir);
 
 // Judges a header: the checks in order, the first failing one shows its
 // warning and refuses. For pictures the colour table is compared byte for

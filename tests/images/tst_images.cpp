@@ -110,6 +110,7 @@ private slots:
     void referenceFile_data();
     void referenceFile();
     void referenceFileIsOpenedAfresh();
+    void referenceFileOfProgramAtTheRoot();
     void shippedPaletteAcceptsTheDefaultPicture();
     void readHeaderFields_data();
     void readHeaderFields();
@@ -334,6 +335,28 @@ void TestImages::referenceFileIsOpenedAfresh()
     QVERIFY(AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()));
     QCOMPARE(recorder.questions, 1);
     QCOMPARE(recorder.warnings, QList<int>{5});
+}
+
+// A program at the root has an empty ProgramDir: the palette is looked up
+// at the root, as the language files are, never in the current folder.
+void TestImages::referenceFileOfProgramAtTheRoot()
+{
+    QCOMPARE(ReferencePalettePath(QString()), QDir::toNativeSeparators(QStringLiteral("/Hdwkpl.dat")));
+    QCOMPARE(ReferencePalettePath(QStringLiteral("/opt/hw")),
+             QDir::toNativeSeparators(QStringLiteral("/opt/hw/Hdwkpl.dat")));
+    if (QFileInfo::exists(QStringLiteral("/Hdwkpl.dat")))
+        QSKIP("this machine has a Hdwkpl.dat at the root");
+
+    QTemporaryDir current;
+    writeFile(current.filePath("Hdwkpl.dat"), referenceTable());
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(current.path()));
+    Recorder recorder;
+    const bool accepted =
+        AcceptBitmap(ParseBitmapHeader(Fixture().bytes()), PictureRules, QString(), recorder.prompts());
+    QVERIFY(QDir::setCurrent(before));
+    QVERIFY(accepted);
+    QCOMPARE(recorder.warnings, QList<int>{MessageLine::NoPaletteFile});
 }
 
 // The build writes Hdwkpl.dat beside the program from the default palette,
