@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -141,6 +142,9 @@ private slots:
     void languageSwitchChangesCaptions();
     void languageCloseBoxRewritesAndReloads();
     void languageMissingListFile();
+    void languageListKeepsOneLineSelected_data();
+    void languageListKeepsOneLineSelected();
+    void languageListOfManyLinesScrollsOnlyDown();
     void languageFailuresAfterDialog_data();
     void languageFailuresAfterDialog();
 
@@ -571,6 +575,90 @@ void TestDialogs::languageMissingListFile()
     QCOMPARE(m_w->messages.errors().size(), 2);
     QCOMPARE(m_w->editor().langCode(), QStringLiteral("en"));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
+}
+
+// How a user tries to leave the list without a selected line.
+enum class Unselect { ClickBelowTheLines, CtrlClickOnTheLine, CtrlSpace };
+Q_DECLARE_METATYPE(Unselect)
+
+void TestDialogs::languageListKeepsOneLineSelected_data()
+{
+    QTest::addColumn<Unselect>("how");
+    QTest::addRow("click below the lines") << Unselect::ClickBelowTheLines;
+    QTest::addRow("Ctrl+click on the selected line") << Unselect::CtrlClickOnTheLine;
+    QTest::addRow("Ctrl+Space") << Unselect::CtrlSpace;
+}
+
+// While the list has lines one of them stays selected, so OK always has a
+// language to take.
+void TestDialogs::languageListKeepsOneLineSelected()
+{
+    QFETCH(Unselect, how);
+    openWindow();
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        LanguageDialog d(modal);
+        QVERIFY(d.complete);
+        QListWidget *list = d.LangList;
+        QCOMPARE(list->count(), 2);
+        const QPoint second = list->visualItemRect(list->item(1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+        QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(1)});
+        switch (how) {
+        case Unselect::ClickBelowTheLines: {
+            const QPoint below(second.x(), list->viewport()->height() - 2);
+            QVERIFY(!list->itemAt(below));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
+            break;
+        }
+        case Unselect::CtrlClickOnTheLine:
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, second);
+            break;
+        case Unselect::CtrlSpace:
+            QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+            break;
+        }
+        QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(1)});
+        QTest::mouseClick(d.OkBtn, Qt::LeftButton);
+    });
+    m_w->ui.LanguageSet->trigger();
+    QVERIFY(run->ran && !run->forced);
+    QCOMPARE(m_w->messages.errors(), QStringList());
+    QCOMPARE(m_w->editor().langCode(), QStringLiteral("ja"));
+}
+
+// More lines than the list shows: a vertical scroll bar, and no horizontal
+// one for lines that fit beside it.
+void TestDialogs::languageListOfManyLinesScrollsOnlyDown()
+{
+    Lines lines;
+    for (int n = 0; n < 10; ++n)
+        lines.append("Language " + QByteArray::number(n) + " en");
+    openWindow(makeProgramDir(lines));
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        LanguageDialog d(modal);
+        QVERIFY(d.complete);
+        QListWidget *list = d.LangList;
+        QCOMPARE(list->count(), 10);
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        // Each line is 13 pixels high and spans the list beside the bar.
+        for (int row = 0; row < list->count(); ++row) {
+            const QRect line = list->visualItemRect(list->item(row));
+            QCOMPARE(line.height(), 13);
+            QCOMPARE(line.width(), list->viewport()->width());
+        }
+        // The line under the cursor is the one clicked.
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(list->currentRow(), 9);
+        const QRect last = list->visualItemRect(list->item(9));
+        QVERIFY(list->viewport()->rect().contains(last));
+        QCOMPARE(list->itemAt(last.center()), list->item(9));
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        QTest::mouseClick(d.OkBtn, Qt::LeftButton);
+    });
+    m_w->ui.LanguageSet->trigger();
+    QVERIFY(run->ran && !run->forced);
 }
 
 void TestDialogs::languageFailuresAfterDialog_data()
