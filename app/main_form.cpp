@@ -183,6 +183,9 @@ void TMainForm::DetachHandlers()
 void TMainForm::ApplyLanguage()
 {
     m_editor->loadLanguageTables();
+    // Qt's own texts (message box buttons, file dialogs) follow; a language
+    // Qt has no translation for shows them in English.
+    m_qtTranslation.use(m_editor->langCode());
     const TextTable &menus = m_editor->menuTexts();
     const TextTable &labels = m_editor->labelTexts();
     const QByteArray face = labels.lineBytes(LabelLine::FaceName);

@@ -3,6 +3,7 @@
 #include "file_chooser.h"
 #include "pack_document.h"
 #include "program_directory.h"
+#include "qt_translation.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -44,9 +45,10 @@ public:
     const PackEditor &editor() const { return *m_editor; }
     const TreasureListModel &treasureListModel() const { return *m_model; }
 
-    // Loads the three tables and captions the window. A file that cannot be
-    // loaded raises before anything is applied; a missing line raises at
-    // its lookup, and what was set before it stays set.
+    // Loads the three tables, puts Qt's own texts in the same language and
+    // captions the window. A file that cannot be loaded raises before
+    // anything is applied; a missing line raises at its lookup, and what
+    // was set before it stays set.
     void ApplyLanguage();
 
     // File > Open after its dialog: reads the pack at path and shows it, or
@@ -104,6 +106,7 @@ private:
     TreasureListModel *m_model = nullptr;
     std::unique_ptr<FocusExitTracker> m_exitTracker;
     std::unique_ptr<ShortcutFilter> m_shortcutFilter;
+    QtTranslation m_qtTranslation;
     // The full name last chosen in each file dialog, proposed the next time;
     // Save As proposes "tzlxxx" until a name is chosen in it, and in the
     // folder of a pack once one is opened.

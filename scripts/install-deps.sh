@@ -1,12 +1,13 @@
 #!/bin/sh
 # Installs the Debian packages that building, running and testing Hoardwick
-# need, the fonts its language files name among them. Does nothing when all
+# need, the fonts its language files name and Qt's own translations among
+# them. Does nothing when all
 # of them are present already. Extra packages may be given as arguments.
 set -eu
 
 PACKAGES="g++ make cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
-libgl-dev libxkbcommon-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra
-fonts-noto-cjk xvfb xauth $*"
+qt6-translations-l10n libgl-dev libxkbcommon-dev libbenchmark-dev
+fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk xvfb xauth $*"
 
 missing=""
 for p in $PACKAGES; do

@@ -14,6 +14,7 @@
 #include "test_window.h"
 #include "text_table.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -140,6 +141,7 @@ private slots:
     void languageLineRules_data();
     void languageLineRules();
     void languageSwitchChangesCaptions();
+    void qtOwnTextsFollowTheLanguage();
     void languageCloseBoxRewritesAndReloads();
     void languageMissingListFile();
     void languageListKeepsOneLineSelected_data();
@@ -519,6 +521,45 @@ void TestDialogs::languageSwitchChangesCaptions()
     QCOMPARE(m_w->ui.File1->title(), QStringLiteral("&File"));
     QCOMPARE(m_w->ui.TListLabel->font().family(), QStringLiteral("DejaVu Sans Condensed"));
     QCOMPARE(m_w->messages.errors(), QStringList());
+}
+
+// Qt's own texts (the boxes' buttons, the file dialogs) come in the
+// language chosen, or in English when Qt has no translation for it.
+void TestDialogs::qtOwnTextsFollowTheLanguage()
+{
+    addLanguage(QStringLiteral("tt"), "Hoardwick tt");
+    SettingsStore::WriteString(QStringLiteral("LANG"), QStringLiteral("ja"));
+    openWindow(makeProgramDir({"English en", "\x93\xFA\x96\x7B\x8C\xEA ja", "Test tt"}));
+    const auto yesButton = [] {
+        const QDialogButtonBox box(QDialogButtonBox::Yes);
+        return box.button(QDialogButtonBox::Yes)->text();
+    };
+    const auto yesText = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
+    // Japanese from the start.
+    QCOMPARE(yesText(), QStringLiteral(u"はい(&Y)"));
+
+    for (const int row : {2, 1, 0}) {
+        const auto run = m_w->modals.onNext([&](QWidget *modal) {
+            LanguageDialog d(modal);
+            QVERIFY(d.complete);
+            d.LangList->setCurrentRow(row);
+            QTest::mouseClick(d.OkBtn, Qt::LeftButton);
+        });
+        m_w->ui.LanguageSet->trigger();
+        QVERIFY(run->ran && !run->forced);
+        QCOMPARE(m_w->messages.errors(), QStringList());
+        if (row == 1) {
+            QCOMPARE(m_w->editor().langCode(), QStringLiteral("ja"));
+            QCOMPARE(yesText(), QStringLiteral(u"はい(&Y)"));
+            QCOMPARE(yesButton(), QStringLiteral(u"はい(&Y)"));
+            QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"),
+                     QStringLiteral(u"アドレス:"));
+        } else {
+            QCOMPARE(yesText(), QStringLiteral("&Yes"));
+            QCOMPARE(yesButton(), QStringLiteral("&Yes"));
+        }
+    }
+    QCOMPARE(m_w->editor().langCode(), QStringLiteral("en"));
 }
 
 void TestDialogs::languageCloseBoxRewritesAndReloads()
