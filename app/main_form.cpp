@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -80,9 +81,17 @@ void TMainForm::SetUpLayout()
     windowPalette.setColor(QPalette::Window, windowPalette.color(QPalette::Button));
     setPalette(windowPalette);
 
+    // The menu bar shows its items in the font of the drop-down menus (the
+    // platform's menu font), not in the window's 12-pixel face. Every part
+    // of it is marked as set, or the bar would still follow the window's.
+    QFont menuFont = ui->File1->font();
+    menuFont.setResolveMask(QFont::AllPropertiesResolved);
+    menuBar()->setFont(menuFont);
+
     // The controls sit at fixed places in a client area of the layout's
-    // height below the menu bar, whatever height the menu bar has here.
-    resize(width(), property("clientHeight").toInt() + menuBar()->sizeHint().height());
+    // height below the menu bar, whatever height the menu bar has here;
+    // ApplyLanguage keeps that height as its captions change the bar.
+    SetClientHeight(property("clientHeight").toInt());
 
     ui->TreasureList->setItemDelegate(new TreasureListDelegate(ui->TreasureList));
     ui->ImageBase->setBitmap(DefaultPicture());
@@ -182,6 +191,10 @@ void TMainForm::DetachHandlers()
 
 void TMainForm::ApplyLanguage()
 {
+    // However far the language gets, the client area keeps its height.
+    const int clientHeight = height() - MenuBarHeight();
+    const auto keepClientHeight = qScopeGuard([&] { SetClientHeight(clientHeight); });
+
     m_editor->loadLanguageTables();
     // Qt's own texts (message box buttons, file dialogs) follow; a language
     // Qt has no translation for shows them in English.
@@ -224,6 +237,17 @@ void TMainForm::ApplyLanguage()
         SetFaceName(field, face);
 
     FitLabelHeights();
+}
+
+int TMainForm::MenuBarHeight() const
+{
+    const int height = menuBar()->heightForWidth(width());
+    return height > 0 ? height : menuBar()->sizeHint().height();
+}
+
+void TMainForm::SetClientHeight(int clientHeight)
+{
+    resize(width(), clientHeight + MenuBarHeight());
 }
 
 // The labels are 12 pixels high, the cell height of the face the layout was

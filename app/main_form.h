@@ -82,6 +82,10 @@ public slots:
 private:
     void SetUpLayout();
     void FitLabelHeights();
+    // The menu bar's height at the window's width, and the window's height
+    // for a client area of clientHeight below it.
+    int MenuBarHeight() const;
+    void SetClientHeight(int clientHeight);
     void ConnectHandlers();
     void DetachHandlers();
     void ShowTreasureListPopup(const QPoint &pos);

@@ -1,13 +1,13 @@
 #!/bin/sh
 # Installs the Debian packages that building, running and testing Hoardwick
 # need, the fonts its language files name and Qt's own translations among
-# them. Does nothing when all
-# of them are present already. Extra packages may be given as arguments.
+# them. Does nothing when all of them are present already. Extra packages
+# may be given as arguments.
 set -eu
 
 PACKAGES="g++ make cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
 qt6-translations-l10n libgl-dev libxkbcommon-dev libbenchmark-dev
-fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk xvfb xauth $*"
+fonts-dejavu-core fonts-dejavu-extra fonts-ipafont-gothic xvfb xauth $*"
 
 missing=""
 for p in $PACKAGES; do

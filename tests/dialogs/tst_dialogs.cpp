@@ -499,7 +499,7 @@ void TestDialogs::languageSwitchChangesCaptions()
     QCOMPARE(m_w->ui.TSCheck->text(), QStringLiteral(u"有効"));
     QCOMPARE(m_w->ui.File1->title(), QStringLiteral(u"ファイル(&F)"));
     QCOMPARE(m_w->ui.About->text(), QStringLiteral(u"バージョン情報(&A)"));
-    QCOMPARE(m_w->ui.TListLabel->font().family(), QStringLiteral("Noto Sans CJK JP"));
+    QCOMPARE(m_w->ui.TListLabel->font().family(), QStringLiteral("IPAPGothic"));
 
     // The dialog keeps its own caption, button and font in every language;
     // OK at once goes back to the first line, English.
