@@ -1,6 +1,7 @@
 #include "file_chooser.h"
 
-#include <QDir>
+#include "program_file_filter.h"
+
 #include <QFileDialog>
 
 namespace {
@@ -27,13 +28,9 @@ void SetUpDialog(QFileDialog &dialog, FileKind kind)
         dialog.setDefaultSuffix(QStringLiteral("bmp"));
         break;
     case FileKind::PaintProgram:
-#ifdef Q_OS_WIN
-        dialog.setNameFilter(QStringLiteral("*.exe"));
-#else
-        // Programs carry no extension here: list the files one may run, and
-        // the folders to move through.
-        dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
-#endif
+        // Programs need not carry an extension: list the files one may run,
+        // and the folders to move through.
+        dialog.setProxyModel(new ProgramFileFilter(&dialog));
         break;
     }
 }

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -157,6 +158,7 @@ private slots:
 
     void realFileDialogs_data();
     void realFileDialogs();
+    void paintProgramDialogListsFoldersAndPrograms();
 
 private:
     void openWindow(const QString &programDir = ShippedProgramDir());
@@ -913,8 +915,6 @@ void TestDialogs::realFileDialogs()
         QCOMPARE(dialog->testOption(QFileDialog::DontConfirmOverwrite), saves);
         if (!filters.isEmpty())
             QCOMPARE(dialog->nameFilters(), filters);
-        else
-            QVERIFY(dialog->filter().testFlag(QDir::Executable));
         QCOMPARE(dialog->defaultSuffix(), suffix);
         if (!shownName.isEmpty())
             QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), shownName);
@@ -936,6 +936,52 @@ void TestDialogs::realFileDialogs()
     QVERIFY(!run->forced);
     QCOMPARE(result, chosen.isEmpty() ? QString() : folder.filePath(chosen));
     QVERIFY(shown.isNull());
+}
+
+// Browse in the image editor dialog lists the folders to move through and
+// the files one may run, and no other file.
+void TestDialogs::paintProgramDialogListsFoldersAndPrograms()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the permission to run a file is a POSIX file mode here");
+#endif
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QFileDevice::Permissions readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    for (const char *name : {"painter", "notes.txt"}) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+        file.close();
+        QVERIFY(file.setPermissions(readWrite));
+    }
+    QVERIFY(QFile::setPermissions(folder.filePath(QStringLiteral("painter")),
+                                  readWrite | QFileDevice::ExeOwner));
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+    QWidget owner;
+    owner.show();
+    const RealFileDialogs real;
+
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        dialog->setDirectory(folder.path());
+        auto *view = dialog->findChild<QListView *>(QStringLiteral("listView"));
+        QVERIFY(view);
+        const auto listed = [view] {
+            QStringList names;
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row)
+                names.append(view->model()->index(row, 0, root).data().toString());
+            names.sort();
+            return names;
+        };
+        // The folder is read in the background.
+        QTRY_COMPARE(listed(), (QStringList{QStringLiteral("painter"), QStringLiteral("sub")}));
+        dialog->reject();
+    });
+    QCOMPARE(ChooseFile(&owner, FileKind::PaintProgram, QString()), QString());
+    QVERIFY(run->ran && !run->forced);
 }
 
 int main(int argc, char *argv[])
