@@ -2,6 +2,8 @@
 
 #include "program_file_filter.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
 
 namespace {
@@ -35,6 +37,21 @@ void SetUpDialog(QFileDialog &dialog, FileKind kind)
     }
 }
 
+// Qt's file dialog leaves its name field's completion list open when it is
+// taken with Enter while the list shows: the list would keep the keyboard
+// and the mouse until the dialog is destroyed, and for good if the dialog
+// were kept. It is hidden as soon as the dialog ends.
+void HideCompletionsWhenDone(QFileDialog &dialog)
+{
+    QObject::connect(&dialog, &QDialog::finished, &dialog, [&dialog] {
+        const QList<QCompleter *> completers = dialog.findChildren<QCompleter *>();
+        for (QCompleter *completer : completers) {
+            if (completer->popup())
+                completer->popup()->hide();
+        }
+    });
+}
+
 // The real dialogs, one per showing: a dialog kept between showings keeps
 // its name field's completion popup, which then outlives the dialog.
 class DialogChooser : public FileChooser
@@ -44,6 +61,7 @@ public:
     {
         QFileDialog dialog(owner);
         SetUpDialog(dialog, kind);
+        HideCompletionsWhenDone(dialog);
         if (!proposed.isEmpty())
             dialog.selectFile(proposed);
         if (dialog.exec() != QDialog::Accepted)

@@ -2,11 +2,13 @@
 // file dialogs, each shown from the main window's commands (or, for the
 // file dialogs, through the program's one way of showing them).
 #include "code_page.h"
+#include "default_images.h"
 #include "file_chooser.h"
 #include "hoardwick_application.h"
 #include "language_file_path.h"
 #include "main_form.h"
 #include "pack_editor.h"
+#include "pack_io.h"
 #include "settings_store.h"
 #include "t_about_box.h"
 #include "t_ed_set_dlg.h"
@@ -14,6 +16,7 @@
 #include "test_window.h"
 #include "text_table.h"
 
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -31,6 +34,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 using Lines = QList<QByteArray>;
 
@@ -159,6 +163,8 @@ private slots:
     void realFileDialogs_data();
     void realFileDialogs();
     void paintProgramDialogListsFoldersAndPrograms();
+    void fileDialogsLeaveNoPopupBehind_data();
+    void fileDialogsLeaveNoPopupBehind();
 
 private:
     void openWindow(const QString &programDir = ShippedProgramDir());
@@ -982,6 +988,109 @@ void TestDialogs::paintProgramDialogListsFoldersAndPrograms()
     });
     QCOMPARE(ChooseFile(&owner, FileKind::PaintProgram, QString()), QString());
     QVERIFY(run->ran && !run->forced);
+}
+
+// Popup windows still shown: the completion list of a file dialog's name
+// field among them.
+QStringList ShownPopups()
+{
+    QStringList shown;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowType() == Qt::Popup)
+            shown.append(QString::fromLatin1(window->metaObject()->className()));
+    }
+    if (QApplication::activePopupWidget())
+        shown.append(QStringLiteral("active popup"));
+    return shown;
+}
+
+void TestDialogs::fileDialogsLeaveNoPopupBehind_data()
+{
+    QTest::addColumn<FileKind>("kind");
+    QTest::addColumn<QString>("typed"); // the name of a file in the folder
+    QTest::addRow("Open") << FileKind::OpenPack << QStringLiteral("tzl01.pac");
+    QTest::addRow("Save As over a file") << FileKind::SavePack << QStringLiteral("tzl01.pac");
+    QTest::addRow("Load from bitmap file") << FileKind::OpenPicture << QStringLiteral("red.bmp");
+    QTest::addRow("Browse for the paint program") << FileKind::PaintProgram
+                                                  << QStringLiteral("painter");
+}
+
+// A name typed into a real file dialog opens its completion list; the
+// dialog taken with Enter leaves no popup behind, and the next shortcut
+// reaches the window.
+void TestDialogs::fileDialogsLeaveNoPopupBehind()
+{
+    QFETCH(FileKind, kind);
+    QFETCH(QString, typed);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    PackDocument pack;
+    pack.appendEntry(TARRAY::NewEntry());
+    for (const auto &[name, bytes] : {std::pair{"tzl01.pac", SerializePack(pack)},
+                                      std::pair{"red.bmp", DefaultPicture().toBytes()},
+                                      std::pair{"painter", QByteArray("#!/bin/sh\n")}}) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+    }
+    openWindow();
+    TMainForm &form = m_w->form();
+    form.AddTreasureClick();
+
+    QStringList popupsInDialog;
+    const auto typeAndEnter = [&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        dialog->setDirectory(folder.path());
+        auto *view = dialog->findChild<QListView *>(QStringLiteral("listView"));
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(view && name && name->completer());
+        // The folder is read in the background; its names complete.
+        QTRY_VERIFY(view->model()->rowCount(view->rootIndex()) > 0);
+        name->setFocus();
+        name->clear();
+        QTest::keyClicks(name, typed);
+        QVERIFY(name->completer()->popup()->isVisible());
+        QTest::keyClick(name, Qt::Key_Return);
+        // The dialog has ended: nothing of it may hold the input any more.
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(ShownPopups(), QStringList());
+    };
+    {
+        const RealFileDialogs real;
+        if (kind == FileKind::PaintProgram) {
+            const auto run = m_w->modals.onNext([&](QWidget *modal) {
+                EditorDialog d(modal);
+                QVERIFY(d.complete);
+                QTest::mouseClick(d.OpnBtn, Qt::LeftButton);
+                popupsInDialog = ShownPopups();
+                QCOMPARE(d.Editor->text(), QDir::toNativeSeparators(folder.filePath(typed)));
+                QTest::mouseClick(d.CancelBtn, Qt::LeftButton);
+            });
+            const auto browse = m_w->modals.onNext(typeAndEnter);
+            form.ImageEditorClick();
+            QVERIFY(run->ran && !run->forced);
+            QVERIFY(browse->ran && !browse->forced);
+        } else {
+            const auto run = m_w->modals.onNext(typeAndEnter);
+            if (kind == FileKind::OpenPack)
+                QTest::keyClick(form.windowHandle(), Qt::Key_O, Qt::ControlModifier);
+            else if (kind == FileKind::SavePack)
+                QTest::keyClick(form.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+            else
+                m_w->ui.OpenBMP->trigger();
+            QVERIFY(run->ran && !run->forced);
+        }
+    }
+    QCOMPARE(popupsInDialog, QStringList());
+    QCOMPARE(ShownPopups(), QStringList());
+    QCOMPARE(m_w->messages.shown().size(), 0);
+
+    // Ctrl+A, as the window system delivers it, reaches the window.
+    QTest::keyClick(form.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(m_w->files.askedKinds(), QList<FileKind>{FileKind::SavePack});
 }
 
 int main(int argc, char *argv[])
