@@ -3,6 +3,7 @@
 #include "default_images.h"
 #include "accept_bitmap.h"
 #include "bitmap_header.h"
+#include "bitmap_judgement.h"
 #include "image_file_error.h"
 #include "temp_bitmap_file.h"
 
@@ -263,6 +264,13 @@ void TestImages::judge()
              accepted);
     QCOMPARE(recorder.warnings, warnings);
     QCOMPARE(recorder.questions, questions);
+    // The judgement alone finds what the boxes said, and says nothing.
+    QList<int> said = warnings;
+    if (questions > 0)
+        said.append(MessageLine::PaletteQuestion);
+    const QList<MessageLine::Line> found =
+        JudgeBitmap(*header, BitmapRules(rules), programDir.path()).findings();
+    QCOMPARE(QList<int>(found.cbegin(), found.cend()), said);
     // A judgement only reads.
     QFile again(bitmapPath);
     QVERIFY(again.open(QIODevice::ReadOnly));
@@ -316,6 +324,10 @@ void TestImages::referenceFile()
                  !asked);
     QCOMPARE(recorder.warnings, warned ? QList<int>({5, 5}) : QList<int>());
     QCOMPARE(recorder.questions, asked ? 2 : 0);
+    const BitmapJudgement judgement = JudgeBitmap(header, PictureRules, programDir.path());
+    QCOMPARE(judgement.palette, warned  ? BitmapJudgement::Palette::NoReference
+                                : asked ? BitmapJudgement::Palette::Differs
+                                        : BitmapJudgement::Palette::Same);
 }
 
 void TestImages::referenceFileIsOpenedAfresh()
