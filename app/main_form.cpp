@@ -9,6 +9,7 @@
 #include "message_line.h"
 #include "pack_editor.h"
 #include "picture_box.h"
+#include "picture_preview.h"
 #include "settings_store.h"
 #include "shortcut_filter.h"
 #include "t_about_box.h"
@@ -261,12 +262,12 @@ void TMainForm::FitLabelHeights()
         label->resize(label->width(), std::clamp(label->fontMetrics().height(), 12, 16));
 }
 
-QString TMainForm::RunFileDialog(FileKind kind)
+QString TMainForm::RunFileDialog(FileKind kind, const FileDialogOptions &options)
 {
     QString &chosen = kind == FileKind::OpenPack   ? m_chosenPack
                       : kind == FileKind::SavePack ? m_chosenSavePack
                                                    : m_chosenPicture;
-    const QString path = ChooseFile(this, kind, chosen);
+    const QString path = ChooseFile(this, kind, chosen, options);
     if (!path.isEmpty())
         chosen = path;
     return path;
@@ -468,7 +469,14 @@ void TMainForm::OpenBMPClick()
 {
     if (!m_editor->currentEntry())
         return;
-    const QString path = RunFileDialog(FileKind::OpenPicture);
+    // The dialog previews each bitmap as the rules of the pressed box will
+    // judge it.
+    FileDialogOptions options;
+    options.makePreview = [this] {
+        return new PicturePreview(m_editor->programDir(), m_editor->messageTexts(),
+                                  RulesForImageTag(m_editor->imageTag()));
+    };
+    const QString path = RunFileDialog(FileKind::OpenPicture, options);
     if (!path.isEmpty())
         m_editor->loadImageFile(path, ImagePrompts());
 }

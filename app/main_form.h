@@ -103,7 +103,7 @@ private:
     void Warn(int line);
     EditorPrompts ImagePrompts();
     // Runs the file dialog of kind, proposing the name last chosen in it.
-    QString RunFileDialog(FileKind kind);
+    QString RunFileDialog(FileKind kind, const FileDialogOptions &options = {});
 
     std::unique_ptr<Ui::TMainForm> ui;
     std::unique_ptr<PackEditor> m_editor;

@@ -1,10 +1,12 @@
 #include "file_chooser.h"
 
+#include "file_preview.h"
 #include "program_file_filter.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QGridLayout>
 
 namespace {
 
@@ -52,18 +54,36 @@ void HideCompletionsWhenDone(QFileDialog &dialog)
     });
 }
 
+// Puts the pane beside the file list, following the file the user is on.
+void AddPreview(QFileDialog &dialog, FilePreview *pane)
+{
+    // Qt's own dialog lays itself out in a grid whose second row holds the
+    // file list.
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
+        grid->addWidget(pane, 1, grid->columnCount());
+    else
+        dialog.layout()->addWidget(pane);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, pane, &FilePreview::showFile);
+}
+
 // The real dialogs, one per showing: a dialog kept between showings keeps
 // its name field's completion popup, which then outlives the dialog.
 class DialogChooser : public FileChooser
 {
 public:
-    QString choose(QWidget *owner, FileKind kind, const QString &proposed) override
+    QString choose(QWidget *owner, FileKind kind, const QString &proposed,
+                   const FileDialogOptions &options) override
     {
         QFileDialog dialog(owner);
         SetUpDialog(dialog, kind);
         HideCompletionsWhenDone(dialog);
+        FilePreview *pane = options.makePreview ? options.makePreview() : nullptr;
+        if (pane)
+            AddPreview(dialog, pane);
         if (!proposed.isEmpty())
             dialog.selectFile(proposed);
+        if (pane)
+            pane->showFile(dialog.selectedFiles().value(0));
         if (dialog.exec() != QDialog::Accepted)
             return QString();
         const QStringList files = dialog.selectedFiles();
@@ -76,9 +96,10 @@ FileChooser *chooser = &realDialogs;
 
 } // namespace
 
-QString ChooseFile(QWidget *owner, FileKind kind, const QString &proposed)
+QString ChooseFile(QWidget *owner, FileKind kind, const QString &proposed,
+                   const FileDialogOptions &options)
 {
-    return chooser->choose(owner, kind, proposed);
+    return chooser->choose(owner, kind, proposed, options);
 }
 
 FileChooser *SetFileChooser(FileChooser *newChooser)
