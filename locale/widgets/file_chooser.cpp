@@ -1,5 +1,6 @@
 #include "file_chooser.h"
 
+#include "file_dialog.h"
 #include "file_preview.h"
 #include "program_file_filter.h"
 
@@ -74,7 +75,7 @@ public:
     QString choose(QWidget *owner, FileKind kind, const QString &proposed,
                    const FileDialogOptions &options) override
     {
-        QFileDialog dialog(owner);
+        FileDialog dialog(owner);
         SetUpDialog(dialog, kind);
         HideCompletionsWhenDone(dialog);
         FilePreview *pane = options.makePreview ? options.makePreview() : nullptr;

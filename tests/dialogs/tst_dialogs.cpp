@@ -165,6 +165,8 @@ private slots:
     void paintProgramDialogListsFoldersAndPrograms();
     void fileDialogsLeaveNoPopupBehind_data();
     void fileDialogsLeaveNoPopupBehind();
+    void typedFolderOpensIt_data();
+    void typedFolderOpensIt();
 
 private:
     void openWindow(const QString &programDir = ShippedProgramDir());
@@ -1091,6 +1093,69 @@ void TestDialogs::fileDialogsLeaveNoPopupBehind()
     // Ctrl+A, as the window system delivers it, reaches the window.
     QTest::keyClick(form.windowHandle(), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(m_w->files.askedKinds(), QList<FileKind>{FileKind::SavePack});
+}
+
+void TestDialogs::typedFolderOpensIt_data()
+{
+    QTest::addColumn<FileKind>("kind");
+    QTest::addColumn<QString>("typed");  // a folder, from the folder shown
+    QTest::addColumn<QString>("opened"); // the folder then shown, in the test's folder
+    QTest::addColumn<QString>("chosen"); // after "tzlnew" is typed there
+    QTest::addRow("Open, a folder inside") << FileKind::OpenPack << QStringLiteral("sub")
+                                           << QStringLiteral("sub") << QStringLiteral("sub/tzlnew.pac");
+    QTest::addRow("Save As, a folder with a slash")
+        << FileKind::SavePack << QStringLiteral("sub/") << QStringLiteral("sub")
+        << QStringLiteral("sub/tzlnew.pac");
+    QTest::addRow("picture, the folder above") << FileKind::OpenPicture << QStringLiteral("../")
+                                               << QString() << QStringLiteral("tzlnew.bmp");
+    QTest::addRow("paint program, a whole path") << FileKind::PaintProgram << QStringLiteral("*sub")
+                                                 << QStringLiteral("sub") << QStringLiteral("sub/tzlnew");
+}
+
+// A typed name of a folder, confirmed with Enter, opens that folder, as a
+// click on it would; it is never taken as the file chosen (nor given the
+// default suffix), wherever the program was started.
+void TestDialogs::typedFolderOpensIt()
+{
+    QFETCH(FileKind, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, opened);
+    QFETCH(QString, chosen);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QDir top(folder.path());
+    QVERIFY(top.mkpath(QStringLiteral("shown/sub")));
+    const QDir shown(top.filePath(QStringLiteral("shown")));
+    if (typed.startsWith(QLatin1Char('*')))
+        typed = shown.filePath(typed.mid(1));
+    QWidget owner;
+    owner.show();
+    const RealFileDialogs real;
+
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        dialog->setDirectory(shown.path());
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setFocus();
+        name->clear();
+        QTest::keyClicks(name, typed);
+        QTest::keyClick(name, Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->directory().canonicalPath(),
+                 QDir(shown.filePath(opened.isEmpty() ? QStringLiteral("..") : opened)).canonicalPath());
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("tzlnew"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    const QString result = ChooseFile(&owner, kind, QString());
+    QVERIFY(run->ran && !run->forced);
+    const QString base = opened.isEmpty() ? top.path() : shown.path();
+    QVERIFY(!result.isEmpty());
+    QCOMPARE(QFileInfo(result).absoluteDir().canonicalPath(),
+             QFileInfo(QDir(base).filePath(chosen)).absoluteDir().canonicalPath());
+    QCOMPARE(QFileInfo(result).fileName(), QFileInfo(chosen).fileName());
 }
 
 int main(int argc, char *argv[])
