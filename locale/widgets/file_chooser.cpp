@@ -64,6 +64,8 @@ void AddPreview(QFileDialog &dialog, FilePreview *pane)
         grid->addWidget(pane, 1, grid->columnCount());
     else
         dialog.layout()->addWidget(pane);
+    // The pane comes on top of the list's width, not out of it.
+    dialog.resize(dialog.width() + pane->sizeHint().width(), dialog.height());
     QObject::connect(&dialog, &QFileDialog::currentChanged, pane, &FilePreview::showFile);
 }
 

@@ -1,5 +1,7 @@
 #include "file_dialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -13,6 +15,9 @@ void FileDialog::accept()
         if (QFileInfo(path).isDir()) {
             setDirectory(path);
             name->clear();
+            // The completions of the name typed are done with.
+            if (QCompleter *completer = name->completer())
+                completer->popup()->hide();
             return;
         }
     }

@@ -1143,6 +1143,7 @@ void TestDialogs::typedFolderOpensIt()
         QTest::keyClicks(name, typed);
         QTest::keyClick(name, Qt::Key_Return);
         QVERIFY(dialog->isVisible());
+        QVERIFY(!name->completer()->popup()->isVisible());
         QCOMPARE(dialog->directory().canonicalPath(),
                  QDir(shown.filePath(opened.isEmpty() ? QStringLiteral("..") : opened)).canonicalPath());
         name->clear();
