@@ -10,6 +10,7 @@
 #include "message_line.h"
 #include "pack_editor.h"
 #include "picture_box.h"
+#include "picture_preview.h"
 #include "settings_store.h"
 #include "shortcut_filter.h"
 #include "t_about_box.h"
@@ -22,13 +23,22 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 #include <algorithm>
 #include <iterator>
 #include <utility>
+
+namespace {
+
+// What Save As proposes for a pack not yet saved.
+const QString NewPackName = QStringLiteral("tzlxxx");
+
+} // namespace
 
 // The layout's resources live in a static library; make sure they link in.
 static void InitFormResources()
@@ -39,6 +49,7 @@ static void InitFormResources()
 TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TMainForm>())
+    , m_chosenSavePack(NewPackName)
 {
     try {
         SetUpLayout();
@@ -73,9 +84,17 @@ void TMainForm::SetUpLayout()
     windowPalette.setColor(QPalette::Window, windowPalette.color(QPalette::Button));
     setPalette(windowPalette);
 
+    // The menu bar shows its items in the font of the drop-down menus (the
+    // platform's menu font), not in the window's 12-pixel face. Every part
+    // of it is marked as set, or the bar would still follow the window's.
+    QFont menuFont = ui->File1->font();
+    menuFont.setResolveMask(QFont::AllPropertiesResolved);
+    menuBar()->setFont(menuFont);
+
     // The controls sit at fixed places in a client area of the layout's
-    // height below the menu bar, whatever height the menu bar has here.
-    resize(width(), property("clientHeight").toInt() + menuBar()->sizeHint().height());
+    // height below the menu bar, whatever height the menu bar has here;
+    // ApplyLanguage keeps that height as its captions change the bar.
+    SetClientHeight(property("clientHeight").toInt());
 
     ui->TreasureList->setItemDelegate(new TreasureListDelegate(ui->TreasureList));
     ui->ImageBase->setBitmap(DefaultPicture());
@@ -193,7 +212,14 @@ void TMainForm::DetachHandlers()
 
 void TMainForm::ApplyLanguage()
 {
+    // However far the language gets, the client area keeps its height.
+    const int clientHeight = height() - MenuBarHeight();
+    const auto keepClientHeight = qScopeGuard([&] { SetClientHeight(clientHeight); });
+
     m_editor->loadLanguageTables();
+    // Qt's own texts (message box buttons, file dialogs) follow; a language
+    // Qt has no translation for shows them in English.
+    m_qtTranslation.use(m_editor->langCode());
     const TextTable &menus = m_editor->menuTexts();
     const TextTable &labels = m_editor->labelTexts();
     const QByteArray face = labels.lineBytes(LabelLine::FaceName);
@@ -234,6 +260,17 @@ void TMainForm::ApplyLanguage()
     FitLabelHeights();
 }
 
+int TMainForm::MenuBarHeight() const
+{
+    const int height = menuBar()->heightForWidth(width());
+    return height > 0 ? height : menuBar()->sizeHint().height();
+}
+
+void TMainForm::SetClientHeight(int clientHeight)
+{
+    resize(width(), clientHeight + MenuBarHeight());
+}
+
 // The labels are 12 pixels high, the cell height of the face the layout was
 // made with; a face with a taller line would lose its descenders, so a label
 // grows to its font's line height, up to 16 pixels, where the control below
@@ -245,12 +282,12 @@ void TMainForm::FitLabelHeights()
         label->resize(label->width(), std::clamp(label->fontMetrics().height(), 12, 16));
 }
 
-QString TMainForm::RunFileDialog(FileKind kind)
+QString TMainForm::RunFileDialog(FileKind kind, const FileDialogOptions &options)
 {
     QString &chosen = kind == FileKind::OpenPack   ? m_chosenPack
                       : kind == FileKind::SavePack ? m_chosenSavePack
                                                    : m_chosenPicture;
-    const QString path = ChooseFile(this, kind, chosen);
+    const QString path = ChooseFile(this, kind, chosen, options);
     if (!path.isEmpty())
         chosen = path;
     return path;
@@ -491,8 +528,11 @@ void TMainForm::OpenTFileClick()
 void TMainForm::OpenPackFile(const QString &path)
 {
     const PackStatus status = m_editor->openPack(path);
-    if (status.ok())
+    if (status.ok()) {
+        // Save As then starts beside the pack that is open.
+        m_chosenSavePack = QFileInfo(path).absoluteDir().filePath(NewPackName);
         return;
+    }
     if (status.messageLine() >= 0)
         Warn(status.messageLine());
     else
@@ -566,7 +606,14 @@ void TMainForm::OpenBMPClick()
 {
     if (!m_editor->currentEntry())
         return;
-    const QString path = RunFileDialog(FileKind::OpenPicture);
+    // The dialog previews each bitmap as the rules of the pressed box will
+    // judge it.
+    FileDialogOptions options;
+    options.makePreview = [this] {
+        return new PicturePreview(m_editor->programDir(), m_editor->messageTexts(),
+                                  RulesForImageTag(m_editor->imageTag()));
+    };
+    const QString path = RunFileDialog(FileKind::OpenPicture, options);
     if (!path.isEmpty())
         m_editor->loadImageFile(path, ImagePrompts());
 }

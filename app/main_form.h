@@ -3,6 +3,7 @@
 #include "file_chooser.h"
 #include "pack_document.h"
 #include "program_directory.h"
+#include "qt_translation.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -48,9 +49,10 @@ public:
     const PackEditor &editor() const { return *m_editor; }
     const TreasureListModel &treasureListModel() const { return *m_model; }
 
-    // Loads the three tables and captions the window. A file that cannot be
-    // loaded raises before anything is applied; a missing line raises at
-    // its lookup, and what was set before it stays set.
+    // Loads the three tables, puts Qt's own texts in the same language and
+    // captions the window. A file that cannot be loaded raises before
+    // anything is applied; a missing line raises at its lookup, and what
+    // was set before it stays set.
     void ApplyLanguage();
 
     // File > Open after its dialog: reads the pack at path and shows it, or
@@ -90,6 +92,10 @@ public slots:
 private:
     void SetUpLayout();
     void FitLabelHeights();
+    // The menu bar's height at the window's width, and the window's height
+    // for a client area of clientHeight below it.
+    int MenuBarHeight() const;
+    void SetClientHeight(int clientHeight);
     void ConnectHandlers();
     void DetachHandlers();
     void ShowTreasureListPopup(const QPoint &pos);
@@ -124,7 +130,7 @@ private:
     void BeginPaintWait();
     void EndPaintWait();
     // Runs the file dialog of kind, proposing the name last chosen in it.
-    QString RunFileDialog(FileKind kind);
+    QString RunFileDialog(FileKind kind, const FileDialogOptions &options = {});
 
     std::unique_ptr<Ui::TMainForm> ui;
     std::unique_ptr<PackEditor> m_editor;
@@ -132,9 +138,12 @@ private:
     std::unique_ptr<FocusExitTracker> m_exitTracker;
     std::unique_ptr<ShortcutFilter> m_shortcutFilter;
     std::unique_ptr<FileDropFilter> m_dropFilter;
-    // The full name last chosen in each file dialog, proposed the next time.
+    QtTranslation m_qtTranslation;
+    // The full name last chosen in each file dialog, proposed the next time;
+    // Save As proposes "tzlxxx" until a name is chosen in it, and in the
+    // folder of a pack once one is opened.
     QString m_chosenPack;
-    QString m_chosenSavePack = QStringLiteral("tzlxxx");
+    QString m_chosenSavePack;
     QString m_chosenPicture;
     bool m_showingMemos = false;  // memos being filled from the document
     bool m_selecting = false;     // a command sets the selection itself

@@ -38,10 +38,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# hklabels.en names DejaVu Sans Condensed (fonts-dejavu-extra); hklabels.ja
-# names a Japanese face, Noto Sans CJK JP (fonts-noto-cjk) or IPAPGothic
-# (fonts-ipafont-gothic), and both are installed so that either is there.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-extra, fonts-noto-cjk, fonts-ipafont-gothic")
+# The faces the language files name: hklabels.en DejaVu Sans Condensed
+# (fonts-dejavu-extra), hklabels.ja IPAPGothic (fonts-ipafont-gothic). Qt's
+# own texts in the language in use come with its translations.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-extra, fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -2,22 +2,12 @@
 
 #include "acceptance.h"
 #include "bitmap_header.h"
-#include "image_tag.h"
+#include "bitmap_judgement.h"
 #include "message_line.h"
 
 #include <QString>
 
 #include <functional>
-
-// The two rule sets: a treasure picture must be 32x32, 8 bits per pixel,
-// uncompressed, with the reference palette (or the user's consent); a mask
-// must be 32x32, 8 or 1 bits per pixel, uncompressed.
-enum BitmapRules { PictureRules, MaskRules };
-
-inline BitmapRules RulesForImageTag(ImageTag tag)
-{
-    return tag == ImageTag::Picture ? PictureRules : MaskRules;
-}
 
 // The answers to the palette question: refuse the picture, keep its own
 // palette, or convert it to the reference palette.
@@ -31,16 +21,11 @@ struct AcceptPrompts
     std::function<PaletteAnswer()> askPalette;
 };
 
-// Name of the reference palette file in the program's folder; its first
-// 1024 bytes are the colour table a picture is compared with.
-inline constexpr char ReferencePaletteFileName[] = "Hdwkpl.dat";
-
-// Judges a header: the checks in order, the first failing one shows its
-// warning and refuses. For pictures the colour table is compared byte for
-// byte, reserved bytes included, with the reference palette file in
-// programDir, opened afresh each time; a missing file warns and accepts, a
-// differing table asks, and the answer refuses, accepts the picture as it
-// is or accepts it for conversion to the compared table. Reference bytes
-// that a short file cannot supply count as zero. Changes no file.
+// Judges a header (JudgeBitmap) and tells the user: the first failing check
+// shows its warning and refuses; for a picture a missing reference palette
+// file warns and accepts, and a differing colour table asks, and the answer
+// refuses, accepts the picture as it is or accepts it for conversion to the
+// compared table. The reference file is closed before any question is
+// asked. Changes no file.
 Acceptance AcceptBitmap(const BitmapHeader &header, BitmapRules rules, const QString &programDir,
                         const AcceptPrompts &prompts);

@@ -2,14 +2,19 @@
 
 #include <QDir>
 
+QString ProgramFilePath(const QString &programDir, const QString &name)
+{
+    return QDir::toNativeSeparators(programDir + QLatin1Char('/') + name);
+}
+
 QString LanguageFilePath(const QString &programDir, const QString &baseName,
                          const QString &langCode)
 {
-    return QDir::toNativeSeparators(programDir + QStringLiteral("/ltexts/") + baseName
-                                    + QLatin1Char('.') + langCode);
+    return ProgramFilePath(programDir, QStringLiteral("ltexts/") + baseName + QLatin1Char('.')
+                                           + langCode);
 }
 
 QString LanguageListPath(const QString &programDir)
 {
-    return QDir::toNativeSeparators(programDir + QStringLiteral("/Hdwkllist.cfg"));
+    return ProgramFilePath(programDir, QStringLiteral("Hdwkllist.cfg"));
 }

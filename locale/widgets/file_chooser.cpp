@@ -1,7 +1,13 @@
 #include "file_chooser.h"
 
-#include <QDir>
+#include "file_dialog.h"
+#include "file_preview.h"
+#include "program_file_filter.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
+#include <QGridLayout>
 
 namespace {
 
@@ -27,15 +33,40 @@ void SetUpDialog(QFileDialog &dialog, FileKind kind)
         dialog.setDefaultSuffix(QStringLiteral("bmp"));
         break;
     case FileKind::PaintProgram:
-#ifdef Q_OS_WIN
-        dialog.setNameFilter(QStringLiteral("*.exe"));
-#else
-        // Programs carry no extension here: list the files one may run, and
-        // the folders to move through.
-        dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
-#endif
+        // Programs need not carry an extension: list the files one may run,
+        // and the folders to move through.
+        dialog.setProxyModel(new ProgramFileFilter(&dialog));
         break;
     }
+}
+
+// Qt's file dialog leaves its name field's completion list open when it is
+// taken with Enter while the list shows: the list would keep the keyboard
+// and the mouse until the dialog is destroyed, and for good if the dialog
+// were kept. It is hidden as soon as the dialog ends.
+void HideCompletionsWhenDone(QFileDialog &dialog)
+{
+    QObject::connect(&dialog, &QDialog::finished, &dialog, [&dialog] {
+        const QList<QCompleter *> completers = dialog.findChildren<QCompleter *>();
+        for (QCompleter *completer : completers) {
+            if (completer->popup())
+                completer->popup()->hide();
+        }
+    });
+}
+
+// Puts the pane beside the file list, following the file the user is on.
+void AddPreview(QFileDialog &dialog, FilePreview *pane)
+{
+    // Qt's own dialog lays itself out in a grid whose second row holds the
+    // file list.
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
+        grid->addWidget(pane, 1, grid->columnCount());
+    else
+        dialog.layout()->addWidget(pane);
+    // The pane comes on top of the list's width, not out of it.
+    dialog.resize(dialog.width() + pane->sizeHint().width(), dialog.height());
+    QObject::connect(&dialog, &QFileDialog::currentChanged, pane, &FilePreview::showFile);
 }
 
 // The real dialogs, one per showing: a dialog kept between showings keeps
@@ -43,12 +74,19 @@ void SetUpDialog(QFileDialog &dialog, FileKind kind)
 class DialogChooser : public FileChooser
 {
 public:
-    QString choose(QWidget *owner, FileKind kind, const QString &proposed) override
+    QString choose(QWidget *owner, FileKind kind, const QString &proposed,
+                   const FileDialogOptions &options) override
     {
-        QFileDialog dialog(owner);
+        FileDialog dialog(owner);
         SetUpDialog(dialog, kind);
+        HideCompletionsWhenDone(dialog);
+        FilePreview *pane = options.makePreview ? options.makePreview() : nullptr;
+        if (pane)
+            AddPreview(dialog, pane);
         if (!proposed.isEmpty())
             dialog.selectFile(proposed);
+        if (pane)
+            pane->showFile(dialog.selectedFiles().value(0));
         if (dialog.exec() != QDialog::Accepted)
             return QString();
         const QStringList files = dialog.selectedFiles();
@@ -61,9 +99,10 @@ FileChooser *chooser = &realDialogs;
 
 } // namespace
 
-QString ChooseFile(QWidget *owner, FileKind kind, const QString &proposed)
+QString ChooseFile(QWidget *owner, FileKind kind, const QString &proposed,
+                   const FileDialogOptions &options)
 {
-    return chooser->choose(owner, kind, proposed);
+    return chooser->choose(owner, kind, proposed, options);
 }
 
 FileChooser *SetFileChooser(FileChooser *newChooser)

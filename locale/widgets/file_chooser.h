@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class FilePreview;
 class QWidget;
 
 // The file dialogs of the program, each with its own filter.
@@ -12,10 +15,19 @@ enum class FileKind {
     PaintProgram, // the programs one may run
 };
 
+// What a showing may add to its dialog.
+struct FileDialogOptions
+{
+    // Makes the pane shown beside the file list (the dialog owns it); none
+    // when empty.
+    std::function<FilePreview *()> makePreview;
+};
+
 // Shows the file dialog of kind modally, owned by owner, proposing the file
 // proposed; returns the chosen file's full name, or an empty string when the
 // user cancelled. A typed name is taken even when no such file exists.
-QString ChooseFile(QWidget *owner, FileKind kind, const QString &proposed);
+QString ChooseFile(QWidget *owner, FileKind kind, const QString &proposed,
+                   const FileDialogOptions &options = {});
 
 // Where the choice is made. The default shows a real file dialog, made for
 // each showing; tests install one that answers at once.
@@ -23,7 +35,8 @@ class FileChooser
 {
 public:
     virtual ~FileChooser() = default;
-    virtual QString choose(QWidget *owner, FileKind kind, const QString &proposed) = 0;
+    virtual QString choose(QWidget *owner, FileKind kind, const QString &proposed,
+                           const FileDialogOptions &options) = 0;
 };
 
 // Installs a chooser (nullptr restores the real dialogs); returns the old one.

@@ -31,8 +31,9 @@ public:
         QMessageBox box(QMessageBox::Question, caption, text,
                         QMessageBox::Yes | QMessageBox::No, owner);
         box.setTextFormat(Qt::PlainText);
-        // Only an explicit No abandons; closing the box some other way goes on.
-        return box.exec() != QMessageBox::No;
+        // Only an explicit Yes goes on: a box closed in any other way (Escape,
+        // the close box, rejected by the program) refuses.
+        return box.exec() == QMessageBox::Yes;
     }
 
     QuestionAnswer threeWayQuestion(QWidget *owner, const QString &caption, const QString &text,

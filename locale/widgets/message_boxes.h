@@ -18,7 +18,8 @@ void ShowWarning(QWidget *owner, const TextTable &labels, const QString &text);
 void ShowInformation(QWidget *owner, const TextTable &labels, const QString &text);
 
 // The question box: question icon, Yes and No, caption LabelTexts line 14.
-// Returns false when the answer is No (the caller abandons), true otherwise.
+// Returns true only for an explicit Yes; No, or a box closed in any other
+// way, returns false (the caller abandons).
 bool AskQuestion(QWidget *owner, const TextTable &labels, const QString &text);
 
 // The answers of a question box with a third button.

@@ -36,7 +36,6 @@ TLangSetDlg::TLangSetDlg(const QString &programDir, QWidget *parent)
     ApplyLayoutLook(this);
     CentreOnScreen();
 
-    ui->LangList->setSelectionMode(QAbstractItemView::SingleSelection);
     ui->LangList->setUniformItemSizes(true);
     connect(ui->OkBtn, &QPushButton::clicked, this, &TLangSetDlg::OkBtnClick);
 }
@@ -61,7 +60,9 @@ void TLangSetDlg::FormShow()
         return;
     for (int n = 0; n < list.count(); ++n) {
         auto *item = new QListWidgetItem(list.line(n), ui->LangList);
-        item->setSizeHint(QSize(ui->LangList->viewport()->width(), ItemHeight));
+        // No width of its own: a line spans the list whether or not the
+        // vertical scroll bar takes room from it.
+        item->setSizeHint(QSize(0, ItemHeight));
     }
     if (ui->LangList->count() > 0)
         ui->LangList->setCurrentRow(0);

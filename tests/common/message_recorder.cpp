@@ -53,7 +53,7 @@ void MessageRecorder::answerQuestions(const QList<bool> &answers)
 bool MessageRecorder::question(QWidget *owner, const QString &caption, const QString &text)
 {
     m_shown.append({Kind::Question, owner, caption, text, QString()});
-    return m_answers.isEmpty() ? true : m_answers.takeFirst() != QuestionAnswer::No;
+    return m_answers.isEmpty() ? false : m_answers.takeFirst() != QuestionAnswer::No;
 }
 
 QuestionAnswer MessageRecorder::threeWayQuestion(QWidget *owner, const QString &caption,

@@ -14,9 +14,8 @@
 // Stands in for every box the program shows the user while it lives: the
 // warning, information and question boxes and the standard error display. Records what
 // each would have shown and answers the questions from a queue; a question
-// with no answer queued is answered as a box closed without a button (the
-// command goes on after a Yes/No question, a three-way question answers
-// No). Restores the real boxes when it goes.
+// with no answer queued is answered as a box closed without a button, which
+// refuses (No). Restores the real boxes when it goes.
 class MessageRecorder : public MessagePresenter
 {
 public:

@@ -78,10 +78,6 @@ void ModalDriver::drive(QPointer<QWidget> modal, QPointer<QWidget> owner, Waitin
         waiting.run->forced = true;
         CloseWindow(modal);
     }
-    // A completion popup of the closed window (the file dialogs' name field
-    // has one) would keep the activation.
-    while (QWidget *popup = QApplication::activePopupWidget())
-        popup->close();
     // The offscreen platform leaves a closed window active; a desktop gives
     // the activation back to the window that owns it.
     if (owner && owner->isVisible()) {

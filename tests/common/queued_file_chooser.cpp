@@ -18,8 +18,9 @@ QList<FileKind> QueuedFileChooser::askedKinds() const
     return kinds;
 }
 
-QString QueuedFileChooser::choose(QWidget *owner, FileKind kind, const QString &proposed)
+QString QueuedFileChooser::choose(QWidget *owner, FileKind kind, const QString &proposed,
+                                  const FileDialogOptions &options)
 {
-    m_asked.append({owner, kind, proposed});
+    m_asked.append({owner, kind, proposed, options});
     return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
 }

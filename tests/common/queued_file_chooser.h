@@ -19,6 +19,7 @@ public:
         QPointer<QWidget> owner;
         FileKind kind;
         QString proposed;
+        FileDialogOptions options;
     };
 
     QueuedFileChooser();
@@ -33,7 +34,8 @@ public:
     // Answers queued but never given.
     const QStringList &unused() const { return m_answers; }
 
-    QString choose(QWidget *owner, FileKind kind, const QString &proposed) override;
+    QString choose(QWidget *owner, FileKind kind, const QString &proposed,
+                   const FileDialogOptions &options) override;
 
 private:
     QList<Asked> m_asked;

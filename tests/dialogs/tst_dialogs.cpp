@@ -2,11 +2,13 @@
 // file dialogs, each shown from the main window's commands (or, for the
 // file dialogs, through the program's one way of showing them).
 #include "code_page.h"
+#include "default_images.h"
 #include "file_chooser.h"
 #include "hoardwick_application.h"
 #include "language_file_path.h"
 #include "main_form.h"
 #include "pack_editor.h"
+#include "pack_io.h"
 #include "settings_store.h"
 #include "t_about_box.h"
 #include "t_ed_set_dlg.h"
@@ -14,20 +16,25 @@
 #include "test_window.h"
 #include "text_table.h"
 
+#include <QCompleter>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 using Lines = QList<QByteArray>;
 
@@ -139,8 +146,12 @@ private slots:
     void languageLineRules_data();
     void languageLineRules();
     void languageSwitchChangesCaptions();
+    void qtOwnTextsFollowTheLanguage();
     void languageCloseBoxRewritesAndReloads();
     void languageMissingListFile();
+    void languageListKeepsOneLineSelected_data();
+    void languageListKeepsOneLineSelected();
+    void languageListOfManyLinesScrollsOnlyDown();
     void languageFailuresAfterDialog_data();
     void languageFailuresAfterDialog();
 
@@ -151,6 +162,11 @@ private slots:
 
     void realFileDialogs_data();
     void realFileDialogs();
+    void paintProgramDialogListsFoldersAndPrograms();
+    void fileDialogsLeaveNoPopupBehind_data();
+    void fileDialogsLeaveNoPopupBehind();
+    void typedFolderOpensIt_data();
+    void typedFolderOpensIt();
 
 private:
     void openWindow(const QString &programDir = ShippedProgramDir());
@@ -493,7 +509,7 @@ void TestDialogs::languageSwitchChangesCaptions()
     QCOMPARE(m_w->ui.TSCheck->text(), QStringLiteral(u"有効"));
     QCOMPARE(m_w->ui.File1->title(), QStringLiteral(u"ファイル(&F)"));
     QCOMPARE(m_w->ui.About->text(), QStringLiteral(u"バージョン情報(&A)"));
-    QCOMPARE(m_w->ui.TListLabel->font().family(), QStringLiteral("Noto Sans CJK JP"));
+    QCOMPARE(m_w->ui.TListLabel->font().family(), QStringLiteral("IPAPGothic"));
 
     // The dialog keeps its own caption, button and font in every language;
     // OK at once goes back to the first line, English.
@@ -515,6 +531,45 @@ void TestDialogs::languageSwitchChangesCaptions()
     QCOMPARE(m_w->ui.File1->title(), QStringLiteral("&File"));
     QCOMPARE(m_w->ui.TListLabel->font().family(), QStringLiteral("DejaVu Sans Condensed"));
     QCOMPARE(m_w->messages.errors(), QStringList());
+}
+
+// Qt's own texts (the boxes' buttons, the file dialogs) come in the
+// language chosen, or in English when Qt has no translation for it.
+void TestDialogs::qtOwnTextsFollowTheLanguage()
+{
+    addLanguage(QStringLiteral("tt"), "Hoardwick tt");
+    SettingsStore::WriteString(QStringLiteral("LANG"), QStringLiteral("ja"));
+    openWindow(makeProgramDir({"English en", "\x93\xFA\x96\x7B\x8C\xEA ja", "Test tt"}));
+    const auto yesButton = [] {
+        const QDialogButtonBox box(QDialogButtonBox::Yes);
+        return box.button(QDialogButtonBox::Yes)->text();
+    };
+    const auto yesText = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
+    // Japanese from the start.
+    QCOMPARE(yesText(), QStringLiteral(u"はい(&Y)"));
+
+    for (const int row : {2, 1, 0}) {
+        const auto run = m_w->modals.onNext([&](QWidget *modal) {
+            LanguageDialog d(modal);
+            QVERIFY(d.complete);
+            d.LangList->setCurrentRow(row);
+            QTest::mouseClick(d.OkBtn, Qt::LeftButton);
+        });
+        m_w->ui.LanguageSet->trigger();
+        QVERIFY(run->ran && !run->forced);
+        QCOMPARE(m_w->messages.errors(), QStringList());
+        if (row == 1) {
+            QCOMPARE(m_w->editor().langCode(), QStringLiteral("ja"));
+            QCOMPARE(yesText(), QStringLiteral(u"はい(&Y)"));
+            QCOMPARE(yesButton(), QStringLiteral(u"はい(&Y)"));
+            QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"),
+                     QStringLiteral(u"アドレス:"));
+        } else {
+            QCOMPARE(yesText(), QStringLiteral("&Yes"));
+            QCOMPARE(yesButton(), QStringLiteral("&Yes"));
+        }
+    }
+    QCOMPARE(m_w->editor().langCode(), QStringLiteral("en"));
 }
 
 void TestDialogs::languageCloseBoxRewritesAndReloads()
@@ -571,6 +626,90 @@ void TestDialogs::languageMissingListFile()
     QCOMPARE(m_w->messages.errors().size(), 2);
     QCOMPARE(m_w->editor().langCode(), QStringLiteral("en"));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
+}
+
+// How a user tries to leave the list without a selected line.
+enum class Unselect { ClickBelowTheLines, CtrlClickOnTheLine, CtrlSpace };
+Q_DECLARE_METATYPE(Unselect)
+
+void TestDialogs::languageListKeepsOneLineSelected_data()
+{
+    QTest::addColumn<Unselect>("how");
+    QTest::addRow("click below the lines") << Unselect::ClickBelowTheLines;
+    QTest::addRow("Ctrl+click on the selected line") << Unselect::CtrlClickOnTheLine;
+    QTest::addRow("Ctrl+Space") << Unselect::CtrlSpace;
+}
+
+// While the list has lines one of them stays selected, so OK always has a
+// language to take.
+void TestDialogs::languageListKeepsOneLineSelected()
+{
+    QFETCH(Unselect, how);
+    openWindow();
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        LanguageDialog d(modal);
+        QVERIFY(d.complete);
+        QListWidget *list = d.LangList;
+        QCOMPARE(list->count(), 2);
+        const QPoint second = list->visualItemRect(list->item(1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+        QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(1)});
+        switch (how) {
+        case Unselect::ClickBelowTheLines: {
+            const QPoint below(second.x(), list->viewport()->height() - 2);
+            QVERIFY(!list->itemAt(below));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
+            break;
+        }
+        case Unselect::CtrlClickOnTheLine:
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, second);
+            break;
+        case Unselect::CtrlSpace:
+            QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+            break;
+        }
+        QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(1)});
+        QTest::mouseClick(d.OkBtn, Qt::LeftButton);
+    });
+    m_w->ui.LanguageSet->trigger();
+    QVERIFY(run->ran && !run->forced);
+    QCOMPARE(m_w->messages.errors(), QStringList());
+    QCOMPARE(m_w->editor().langCode(), QStringLiteral("ja"));
+}
+
+// More lines than the list shows: a vertical scroll bar, and no horizontal
+// one for lines that fit beside it.
+void TestDialogs::languageListOfManyLinesScrollsOnlyDown()
+{
+    Lines lines;
+    for (int n = 0; n < 10; ++n)
+        lines.append("Language " + QByteArray::number(n) + " en");
+    openWindow(makeProgramDir(lines));
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        LanguageDialog d(modal);
+        QVERIFY(d.complete);
+        QListWidget *list = d.LangList;
+        QCOMPARE(list->count(), 10);
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        // Each line is 13 pixels high and spans the list beside the bar.
+        for (int row = 0; row < list->count(); ++row) {
+            const QRect line = list->visualItemRect(list->item(row));
+            QCOMPARE(line.height(), 13);
+            QCOMPARE(line.width(), list->viewport()->width());
+        }
+        // The line under the cursor is the one clicked.
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(list->currentRow(), 9);
+        const QRect last = list->visualItemRect(list->item(9));
+        QVERIFY(list->viewport()->rect().contains(last));
+        QCOMPARE(list->itemAt(last.center()), list->item(9));
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        QTest::mouseClick(d.OkBtn, Qt::LeftButton);
+    });
+    m_w->ui.LanguageSet->trigger();
+    QVERIFY(run->ran && !run->forced);
 }
 
 void TestDialogs::languageFailuresAfterDialog_data()
@@ -784,8 +923,6 @@ void TestDialogs::realFileDialogs()
         QCOMPARE(dialog->testOption(QFileDialog::DontConfirmOverwrite), saves);
         if (!filters.isEmpty())
             QCOMPARE(dialog->nameFilters(), filters);
-        else
-            QVERIFY(dialog->filter().testFlag(QDir::Executable));
         QCOMPARE(dialog->defaultSuffix(), suffix);
         if (!shownName.isEmpty())
             QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), shownName);
@@ -807,6 +944,223 @@ void TestDialogs::realFileDialogs()
     QVERIFY(!run->forced);
     QCOMPARE(result, chosen.isEmpty() ? QString() : folder.filePath(chosen));
     QVERIFY(shown.isNull());
+}
+
+// Browse in the image editor dialog lists the folders to move through and
+// the files one may run, and no other file.
+void TestDialogs::paintProgramDialogListsFoldersAndPrograms()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the permission to run a file is a POSIX file mode here");
+#endif
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QFileDevice::Permissions readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    for (const char *name : {"painter", "notes.txt"}) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+        file.close();
+        QVERIFY(file.setPermissions(readWrite));
+    }
+    QVERIFY(QFile::setPermissions(folder.filePath(QStringLiteral("painter")),
+                                  readWrite | QFileDevice::ExeOwner));
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+    QWidget owner;
+    owner.show();
+    const RealFileDialogs real;
+
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        dialog->setDirectory(folder.path());
+        auto *view = dialog->findChild<QListView *>(QStringLiteral("listView"));
+        QVERIFY(view);
+        const auto listed = [view] {
+            QStringList names;
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row)
+                names.append(view->model()->index(row, 0, root).data().toString());
+            names.sort();
+            return names;
+        };
+        // The folder is read in the background.
+        QTRY_COMPARE(listed(), (QStringList{QStringLiteral("painter"), QStringLiteral("sub")}));
+        dialog->reject();
+    });
+    QCOMPARE(ChooseFile(&owner, FileKind::PaintProgram, QString()), QString());
+    QVERIFY(run->ran && !run->forced);
+}
+
+// Popup windows still shown: the completion list of a file dialog's name
+// field among them.
+QStringList ShownPopups()
+{
+    QStringList shown;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowType() == Qt::Popup)
+            shown.append(QString::fromLatin1(window->metaObject()->className()));
+    }
+    if (QApplication::activePopupWidget())
+        shown.append(QStringLiteral("active popup"));
+    return shown;
+}
+
+void TestDialogs::fileDialogsLeaveNoPopupBehind_data()
+{
+    QTest::addColumn<FileKind>("kind");
+    QTest::addColumn<QString>("typed"); // the name of a file in the folder
+    QTest::addRow("Open") << FileKind::OpenPack << QStringLiteral("tzl01.pac");
+    QTest::addRow("Save As over a file") << FileKind::SavePack << QStringLiteral("tzl01.pac");
+    QTest::addRow("Load from bitmap file") << FileKind::OpenPicture << QStringLiteral("red.bmp");
+    QTest::addRow("Browse for the paint program") << FileKind::PaintProgram
+                                                  << QStringLiteral("painter");
+}
+
+// A name typed into a real file dialog opens its completion list; the
+// dialog taken with Enter leaves no popup behind, and the next shortcut
+// reaches the window.
+void TestDialogs::fileDialogsLeaveNoPopupBehind()
+{
+    QFETCH(FileKind, kind);
+    QFETCH(QString, typed);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    PackDocument pack;
+    pack.appendEntry(TARRAY::NewEntry());
+    for (const auto &[name, bytes] : {std::pair{"tzl01.pac", SerializePack(pack)},
+                                      std::pair{"red.bmp", DefaultPicture().toBytes()},
+                                      std::pair{"painter", QByteArray("#!/bin/sh\n")}}) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+    }
+    openWindow();
+    TMainForm &form = m_w->form();
+    form.AddTreasureClick();
+
+    QStringList popupsInDialog;
+    const auto typeAndEnter = [&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        dialog->setDirectory(folder.path());
+        auto *view = dialog->findChild<QListView *>(QStringLiteral("listView"));
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(view && name && name->completer());
+        // The folder is read in the background; its names complete.
+        QTRY_VERIFY(view->model()->rowCount(view->rootIndex()) > 0);
+        name->setFocus();
+        name->clear();
+        QTest::keyClicks(name, typed);
+        QVERIFY(name->completer()->popup()->isVisible());
+        QTest::keyClick(name, Qt::Key_Return);
+        // The dialog has ended: nothing of it may hold the input any more.
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(ShownPopups(), QStringList());
+    };
+    {
+        const RealFileDialogs real;
+        if (kind == FileKind::PaintProgram) {
+            const auto run = m_w->modals.onNext([&](QWidget *modal) {
+                EditorDialog d(modal);
+                QVERIFY(d.complete);
+                QTest::mouseClick(d.OpnBtn, Qt::LeftButton);
+                popupsInDialog = ShownPopups();
+                QCOMPARE(d.Editor->text(), QDir::toNativeSeparators(folder.filePath(typed)));
+                QTest::mouseClick(d.CancelBtn, Qt::LeftButton);
+            });
+            const auto browse = m_w->modals.onNext(typeAndEnter);
+            form.ImageEditorClick();
+            QVERIFY(run->ran && !run->forced);
+            QVERIFY(browse->ran && !browse->forced);
+        } else {
+            const auto run = m_w->modals.onNext(typeAndEnter);
+            // Open first asks about the entry added: the user goes on.
+            if (kind == FileKind::OpenPack)
+                m_w->messages.answerQuestions({true});
+            if (kind == FileKind::OpenPack)
+                QTest::keyClick(form.windowHandle(), Qt::Key_O, Qt::ControlModifier);
+            else if (kind == FileKind::SavePack)
+                QTest::keyClick(form.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+            else
+                m_w->ui.OpenBMP->trigger();
+            QVERIFY(run->ran && !run->forced);
+        }
+    }
+    QCOMPARE(popupsInDialog, QStringList());
+    QCOMPARE(ShownPopups(), QStringList());
+    QCOMPARE(m_w->messages.shown().size(), kind == FileKind::OpenPack ? 1 : 0);
+    QCOMPARE(m_w->messages.questions(), kind == FileKind::OpenPack ? 1 : 0);
+
+    // Ctrl+A, as the window system delivers it, reaches the window.
+    QTest::keyClick(form.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(m_w->files.askedKinds(), QList<FileKind>{FileKind::SavePack});
+}
+
+void TestDialogs::typedFolderOpensIt_data()
+{
+    QTest::addColumn<FileKind>("kind");
+    QTest::addColumn<QString>("typed");  // a folder, from the folder shown
+    QTest::addColumn<QString>("opened"); // the folder then shown, in the test's folder
+    QTest::addColumn<QString>("chosen"); // after "tzlnew" is typed there
+    QTest::addRow("Open, a folder inside") << FileKind::OpenPack << QStringLiteral("sub")
+                                           << QStringLiteral("sub") << QStringLiteral("sub/tzlnew.pac");
+    QTest::addRow("Save As, a folder with a slash")
+        << FileKind::SavePack << QStringLiteral("sub/") << QStringLiteral("sub")
+        << QStringLiteral("sub/tzlnew.pac");
+    QTest::addRow("picture, the folder above") << FileKind::OpenPicture << QStringLiteral("../")
+                                               << QString() << QStringLiteral("tzlnew.bmp");
+    QTest::addRow("paint program, a whole path") << FileKind::PaintProgram << QStringLiteral("*sub")
+                                                 << QStringLiteral("sub") << QStringLiteral("sub/tzlnew");
+}
+
+// A typed name of a folder, confirmed with Enter, opens that folder, as a
+// click on it would; it is never taken as the file chosen (nor given the
+// default suffix), wherever the program was started.
+void TestDialogs::typedFolderOpensIt()
+{
+    QFETCH(FileKind, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, opened);
+    QFETCH(QString, chosen);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QDir top(folder.path());
+    QVERIFY(top.mkpath(QStringLiteral("shown/sub")));
+    const QDir shown(top.filePath(QStringLiteral("shown")));
+    if (typed.startsWith(QLatin1Char('*')))
+        typed = shown.filePath(typed.mid(1));
+    QWidget owner;
+    owner.show();
+    const RealFileDialogs real;
+
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        dialog->setDirectory(shown.path());
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setFocus();
+        name->clear();
+        QTest::keyClicks(name, typed);
+        QTest::keyClick(name, Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!name->completer()->popup()->isVisible());
+        QCOMPARE(dialog->directory().canonicalPath(),
+                 QDir(shown.filePath(opened.isEmpty() ? QStringLiteral("..") : opened)).canonicalPath());
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("tzlnew"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    const QString result = ChooseFile(&owner, kind, QString());
+    QVERIFY(run->ran && !run->forced);
+    const QString base = opened.isEmpty() ? top.path() : shown.path();
+    QVERIFY(!result.isEmpty());
+    QCOMPARE(QFileInfo(result).absoluteDir().canonicalPath(),
+             QFileInfo(QDir(base).filePath(chosen)).absoluteDir().canonicalPath());
+    QCOMPARE(QFileInfo(result).fileName(), QFileInfo(chosen).fileName());
 }
 
 int main(int argc, char *argv[])

@@ -6,14 +6,19 @@
 #include "hoardwick_application.h"
 #include "message_line.h"
 #include "pack_io.h"
+#include "picture_preview.h"
 #include "settings_store.h"
 #include "test_window.h"
 #include "text_table.h"
 #include "treasure_list_model.h"
 
+#include <QAbstractItemView>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
@@ -247,6 +252,8 @@ private slots:
     void paletteAnswers_data();
     void paletteAnswers();
     void paletteQuestionWithoutConvertLine();
+
+    void pictureDialogPreviewsWithoutLoading();
 
 private:
     TMainForm &openWindow(const QString &programDir = ShippedProgramDir());
@@ -1331,6 +1338,108 @@ void TestImageCommands::paletteQuestionWithoutConvertLine()
     QCOMPARE(m_w->messages.shown()[0].caption, QStringLiteral("Ask tt"));
     QCOMPARE(m_w->messages.shown()[0].thirdButton, QString());
     QCOMPARE(editor().currentEntry()->Image, WebSafePicture());
+}
+
+// The real picture dialog has a pane beside its file list that follows the
+// file clicked: the picture as the rules of the box pressed judge it, in the
+// language in use. Nothing is loaded, nobody asked, until the dialog is
+// left with a file; the next showing previews the file it proposes.
+void TestImageCommands::pictureDialogPreviewsWithoutLoading()
+{
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+    const TARRAY before = *editor().currentEntry();
+    WriteFile(m_work->filePath(QStringLiteral("red.bmp")), SolidPicture(Red).toBytes());
+    WriteFile(m_work->filePath(QStringLiteral("foreign.bmp")), ForeignPicture().toBytes());
+    const RealFileDialogs real;
+
+    struct Pane
+    {
+        PicturePreview *preview = nullptr;
+        PictureBox *actualSize = nullptr;
+        QLabel *facts = nullptr;
+        QLabel *findings = nullptr;
+    };
+    const auto paneOf = [](QFileDialog *dialog) {
+        Pane pane;
+        pane.preview = dialog->findChild<PicturePreview *>();
+        if (pane.preview) {
+            pane.actualSize = pane.preview->findChild<PictureBox *>(QStringLiteral("ActualSize"));
+            pane.facts = pane.preview->findChild<QLabel *>(QStringLiteral("Facts"));
+            pane.findings = pane.preview->findChild<QLabel *>(QStringLiteral("Findings"));
+        }
+        return pane;
+    };
+    // Clicks a file of the folder shown, once the folder has been read, in
+    // the view the dialog shows (a list or the details).
+    const auto clickFile = [](QFileDialog *dialog, const QString &name) {
+        QAbstractItemView *view = nullptr;
+        for (const char *viewName : {"listView", "treeView"}) {
+            auto *candidate = dialog->findChild<QAbstractItemView *>(QLatin1String(viewName));
+            if (candidate && candidate->isVisible())
+                view = candidate;
+        }
+        QVERIFY(view);
+        QModelIndex file;
+        QTRY_VERIFY([&] {
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row) {
+                file = view->model()->index(row, 0, root);
+                if (file.data().toString() == name)
+                    return true;
+            }
+            return false;
+        }());
+        view->scrollTo(file);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(file).center());
+    };
+
+    auto run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        const Pane pane = paneOf(dialog);
+        QVERIFY(pane.preview && pane.actualSize && pane.facts && pane.findings);
+        QVERIFY(pane.preview->isVisible());
+        // Beside the file list, to its right.
+        auto *list = dialog->findChild<QWidget *>(QStringLiteral("splitter"));
+        QVERIFY(list);
+        QVERIFY(pane.preview->geometry().left() > list->geometry().right());
+        QVERIFY(pane.actualSize->bitmap().isNull());
+
+        dialog->setDirectory(m_work->path());
+        clickFile(dialog, QStringLiteral("foreign.bmp"));
+        QCOMPARE(pane.actualSize->bitmap(), ForeignPicture());
+        QCOMPARE(pane.facts->text(), QStringLiteral("32 × 32, 8 bpp"));
+        QCOMPARE(pane.findings->text(), editor().messageTexts().line(MessageLine::PaletteQuestion));
+        clickFile(dialog, QStringLiteral("red.bmp"));
+        QCOMPARE(pane.actualSize->bitmap(), SolidPicture(Red));
+        QCOMPARE(pane.findings->text(), QString());
+        QCOMPARE(*editor().currentEntry(), before);
+        QCOMPARE(m_w->messages.shown().size(), 0);
+        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        QVERIFY(buttons);
+        buttons->button(QDialogButtonBox::Open)->click();
+    });
+    runFromPopup(ui().TreasureImage, ui().OpenBMP);
+    QVERIFY(run->ran && !run->forced);
+    QCOMPARE(editor().currentEntry()->Image, SolidPicture(Red));
+
+    // For the mask, the file proposed is previewed at once, by the mask's
+    // rules: a foreign palette says nothing there.
+    WriteFile(m_work->filePath(QStringLiteral("red.bmp")), ForeignPicture().toBytes());
+    run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        const Pane pane = paneOf(dialog);
+        QVERIFY(pane.preview && pane.actualSize && pane.facts && pane.findings);
+        QCOMPARE(pane.actualSize->bitmap(), ForeignPicture());
+        QCOMPARE(pane.findings->text(), QString());
+        dialog->reject();
+    });
+    runFromPopup(ui().TreasureMask, ui().OpenBMP);
+    QVERIFY(run->ran && !run->forced);
+    QCOMPARE(editor().currentEntry()->Mask, before.Mask);
+    QCOMPARE(m_w->messages.shown().size(), 0);
 }
 
 int main(int argc, char *argv[])

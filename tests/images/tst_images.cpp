@@ -3,6 +3,7 @@
 #include "default_images.h"
 #include "accept_bitmap.h"
 #include "bitmap_header.h"
+#include "bitmap_judgement.h"
 #include "convert_to_palette.h"
 #include "image_file_error.h"
 #include "temp_bitmap_file.h"
@@ -130,6 +131,7 @@ private slots:
     void referenceFile_data();
     void referenceFile();
     void referenceFileIsOpenedAfresh();
+    void referenceFileOfProgramAtTheRoot();
     void shippedPaletteAcceptsTheDefaultPicture();
     void readHeaderFields_data();
     void readHeaderFields();
@@ -295,6 +297,13 @@ void TestImages::judge()
     QVERIFY(acceptance.decision != Acceptance::ConvertToReference);
     QCOMPARE(recorder.warnings, warnings);
     QCOMPARE(recorder.questions, questions);
+    // The judgement alone finds what the boxes said, and says nothing.
+    QList<int> said = warnings;
+    if (questions > 0)
+        said.append(MessageLine::PaletteQuestion);
+    const QList<MessageLine::Line> found =
+        JudgeBitmap(*header, BitmapRules(rules), programDir.path()).findings();
+    QCOMPARE(QList<int>(found.cbegin(), found.cend()), said);
     // A judgement only reads.
     QFile again(bitmapPath);
     QVERIFY(again.open(QIODevice::ReadOnly));
@@ -475,6 +484,10 @@ void TestImages::referenceFile()
             !asked);
     QCOMPARE(recorder.warnings, warned ? QList<int>({5, 5}) : QList<int>());
     QCOMPARE(recorder.questions, asked ? 2 : 0);
+    const BitmapJudgement judgement = JudgeBitmap(header, PictureRules, programDir.path());
+    QCOMPARE(judgement.palette, warned  ? BitmapJudgement::Palette::NoReference
+                                : asked ? BitmapJudgement::Palette::Differs
+                                        : BitmapJudgement::Palette::Same);
 }
 
 void TestImages::referenceFileIsOpenedAfresh()
@@ -494,6 +507,29 @@ void TestImages::referenceFileIsOpenedAfresh()
     QVERIFY(AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()).accepted());
     QCOMPARE(recorder.questions, 1);
     QCOMPARE(recorder.warnings, QList<int>{5});
+}
+
+// A program at the root has an empty ProgramDir: the palette is looked up
+// at the root, as the language files are, never in the current folder.
+void TestImages::referenceFileOfProgramAtTheRoot()
+{
+    QCOMPARE(ReferencePalettePath(QString()), QDir::toNativeSeparators(QStringLiteral("/Hdwkpl.dat")));
+    QCOMPARE(ReferencePalettePath(QStringLiteral("/opt/hw")),
+             QDir::toNativeSeparators(QStringLiteral("/opt/hw/Hdwkpl.dat")));
+    if (QFileInfo::exists(QStringLiteral("/Hdwkpl.dat")))
+        QSKIP("this machine has a Hdwkpl.dat at the root");
+
+    QTemporaryDir current;
+    writeFile(current.filePath("Hdwkpl.dat"), referenceTable());
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(current.path()));
+    Recorder recorder;
+    const bool accepted = AcceptBitmap(ParseBitmapHeader(Fixture().bytes()), PictureRules,
+                                       QString(), recorder.prompts())
+                              .accepted();
+    QVERIFY(QDir::setCurrent(before));
+    QVERIFY(accepted);
+    QCOMPARE(recorder.warnings, QList<int>{MessageLine::NoPaletteFile});
 }
 
 // The build writes Hdwkpl.dat beside the program from the default palette,

@@ -205,17 +205,25 @@ void TestMessageBoxes::realInformationBox()
     QVERIFY(!run->forced);
 }
 
+// How the user leaves a real question box.
+enum class Leave { Yes, No, Escape, CloseBox, Rejected };
+Q_DECLARE_METATYPE(Leave)
+
 void TestMessageBoxes::realQuestionBox_data()
 {
-    QTest::addColumn<QMessageBox::StandardButton>("button");
+    QTest::addColumn<Leave>("leave");
     QTest::addColumn<bool>("result");
-    QTest::newRow("Yes") << QMessageBox::Yes << true;
-    QTest::newRow("No") << QMessageBox::No << false;
+    QTest::newRow("Yes") << Leave::Yes << true;
+    QTest::newRow("No") << Leave::No << false;
+    // Only an explicit Yes takes the picture.
+    QTest::newRow("Escape") << Leave::Escape << false;
+    QTest::newRow("close box") << Leave::CloseBox << false;
+    QTest::newRow("closed by the program") << Leave::Rejected << false;
 }
 
 void TestMessageBoxes::realQuestionBox()
 {
-    QFETCH(QMessageBox::StandardButton, button);
+    QFETCH(Leave, leave);
     QFETCH(bool, result);
     m_boxes.reset(); // the real boxes
     const QString text = QStringLiteral("Use it? 100%s <i>x</i>");
@@ -223,8 +231,26 @@ void TestMessageBoxes::realQuestionBox()
         auto *box = qobject_cast<QMessageBox *>(modal);
         verifyBox(box, m_owner.get(), QStringLiteral("caption 14"), text, QMessageBox::Question,
                   QMessageBox::Yes | QMessageBox::No);
-        if (box)
-            box->button(button)->click();
+        if (!box)
+            return;
+        switch (leave) {
+        case Leave::Yes:
+            box->button(QMessageBox::Yes)->click();
+            break;
+        case Leave::No:
+            box->button(QMessageBox::No)->click();
+            break;
+        case Leave::Escape:
+            QTest::keyClick(box, Qt::Key_Escape);
+            break;
+        case Leave::CloseBox:
+            box->close();
+            break;
+        case Leave::Rejected:
+            box->reject();
+            break;
+        }
+        QVERIFY(!box->isVisible());
     });
     QCOMPARE(AskQuestion(m_owner.get(), m_labels, text), result);
     QVERIFY(run->ran);

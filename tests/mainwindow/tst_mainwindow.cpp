@@ -278,6 +278,8 @@ void TestMainWindow::saveBeyondAFileSizeLimitIsReported()
             limited = limit.active();
             form->SaveTFileClick();
         }
+        // The entry added is unsaved: leave it.
+        m_w->messages.answerQuestions({true});
         form->findChild<QAction *>(QStringLiteral("Exit"))->trigger();
     });
     QCOMPARE(RunEditor(*qApp), 0);
@@ -440,8 +442,13 @@ void TestMainWindow::shortcutsWinOverTheFocusedControl()
     const auto selected = [&] { return line ? line->hasSelectedText() : memo->textCursor().hasSelection(); };
     const QString before = text();
 
+    // Open and Exit first ask about the entry added and the typed text: Yes.
+    const bool leaves = effect == QLatin1String("open") || effect == QLatin1String("close");
+    if (leaves)
+        m_w->messages.answerQuestions({true});
     // A file dialog that opens is cancelled.
     QTest::keyClick(widget, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(m_w->messages.questions(), leaves ? 1 : 0);
 
     QCOMPARE(text(), before);
     QVERIFY(!selected());
@@ -591,6 +598,8 @@ void TestMainWindow::focusLeavingWithoutMovingBetweenControls()
             QVERIFY(modal->isAncestorOf(QApplication::focusWidget()));
             static_cast<QFileDialog *>(modal)->reject();
         });
+        // The unsaved-changes question comes first (the entry added): Yes.
+        m_w->messages.answerQuestions({true});
         QTest::keyClick(ui().ShortName, Qt::Key_O, Qt::ControlModifier);
         QVERIFY(run->ran && !run->forced);
     } else if (interruption == QLatin1String("menu")) {
@@ -783,6 +792,7 @@ void TestMainWindow::openOfPackWithoutEntriesEmptiesTheFields()
     PackDocument empty;
     empty.CommentText = "Nothing here";
     m_w->files.answer(writePack(QStringLiteral("tzl0.pac"), empty));
+    m_w->messages.answerQuestions({true}); // the entries added are dropped
     form.OpenTFileClick();
 
     QCOMPARE(m_w->itemTexts(), QStringList());
@@ -866,6 +876,7 @@ void TestMainWindow::failedOpenChangesNothing()
     const QImage picture = ui().TreasureImage->image();
 
     m_w->files.answer(file.isEmpty() ? QString() : m_work->filePath(file));
+    m_w->messages.answerQuestions({true}); // the edits may be dropped
     QTest::keyClick(ui().Comments, Qt::Key_O, Qt::ControlModifier);
 
     QCOMPARE(m_w->messages.warnings(),
@@ -994,34 +1005,47 @@ void TestMainWindow::savingUnchangedPackIsByteExact()
     QCOMPARE(ReadFile(copy), ReadFile(original));
 }
 
+// Each dialog proposes the name last chosen in it. Save As proposes
+// "tzlxxx" (its dialog adds the suffix), in the folder of the pack opened
+// last once a pack has been opened, until a name is chosen in it again.
 void TestMainWindow::dialogsProposeTheLastChosenName()
 {
     TMainForm &form = openWindow();
     form.AddTreasureClick();
-    const QString first = m_work->filePath(QStringLiteral("tzlfirst.pac"));
-    m_w->files.answer(first);
-    form.SaveTFileClick();
-    m_w->files.answer(QString());
-    form.SaveTFileClick();
-    // Opening a pack does not change what Save As proposes.
-    m_w->files.answer(first);
-    form.OpenTFileClick();
-    m_w->files.answer(QString());
-    form.OpenTFileClick();
-    m_w->files.answer(QString());
-    form.SaveTFileClick();
+    QVERIFY(QDir(m_work->path()).mkdir(QStringLiteral("x")));
+    const QString opened = writePack(QStringLiteral("x/tzl01.pac"), threeEntryPack());
+    const QString saved = m_work->filePath(QStringLiteral("tzlsaved.pac"));
+    const QString missing = m_work->filePath(QStringLiteral("elsewhere/tzlnone.pac"));
 
-    const QList<QueuedFileChooser::Asked> &asked = m_w->files.asked();
-    QCOMPARE(m_w->files.askedKinds(),
-             (QList<FileKind>{FileKind::SavePack, FileKind::SavePack, FileKind::OpenPack,
-                              FileKind::OpenPack, FileKind::SavePack}));
-    // The first Save As proposes "tzlxxx" (its dialog adds the suffix).
-    QCOMPARE(asked.at(0).proposed, QStringLiteral("tzlxxx"));
-    QCOMPARE(asked.at(1).proposed, first);
-    QCOMPARE(asked.at(3).proposed, first);
-    QCOMPARE(asked.at(4).proposed, first);
-    for (const QueuedFileChooser::Asked &dialog : asked)
-        QCOMPARE(dialog.owner.data(), &form);
+    const struct
+    {
+        void (TMainForm::*command)();
+        QString answer; // empty: cancelled
+        QString proposed;
+    } steps[] = {
+        {&TMainForm::SaveTFileClick, QString(), QStringLiteral("tzlxxx")},
+        {&TMainForm::OpenTFileClick, opened, QString()},
+        {&TMainForm::OpenTFileClick, QString(), opened},
+        {&TMainForm::SaveTFileClick, QString(), m_work->filePath(QStringLiteral("x/tzlxxx"))},
+        // A save elsewhere: its name from then on.
+        {&TMainForm::SaveTFileClick, saved, m_work->filePath(QStringLiteral("x/tzlxxx"))},
+        {&TMainForm::SaveTFileClick, QString(), saved},
+        // An open that fails leaves Save As where it was.
+        {&TMainForm::OpenTFileClick, missing, opened},
+        {&TMainForm::SaveTFileClick, QString(), saved},
+    };
+    // The first Open drops the entry added: Yes.
+    m_w->messages.answerQuestions({true});
+    for (const auto &step : steps) {
+        m_w->files.answer(step.answer);
+        (form.*step.command)();
+        QCOMPARE(m_w->files.asked().last().proposed, step.proposed);
+        QCOMPARE(m_w->files.asked().last().owner.data(), &form);
+    }
+    QCOMPARE(m_w->files.asked().size(), int(std::size(steps)));
+    QVERIFY(QFile::exists(saved));
+    QCOMPARE(m_w->messages.warnings(),
+             QStringList{editor().messageTexts().line(MessageLine::CannotOpen)});
 }
 
 void TestMainWindow::saveThroughTypedNameAddsSuffixAndReportsUnwritableFile()

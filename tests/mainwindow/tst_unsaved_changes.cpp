@@ -263,6 +263,7 @@ void TestUnsavedChanges::captionShowsFileAndMarker()
 
     const QString opened = writePack(fileName, TwoEntries());
     m_w->files.answer(opened);
+    m_w->messages.answerQuestions({true}); // the entry added is dropped
     form.OpenTFileClick();
     QCOMPARE(shownCaption(), fileName + QStringLiteral(" - ") + name);
     QCOMPARE(form.windowFilePath(), opened);

@@ -45,9 +45,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # without a version.
 depends=$(field Depends)
 clauses=$(printf '%s\n' "$depends" | tr ',' '\n' | sed 's/([^)]*)//; s/^ *//; s/ *$//')
-for package in libqt6core6 libqt6gui6 libqt6widgets6 fonts-dejavu-extra fonts-noto-cjk fonts-ipafont-gothic; do
+for package in libqt6core6 libqt6gui6 libqt6widgets6 fonts-dejavu-extra fonts-ipafont-gothic; do
   printf '%s\n' "$clauses" | grep -qx "$package" || fail "Depends lacks $package: $depends"
 done
+[ "$(field Recommends)" = "qt6-translations-l10n" ] || fail "Recommends: $(field Recommends)"
 
 # ---- files: each where it belongs, owned by root, nothing outside /usr
 dpkg-deb -c "$deb" >"$work/contents"

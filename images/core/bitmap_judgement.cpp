@@ -1,0 +1,78 @@
+#include "bitmap_judgement.h"
+
+#include "language_file_path.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr std::int32_t RequiredSide = 32;
+
+std::optional<MessageLine::Line> firstRefusal(const BitmapHeader &header, BitmapRules rules)
+{
+    if (header.HeaderSize == 12)
+        return MessageLine::OldHeader;
+    if (header.Width != RequiredSide || header.Height != RequiredSide)
+        return MessageLine::WrongSize;
+    if (rules == PictureRules && header.BitsPerPixel != 8)
+        return MessageLine::PictureDepth;
+    if (rules == MaskRules && header.BitsPerPixel != 8 && header.BitsPerPixel != 1)
+        return MessageLine::MaskDepth;
+    if (header.Compression != 0)
+        return MessageLine::Compressed;
+    return std::nullopt;
+}
+
+void comparePalette(const BitmapHeader &header, const QString &programDir,
+                    BitmapJudgement &judgement)
+{
+    const QString path = ReferencePalettePath(programDir);
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        judgement.palette = BitmapJudgement::Palette::NoReference;
+        return;
+    }
+    const QByteArray reference = file.read(BitmapHeader::ColorTableSize);
+    file.close();
+
+    // Bytes a short reference file cannot supply count as zero.
+    for (qsizetype i = 0; i < reference.size() && i < BitmapHeader::ColorTableSize; ++i)
+        judgement.referenceTable[size_t(i)] = std::uint8_t(reference[i]);
+    judgement.palette = judgement.referenceTable == header.ColorTable
+                            ? BitmapJudgement::Palette::Same
+                            : BitmapJudgement::Palette::Differs;
+}
+
+} // namespace
+
+QString ReferencePalettePath(const QString &programDir)
+{
+    return ProgramFilePath(programDir, QString::fromLatin1(ReferencePaletteFileName));
+}
+
+QList<MessageLine::Line> BitmapJudgement::findings() const
+{
+    if (refusal)
+        return {*refusal};
+    switch (palette) {
+    case Palette::NoReference:
+        return {MessageLine::NoPaletteFile};
+    case Palette::Differs:
+        return {MessageLine::PaletteQuestion};
+    case Palette::NotCompared:
+    case Palette::Same:
+        break;
+    }
+    return {};
+}
+
+BitmapJudgement JudgeBitmap(const BitmapHeader &header, BitmapRules rules,
+                            const QString &programDir)
+{
+    BitmapJudgement judgement;
+    judgement.refusal = firstRefusal(header, rules);
+    if (!judgement.refusal && rules == PictureRules)
+        comparePalette(header, programDir, judgement);
+    return judgement;
+}

@@ -1,0 +1,140 @@
+#include "picture_preview.h"
+
+#include "bitmap.h"
+#include "bitmap_header.h"
+#include "bitmap_image.h"
+#include "picture_box.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The name of a compression the header gives; nothing for none.
+QString CompressionName(std::uint32_t compression)
+{
+    switch (compression) {
+    case 0:
+        return QString();
+    case 1:
+        return QStringLiteral("RLE8");
+    case 2:
+        return QStringLiteral("RLE4");
+    case 3:
+        return QStringLiteral("BITFIELDS");
+    default:
+        return QStringLiteral("compression %1").arg(compression);
+    }
+}
+
+// Width, height, depth and compression as the rules read them; an old core
+// header has none of those fields where the rules look, so the loaded
+// bitmap tells its size and depth then.
+QString Facts(const BitmapHeader &header, const Bitmap &bitmap)
+{
+    if (header.HeaderSize == 12)
+        return QStringLiteral("%1 × %2, %3 bpp")
+            .arg(bitmap.width())
+            .arg(bitmap.height())
+            .arg(bitmap.bitsPerPixel());
+    QString facts = QStringLiteral("%1 × %2, %3 bpp")
+                        .arg(header.Width)
+                        .arg(header.Height)
+                        .arg(header.BitsPerPixel);
+    const QString compression = CompressionName(header.Compression);
+    if (!compression.isEmpty())
+        facts += QStringLiteral(", ") + compression;
+    return facts;
+}
+
+} // namespace
+
+PicturePreview::PicturePreview(const QString &programDir, const TextTable &messages,
+                               BitmapRules rules, QWidget *parent)
+    : FilePreview(parent)
+    , m_programDir(programDir)
+    , m_messages(messages)
+    , m_rules(rules)
+    , m_actualSize(new PictureBox(this))
+    , m_enlarged(new QLabel(this))
+    , m_facts(new QLabel(this))
+    , m_findings(new QLabel(this))
+{
+    m_actualSize->setObjectName(QStringLiteral("ActualSize"));
+    m_actualSize->setFixedSize(32, 32);
+    m_enlarged->setObjectName(QStringLiteral("Enlarged"));
+    m_enlarged->setFixedSize(EnlargedSide, EnlargedSide);
+    m_enlarged->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    for (QLabel *text : {m_facts, m_findings}) {
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    m_facts->setObjectName(QStringLiteral("Facts"));
+    m_findings->setObjectName(QStringLiteral("Findings"));
+
+    auto *pictures = new QHBoxLayout;
+    pictures->addWidget(m_actualSize, 0, Qt::AlignTop);
+    pictures->addWidget(m_enlarged, 0, Qt::AlignTop);
+    pictures->addStretch();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(pictures);
+    column->addWidget(m_facts);
+    column->addWidget(m_findings);
+    column->addStretch();
+    setFixedWidth(32 + EnlargedSide + 3 * pictures->spacing() + 8);
+}
+
+void PicturePreview::clear()
+{
+    m_actualSize->clear();
+    m_enlarged->clear();
+    m_facts->clear();
+    m_findings->clear();
+}
+
+QString PicturePreview::messageText(MessageLine::Line line) const
+{
+    try {
+        return m_messages.line(line);
+    } catch (const IndexError &error) {
+        return QString::fromUtf8(error.what());
+    }
+}
+
+void PicturePreview::showFile(const QString &path)
+{
+    clear();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+
+    QString reason;
+    const std::optional<Bitmap> bitmap = Bitmap::fromFile(path, &reason);
+    const std::optional<BitmapHeader> header = ReadBitmapHeader(path);
+    if (!bitmap || !header) {
+        m_facts->setText(QStringLiteral("No preview"));
+        m_findings->setText(reason);
+        return;
+    }
+
+    m_actualSize->setBitmap(*bitmap);
+    // Enlarged as far as the view holds it: four times a 32x32 picture,
+    // less for a larger one, whose top-left part shows beyond 128 pixels.
+    const int side = std::max(bitmap->width(), bitmap->height());
+    const int zoom = std::clamp(EnlargedSide / std::max(side, 1), 1, Zoom);
+    const QImage image = BitmapToImage(*bitmap, QSize(EnlargedSide, EnlargedSide));
+    m_enlarged->setPixmap(QPixmap::fromImage(
+        image.scaled(image.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+
+    m_facts->setText(Facts(*header, *bitmap));
+    QStringList findings;
+    for (const MessageLine::Line line : JudgeBitmap(*header, m_rules, m_programDir).findings())
+        findings.append(messageText(line));
+    m_findings->setText(findings.join(QLatin1Char('\n')));
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "bitmap_judgement.h"
+#include "file_preview.h"
+#include "text_table.h"
+
+#include <QString>
+
+class PictureBox;
+class QLabel;
+
+// The pane of the picture dialog: the bitmap the user is on at its own size
+// in a box like the window's (so a 32x32 picture shows as it will look
+// there) and enlarged, then the size and depth the acceptance rules read
+// and what they will say about it, in the lines of the message table. It
+// only reads the file: nothing reaches the document until the command's
+// own steps run. A file the codec cannot load shows no picture but the
+// codec's reason.
+class PicturePreview : public FilePreview
+{
+    Q_OBJECT
+
+public:
+    // How much larger the enlarged view shows a 32x32 picture.
+    static constexpr int Zoom = 4;
+    static constexpr int EnlargedSide = 32 * Zoom;
+
+    // programDir: where the reference palette is; messages: the message
+    // table of the language in use (copied); rules: those of the box the
+    // picture is for.
+    PicturePreview(const QString &programDir, const TextTable &messages, BitmapRules rules,
+                   QWidget *parent = nullptr);
+
+    void showFile(const QString &path) override;
+
+private:
+    void clear();
+    // The message line, or the lookup's own error for a short table.
+    QString messageText(MessageLine::Line line) const;
+
+    QString m_programDir;
+    TextTable m_messages;
+    BitmapRules m_rules;
+    PictureBox *m_actualSize;
+    QLabel *m_enlarged;
+    QLabel *m_facts;
+    QLabel *m_findings;
+};

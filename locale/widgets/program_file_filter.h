@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QSortFilterProxyModel>
+
+// What the paint-program file dialog lists: the folders to move through and
+// the files one may run. Sits over the dialog's file system model: that
+// model's own permission filter (QDir::Executable without Readable and
+// Writable) hides every readable or writable entry, so all folders would
+// show empty.
+class ProgramFileFilter : public QSortFilterProxyModel
+{
+    Q_OBJECT
+
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+};

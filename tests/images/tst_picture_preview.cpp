@@ -1,0 +1,230 @@
+// The picture dialog's preview pane on its own: the pixels it shows at their
+// own size and enlarged, the size and depth, and what the acceptance rules
+// will say, for good, refused and damaged files.
+#include "default_images.h"
+#include "picture_box.h"
+#include "picture_preview.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// An 8-bit picture whose every pixel has a colour of its own neighbours
+// lack, so a slip of one pixel shows.
+Bitmap PatternPicture(int width, int height, std::vector<Bitmap::Color> palette = DefaultPalette())
+{
+    const int stride = (width + 3) / 4 * 4;
+    QByteArray rows(stride * height, '\0');
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            rows[y * stride + x] = char((x * 7 + y * 3) % 256);
+    return Bitmap::fromParts(width, height, 8, std::move(palette), rows);
+}
+
+// The default palette with every red value turned around.
+std::vector<Bitmap::Color> ForeignPalette()
+{
+    std::vector<Bitmap::Color> palette = DefaultPalette();
+    for (Bitmap::Color &colour : palette)
+        colour.red = std::uint8_t(255 - colour.red);
+    return palette;
+}
+
+QByteArray PaletteFile()
+{
+    const QByteArray picture = DefaultPicture().toBytes();
+    return picture.mid(54, 1024);
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Message lines named after their numbers.
+TextTable NumberedMessages()
+{
+    QList<QByteArray> lines;
+    for (int n = 0; n < 12; ++n)
+        lines.append("message " + QByteArray::number(n));
+    TextTable table;
+    table.setLines(lines);
+    return table;
+}
+
+} // namespace
+
+class TestPicturePreview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void showsPicturesAndFindings_data();
+    void showsPicturesAndFindings();
+    void damagedFileShowsNoPreviewAndTheReason_data();
+    void damagedFileShowsNoPreviewAndTheReason();
+    void followsTheFileAndShowsNothingForAFolder();
+
+private:
+    // The pane over m_programDir, shown, with its parts.
+    void makePreview(BitmapRules rules);
+
+    QTemporaryDir m_programDir;
+    QTemporaryDir m_files;
+    std::unique_ptr<PicturePreview> m_preview;
+    PictureBox *m_actualSize = nullptr;
+    QLabel *m_enlarged = nullptr;
+    QLabel *m_facts = nullptr;
+    QLabel *m_findings = nullptr;
+};
+
+void TestPicturePreview::init()
+{
+    QVERIFY(m_programDir.isValid() && m_files.isValid());
+    WriteFile(m_programDir.filePath(QStringLiteral("Hdwkpl.dat")), PaletteFile());
+}
+
+void TestPicturePreview::makePreview(BitmapRules rules)
+{
+    m_preview = std::make_unique<PicturePreview>(QDir::toNativeSeparators(m_programDir.path()),
+                                                 NumberedMessages(), rules);
+    m_actualSize = m_preview->findChild<PictureBox *>(QStringLiteral("ActualSize"));
+    m_enlarged = m_preview->findChild<QLabel *>(QStringLiteral("Enlarged"));
+    m_facts = m_preview->findChild<QLabel *>(QStringLiteral("Facts"));
+    m_findings = m_preview->findChild<QLabel *>(QStringLiteral("Findings"));
+    QVERIFY(m_actualSize && m_enlarged && m_facts && m_findings);
+    m_preview->show();
+}
+
+void TestPicturePreview::showsPicturesAndFindings_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("rules");
+    QTest::addColumn<bool>("paletteFile");
+    QTest::addColumn<QString>("facts");
+    QTest::addColumn<QString>("findings");
+
+    const QByteArray good = PatternPicture(32, 32).toBytes();
+    QTest::newRow("good picture") << good << int(PictureRules) << true
+                                  << QStringLiteral("32 × 32, 8 bpp") << QString();
+    QTest::newRow("wrong size") << PatternPicture(40, 24).toBytes() << int(PictureRules) << true
+                                << QStringLiteral("40 × 24, 8 bpp") << QStringLiteral("message 11");
+    QTest::newRow("foreign palette") << PatternPicture(32, 32, ForeignPalette()).toBytes()
+                                     << int(PictureRules) << true
+                                     << QStringLiteral("32 × 32, 8 bpp") << QStringLiteral("message 6");
+    QTest::newRow("foreign palette for a mask")
+        << PatternPicture(32, 32, ForeignPalette()).toBytes() << int(MaskRules) << true
+        << QStringLiteral("32 × 32, 8 bpp") << QString();
+    QTest::newRow("no reference palette file") << good << int(PictureRules) << false
+                                               << QStringLiteral("32 × 32, 8 bpp")
+                                               << QStringLiteral("message 5");
+    const QByteArray twoColours = DefaultMask().toBytes();
+    QTest::newRow("1-bit mask") << twoColours << int(MaskRules) << true
+                                << QStringLiteral("32 × 32, 1 bpp") << QString();
+    QTest::newRow("1-bit picture") << twoColours << int(PictureRules) << true
+                                   << QStringLiteral("32 × 32, 1 bpp") << QStringLiteral("message 3");
+}
+
+// Nothing but the pane changes: the rules are told to nobody.
+void TestPicturePreview::showsPicturesAndFindings()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, rules);
+    QFETCH(bool, paletteFile);
+    QFETCH(QString, facts);
+    QFETCH(QString, findings);
+    if (!paletteFile)
+        QVERIFY(QFile::remove(m_programDir.filePath(QStringLiteral("Hdwkpl.dat"))));
+    const QString path = m_files.filePath(QStringLiteral("shown.bmp"));
+    WriteFile(path, file);
+    makePreview(BitmapRules(rules));
+
+    m_preview->showFile(path);
+    QCOMPARE(m_facts->text(), facts);
+    QCOMPARE(m_findings->text(), findings);
+
+    // At its own size from the top-left corner, as the window's box shows
+    // it; enlarged four times, each pixel a square of 4 by 4.
+    const Bitmap bitmap = *Bitmap::fromBytes(file);
+    const QImage actual = m_actualSize->grab().toImage();
+    QCOMPARE(actual.size(), QSize(32, 32));
+    const QImage enlarged = m_enlarged->grab().toImage();
+    const int zoom = bitmap.width() > 32 ? 3 : 4;
+    for (int y = 0; y < std::min(32, bitmap.height()); ++y) {
+        for (int x = 0; x < std::min(32, bitmap.width()); ++x) {
+            const QRgb colour = bitmap.pixelRgb(x, y);
+            QCOMPARE(actual.pixel(x, y), colour);
+            for (const QPoint corner : {QPoint(0, 0), QPoint(zoom - 1, zoom - 1)})
+                QCOMPARE(enlarged.pixel(QPoint(x, y) * zoom + corner), colour);
+        }
+    }
+    QFile again(path);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QCOMPARE(again.readAll(), file);
+}
+
+void TestPicturePreview::damagedFileShowsNoPreviewAndTheReason_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray good = PatternPicture(32, 32).toBytes();
+    QTest::newRow("cut inside the pixels") << good.left(good.size() - 100);
+    QTest::newRow("no BM signature") << QByteArray("XX") + good.mid(2);
+    QTest::newRow("a text file") << QByteArray("not a picture\r\n");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestPicturePreview::damagedFileShowsNoPreviewAndTheReason()
+{
+    QFETCH(QByteArray, file);
+    const QString path = m_files.filePath(QStringLiteral("damaged.bmp"));
+    WriteFile(path, file);
+    QString reason;
+    QVERIFY(!Bitmap::fromFile(path, &reason));
+    makePreview(PictureRules);
+    m_preview->showFile(m_files.filePath(QStringLiteral("missing.bmp")));
+
+    m_preview->showFile(path);
+    QCOMPARE(m_facts->text(), QStringLiteral("No preview"));
+    QCOMPARE(m_findings->text(), reason);
+    QVERIFY(m_actualSize->bitmap().isNull());
+    QVERIFY(m_enlarged->pixmap().isNull());
+}
+
+// The pane shows the file the user is on now, and nothing for a folder,
+// a name of no file or no name.
+void TestPicturePreview::followsTheFileAndShowsNothingForAFolder()
+{
+    const QString picture = m_files.filePath(QStringLiteral("a.bmp"));
+    WriteFile(picture, PatternPicture(32, 32).toBytes());
+    const QString wrong = m_files.filePath(QStringLiteral("b.bmp"));
+    WriteFile(wrong, PatternPicture(16, 16).toBytes());
+    makePreview(PictureRules);
+
+    for (const QString &nothing : {m_files.path(), m_files.filePath(QStringLiteral("none.bmp")),
+                                   QString()}) {
+        m_preview->showFile(picture);
+        QVERIFY(!m_actualSize->bitmap().isNull());
+        m_preview->showFile(nothing);
+        QVERIFY(m_actualSize->bitmap().isNull());
+        QVERIFY(m_enlarged->pixmap().isNull());
+        QCOMPARE(m_facts->text(), QString());
+        QCOMPARE(m_findings->text(), QString());
+    }
+    m_preview->showFile(wrong);
+    QCOMPARE(m_facts->text(), QStringLiteral("16 × 16, 8 bpp"));
+    QCOMPARE(m_findings->text(), QStringLiteral("message 11"));
+    QCOMPARE(m_actualSize->bitmap(), *Bitmap::fromFile(wrong));
+}
+
+QTEST_MAIN(TestPicturePreview)
+#include "tst_picture_preview.moc"
