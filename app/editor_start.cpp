@@ -8,11 +8,11 @@
 
 #include <memory>
 
-int RunEditor(QApplication &app, const QString &programDir, const QString &packPath)
+int runEditor(QApplication &app, const QString &programDir, const QString &packPath)
 {
     // A save past a file-size limit then fails with a message.
-    IgnoreFileSizeSignal();
-    RunShowingErrors([&] {
+    ignoreFileSizeSignal();
+    runShowingErrors([&] {
         ErrorDisplay::setTitle(QStringLiteral("Hoardwick"));
         // Closing the main window, the only window that is not a modal
         // dialog, ends the event loop.
@@ -25,7 +25,7 @@ int RunEditor(QApplication &app, const QString &programDir, const QString &packP
         // A pack that cannot be opened is reported as by File > Open; the
         // empty window stays.
         if (!packPath.isEmpty())
-            RunShowingErrors([&] { window->OpenPackFile(packPath); });
+            runShowingErrors([&] { window->openPackFile(packPath); });
         app.exec();
     });
     return 0;

@@ -13,5 +13,5 @@ class QApplication;
 // window has closed and destroys the window. An exception during start-up
 // is shown by the standard error display and ends the program without the
 // main window ever being shown. Returns 0 on every path.
-int RunEditor(QApplication &app, const QString &programDir = ProgramDirectory(),
+int runEditor(QApplication &app, const QString &programDir = programDirectory(),
               const QString &packPath = QString());

@@ -10,6 +10,6 @@ HoardwickApplication::HoardwickApplication(int &argc, char **argv)
 bool HoardwickApplication::notify(QObject *receiver, QEvent *event)
 {
     bool handled = false;
-    RunShowingErrors([&] { handled = QApplication::notify(receiver, event); });
+    runShowingErrors([&] { handled = QApplication::notify(receiver, event); });
     return handled;
 }

@@ -12,5 +12,5 @@ int main(int argc, char *argv[])
     arguments.print();
     if (arguments.exitStatus())
         return *arguments.exitStatus();
-    return RunEditor(app, ProgramDirectory(), arguments.packPath());
+    return runEditor(app, programDirectory(), arguments.packPath());
 }

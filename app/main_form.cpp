@@ -13,9 +13,9 @@
 #include "picture_preview.h"
 #include "settings_store.h"
 #include "shortcut_filter.h"
-#include "t_about_box.h"
-#include "t_ed_set_dlg.h"
-#include "t_lang_set_dlg.h"
+#include "about_box.h"
+#include "ed_set_dlg.h"
+#include "lang_set_dlg.h"
 #include "treasure_list_box.h"
 #include "treasure_list_delegate.h"
 #include "treasure_list_model.h"
@@ -52,24 +52,24 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     , m_chosenSavePack(NewPackName)
 {
     try {
-        SetUpLayout();
+        setUpLayout();
         m_editor = std::make_unique<PackEditor>(programDir);
         m_model = new TreasureListModel(*m_editor, this);
         ui->TreasureList->setModel(m_model);
-        ConnectHandlers();
+        connectHandlers();
         ApplyLanguage();
     } catch (...) {
-        DetachHandlers();
+        detachHandlers();
         throw;
     }
 }
 
 TMainForm::~TMainForm()
 {
-    DetachHandlers();
+    detachHandlers();
 }
 
-void TMainForm::SetUpLayout()
+void TMainForm::setUpLayout()
 {
     InitFormResources();
     ui->setupUi(this);
@@ -94,42 +94,42 @@ void TMainForm::SetUpLayout()
     // The controls sit at fixed places in a client area of the layout's
     // height below the menu bar, whatever height the menu bar has here;
     // ApplyLanguage keeps that height as its captions change the bar.
-    SetClientHeight(property("clientHeight").toInt());
+    setClientHeight(property("clientHeight").toInt());
 
     ui->TreasureList->setItemDelegate(new TreasureListDelegate(ui->TreasureList));
-    ui->ImageBase->setBitmap(DefaultPicture());
-    ui->MaskBase->setBitmap(DefaultMask());
+    ui->ImageBase->setBitmap(defaultPicture());
+    ui->MaskBase->setBitmap(defaultMask());
 
     // The focus is in ShortName when the window first becomes active.
     ui->ShortName->setFocus(Qt::OtherFocusReason);
 }
 
-void TMainForm::ConnectHandlers()
+void TMainForm::connectHandlers()
 {
-    // Every handler runs through RunShowingErrors, so an exception it raises
+    // Every handler runs through runShowingErrors, so an exception it raises
     // reaches the standard error display without unwinding through Qt.
     const auto handle = [this](void (TMainForm::*handler)()) {
-        return [this, handler] { RunShowingErrors([&] { (this->*handler)(); }); };
+        return [this, handler] { runShowingErrors([&] { (this->*handler)(); }); };
     };
 
-    connect(m_editor.get(), &PackEditor::documentReplaced, this, &TMainForm::DocumentReplaced);
-    connect(m_editor.get(), &PackEditor::entryAdded, this, &TMainForm::EntryAdded);
-    connect(m_editor.get(), &PackEditor::entryChanged, this, &TMainForm::EntryChanged);
-    connect(m_editor.get(), &PackEditor::modifiedChanged, this, &TMainForm::ShowCaption);
-    connect(m_editor.get(), &PackEditor::packPathChanged, this, &TMainForm::ShowCaption);
+    connect(m_editor.get(), &PackEditor::documentReplaced, this, &TMainForm::documentReplaced);
+    connect(m_editor.get(), &PackEditor::entryAdded, this, &TMainForm::entryAdded);
+    connect(m_editor.get(), &PackEditor::entryChanged, this, &TMainForm::entryChanged);
+    connect(m_editor.get(), &PackEditor::modifiedChanged, this, &TMainForm::showCaption);
+    connect(m_editor.get(), &PackEditor::packPathChanged, this, &TMainForm::showCaption);
 
     // The selection is set after the current item moves, so the display
     // step follows the selection.
     connect(ui->TreasureList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!m_selecting)
-            RunShowingErrors([this] { TreasureListClick(); });
+            runShowingErrors([this] { TreasureListClick(); });
     });
     connect(ui->TreasureList, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        RunShowingErrors([&] { ShowTreasureListPopup(pos); });
+        runShowingErrors([&] { showTreasureListPopup(pos); });
     });
 
     connect(ui->ShortName, &QLineEdit::returnPressed, this, [this] {
-        RunShowingErrors([this] {
+        runShowingErrors([this] {
             QChar key(13);
             ShortNameKeyPress(key);
         });
@@ -146,16 +146,16 @@ void TMainForm::ConnectHandlers()
     for (const auto &[memo, which] : memos) {
         connect(memo, &QPlainTextEdit::textChanged, this, [this, memo = memo, which = which] {
             if (!m_showingMemos)
-                RunShowingErrors([&] { m_editor->setPackText(which, memo->toPlainText()); });
+                runShowingErrors([&] { m_editor->setPackText(which, memo->toPlainText()); });
         });
     }
 
     for (PictureBox *box : {ui->TreasureImage, ui->TreasureMask, ui->ImageBase, ui->MaskBase}) {
         connect(box, &PictureBox::pressed, this, [this](int tag) {
-            RunShowingErrors([&] { TreasureImageMouseDown(tag); });
+            runShowingErrors([&] { TreasureImageMouseDown(tag); });
         });
         connect(box, &PictureBox::popupRequested, this, [this](const QPoint &globalPos) {
-            RunShowingErrors([&] { ShowPicturePopup(globalPos); });
+            runShowingErrors([&] { showPicturePopup(globalPos); });
         });
     }
 
@@ -183,10 +183,10 @@ void TMainForm::ConnectHandlers()
     ui->TreasureImage->setAcceptDrops(true);
     ui->TreasureMask->setAcceptDrops(true);
     m_dropFilter = std::make_unique<FileDropFilter>(this, [this](const QString &file, const QPoint &pos) {
-        std::function<void()> command = DroppedFileCommand(file, pos);
+        std::function<void()> command = droppedFileCommand(file, pos);
         if (!command)
             return command;
-        return std::function<void()>([command = std::move(command)] { RunShowingErrors(command); });
+        return std::function<void()>([command = std::move(command)] { runShowingErrors(command); });
     });
     qApp->installEventFilter(m_dropFilter.get());
 }
@@ -194,7 +194,7 @@ void TMainForm::ConnectHandlers()
 // Stops every handler before the window goes away: the controls are
 // destroyed after this object's own part, and their last signals (focus
 // moving on, texts cleared) must not reach it.
-void TMainForm::DetachHandlers()
+void TMainForm::detachHandlers()
 {
     if (m_shortcutFilter)
         qApp->removeEventFilter(m_shortcutFilter.get());
@@ -213,10 +213,10 @@ void TMainForm::DetachHandlers()
 void TMainForm::ApplyLanguage()
 {
     // However far the language gets, the client area keeps its height.
-    const int clientHeight = height() - MenuBarHeight();
-    const auto keepClientHeight = qScopeGuard([&] { SetClientHeight(clientHeight); });
+    const int clientHeight = height() - menuBarHeight();
+    const auto keepClientHeight = qScopeGuard([&] { setClientHeight(clientHeight); });
 
-    m_editor->loadLanguageTables();
+    m_editor->LoadLanguageTables();
     // Qt's own texts (message box buttons, file dialogs) follow; a language
     // Qt has no translation for shows them in English.
     m_qtTranslation.use(m_editor->langCode());
@@ -235,8 +235,8 @@ void TMainForm::ApplyLanguage()
         menuItems[line]->setText(menus.line(line));
 
     ErrorDisplay::setTitle(labels.line(LabelLine::ProgramName));
-    SetFaceName(this, face);
-    ShowCaption();
+    setFaceName(this, face);
+    showCaption();
 
     QWidget *const captioned[] = {
         ui->TListLabel, ui->ImageLabel, ui->MaskLabel,   ui->TSCheck,
@@ -245,62 +245,62 @@ void TMainForm::ApplyLanguage()
     for (int i = 0; i < int(std::size(captioned)); ++i) {
         const QString caption = labels.line(LabelLine::FirstMainLabel + i);
         if (auto *label = qobject_cast<QLabel *>(captioned[i]))
-            label->setText(LabelCaption(caption));
+            label->setText(labelCaption(caption));
         else
             ui->TSCheck->setText(caption);
-        SetFaceName(captioned[i], face);
+        setFaceName(captioned[i], face);
     }
 
     for (QWidget *field : {static_cast<QWidget *>(ui->ShortName),
                            static_cast<QWidget *>(ui->TreasureName),
                            static_cast<QWidget *>(ui->Comments),
                            static_cast<QWidget *>(ui->Copyright)})
-        SetFaceName(field, face);
+        setFaceName(field, face);
 
-    FitLabelHeights();
+    fitLabelHeights();
 }
 
-int TMainForm::MenuBarHeight() const
+int TMainForm::menuBarHeight() const
 {
     const int height = menuBar()->heightForWidth(width());
     return height > 0 ? height : menuBar()->sizeHint().height();
 }
 
-void TMainForm::SetClientHeight(int clientHeight)
+void TMainForm::setClientHeight(int clientHeight)
 {
-    resize(width(), clientHeight + MenuBarHeight());
+    resize(width(), clientHeight + menuBarHeight());
 }
 
 // The labels are 12 pixels high, the cell height of the face the layout was
 // made with; a face with a taller line would lose its descenders, so a label
 // grows to its font's line height, up to 16 pixels, where the control below
 // it begins. Positions and widths stay as laid out.
-void TMainForm::FitLabelHeights()
+void TMainForm::fitLabelHeights()
 {
     for (QLabel *label : {ui->TListLabel, ui->ImageLabel, ui->MaskLabel, ui->NameLabel,
                           ui->DetailLabel, ui->ComLabel, ui->CopyLabel})
         label->resize(label->width(), std::clamp(label->fontMetrics().height(), 12, 16));
 }
 
-QString TMainForm::RunFileDialog(FileKind kind, const FileDialogOptions &options)
+QString TMainForm::runFileDialog(FileKind kind, const FileDialogOptions &options)
 {
     QString &chosen = kind == FileKind::OpenPack   ? m_chosenPack
                       : kind == FileKind::SavePack ? m_chosenSavePack
                                                    : m_chosenPicture;
-    const QString path = ChooseFile(this, kind, chosen, options);
+    const QString path = chooseFile(this, kind, chosen, options);
     if (!path.isEmpty())
         chosen = path;
     return path;
 }
 
-void TMainForm::Warn(int line)
+void TMainForm::warn(int line)
 {
     ShowWarning(this, m_editor->labelTexts(), m_editor->messageTexts().line(line));
 }
 
 // A name typed or a flag changed in the fields but not committed yet is
 // unsaved work too: the question covers it (Yes drops it with the rest).
-bool TMainForm::HasUncommittedFields() const
+bool TMainForm::hasUncommittedFields() const
 {
     const TARRAY *entry = m_editor->currentEntry();
     return entry
@@ -308,24 +308,24 @@ bool TMainForm::HasUncommittedFields() const
             || ui->TSCheck->isChecked() != (entry->Enabled != 0));
 }
 
-bool TMainForm::MayDropUnsavedChanges()
+bool TMainForm::mayDropUnsavedChanges()
 {
-    if (!m_editor->isModified() && !HasUncommittedFields())
+    if (!m_editor->isModified() && !hasUncommittedFields())
         return true;
     // A language without the question keeps the old way: nothing is asked.
     const TextTable &messages = m_editor->messageTexts();
     if (messages.count() <= MessageLine::UnsavedChanges)
         return true;
-    return AskQuestion(this, m_editor->labelTexts(), messages.line(MessageLine::UnsavedChanges));
+    return askQuestion(this, m_editor->labelTexts(), messages.line(MessageLine::UnsavedChanges));
 }
 
-std::function<void()> TMainForm::DroppedFileCommand(const QString &file, const QPoint &windowPos)
+std::function<void()> TMainForm::droppedFileCommand(const QString &file, const QPoint &windowPos)
 {
     const QString suffix = QFileInfo(file).suffix();
     if (suffix.compare(QLatin1String("pac"), Qt::CaseInsensitive) == 0) {
         return [this, file] {
-            if (MayDropUnsavedChanges())
-                OpenPackFile(file);
+            if (mayDropUnsavedChanges())
+                openPackFile(file);
         };
     }
     if (suffix.compare(QLatin1String("bmp"), Qt::CaseInsensitive) != 0 || !m_editor->currentEntry())
@@ -335,46 +335,46 @@ std::function<void()> TMainForm::DroppedFileCommand(const QString &file, const Q
         return {};
     return [this, file, tag = box->tag()] {
         TreasureImageMouseDown(tag);
-        m_editor->loadImageFile(file, ImagePrompts());
+        m_editor->loadImageFile(file, imagePrompts());
     };
 }
 
-void TMainForm::ShowCaption()
+void TMainForm::showCaption()
 {
-    const QString programName = WindowCaption(m_editor->labelTexts().line(LabelLine::ProgramName));
+    const QString programName = windowCaption(m_editor->labelTexts().line(LabelLine::ProgramName));
     const QString path = m_editor->packPath();
     setWindowFilePath(path);
     if (path.isEmpty())
         setWindowTitle(programName);
     else
-        setWindowTitle(WindowCaption(QFileInfo(path).fileName()) + QStringLiteral("[*] - ") + programName);
+        setWindowTitle(windowCaption(QFileInfo(path).fileName()) + QStringLiteral("[*] - ") + programName);
     // Without a file the caption has no place for the marker.
     setWindowModified(!path.isEmpty() && m_editor->isModified());
 }
 
-EditorPrompts TMainForm::ImagePrompts()
+EditorPrompts TMainForm::imagePrompts()
 {
     EditorPrompts prompts;
-    prompts.accept.warn = [this](MessageLine::Line line) { Warn(line); };
-    prompts.accept.askPalette = [this] { return AskPalette(); };
+    prompts.accept.warn = [this](MessageLine::Line line) { warn(line); };
+    prompts.accept.askPalette = [this] { return askPalette(); };
     prompts.warnText = [this](const QString &text) {
         ShowWarning(this, m_editor->labelTexts(), text);
     };
     prompts.inform = [this](MessageLine::Line line) {
-        ShowInformation(this, m_editor->labelTexts(), m_editor->messageTexts().line(line));
+        showInformation(this, m_editor->labelTexts(), m_editor->messageTexts().line(line));
     };
     prompts.ask = [this](MessageLine::Line line) {
-        return AskQuestion(this, m_editor->labelTexts(), m_editor->messageTexts().line(line));
+        return askQuestion(this, m_editor->labelTexts(), m_editor->messageTexts().line(line));
     };
-    prompts.paintWaitBegins = [this] { BeginPaintWait(); };
-    prompts.paintWaitEnds = [this] { EndPaintWait(); };
+    prompts.paintWaitBegins = [this] { beginPaintWait(); };
+    prompts.paintWaitEnds = [this] { endPaintWait(); };
     return prompts;
 }
 
 // While the paint program has the picture, nothing may change the entry or
 // end the program: the window takes no input (it still paints, should the
 // window manager bring it back) and refuses to close.
-void TMainForm::BeginPaintWait()
+void TMainForm::beginPaintWait()
 {
     m_waitingForPaint = true;
     m_focusBeforePaint = focusWidget();
@@ -382,7 +382,7 @@ void TMainForm::BeginPaintWait()
     showMinimized();
 }
 
-void TMainForm::EndPaintWait()
+void TMainForm::endPaintWait()
 {
     setEnabled(true);
     // Disabling took the focus away without an exit of the field.
@@ -394,13 +394,13 @@ void TMainForm::EndPaintWait()
 
 // Keep the picture's own palette (Yes), refuse it (No) or, when the label
 // table has the button's line, convert it to the reference palette.
-PaletteAnswer TMainForm::AskPalette()
+PaletteAnswer TMainForm::askPalette()
 {
     const TextTable &labels = m_editor->labelTexts();
     const QString text = m_editor->messageTexts().line(MessageLine::PaletteQuestion);
     if (labels.count() <= LabelLine::ConvertButton)
-        return AskQuestion(this, labels, text) ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
-    switch (AskThreeWayQuestion(this, labels, text, labels.line(LabelLine::ConvertButton))) {
+        return askQuestion(this, labels, text) ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
+    switch (askThreeWayQuestion(this, labels, text, labels.line(LabelLine::ConvertButton))) {
     case QuestionAnswer::Yes:
         return PaletteAnswer::Keep;
     case QuestionAnswer::Third:
@@ -413,13 +413,13 @@ PaletteAnswer TMainForm::AskPalette()
 
 // ---- The treasure list and the editing fields --------------------------
 
-int TMainForm::SelectedRow() const
+int TMainForm::selectedRow() const
 {
     const QModelIndexList selected = ui->TreasureList->selectionModel()->selectedRows();
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-void TMainForm::SelectItem(int row)
+void TMainForm::selectItem(int row)
 {
     const QScopedValueRollback<bool> selecting(m_selecting, true);
     ui->TreasureList->setCurrentIndex(m_model->index(row));
@@ -429,18 +429,18 @@ void TMainForm::SelectItem(int row)
 // it the current one. Does nothing while no item is selected.
 void TMainForm::TreasureListClick()
 {
-    const int row = SelectedRow();
+    const int row = selectedRow();
     const TARRAY *entry = m_editor->entry(row);
     if (!entry)
         return;
     // Setting the box this way commits nothing: only its exit event does.
     ui->TSCheck->setChecked(entry->Enabled != 0);
     m_editor->setCurrentIndex(row);
-    ShowCurrentPictures();
+    showCurrentPictures();
     ui->ShortName->setText(CodePage::decode(entry->Name));
 }
 
-void TMainForm::ShowCurrentPictures()
+void TMainForm::showCurrentPictures()
 {
     const int slot = m_editor->currentIndex();
     const TARRAY *entry = m_editor->entry(slot);
@@ -466,7 +466,7 @@ void TMainForm::ShortNameExit()
     m_editor->commitName(ui->ShortName->text());
 }
 
-void TMainForm::ShowMemoTexts()
+void TMainForm::showMemoTexts()
 {
     const QScopedValueRollback<bool> showing(m_showingMemos, true);
     ui->TreasureName->setPlainText(m_editor->packText(PackText::Detail));
@@ -474,7 +474,7 @@ void TMainForm::ShowMemoTexts()
     ui->Copyright->setPlainText(m_editor->packText(PackText::Copyright));
 }
 
-void TMainForm::ShowNoEntry()
+void TMainForm::showNoEntry()
 {
     ui->ShortName->clear();
     ui->TSCheck->setChecked(false);
@@ -482,29 +482,29 @@ void TMainForm::ShowNoEntry()
     ui->TreasureMask->clear();
 }
 
-void TMainForm::DocumentReplaced()
+void TMainForm::documentReplaced()
 {
-    ShowMemoTexts();
+    showMemoTexts();
     if (m_editor->entryCount() > 0) {
-        SelectItem(m_editor->currentIndex());
+        selectItem(m_editor->currentIndex());
         TreasureListClick();
     } else {
-        ShowNoEntry();
+        showNoEntry();
     }
 }
 
-void TMainForm::EntryAdded(int slot)
+void TMainForm::entryAdded(int slot)
 {
-    SelectItem(slot);
+    selectItem(slot);
     TreasureListClick();
 }
 
 // A changed entry repaints its item (the model says so); the boxes follow a
 // new picture or mask of the entry they show.
-void TMainForm::EntryChanged(int slot)
+void TMainForm::entryChanged(int slot)
 {
     if (slot == m_editor->currentIndex())
-        ShowCurrentPictures();
+        showCurrentPictures();
 }
 
 // Appends a new entry with the default values and shows it. With every slot
@@ -516,16 +516,16 @@ void TMainForm::AddTreasureClick()
 
 void TMainForm::OpenTFileClick()
 {
-    if (!MayDropUnsavedChanges())
+    if (!mayDropUnsavedChanges())
         return;
-    const QString path = RunFileDialog(FileKind::OpenPack);
+    const QString path = runFileDialog(FileKind::OpenPack);
     if (!path.isEmpty())
-        OpenPackFile(path);
+        openPackFile(path);
 }
 
 // Failures that name a message line are warnings; a damaged pack goes to
 // the standard error display with the reader's message.
-void TMainForm::OpenPackFile(const QString &path)
+void TMainForm::openPackFile(const QString &path)
 {
     const PackStatus status = m_editor->openPack(path);
     if (status.ok()) {
@@ -534,7 +534,7 @@ void TMainForm::OpenPackFile(const QString &path)
         return;
     }
     if (status.messageLine() >= 0)
-        Warn(status.messageLine());
+        warn(status.messageLine());
     else
         ErrorDisplay::showError(status.message);
 }
@@ -542,14 +542,14 @@ void TMainForm::OpenPackFile(const QString &path)
 // Writes the document as it stands; nothing in the window changes.
 void TMainForm::SaveTFileClick()
 {
-    const QString path = RunFileDialog(FileKind::SavePack);
+    const QString path = runFileDialog(FileKind::SavePack);
     if (path.isEmpty())
         return;
     const PackStatus status = m_editor->savePackAs(path);
     if (status.ok())
         return;
     if (status.messageLine() >= 0)
-        Warn(status.messageLine());
+        warn(status.messageLine());
     else
         ErrorDisplay::showError(status.message);
 }
@@ -567,14 +567,14 @@ void TMainForm::closeEvent(QCloseEvent *event)
         return;
     }
     bool mayClose = false;
-    RunShowingErrors([&] { mayClose = MayDropUnsavedChanges(); });
+    runShowingErrors([&] { mayClose = mayDropUnsavedChanges(); });
     if (mayClose)
         event->accept();
     else
         event->ignore();
 }
 
-void TMainForm::ShowTreasureListPopup(const QPoint &pos)
+void TMainForm::showTreasureListPopup(const QPoint &pos)
 {
     // With all slots in use no further entry can be added.
     ui->AddTreasure->setEnabled(!m_editor->document().isFull());
@@ -585,10 +585,10 @@ void TMainForm::ShowTreasureListPopup(const QPoint &pos)
 
 void TMainForm::TreasureImageMouseDown(int tag)
 {
-    m_editor->setImageTag(ImageTagForBoxTag(tag));
+    m_editor->setImageTag(imageTagForBoxTag(tag));
 }
 
-void TMainForm::ShowPicturePopup(const QPoint &globalPos)
+void TMainForm::showPicturePopup(const QPoint &globalPos)
 {
     PopupMenu1Popup();
     ui->PopupMenu1->popup(globalPos);
@@ -611,16 +611,16 @@ void TMainForm::OpenBMPClick()
     FileDialogOptions options;
     options.makePreview = [this] {
         return new PicturePreview(m_editor->programDir(), m_editor->messageTexts(),
-                                  RulesForImageTag(m_editor->imageTag()));
+                                  rulesForImageTag(m_editor->imageTag()));
     };
-    const QString path = RunFileDialog(FileKind::OpenPicture, options);
+    const QString path = runFileDialog(FileKind::OpenPicture, options);
     if (!path.isEmpty())
-        m_editor->loadImageFile(path, ImagePrompts());
+        m_editor->loadImageFile(path, imagePrompts());
 }
 
 void TMainForm::EditImageClick()
 {
-    m_editor->editImage(ImagePrompts());
+    m_editor->editImage(imagePrompts());
 }
 
 void TMainForm::CreateMaskClick()
@@ -644,7 +644,7 @@ void TMainForm::LanguageSetClick()
     dialog.exec();
     if (dialog.chosenCode())
         m_editor->setLangCode(*dialog.chosenCode());
-    RunShowingErrors([this] {
+    runShowingErrors([this] {
         SettingsStore::WriteString(QStringLiteral("LANG"), m_editor->langCode());
         ApplyLanguage();
     });

@@ -42,7 +42,7 @@ public:
     // Makes the pack editor on programDir (which reads LangCode from the
     // settings store), loads the language and captions the window. Whatever
     // it raises propagates.
-    explicit TMainForm(const QString &programDir = ProgramDirectory(), QWidget *parent = nullptr);
+    explicit TMainForm(const QString &programDir = programDirectory(), QWidget *parent = nullptr);
     ~TMainForm() override;
 
     PackEditor &editor() { return *m_editor; }
@@ -57,7 +57,7 @@ public:
 
     // File > Open after its dialog: reads the pack at path and shows it, or
     // reports why it cannot be read and leaves everything as it was.
-    void OpenPackFile(const QString &path);
+    void openPackFile(const QString &path);
 
 protected:
     // Exit, Ctrl+X and the title bar all close the window: refused while the
@@ -90,47 +90,47 @@ public slots:
     void AboutClick();
 
 private:
-    void SetUpLayout();
-    void FitLabelHeights();
+    void setUpLayout();
+    void fitLabelHeights();
     // The menu bar's height at the window's width, and the window's height
     // for a client area of clientHeight below it.
-    int MenuBarHeight() const;
-    void SetClientHeight(int clientHeight);
-    void ConnectHandlers();
-    void DetachHandlers();
-    void ShowTreasureListPopup(const QPoint &pos);
-    void ShowPicturePopup(const QPoint &globalPos);
-    void ShowMemoTexts();
-    void ShowNoEntry();
-    void ShowCurrentPictures();
-    void SelectItem(int row);
-    int SelectedRow() const;
+    int menuBarHeight() const;
+    void setClientHeight(int clientHeight);
+    void connectHandlers();
+    void detachHandlers();
+    void showTreasureListPopup(const QPoint &pos);
+    void showPicturePopup(const QPoint &globalPos);
+    void showMemoTexts();
+    void showNoEntry();
+    void showCurrentPictures();
+    void selectItem(int row);
+    int selectedRow() const;
     // The pack editor's signals.
-    void DocumentReplaced();
-    void EntryAdded(int slot);
-    void EntryChanged(int slot);
+    void documentReplaced();
+    void entryAdded(int slot);
+    void entryChanged(int slot);
     // A warning box with MessageTexts line `line`.
-    void Warn(int line);
+    void warn(int line);
     // A name typed or a flag changed but not committed yet.
-    bool HasUncommittedFields() const;
+    bool hasUncommittedFields() const;
     // True when nothing unsaved would be lost, or the user agreed to lose
     // it; asks only when the language has the question's line.
-    bool MayDropUnsavedChanges();
+    bool mayDropUnsavedChanges();
     // What a file dropped at windowPos runs: a pack anywhere opens (after
     // the unsaved-changes question); a bitmap on the picture or the mask
     // box is loaded into it as by Load from bitmapfile. Nothing for other
     // files and places, or a bitmap while there is no current entry.
-    std::function<void()> DroppedFileCommand(const QString &file, const QPoint &windowPos);
+    std::function<void()> droppedFileCommand(const QString &file, const QPoint &windowPos);
     // The caption: the pack's file name with the modified marker, then the
     // program name of the language; the program name alone before any
     // pack was opened or saved.
-    void ShowCaption();
-    EditorPrompts ImagePrompts();
-    PaletteAnswer AskPalette();
-    void BeginPaintWait();
-    void EndPaintWait();
+    void showCaption();
+    EditorPrompts imagePrompts();
+    PaletteAnswer askPalette();
+    void beginPaintWait();
+    void endPaintWait();
     // Runs the file dialog of kind, proposing the name last chosen in it.
-    QString RunFileDialog(FileKind kind, const FileDialogOptions &options = {});
+    QString runFileDialog(FileKind kind, const FileDialogOptions &options = {});
 
     std::unique_ptr<Ui::TMainForm> ui;
     std::unique_ptr<PackEditor> m_editor;

@@ -47,7 +47,7 @@ QImage TreasureListModel::picture(int slot) const
     if (!picture) {
         const TreasureEntry *entry = m_editor.entry(slot);
         // The list and the box show at most this much of a picture.
-        picture = entry ? BitmapToImage(entry->Image, QSize(256, 256)) : QImage();
+        picture = entry ? bitmapToImage(entry->Image, QSize(256, 256)) : QImage();
     }
     return *picture;
 }

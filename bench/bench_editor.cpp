@@ -82,7 +82,7 @@ public:
         if (role == Qt::DisplayRole)
             return CodePage::decode(entry->Name);
         if (role == Qt::DecorationRole)
-            return BitmapToImage(entry->Image, QSize(256, 256));
+            return bitmapToImage(entry->Image, QSize(256, 256));
         return QVariant();
     }
 
@@ -141,7 +141,7 @@ void BM_OpenUntilPainted(benchmark::State &state)
     TMainForm window(QStringLiteral(HOARDWICK_PROGRAM_DIR));
     showAndPaint(window);
     for (auto _ : state) {
-        window.OpenPackFile(path);
+        window.openPackFile(path);
         treasureList(window)->viewport()->repaint();
     }
     if (window.editor().entryCount() != PackDocument::MaxEntries)
@@ -173,7 +173,7 @@ int memoryProbe(bool full)
     TMainForm window(QStringLiteral(HOARDWICK_PROGRAM_DIR));
     showAndPaint(window);
     if (full) {
-        window.OpenPackFile(fullPackPath());
+        window.openPackFile(fullPackPath());
         if (window.editor().entryCount() != PackDocument::MaxEntries)
             return 1;
     }

@@ -22,7 +22,7 @@ namespace {
 struct Fixture
 {
     Fixture()
-        : document(FullPackDocument()), bytes(SerializePack(document)),
+        : document(FullPackDocument()), bytes(serializePack(document)),
           path(dir.filePath(QStringLiteral("full.pac"))),
           copyPath(dir.filePath(QStringLiteral("copy.pac")))
     {
@@ -59,7 +59,7 @@ void BM_ParsePack(benchmark::State &state)
 {
     for (auto _ : state) {
         PackDocument doc;
-        const PackStatus status = ParsePack(fixture().bytes, doc, QStringLiteral("full.pac"));
+        const PackStatus status = parsePack(fixture().bytes, doc, QStringLiteral("full.pac"));
         if (!status.ok())
             state.SkipWithError("parse failed");
         benchmark::DoNotOptimize(doc.entryCount());
@@ -70,7 +70,7 @@ void BM_ParsePack(benchmark::State &state)
 void BM_SerializePack(benchmark::State &state)
 {
     for (auto _ : state) {
-        QByteArray out = SerializePack(fixture().document);
+        QByteArray out = serializePack(fixture().document);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(state.iterations() * fixture().bytes.size());

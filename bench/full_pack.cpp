@@ -7,7 +7,7 @@ PackDocument FullPackDocument()
     doc.CommentText = QByteArray(255, 'c');
     doc.CopyrightText = "(c)";
     for (int i = 0; i < PackDocument::MaxEntries; ++i) {
-        TARRAY e = TARRAY::NewEntry();
+        TARRAY e = TARRAY::newEntry();
         e.Name = "treasure " + QByteArray::number(i);
         for (int y = 0; y < 32; ++y)
             e.Image.setPixelIndex(y, y, std::uint32_t((i + y) % 256));

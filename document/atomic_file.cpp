@@ -20,12 +20,12 @@ QFileDevice::Permissions modeBits(QFileDevice::Permissions permissions)
 
 } // namespace
 
-QString WriteFileAtomically(const QString &path, QByteArrayView bytes)
+QString writeFileAtomically(const QString &path, QByteArrayView bytes)
 {
-    return WriteFileAtomically(path, std::vector<QByteArrayView>{bytes});
+    return writeFileAtomically(path, std::vector<QByteArrayView>{bytes});
 }
 
-QString WriteFileAtomically(const QString &path, const std::vector<QByteArrayView> &pieces)
+QString writeFileAtomically(const QString &path, const std::vector<QByteArrayView> &pieces)
 {
     // The new file is renamed over the old one: a pipe, device or socket
     // would be replaced by a regular file, and a folder cannot be.
@@ -45,7 +45,7 @@ QString WriteFileAtomically(const QString &path, const std::vector<QByteArrayVie
         return QStringLiteral("cannot give the new file the old one's permissions: ") + reason;
     }
     for (const QByteArrayView bytes : pieces) {
-        const QString problem = WriteEveryByte(file, bytes);
+        const QString problem = writeEveryByte(file, bytes);
         if (!problem.isEmpty()) {
             file.cancelWriting();
             return QStringLiteral("cannot write: ") + problem;

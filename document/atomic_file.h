@@ -15,6 +15,6 @@
 // file's permission bits, while hard links to the old file keep the old
 // bytes. A folder, pipe, socket or device at path is refused and left as it
 // is.
-QString WriteFileAtomically(const QString &path, QByteArrayView bytes);
+QString writeFileAtomically(const QString &path, QByteArrayView bytes);
 // The same for a file made of pieces written one after the other.
-QString WriteFileAtomically(const QString &path, const std::vector<QByteArrayView> &pieces);
+QString writeFileAtomically(const QString &path, const std::vector<QByteArrayView> &pieces);

@@ -605,7 +605,7 @@ bool Bitmap::saveToFile(const QString &path, QString *error) const
     };
     if (isNull())
         return fail(QStringLiteral("the bitmap is empty"));
-    const QString problem = WriteFileAtomically(path, savedForm());
+    const QString problem = writeFileAtomically(path, savedForm());
     if (!problem.isEmpty())
         return fail(problem);
     return true;

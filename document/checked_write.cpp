@@ -1,6 +1,6 @@
 #include "checked_write.h"
 
-QString WriteEveryByte(QFileDevice &file, QByteArrayView bytes)
+QString writeEveryByte(QFileDevice &file, QByteArrayView bytes)
 {
     qsizetype written = 0;
     while (written < bytes.size()) {

@@ -9,4 +9,4 @@
 // returns, where Qt's buffer would only report it on a flush that some
 // callers (QSaveFile::commit() in Qt 6.4) do not check. Returns an empty
 // string when every byte was written, else the reason.
-QString WriteEveryByte(QFileDevice &file, QByteArrayView bytes);
+QString writeEveryByte(QFileDevice &file, QByteArrayView bytes);

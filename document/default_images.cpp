@@ -2,7 +2,7 @@
 
 #include <array>
 
-std::vector<Bitmap::Color> DefaultPalette()
+std::vector<Bitmap::Color> defaultPalette()
 {
     // The six-level cube, red slowest and blue fastest, white first.
     static constexpr std::array<std::uint8_t, 6> cube{{0xFF, 0xCC, 0x99, 0x66, 0x33, 0x00}};
@@ -29,15 +29,15 @@ std::vector<Bitmap::Color> DefaultPalette()
     return table;
 }
 
-Bitmap DefaultPicture()
+Bitmap defaultPicture()
 {
     // Built once; copies share the pixel rows until one of them is changed.
     static const Bitmap picture =
-        Bitmap::fromParts(32, 32, 8, DefaultPalette(), QByteArray(32 * 32, '\0'));
+        Bitmap::fromParts(32, 32, 8, defaultPalette(), QByteArray(32 * 32, '\0'));
     return picture;
 }
 
-Bitmap DefaultMask()
+Bitmap defaultMask()
 {
     static const Bitmap mask = Bitmap::fromParts(
         32, 32, 1, {Bitmap::Color{0, 0, 0, 0}, Bitmap::Color{0xFF, 0xFF, 0xFF, 0}},

@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-void IgnoreFileSizeSignal()
+void ignoreFileSizeSignal()
 {
 #ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);

@@ -5,4 +5,4 @@
 // process part-way with a half-written temporary file or folder behind it.
 // The editor and hoardwick-pack call it at start-up. Does nothing where
 // there is no such signal.
-void IgnoreFileSizeSignal();
+void ignoreFileSizeSignal();

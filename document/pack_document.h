@@ -40,7 +40,7 @@ public:
     // 256 slots are in use (nothing is stored then).
     int appendEntry(TreasureEntry entry);
     // Appends a new entry with the default values; -1 when full.
-    int addNewEntry() { return appendEntry(TreasureEntry::NewEntry()); }
+    int addNewEntry() { return appendEntry(TreasureEntry::newEntry()); }
     // Frees every entry; the texts and the pack code stay.
     void ClearEntries();
 

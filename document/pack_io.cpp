@@ -117,7 +117,7 @@ QString bitmapName(int entry, int pass)
 QByteArray packHead(const PackDocument &document)
 {
     const int n = document.entryCount();
-    QByteArray out(PackHeadSize(n), '\0');
+    QByteArray out(packHeadSize(n), '\0');
     char *d = out.data();
     writeU32(d + 0, 0xFFFFFFFFu);
     std::memcpy(d + 4, "PGAC", 4);
@@ -148,7 +148,7 @@ const Bitmap &bitmapAt(const PackDocument &document, int entry, int pass)
 // Where the pack in file ends: behind its last mask, following the
 // bitmaps' size fields from the records on. What lies behind is ignored, so
 // it need not be read. When a field cannot be read or cannot be right, the
-// whole file, for ParsePack to say what is wrong.
+// whole file, for parsePack to say what is wrong.
 qint64 packLength(QFile &file, qint64 size)
 {
     char field[4];
@@ -157,7 +157,7 @@ qint64 packLength(QFile &file, qint64 size)
     const quint32 entries = readU32(field) / 2;
     if (entries > quint32(PackDocument::MaxEntries))
         return size;
-    qint64 p = PackHeadSize(int(entries));
+    qint64 p = packHeadSize(int(entries));
     for (quint32 k = 0; k < 2 * entries; ++k) {
         if (size - p < 6 || !file.seek(p + 2) || file.read(field, 4) != 4)
             return size;
@@ -185,7 +185,7 @@ int PackStatus::messageLine() const
     return -1;
 }
 
-PackStatus ParsePack(const QByteArray &bytes, PackDocument &into, const QString &fileName)
+PackStatus parsePack(const QByteArray &bytes, PackDocument &into, const QString &fileName)
 {
     try {
         const qsizetype size = bytes.size();
@@ -230,7 +230,7 @@ PackStatus ParsePack(const QByteArray &bytes, PackDocument &into, const QString 
             document.appendEntry(readRecord(data + FixedSize + qsizetype(RecordSize) * i));
 
         qsizetype p = recordsEnd;
-        qint64 savedTotal = PackHeadSize(n);
+        qint64 savedTotal = packHeadSize(n);
         for (int pass = 0; pass < 2; ++pass) {
             for (int i = 0; i < n; ++i) {
                 // Formatted only on failure: this runs for up to 512 bitmaps.
@@ -300,12 +300,12 @@ PackStatus ParsePack(const QByteArray &bytes, PackDocument &into, const QString 
     }
 }
 
-qint64 PackHeadSize(int entries)
+qint64 packHeadSize(int entries)
 {
     return FixedSize + qint64(RecordSize) * entries;
 }
 
-QByteArray SerializePack(const PackDocument &document)
+QByteArray serializePack(const PackDocument &document)
 {
     const QByteArray head = packHead(document);
     qsizetype total = head.size();
@@ -325,7 +325,7 @@ QByteArray SerializePack(const PackDocument &document)
 
 PackStatus ReadPack(const QString &path, PackDocument &into)
 {
-    const RegularFileRead file = ReadRegularFile(path, MaxPackBytes, packLength);
+    const RegularFileRead file = readRegularFile(path, MaxPackBytes, packLength);
     switch (file.outcome) {
     case RegularFileRead::Outcome::Read:
         break;
@@ -336,7 +336,7 @@ PackStatus ReadPack(const QString &path, PackDocument &into)
     case RegularFileRead::Outcome::NoMemory:
         return failure(PackStatus::Code::NoMemory, QStringLiteral("%1: %2").arg(path, file.problem));
     }
-    return ParsePack(file.bytes, into, path);
+    return parsePack(file.bytes, into, path);
 }
 
 PackStatus WritePack(const QString &path, const PackDocument &document)
@@ -365,7 +365,7 @@ PackStatus WritePack(const QString &path, const PackDocument &document)
         }
     }
     // The new pack replaces the old file only once every byte is on disk.
-    const QString problem = WriteFileAtomically(path, pieces);
+    const QString problem = writeFileAtomically(path, pieces);
     if (!problem.isEmpty())
         return failure(PackStatus::Code::CannotOpen, QStringLiteral("%1: %2").arg(path, problem));
     return {};

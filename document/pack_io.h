@@ -36,14 +36,14 @@ constexpr qint64 MaxPackBytes = 64 * 1024 * 1024;
 
 // The bytes of a saved pack before its bitmaps: the fixed part and one
 // record per entry.
-qint64 PackHeadSize(int entries);
+qint64 packHeadSize(int entries);
 
 // Parses a whole pack held in memory. `into` is replaced only when the whole
 // pack has been read; on failure it is left exactly as it was. `fileName`
 // is used in messages only.
-PackStatus ParsePack(const QByteArray &bytes, PackDocument &into, const QString &fileName);
+PackStatus parsePack(const QByteArray &bytes, PackDocument &into, const QString &fileName);
 // The bytes of the pack file for a document, whatever its size.
-QByteArray SerializePack(const PackDocument &document);
+QByteArray serializePack(const PackDocument &document);
 
 // Reads the pack file at path into `into` (replaced only on success). Only
 // regular files are read (a pipe or device could block or never end), and

@@ -22,12 +22,12 @@ QString grewPastLimit(qint64 maxBytes)
 
 } // namespace
 
-RegularFileRead ReadRegularFile(const QString &path, qint64 maxBytes)
+RegularFileRead readRegularFile(const QString &path, qint64 maxBytes)
 {
-    return ReadRegularFile(path, maxBytes, nullptr);
+    return readRegularFile(path, maxBytes, nullptr);
 }
 
-RegularFileRead ReadRegularFile(const QString &path, qint64 maxBytes,
+RegularFileRead readRegularFile(const QString &path, qint64 maxBytes,
                                 const std::function<qint64(QFile &file, qint64 size)> &usedLength)
 {
     using Outcome = RegularFileRead::Outcome;

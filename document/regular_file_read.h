@@ -28,11 +28,11 @@ struct RegularFileRead
 // block, a device never end. One whose size is above maxBytes is refused
 // before anything is read, and at most maxBytes + 1 bytes are ever read, so
 // a file that grows meanwhile (or reports no size) is refused too.
-RegularFileRead ReadRegularFile(const QString &path, qint64 maxBytes);
+RegularFileRead readRegularFile(const QString &path, qint64 maxBytes);
 
 // The same for the first bytes of the file only, as many as usedLength
 // finds from the open file (it may seek and read; it gets the file's size
 // and returns at most that). The limit applies to them: whatever lies
 // behind them is neither read nor counted.
-RegularFileRead ReadRegularFile(const QString &path, qint64 maxBytes,
+RegularFileRead readRegularFile(const QString &path, qint64 maxBytes,
                                 const std::function<qint64(QFile &file, qint64 size)> &usedLength);

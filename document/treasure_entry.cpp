@@ -2,11 +2,11 @@
 
 #include "default_images.h"
 
-TreasureEntry TreasureEntry::NewEntry()
+TreasureEntry TreasureEntry::newEntry()
 {
     TreasureEntry entry;
-    entry.Image = DefaultPicture();
-    entry.Mask = DefaultMask();
+    entry.Image = defaultPicture();
+    entry.Mask = defaultMask();
     return entry;
 }
 

@@ -24,7 +24,7 @@ struct TreasureEntry
 
     // A new treasure: the values above with its own copies of the default
     // picture and mask.
-    static TreasureEntry NewEntry();
+    static TreasureEntry newEntry();
 
     bool operator==(const TreasureEntry &o) const;
     bool operator!=(const TreasureEntry &o) const { return !(*this == o); }

@@ -2,7 +2,7 @@
 
 #include "code_page.h"
 
-QString DisplayCodePageText(const QByteArray &bytes)
+QString displayCodePageText(const QByteArray &bytes)
 {
     const QString text = CodePage::decode(bytes);
     QString shown;

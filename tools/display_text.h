@@ -7,4 +7,4 @@
 // double quotes, with backslash escapes for quotes, backslashes and control
 // characters ("\r\n" for a line break). Each byte that is no character, or
 // no whole one, shows as U+FFFD.
-QString DisplayCodePageText(const QByteArray &bytes);
+QString displayCodePageText(const QByteArray &bytes);

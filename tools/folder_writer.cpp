@@ -49,7 +49,7 @@ QString FolderWriter::add(const QString &name, QByteArrayView bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return QStringLiteral("%1: cannot create: %2").arg(shown, file.errorString());
     m_made << file.fileName();
-    QString problem = WriteEveryByte(file, bytes);
+    QString problem = writeEveryByte(file, bytes);
     file.close();
     if (problem.isEmpty() && file.error() != QFileDevice::NoError)
         problem = file.errorString();

@@ -120,7 +120,7 @@ QString describeBitmap(const Bitmap &b)
 
 QString describeText(const QByteArray &text)
 {
-    return QStringLiteral("%1 (%2 bytes)").arg(DisplayCodePageText(text), QString::number(text.size()));
+    return QStringLiteral("%1 (%2 bytes)").arg(displayCodePageText(text), QString::number(text.size()));
 }
 
 int runInfo(const QStringList &args)
@@ -137,15 +137,15 @@ int runInfo(const QStringList &args)
     printLine(stdout, QStringLiteral("comment: ") + describeText(document.CommentText));
     printLine(stdout, QStringLiteral("copyright: ") + describeText(document.CopyrightText));
     printLine(stdout, QStringLiteral("code: ")
-                          + DisplayCodePageText(QByteArray(document.PackCode.data(), 4)));
+                          + displayCodePageText(QByteArray(document.PackCode.data(), 4)));
     printLine(stdout, QStringLiteral("entries: %1").arg(document.entryCount()));
     for (int i = 0; i < document.entryCount(); ++i) {
         const TARRAY &e = *document.entry(i);
         printLine(stdout, QStringLiteral("entry %1: name %2, enabled %3, value0 %4, code %5, "
                                          "value1 %6, value2 %7, value3 %8")
-                              .arg(QString::number(i), DisplayCodePageText(e.Name),
+                              .arg(QString::number(i), displayCodePageText(e.Name),
                                    QString::number(e.Enabled), QString::number(e.Value0),
-                                   DisplayCodePageText(QByteArray(e.EntryCode.data(), 4)),
+                                   displayCodePageText(QByteArray(e.EntryCode.data(), 4)),
                                    QString::number(e.Value1), QString::number(e.Value2),
                                    QString::number(e.Value3)));
         printLine(stdout, QStringLiteral("  picture: ") + describeBitmap(e.Image));
@@ -234,9 +234,9 @@ int run(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
-    IgnoreFileSizeSignal();
+    ignoreFileSizeSignal();
     QCoreApplication app(argc, argv);
-    const QString undecodable = FirstArgumentNotInSystemEncoding(argc, argv);
+    const QString undecodable = firstArgumentNotInSystemEncoding(argc, argv);
     if (!undecodable.isEmpty()) {
         return fail(undecodable
                     + QStringLiteral(": not a valid name in this system's encoding; no file is "

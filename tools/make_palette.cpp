@@ -18,7 +18,7 @@ int main(int argc, char **argv)
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
 
-    const std::vector<Bitmap::Color> palette = DefaultPalette();
+    const std::vector<Bitmap::Color> palette = defaultPalette();
     if (palette.size() != 256) {
         std::fprintf(stderr, "hoardwick-make-palette: the default palette has %zu entries, not 256\n",
                      palette.size());
@@ -34,7 +34,7 @@ int main(int argc, char **argv)
     }
 
     // Written whole or not at all: a failed build never leaves a short file.
-    const QString problem = WriteFileAtomically(path, table);
+    const QString problem = writeFileAtomically(path, table);
     if (!problem.isEmpty()) {
         std::fprintf(stderr, "hoardwick-make-palette: \"%s\": %s\n", argv[1],
                      problem.toLocal8Bit().constData());

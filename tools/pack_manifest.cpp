@@ -219,7 +219,7 @@ Bitmap Reader::bitmap(const QByteArray &key)
                    .arg(path, real));
     }
 
-    const RegularFileRead file = ReadRegularFile(real, MaxPackBytes);
+    const RegularFileRead file = readRegularFile(real, MaxPackBytes);
     if (file.outcome != RegularFileRead::Outcome::Read)
         refuse(QStringLiteral("\"%1\": %2").arg(path, file.problem));
     QString reason;
@@ -255,7 +255,7 @@ PackDocument Reader::read()
     document.PackCode = code("code");
     const int count = int(number("entries", 0, PackDocument::MaxEntries));
     m_canonicalDir = QFileInfo(m_dir).canonicalFilePath();
-    m_packBytes = PackHeadSize(count);
+    m_packBytes = packHeadSize(count);
     for (const auto &[key, value] : m_values) {
         int slot = 0;
         if (isEntryKey(key, &slot) && slot >= count) {
@@ -285,7 +285,7 @@ PackDocument Reader::read()
 
 QByteArray bytesLine(const QByteArray &key, const QByteArray &value)
 {
-    return key + " = " + value.toHex() + "  # " + DisplayCodePageText(value).toUtf8() + '\n';
+    return key + " = " + value.toHex() + "  # " + displayCodePageText(value).toUtf8() + '\n';
 }
 
 QByteArray numberLine(const QByteArray &key, qint64 value)

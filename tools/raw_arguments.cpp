@@ -21,7 +21,7 @@ QString shownBytes(const QByteArray &bytes)
 
 } // namespace
 
-QString FirstArgumentNotInSystemEncoding(int argc, char **argv)
+QString firstArgumentNotInSystemEncoding(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray given(argv[i]);

@@ -8,4 +8,4 @@
 // a file that exists is not found, and one written lands under the other
 // name. Returns the first argument whose bytes do not survive decoding and
 // encoding again, shown with those bytes as \xHH; empty when all do.
-QString FirstArgumentNotInSystemEncoding(int argc, char **argv);
+QString firstArgumentNotInSystemEncoding(int argc, char **argv);

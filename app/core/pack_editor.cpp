@@ -55,17 +55,17 @@ QByteArray fileBytes(const QString &path)
 PackEditor::PackEditor(const QString &programDir, QObject *parent)
     : QObject(parent)
     , m_programDir(programDir)
-    , m_langCode(SettingsStore::ReadLanguageCodeAtStartup())
+    , m_langCode(SettingsStore::readLanguageCodeAtStartup())
 {
 }
 
 PackEditor::~PackEditor() = default;
 
-void PackEditor::loadLanguageTables()
+void PackEditor::LoadLanguageTables()
 {
-    m_menuTexts.LoadFromFile(LanguageFilePath(m_programDir, QStringLiteral("hkmenuitems"), m_langCode));
-    m_labelTexts.LoadFromFile(LanguageFilePath(m_programDir, QStringLiteral("hklabels"), m_langCode));
-    m_messageTexts.LoadFromFile(LanguageFilePath(m_programDir, QStringLiteral("hkmessages"), m_langCode));
+    m_menuTexts.LoadFromFile(languageFilePath(m_programDir, QStringLiteral("hkmenuitems"), m_langCode));
+    m_labelTexts.LoadFromFile(languageFilePath(m_programDir, QStringLiteral("hklabels"), m_langCode));
+    m_messageTexts.LoadFromFile(languageFilePath(m_programDir, QStringLiteral("hkmessages"), m_langCode));
 }
 
 void PackEditor::setCurrentIndex(int slot)
@@ -206,13 +206,13 @@ void PackEditor::loadImageFile(const QString &path, const EditorPrompts &prompts
     if (!currentEntry())
         return;
     const ImageTag tag = m_imageTag;
-    const std::optional<BitmapHeader> header = ReadBitmapHeader(path);
+    const std::optional<BitmapHeader> header = readBitmapHeader(path);
     if (!header) {
         prompts.accept.warn(MessageLine::CannotOpen);
         return;
     }
     const Acceptance acceptance =
-        AcceptBitmap(*header, RulesForImageTag(tag), m_programDir, prompts.accept);
+        AcceptBitmap(*header, rulesForImageTag(tag), m_programDir, prompts.accept);
     if (!acceptance.accepted())
         return;
     storeImage(tag, LoadAcceptedBitmap(path, acceptance));
@@ -240,13 +240,13 @@ void PackEditor::editImage(const EditorPrompts &prompts)
     for (;;) {
         if (!paintFile(editor, temp.path(), before, prompts))
             return;
-        const std::optional<BitmapHeader> header = ReadBitmapHeader(temp.path());
+        const std::optional<BitmapHeader> header = readBitmapHeader(temp.path());
         if (!header) {
             prompts.accept.warn(MessageLine::EditedFileGone);
             return;
         }
         const Acceptance acceptance =
-            AcceptBitmap(*header, RulesForImageTag(tag), m_programDir, prompts.accept);
+            AcceptBitmap(*header, rulesForImageTag(tag), m_programDir, prompts.accept);
         if (acceptance.accepted()) {
             storeImage(tag, LoadAcceptedBitmap(temp.path(), acceptance));
             return;
@@ -263,7 +263,7 @@ void PackEditor::editImage(const EditorPrompts &prompts)
 bool PackEditor::paintFile(const QString &program, const QString &path, const QByteArray &before,
                            const EditorPrompts &prompts)
 {
-    const PaintProgramRun run = RunPaintProgram(program, path, prompts);
+    const PaintProgramRun run = runPaintProgram(program, path, prompts);
     if (!run.started) {
         if (hasMessage(MessageLine::PaintProgramNotStarted)) {
             prompts.warnText(m_messageTexts.line(MessageLine::PaintProgramNotStarted)

@@ -28,7 +28,7 @@ class PackEditor : public QObject
 
 public:
     // Reads LangCode from the settings store (raises when it cannot). The
-    // tables stay empty until loadLanguageTables().
+    // tables stay empty until LoadLanguageTables().
     explicit PackEditor(const QString &programDir, QObject *parent = nullptr);
     ~PackEditor() override;
 
@@ -38,7 +38,7 @@ public:
     void setLangCode(const QString &code) { m_langCode = code; }
     // Loads the three tables of LangCode; a file that cannot be read raises
     // FileOpenError (the tables loaded before it stay loaded).
-    void loadLanguageTables();
+    void LoadLanguageTables();
     const TextTable &menuTexts() const { return m_menuTexts; }
     const TextTable &labelTexts() const { return m_labelTexts; }
     const TextTable &messageTexts() const { return m_messageTexts; }

@@ -5,7 +5,7 @@
 #include <QEventLoop>
 #include <QProcess>
 
-PaintProgramRun RunPaintProgram(const QString &program, const QString &file,
+PaintProgramRun runPaintProgram(const QString &program, const QString &file,
                                 const EditorPrompts &prompts)
 {
     QProcess paint;

@@ -11,5 +11,5 @@
 // local event loop, so the window goes on painting; keeping the document
 // and the window unchanged meanwhile is the prompts' part. A program that
 // cannot be started means no wait and no prompt.
-PaintProgramRun RunPaintProgram(const QString &program, const QString &file,
+PaintProgramRun runPaintProgram(const QString &program, const QString &file,
                                 const EditorPrompts &prompts);

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
-QString ProgramDirectory()
+QString programDirectory()
 {
     const QString file = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
     const qsizetype cut = file.lastIndexOf(QDir::separator());

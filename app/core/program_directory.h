@@ -6,4 +6,4 @@
 // last separator (native separators, no trailing one), so a program at the
 // root gives an empty ProgramDir. The language files, the language list and
 // the reference palette are looked up there.
-QString ProgramDirectory();
+QString programDirectory();

@@ -3,7 +3,7 @@
 Acceptance AcceptBitmap(const BitmapHeader &header, BitmapRules rules, const QString &programDir,
                         const AcceptPrompts &prompts)
 {
-    const BitmapJudgement judgement = JudgeBitmap(header, rules, programDir);
+    const BitmapJudgement judgement = judgeBitmap(header, rules, programDir);
     Acceptance acceptance;
     acceptance.referenceTable = judgement.referenceTable;
     if (judgement.refusal) {

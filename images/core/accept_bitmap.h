@@ -21,7 +21,7 @@ struct AcceptPrompts
     std::function<PaletteAnswer()> askPalette;
 };
 
-// Judges a header (JudgeBitmap) and tells the user: the first failing check
+// Judges a header (judgeBitmap) and tells the user: the first failing check
 // shows its warning and refuses; for a picture a missing reference palette
 // file warns and accepts, and a differing colour table asks, and the answer
 // refuses, accepts the picture as it is or accepts it for conversion to the

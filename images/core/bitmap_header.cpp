@@ -42,7 +42,7 @@ void setColorTable(BitmapHeader &header, const QByteArray &table)
 
 } // namespace
 
-BitmapHeader ParseBitmapHeader(const QByteArray &leadingBytes)
+BitmapHeader parseBitmapHeader(const QByteArray &leadingBytes)
 {
     BitmapHeader header = parseFields(leadingBytes);
     const std::int64_t offset = header.colorTableOffset();
@@ -51,7 +51,7 @@ BitmapHeader ParseBitmapHeader(const QByteArray &leadingBytes)
     return header;
 }
 
-std::optional<BitmapHeader> ReadBitmapHeader(const QString &path)
+std::optional<BitmapHeader> readBitmapHeader(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return std::nullopt;

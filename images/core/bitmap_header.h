@@ -39,10 +39,10 @@ struct BitmapHeader
 // file cannot supply count as zero, so any input gives a definite header; a
 // header size that puts the colour table beyond the bytes gives a table of
 // zeros.
-BitmapHeader ParseBitmapHeader(const QByteArray &leadingBytes);
+BitmapHeader parseBitmapHeader(const QByteArray &leadingBytes);
 
 // Reads the fields from the file at path; the file is closed again before
 // this returns. Nothing when the file cannot be opened (also when it is not
 // a regular file, so that a device or a pipe cannot stall the read). Shows
 // no message: the caller knows which one fits.
-std::optional<BitmapHeader> ReadBitmapHeader(const QString &path);
+std::optional<BitmapHeader> readBitmapHeader(const QString &path);

@@ -27,7 +27,7 @@ std::optional<MessageLine::Line> firstRefusal(const BitmapHeader &header, Bitmap
 void comparePalette(const BitmapHeader &header, const QString &programDir,
                     BitmapJudgement &judgement)
 {
-    const QString path = ReferencePalettePath(programDir);
+    const QString path = referencePalettePath(programDir);
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         judgement.palette = BitmapJudgement::Palette::NoReference;
@@ -46,9 +46,9 @@ void comparePalette(const BitmapHeader &header, const QString &programDir,
 
 } // namespace
 
-QString ReferencePalettePath(const QString &programDir)
+QString referencePalettePath(const QString &programDir)
 {
-    return ProgramFilePath(programDir, QString::fromLatin1(ReferencePaletteFileName));
+    return programFilePath(programDir, QString::fromLatin1(ReferencePaletteFileName));
 }
 
 QList<MessageLine::Line> BitmapJudgement::findings() const
@@ -67,7 +67,7 @@ QList<MessageLine::Line> BitmapJudgement::findings() const
     return {};
 }
 
-BitmapJudgement JudgeBitmap(const BitmapHeader &header, BitmapRules rules,
+BitmapJudgement judgeBitmap(const BitmapHeader &header, BitmapRules rules,
                             const QString &programDir)
 {
     BitmapJudgement judgement;

@@ -16,7 +16,7 @@
 // must be 32x32, 8 or 1 bits per pixel, uncompressed.
 enum BitmapRules { PictureRules, MaskRules };
 
-inline BitmapRules RulesForImageTag(ImageTag tag)
+inline BitmapRules rulesForImageTag(ImageTag tag)
 {
     return tag == ImageTag::Picture ? PictureRules : MaskRules;
 }
@@ -25,7 +25,7 @@ inline BitmapRules RulesForImageTag(ImageTag tag)
 // 1024 bytes are the colour table a picture is compared with.
 inline constexpr char ReferencePaletteFileName[] = "Hdwkpl.dat";
 // Its path, built as the language files' paths are.
-QString ReferencePalettePath(const QString &programDir);
+QString referencePalettePath(const QString &programDir);
 
 // What the acceptance rules find in a header, told to nobody: the same
 // judgement serves the commands, which tell the user, and the picture
@@ -55,5 +55,5 @@ struct BitmapJudgement
 // reference palette file in programDir, opened afresh and closed again.
 // Reference bytes that a short file cannot supply count as zero. Changes
 // no file.
-BitmapJudgement JudgeBitmap(const BitmapHeader &header, BitmapRules rules,
+BitmapJudgement judgeBitmap(const BitmapHeader &header, BitmapRules rules,
                             const QString &programDir);

@@ -6,7 +6,7 @@
 // but the picture popup still offers Make maskimage.
 enum class ImageTag { Picture, Mask, NoBox };
 
-inline ImageTag ImageTagForBoxTag(int tag)
+inline ImageTag imageTagForBoxTag(int tag)
 {
     return tag == 1 ? ImageTag::Picture : ImageTag::Mask;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-QImage BitmapToImage(const Bitmap &bitmap, QSize limit)
+QImage bitmapToImage(const Bitmap &bitmap, QSize limit)
 {
     if (bitmap.isNull())
         return QImage();

@@ -9,4 +9,4 @@
 // gives a null image. With a valid limit only the top-left part up to that
 // size is converted: controls that show a picture at its own size from its
 // top-left corner need no more, whatever size a pack's picture has.
-QImage BitmapToImage(const Bitmap &bitmap, QSize limit = QSize());
+QImage bitmapToImage(const Bitmap &bitmap, QSize limit = QSize());

@@ -17,7 +17,7 @@ void PictureBox::setBitmap(const Bitmap &bitmap)
     m_bitmap = bitmap;
     // The box never shows more than its own size, so only that part is kept
     // for display; a little more lets a box made larger still show it all.
-    m_image = BitmapToImage(m_bitmap, QSize(256, 256));
+    m_image = bitmapToImage(m_bitmap, QSize(256, 256));
     update();
 }
 

@@ -116,7 +116,7 @@ void PicturePreview::showFile(const QString &path)
 
     QString reason;
     const std::optional<Bitmap> bitmap = Bitmap::fromFile(path, &reason);
-    const std::optional<BitmapHeader> header = ReadBitmapHeader(path);
+    const std::optional<BitmapHeader> header = readBitmapHeader(path);
     if (!bitmap || !header) {
         m_facts->setText(QStringLiteral("No preview"));
         m_findings->setText(reason);
@@ -128,13 +128,13 @@ void PicturePreview::showFile(const QString &path)
     // less for a larger one, whose top-left part shows beyond 128 pixels.
     const int side = std::max(bitmap->width(), bitmap->height());
     const int zoom = std::clamp(EnlargedSide / std::max(side, 1), 1, Zoom);
-    const QImage image = BitmapToImage(*bitmap, QSize(EnlargedSide, EnlargedSide));
+    const QImage image = bitmapToImage(*bitmap, QSize(EnlargedSide, EnlargedSide));
     m_enlarged->setPixmap(QPixmap::fromImage(
         image.scaled(image.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
 
     m_facts->setText(Facts(*header, *bitmap));
     QStringList findings;
-    for (const MessageLine::Line line : JudgeBitmap(*header, m_rules, m_programDir).findings())
+    for (const MessageLine::Line line : judgeBitmap(*header, m_rules, m_programDir).findings())
         findings.append(messageText(line));
     m_findings->setText(findings.join(QLatin1Char('\n')));
 }

@@ -1,6 +1,6 @@
 #include "language_code.h"
 
-QString LanguageCodeOfLine(const QString &line)
+QString languageCodeOfLine(const QString &line)
 {
     const qsizetype space = line.lastIndexOf(QLatin1Char(' '));
     if (space < 0)

@@ -7,4 +7,4 @@
 // or the line's first two characters when it has no space. Characters are
 // whole characters of the decoded line, so a two-byte character is never
 // split.
-QString LanguageCodeOfLine(const QString &line);
+QString languageCodeOfLine(const QString &line);

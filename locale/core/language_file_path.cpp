@@ -2,19 +2,19 @@
 
 #include <QDir>
 
-QString ProgramFilePath(const QString &programDir, const QString &name)
+QString programFilePath(const QString &programDir, const QString &name)
 {
     return QDir::toNativeSeparators(programDir + QLatin1Char('/') + name);
 }
 
-QString LanguageFilePath(const QString &programDir, const QString &baseName,
+QString languageFilePath(const QString &programDir, const QString &baseName,
                          const QString &langCode)
 {
-    return ProgramFilePath(programDir, QStringLiteral("ltexts/") + baseName + QLatin1Char('.')
+    return programFilePath(programDir, QStringLiteral("ltexts/") + baseName + QLatin1Char('.')
                                            + langCode);
 }
 
-QString LanguageListPath(const QString &programDir)
+QString languageListPath(const QString &programDir)
 {
-    return ProgramFilePath(programDir, QStringLiteral("Hdwkllist.cfg"));
+    return programFilePath(programDir, QStringLiteral("Hdwkllist.cfg"));
 }

@@ -66,7 +66,7 @@ QString ReadString(const QString &name)
     return text;
 }
 
-std::optional<QString> ReadStringIfExists(const QString &name)
+std::optional<QString> readStringIfExists(const QString &name)
 {
     QSettings settings = OpenStore();
     std::optional<QString> text;
@@ -82,7 +82,7 @@ void WriteString(const QString &name, const QString &value)
     WriteTo(settings, name, value);
 }
 
-QString ReadLanguageCodeAtStartup()
+QString readLanguageCodeAtStartup()
 {
     const QString name = QStringLiteral("LANG");
     QSettings settings = OpenStore();

@@ -28,12 +28,12 @@ namespace SettingsStore {
 // a value that is not a string raises SettingsTypeError.
 QString ReadString(const QString &name);
 // One access that reads a value only when it exists (read as ReadString).
-std::optional<QString> ReadStringIfExists(const QString &name);
+std::optional<QString> readStringIfExists(const QString &name);
 // Raises SettingsWriteError when the value cannot be stored.
 void WriteString(const QString &name, const QString &value);
 
 // Start-up: the language code stored in "LANG" (even when empty), or "en"
 // written at once when the value is missing.
-QString ReadLanguageCodeAtStartup();
+QString readLanguageCodeAtStartup();
 
 } // namespace SettingsStore

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 
-QList<QByteArray> TextTable::SplitLines(const QByteArray &text)
+QList<QByteArray> TextTable::splitLines(const QByteArray &text)
 {
     QList<QByteArray> lines;
     qsizetype end = text.indexOf('\0');
@@ -48,7 +48,7 @@ void TextTable::LoadFromFile(const QString &path)
                                 .toStdString());
     }
     // The table changes only once the whole file is in hand.
-    m_lines = SplitLines(bytes);
+    m_lines = splitLines(bytes);
     m_source = shown;
 }
 

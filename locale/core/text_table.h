@@ -30,7 +30,7 @@ public:
     // Splits text into lines at CR, LF and CR LF. A last line without a line
     // end is still a line, an empty text has no lines, a NUL ends the text,
     // and every line is kept whole with its blanks.
-    static QList<QByteArray> SplitLines(const QByteArray &text);
+    static QList<QByteArray> splitLines(const QByteArray &text);
 
     // Reads the file whole and replaces every line; a file that cannot be
     // opened raises FileOpenError and leaves the table as it was.

@@ -34,7 +34,7 @@ Presenter setPresenter(Presenter presenter);
 // signals run through this: an exception must not unwind through Qt's
 // frames, which are built without exception support.
 template <typename Step>
-bool RunShowingErrors(Step &&step)
+bool runShowingErrors(Step &&step)
 {
     try {
         step();

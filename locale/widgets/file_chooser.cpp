@@ -99,13 +99,13 @@ FileChooser *chooser = &realDialogs;
 
 } // namespace
 
-QString ChooseFile(QWidget *owner, FileKind kind, const QString &proposed,
+QString chooseFile(QWidget *owner, FileKind kind, const QString &proposed,
                    const FileDialogOptions &options)
 {
     return chooser->choose(owner, kind, proposed, options);
 }
 
-FileChooser *SetFileChooser(FileChooser *newChooser)
+FileChooser *setFileChooser(FileChooser *newChooser)
 {
     FileChooser *old = chooser == &realDialogs ? nullptr : chooser;
     chooser = newChooser ? newChooser : &realDialogs;

@@ -26,7 +26,7 @@ struct FileDialogOptions
 // Shows the file dialog of kind modally, owned by owner, proposing the file
 // proposed; returns the chosen file's full name, or an empty string when the
 // user cancelled. A typed name is taken even when no such file exists.
-QString ChooseFile(QWidget *owner, FileKind kind, const QString &proposed,
+QString chooseFile(QWidget *owner, FileKind kind, const QString &proposed,
                    const FileDialogOptions &options = {});
 
 // Where the choice is made. The default shows a real file dialog, made for
@@ -40,4 +40,4 @@ public:
 };
 
 // Installs a chooser (nullptr restores the real dialogs); returns the old one.
-FileChooser *SetFileChooser(FileChooser *chooser);
+FileChooser *setFileChooser(FileChooser *chooser);

@@ -20,7 +20,7 @@ void ApplyPixelHeight(QWidget *widget)
 
 } // namespace
 
-void ApplyLayoutLook(QWidget *window)
+void applyLayoutLook(QWidget *window)
 {
     ApplyPixelHeight(window);
     const QList<QWidget *> controls = window->findChildren<QWidget *>();
@@ -32,7 +32,7 @@ void ApplyLayoutLook(QWidget *window)
     window->setPalette(palette);
 }
 
-void SetFaceName(QWidget *control, const QByteArray &face)
+void setFaceName(QWidget *control, const QByteArray &face)
 {
     if (face.isEmpty())
         return;
@@ -41,14 +41,14 @@ void SetFaceName(QWidget *control, const QByteArray &face)
     control->setFont(font);
 }
 
-QString WindowCaption(const QString &text)
+QString windowCaption(const QString &text)
 {
     QString caption = text;
     caption.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
     return caption;
 }
 
-QString LabelCaption(const QString &text)
+QString labelCaption(const QString &text)
 {
     QString shown;
     shown.reserve(text.size());

@@ -65,24 +65,24 @@ void ShowWarning(QWidget *owner, const TextTable &labels, const QString &text)
     presenter->warning(owner, labels.line(LabelLine::WarningCaption), text);
 }
 
-void ShowInformation(QWidget *owner, const TextTable &labels, const QString &text)
+void showInformation(QWidget *owner, const TextTable &labels, const QString &text)
 {
     presenter->information(owner, labels.line(LabelLine::QuestionCaption), text);
 }
 
-bool AskQuestion(QWidget *owner, const TextTable &labels, const QString &text)
+bool askQuestion(QWidget *owner, const TextTable &labels, const QString &text)
 {
     return presenter->question(owner, labels.line(LabelLine::QuestionCaption), text);
 }
 
-QuestionAnswer AskThreeWayQuestion(QWidget *owner, const TextTable &labels, const QString &text,
+QuestionAnswer askThreeWayQuestion(QWidget *owner, const TextTable &labels, const QString &text,
                                    const QString &thirdButton)
 {
     return presenter->threeWayQuestion(owner, labels.line(LabelLine::QuestionCaption), text,
                                        thirdButton);
 }
 
-MessagePresenter *SetMessagePresenter(MessagePresenter *newPresenter)
+MessagePresenter *setMessagePresenter(MessagePresenter *newPresenter)
 {
     MessagePresenter *old = presenter == &realBoxes ? nullptr : presenter;
     presenter = newPresenter ? newPresenter : &realBoxes;

@@ -15,12 +15,12 @@ void ShowWarning(QWidget *owner, const TextTable &labels, const QString &text);
 
 // Information icon and one OK button; caption LabelTexts line 14, as the
 // question's: the box waits for the user to confirm a step.
-void ShowInformation(QWidget *owner, const TextTable &labels, const QString &text);
+void showInformation(QWidget *owner, const TextTable &labels, const QString &text);
 
 // The question box: question icon, Yes and No, caption LabelTexts line 14.
 // Returns true only for an explicit Yes; No, or a box closed in any other
 // way, returns false (the caller abandons).
-bool AskQuestion(QWidget *owner, const TextTable &labels, const QString &text);
+bool askQuestion(QWidget *owner, const TextTable &labels, const QString &text);
 
 // The answers of a question box with a third button.
 enum class QuestionAnswer { No, Yes, Third };
@@ -28,7 +28,7 @@ enum class QuestionAnswer { No, Yes, Third };
 // The question box with a third button captioned thirdButton beside Yes and
 // No. Only Yes and the third button are answers of their own: closing the
 // box (Escape, its close button) answers No.
-QuestionAnswer AskThreeWayQuestion(QWidget *owner, const TextTable &labels, const QString &text,
+QuestionAnswer askThreeWayQuestion(QWidget *owner, const TextTable &labels, const QString &text,
                                    const QString &thirdButton);
 
 // Where the boxes go. The default presenter shows real QMessageBoxes; tests
@@ -46,4 +46,4 @@ public:
 };
 
 // Installs a presenter (nullptr restores the real boxes); returns the old one.
-MessagePresenter *SetMessagePresenter(MessagePresenter *presenter);
+MessagePresenter *setMessagePresenter(MessagePresenter *presenter);

@@ -30,7 +30,7 @@ void ModalFormDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void ModalFormDialog::CentreOnScreen()
+void ModalFormDialog::centreOnScreen()
 {
     QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (!screen)

@@ -16,5 +16,5 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     // Places the window in the middle of its screen.
-    void CentreOnScreen();
+    void centreOnScreen();
 };

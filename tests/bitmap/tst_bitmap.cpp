@@ -117,8 +117,8 @@ class TestBitmap : public QObject
 private slots:
     void defaultImageFields_data();
     void defaultImageFields();
-    void defaultPalette_data();
-    void defaultPalette();
+    void paletteOfTheDefaultPicture_data();
+    void paletteOfTheDefaultPicture();
     void defaultPaletteIsDistinct();
     void defaultPixels();
     void defaultPictureCopiesAreSeparate();
@@ -195,12 +195,12 @@ void TestBitmap::defaultImageFields()
     QFETCH(int, offset);
     QFETCH(int, width);
     QFETCH(std::uint32_t, value);
-    const QByteArray bytes = (picture ? DefaultPicture() : DefaultMask()).toBytes();
+    const QByteArray bytes = (picture ? defaultPicture() : defaultMask()).toBytes();
     QCOMPARE(bytes.size(), picture ? 2102 : 190);
     QCOMPARE(width == 2 ? GetU16(bytes, offset) : GetU32(bytes, offset), value);
 }
 
-void TestBitmap::defaultPalette_data()
+void TestBitmap::paletteOfTheDefaultPicture_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<std::uint32_t>("rgb");
@@ -222,16 +222,16 @@ void TestBitmap::defaultPalette_data()
     QTest::newRow("255 black") << 255 << 0x000000u;
 }
 
-void TestBitmap::defaultPalette()
+void TestBitmap::paletteOfTheDefaultPicture()
 {
     QFETCH(int, index);
     QFETCH(std::uint32_t, rgb);
-    const QByteArray bytes = DefaultPicture().toBytes();
+    const QByteArray bytes = defaultPicture().toBytes();
     const QByteArray entry = bytes.mid(54 + 4 * index, 4);
     const QByteArray expected = ColorTable({rgb});
     QCOMPARE(entry.toHex(), expected.toHex());
 
-    const std::vector<Bitmap::Color> palette = DefaultPalette();
+    const std::vector<Bitmap::Color> palette = defaultPalette();
     QCOMPARE(int(palette.size()), 256);
     const Bitmap::Color c = palette[std::size_t(index)];
     QCOMPARE((std::uint32_t(c.red) << 16) | (std::uint32_t(c.green) << 8) | c.blue, rgb);
@@ -242,15 +242,15 @@ void TestBitmap::defaultPaletteIsDistinct()
 {
     // Black moved to the end must not leave a second black in the cube.
     QSet<std::uint32_t> seen;
-    for (const Bitmap::Color &c : DefaultPalette())
+    for (const Bitmap::Color &c : defaultPalette())
         seen.insert((std::uint32_t(c.red) << 16) | (std::uint32_t(c.green) << 8) | c.blue);
     QCOMPARE(seen.size(), 256);
 }
 
 void TestBitmap::defaultPixels()
 {
-    const Bitmap picture = DefaultPicture();
-    const Bitmap mask = DefaultMask();
+    const Bitmap picture = defaultPicture();
+    const Bitmap mask = defaultMask();
     QCOMPARE(picture.width(), 32);
     QCOMPARE(picture.height(), 32);
     QCOMPARE(picture.bitsPerPixel(), 8);
@@ -273,13 +273,13 @@ void TestBitmap::defaultPixels()
 
 void TestBitmap::defaultPictureCopiesAreSeparate()
 {
-    Bitmap first = DefaultPicture();
-    Bitmap second = DefaultPicture();
+    Bitmap first = defaultPicture();
+    Bitmap second = defaultPicture();
     first.setPixelIndex(5, 5, 200);
     QCOMPARE(first.pixelIndex(5, 5), 200u);
     QCOMPARE(second.pixelIndex(5, 5), 0u);
-    QCOMPARE(DefaultPicture().pixelIndex(5, 5), 0u);
-    QCOMPARE(DefaultPicture().toBytes().size(), 2102);
+    QCOMPARE(defaultPicture().pixelIndex(5, 5), 0u);
+    QCOMPARE(defaultPicture().toBytes().size(), 2102);
 }
 
 // ---- loading ------------------------------------------------------------
@@ -546,8 +546,8 @@ void TestBitmap::savedFormRoundTrip_data()
 {
     QTest::addColumn<QByteArray>("file");
 
-    QTest::newRow("default picture") << DefaultPicture().toBytes();
-    QTest::newRow("default mask") << DefaultMask().toBytes();
+    QTest::newRow("default picture") << defaultPicture().toBytes();
+    QTest::newRow("default mask") << defaultMask().toBytes();
     {
         BmpFields s = direct(4, Indices3x2);
         s.colorsUsed = 16;
@@ -687,7 +687,7 @@ void TestBitmap::partOfBuffer_data()
 
     const QByteArray picture = BuildBmp(indexed8Table9());
     const QByteArray before("012345678"); // the bitmap starts at an odd offset
-    const QByteArray after = DefaultMask().toBytes();
+    const QByteArray after = defaultMask().toBytes();
     const QByteArray buffer = before + picture + after;
     const qsizetype at = before.size();
     const qsizetype n = picture.size();
@@ -752,7 +752,7 @@ void TestBitmap::partOfBuffer()
 void TestBitmap::sharedBytesStayApart()
 {
     const QByteArray first = BuildBmp(indexed8Table9());
-    const QByteArray second = DefaultMask().toBytes();
+    const QByteArray second = defaultMask().toBytes();
     QByteArray buffer = first + second;
     const QByteArray original = buffer;
 
@@ -984,7 +984,7 @@ void TestBitmap::setPixelIndex()
 
 void TestBitmap::outsidePositionsAreIgnored()
 {
-    Bitmap bmp = DefaultMask();
+    Bitmap bmp = defaultMask();
     const QByteArray before = bmp.toBytes();
     for (const QPoint &p : {QPoint(-1, 0), QPoint(0, -1), QPoint(32, 0), QPoint(0, 32), QPoint(INT_MIN, INT_MAX)}) {
         bmp.setPixelIndex(p.x(), p.y(), 1);
@@ -1022,7 +1022,7 @@ void TestBitmap::mask_data()
             << BuildBmp(s) << 0u << QList<std::uint32_t>{1, 0, 1, 0, 0, 1};
     }
     QTest::newRow("1-bit to its own mask")
-        << DefaultMask().toBytes() << 0u << QList<std::uint32_t>(32 * 32, 1);
+        << defaultMask().toBytes() << 0u << QList<std::uint32_t>(32 * 32, 1);
 }
 
 void TestBitmap::mask()
@@ -1050,7 +1050,7 @@ void TestBitmap::mask()
 
 void TestBitmap::maskOfPictureWithBlackBackground()
 {
-    Bitmap picture = DefaultPicture();
+    Bitmap picture = defaultPicture();
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
             picture.setPixelIndex(x, y, 255); // black
@@ -1154,7 +1154,7 @@ void TestBitmap::fileErrors()
 
     // A path below a regular file cannot be written, even by root.
     const QString below = text + QStringLiteral("/out.bmp");
-    QVERIFY(!DefaultMask().saveToFile(below, &error));
+    QVERIFY(!defaultMask().saveToFile(below, &error));
     QVERIFY2(error.contains(below), qPrintable(error));
 
     const QString nullTarget = dir.filePath(QStringLiteral("null.bmp"));
@@ -1163,10 +1163,10 @@ void TestBitmap::fileErrors()
     QVERIFY(!QFile::exists(nullTarget));
 
     // Saving over an existing file replaces it.
-    QVERIFY2(DefaultMask().saveToFile(text, &error), qPrintable(error));
+    QVERIFY2(defaultMask().saveToFile(text, &error), qPrintable(error));
     const std::optional<Bitmap> back = Bitmap::fromFile(text, &error);
     QVERIFY2(back, qPrintable(error));
-    QVERIFY(*back == DefaultMask());
+    QVERIFY(*back == defaultMask());
 }
 
 // A file-size limit makes the write fail after part of the bitmap is on
@@ -1177,12 +1177,12 @@ void TestBitmap::saveFailingPartWayKeepsOldFile()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("old.bmp"));
     QString error;
-    QVERIFY2(DefaultMask().saveToFile(path, &error), qPrintable(error));
-    const QByteArray old = DefaultMask().toBytes();
+    QVERIFY2(defaultMask().saveToFile(path, &error), qPrintable(error));
+    const QByteArray old = defaultMask().toBytes();
 
     // 64 x 64 at 24 bits: 12342 bytes, far over the limit.
     const Bitmap big = Bitmap::fromParts(64, 64, 24, {}, QByteArray(64 * 64 * 3, char(0x5A)));
-    IgnoreFileSizeSignal(); // as the programs do at start-up
+    ignoreFileSizeSignal(); // as the programs do at start-up
     bool written = true;
     {
         const FileSizeLimit limit(4096);

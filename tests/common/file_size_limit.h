@@ -4,7 +4,7 @@
 
 // While it exists, files this process writes cannot grow beyond maxBytes:
 // a write past the limit fails part-way, as on a full disk. The process
-// must ignore SIGXFSZ, as the programs do through IgnoreFileSizeSignal(),
+// must ignore SIGXFSZ, as the programs do through ignoreFileSizeSignal(),
 // or that first write past the limit ends it.
 class FileSizeLimit
 {

@@ -2,7 +2,7 @@
 
 MessageRecorder::MessageRecorder()
 {
-    m_previous = SetMessagePresenter(this);
+    m_previous = setMessagePresenter(this);
     m_previousErrors = ErrorDisplay::setPresenter([this](const QString &caption,
                                                                const QString &text) {
         m_shown.append({Kind::Error, nullptr, caption, text, QString()});
@@ -12,7 +12,7 @@ MessageRecorder::MessageRecorder()
 MessageRecorder::~MessageRecorder()
 {
     ErrorDisplay::setPresenter(std::move(m_previousErrors));
-    SetMessagePresenter(m_previous);
+    setMessagePresenter(m_previous);
 }
 
 QStringList MessageRecorder::texts(Kind kind) const

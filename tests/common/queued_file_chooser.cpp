@@ -1,13 +1,13 @@
 #include "queued_file_chooser.h"
 
 QueuedFileChooser::QueuedFileChooser()
-    : m_previous(SetFileChooser(this))
+    : m_previous(setFileChooser(this))
 {
 }
 
 QueuedFileChooser::~QueuedFileChooser()
 {
-    SetFileChooser(m_previous);
+    setFileChooser(m_previous);
 }
 
 QList<FileKind> QueuedFileChooser::askedKinds() const

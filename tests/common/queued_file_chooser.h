@@ -48,8 +48,8 @@ private:
 class RealFileDialogs
 {
 public:
-    RealFileDialogs() : m_previous(SetFileChooser(nullptr)) {}
-    ~RealFileDialogs() { SetFileChooser(m_previous); }
+    RealFileDialogs() : m_previous(setFileChooser(nullptr)) {}
+    ~RealFileDialogs() { setFileChooser(m_previous); }
     RealFileDialogs(const RealFileDialogs &) = delete;
     RealFileDialogs &operator=(const RealFileDialogs &) = delete;
 

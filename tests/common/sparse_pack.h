@@ -41,7 +41,7 @@ inline QByteArray PackOfBitmaps(const QList<QByteArray> &pictures, const QList<Q
     PackDocument document;
     for (qsizetype i = 0; i < pictures.size(); ++i)
         document.addNewEntry();
-    QByteArray pack = SerializePack(document).left(PackHeadSize(document.entryCount()));
+    QByteArray pack = serializePack(document).left(packHeadSize(document.entryCount()));
     for (const QByteArray &b : pictures)
         pack += b;
     for (const QByteArray &b : masks)

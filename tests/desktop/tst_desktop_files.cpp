@@ -148,7 +148,7 @@ void TestDesktopFiles::packFilesHaveTheType_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("isPack");
 
-    const QByteArray pack = SerializePack(PackDocument());
+    const QByteArray pack = serializePack(PackDocument());
     QTest::newRow("a pack") << "tzl01.pac" << pack << true;
     QTest::newRow("a pack named in capitals") << "TZL01.PAC" << pack << true;
     // Packs are read whatever their first bytes: the name is enough.

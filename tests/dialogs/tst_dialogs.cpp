@@ -10,9 +10,9 @@
 #include "pack_editor.h"
 #include "pack_io.h"
 #include "settings_store.h"
-#include "t_about_box.h"
-#include "t_ed_set_dlg.h"
-#include "t_lang_set_dlg.h"
+#include "about_box.h"
+#include "ed_set_dlg.h"
+#include "lang_set_dlg.h"
 #include "test_window.h"
 #include "text_table.h"
 
@@ -112,7 +112,7 @@ struct AboutBox
 // The lines of a shipped English language file.
 Lines ShippedEnglishLines(const char *baseName)
 {
-    return TextTable::SplitLines(
+    return TextTable::splitLines(
         ProgramFolder::shipped(QStringLiteral("ltexts/%1.en").arg(QLatin1String(baseName))));
 }
 
@@ -304,7 +304,7 @@ void TestDialogs::editorOkRewritesPath()
 
 void TestDialogs::editorBrowse_data()
 {
-    QTest::addColumn<bool>("chooseFile");
+    QTest::addColumn<bool>("chosen");
     QTest::addColumn<bool>("confirm");
     QTest::addColumn<bool>("written");
     QTest::addRow("choose, then Cancel") << true << false << false;
@@ -316,7 +316,7 @@ void TestDialogs::editorBrowse_data()
 // chosen file shows in the field and is stored only by OK.
 void TestDialogs::editorBrowse()
 {
-    QFETCH(bool, chooseFile);
+    QFETCH(bool, chosen);
     QFETCH(bool, confirm);
     QFETCH(bool, written);
     const QString old = QStringLiteral("/old/paint");
@@ -324,7 +324,7 @@ void TestDialogs::editorBrowse()
     const QString program = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
     openWindow();
 
-    m_w->files.answer(chooseFile ? QCoreApplication::applicationFilePath() : QString());
+    m_w->files.answer(chosen ? QCoreApplication::applicationFilePath() : QString());
     QString shown;
     bool ownedByTheDialog = false;
     const auto run = m_w->modals.onNext([&](QWidget *modal) {
@@ -343,7 +343,7 @@ void TestDialogs::editorBrowse()
     QCOMPARE(m_w->files.asked().size(), 1);
     QCOMPARE(m_w->files.asked().first().kind, FileKind::PaintProgram);
     QVERIFY(ownedByTheDialog);
-    QCOMPARE(shown, chooseFile ? program : old);
+    QCOMPARE(shown, chosen ? program : old);
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("GEDIT")), written ? program : old);
     QCOMPARE(m_w->messages.errors(), QStringList());
 }
@@ -618,7 +618,7 @@ void TestDialogs::languageMissingListFile()
     QVERIFY(run->ran && !run->forced);
 
     QCOMPARE(errorsAtOpen.size(), 1);
-    QVERIFY2(errorsAtOpen.first().contains(LanguageListPath(dir)), qPrintable(errorsAtOpen.first()));
+    QVERIFY2(errorsAtOpen.first().contains(languageListPath(dir)), qPrintable(errorsAtOpen.first()));
     QCOMPARE(errorsAfterOk.size(), 2);
     QVERIFY2(errorsAfterOk.last().contains(QStringLiteral("-1")), qPrintable(errorsAfterOk.last()));
     QVERIFY(stayedOpen);
@@ -939,7 +939,7 @@ void TestDialogs::realFileDialogs()
         QTest::keyClick(name, Qt::Key_Return);
     });
     const QString proposal = proposed.isEmpty() ? QString() : folder.filePath(proposed);
-    const QString result = ChooseFile(&owner, kind, proposal);
+    const QString result = chooseFile(&owner, kind, proposal);
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
     QCOMPARE(result, chosen.isEmpty() ? QString() : folder.filePath(chosen));
@@ -988,7 +988,7 @@ void TestDialogs::paintProgramDialogListsFoldersAndPrograms()
         QTRY_COMPARE(listed(), (QStringList{QStringLiteral("painter"), QStringLiteral("sub")}));
         dialog->reject();
     });
-    QCOMPARE(ChooseFile(&owner, FileKind::PaintProgram, QString()), QString());
+    QCOMPARE(chooseFile(&owner, FileKind::PaintProgram, QString()), QString());
     QVERIFY(run->ran && !run->forced);
 }
 
@@ -1027,9 +1027,9 @@ void TestDialogs::fileDialogsLeaveNoPopupBehind()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     PackDocument pack;
-    pack.appendEntry(TARRAY::NewEntry());
-    for (const auto &[name, bytes] : {std::pair{"tzl01.pac", SerializePack(pack)},
-                                      std::pair{"red.bmp", DefaultPicture().toBytes()},
+    pack.appendEntry(TARRAY::newEntry());
+    for (const auto &[name, bytes] : {std::pair{"tzl01.pac", serializePack(pack)},
+                                      std::pair{"red.bmp", defaultPicture().toBytes()},
                                       std::pair{"painter", QByteArray("#!/bin/sh\n")}}) {
         QFile file(folder.filePath(QLatin1String(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -1154,7 +1154,7 @@ void TestDialogs::typedFolderOpensIt()
         QTest::keyClicks(name, QStringLiteral("tzlnew"));
         QTest::keyClick(name, Qt::Key_Return);
     });
-    const QString result = ChooseFile(&owner, kind, QString());
+    const QString result = chooseFile(&owner, kind, QString());
     QVERIFY(run->ran && !run->forced);
     const QString base = opened.isEmpty() ? top.path() : shown.path();
     QVERIFY(!result.isEmpty());

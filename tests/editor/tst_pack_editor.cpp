@@ -28,7 +28,7 @@ constexpr int White = 0, Red = 215, Green = 225, Blue = 235, Black = 255;
 
 Bitmap SolidPicture(int colourIndex, int side = 32)
 {
-    return Bitmap::fromParts(side, side, 8, DefaultPalette(),
+    return Bitmap::fromParts(side, side, 8, defaultPalette(),
                              QByteArray(side * ((side + 3) / 4 * 4), char(colourIndex)));
 }
 
@@ -39,12 +39,12 @@ Bitmap RedOnBlack()
     for (int y = 8; y < 24; ++y)
         for (int x = 8; x < 24; ++x)
             rows[y * 32 + x] = char(Red);
-    return Bitmap::fromParts(32, 32, 8, DefaultPalette(), rows);
+    return Bitmap::fromParts(32, 32, 8, defaultPalette(), rows);
 }
 
 TARRAY Entry(const QByteArray &name, bool enabled, const Bitmap &picture)
 {
-    TARRAY entry = TARRAY::NewEntry();
+    TARRAY entry = TARRAY::newEntry();
     entry.Name = name;
     entry.Enabled = enabled ? 1 : 0;
     entry.Image = picture;
@@ -177,7 +177,7 @@ QString TestPackEditor::writeFile(const QString &name, const QByteArray &bytes)
 
 QString TestPackEditor::writePack(const QString &name, const PackDocument &document)
 {
-    return writeFile(name, SerializePack(document));
+    return writeFile(name, serializePack(document));
 }
 
 PackEditor &TestPackEditor::openThree(int current)
@@ -232,13 +232,13 @@ void TestPackEditor::languageTables()
     editor.setLangCode(code);
 
     if (missing.isEmpty()) {
-        editor.loadLanguageTables();
+        editor.LoadLanguageTables();
     } else {
         try {
-            editor.loadLanguageTables();
+            editor.LoadLanguageTables();
             QFAIL("no FileOpenError");
         } catch (const FileOpenError &e) {
-            const QString path = LanguageFilePath(folder.path(), missing, code);
+            const QString path = languageFilePath(folder.path(), missing, code);
             QVERIFY2(QString::fromUtf8(e.what()).contains(path), e.what());
         }
     }
@@ -304,7 +304,7 @@ void TestPackEditor::failedOpenChangesNothing_data()
     QTest::addRow("a folder") << QString() << QByteArray() << int(PackStatus::Code::CannotOpen)
                               << int(MessageLine::CannotOpen);
     QTest::addRow("cut short") << QStringLiteral("tzlcut.pac")
-                               << SerializePack(ThreeEntries()).left(500)
+                               << serializePack(ThreeEntries()).left(500)
                                << int(PackStatus::Code::Damaged) << -1;
 }
 
@@ -366,8 +366,8 @@ void TestPackEditor::addAppendsAndSelects()
     QCOMPARE(spies.added.at(1).at(0).toInt(), 4);
     QCOMPARE(spies.count(), 2);
     QCOMPARE(editor.currentIndex(), 4);
-    QCOMPARE(*editor.entry(3), TARRAY::NewEntry());
-    QCOMPARE(*editor.entry(4), TARRAY::NewEntry());
+    QCOMPARE(*editor.entry(3), TARRAY::newEntry());
+    QCOMPARE(*editor.entry(4), TARRAY::newEntry());
     QCOMPARE(*editor.entry(2), *ThreeEntries().entry(2));
 }
 
@@ -558,7 +558,7 @@ void TestPackEditor::loadImageFile_data()
     QTest::addColumn<int>("questions");
     QTest::addColumn<bool>("stored");
 
-    std::vector<Bitmap::Color> reversed = DefaultPalette();
+    std::vector<Bitmap::Color> reversed = defaultPalette();
     std::reverse(reversed.begin(), reversed.end());
     const QByteArray foreign =
         Bitmap::fromParts(32, 32, 8, reversed, QByteArray(32 * 32, char(3))).toBytes();

@@ -18,7 +18,7 @@ const QString &programDir()
         QFile file(dir.filePath(QString::fromLatin1(ReferencePaletteFileName)));
         if (!file.open(QIODevice::WriteOnly))
             return false;
-        for (const Bitmap::Color &c : DefaultPalette()) {
+        for (const Bitmap::Color &c : defaultPalette()) {
             const char entry[4] = {char(c.blue), char(c.green), char(c.red), 0};
             file.write(entry, 4);
         }
@@ -57,7 +57,7 @@ int FuzzBitmapHeader(const std::uint8_t *data, std::size_t size)
     const BitmapRules rules = (data[0] & 1) ? PictureRules : MaskRules;
     const bool answerYes = (data[0] & 2) != 0;
     const QByteArray file(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    const BitmapHeader header = ParseBitmapHeader(file);
+    const BitmapHeader header = parseBitmapHeader(file);
 
     QList<int> warnings;
     int questions = 0;
@@ -84,7 +84,7 @@ int FuzzBitmapHeader(const std::uint8_t *data, std::size_t size)
         return 0;
     }
     QByteArray reference;
-    for (const Bitmap::Color &c : DefaultPalette())
+    for (const Bitmap::Color &c : defaultPalette())
         reference.append(char(c.blue)).append(char(c.green)).append(char(c.red)).append('\0');
     const bool same = QByteArray(reinterpret_cast<const char *>(header.ColorTable.data()),
                                  BitmapHeader::ColorTableSize) == reference;

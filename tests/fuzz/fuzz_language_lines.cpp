@@ -8,7 +8,7 @@
 int FuzzLanguageLines(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QList<QByteArray> lines = TextTable::SplitLines(bytes);
+    const QList<QByteArray> lines = TextTable::splitLines(bytes);
 
     QByteArray text = bytes;
     const qsizetype nul = text.indexOf('\0');

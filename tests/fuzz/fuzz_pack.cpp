@@ -12,18 +12,18 @@ int FuzzPack(const std::uint8_t *data, std::size_t size)
     PackDocument document;
     document.DetailText = "untouched";
     document.addNewEntry();
-    const QByteArray before = SerializePack(document);
-    const PackStatus status = ParsePack(bytes, document, QStringLiteral("fuzz.pac"));
+    const QByteArray before = serializePack(document);
+    const PackStatus status = parsePack(bytes, document, QStringLiteral("fuzz.pac"));
     if (!status.ok()) {
         FUZZ_CHECK(!status.message.isEmpty());
-        FUZZ_CHECK(SerializePack(document) == before);
+        FUZZ_CHECK(serializePack(document) == before);
         return 0;
     }
     FUZZ_CHECK(document.entryCount() <= PackDocument::MaxEntries);
-    const QByteArray written = SerializePack(document);
+    const QByteArray written = serializePack(document);
     PackDocument again;
-    FUZZ_CHECK(ParsePack(written, again, QStringLiteral("fuzz.pac")).ok());
+    FUZZ_CHECK(parsePack(written, again, QStringLiteral("fuzz.pac")).ok());
     FUZZ_CHECK(again == document);
-    FUZZ_CHECK(SerializePack(again) == written);
+    FUZZ_CHECK(serializePack(again) == written);
     return 0;
 }

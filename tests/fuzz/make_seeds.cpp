@@ -59,8 +59,8 @@ int main(int argc, char **argv)
     outRoot = QString::fromLocal8Bit(argv[1]);
 
     // Bitmaps of every header kind, depth and compression.
-    const QByteArray picture = DefaultPicture().toBytes();
-    const QByteArray mask = DefaultMask().toBytes();
+    const QByteArray picture = defaultPicture().toBytes();
+    const QByteArray mask = defaultMask().toBytes();
     put("bitmap", "default_picture.bmp", picture);
     put("bitmap", "default_mask.bmp", mask);
     for (int bpp : {1, 4, 8, 24}) {
@@ -100,9 +100,9 @@ int main(int argc, char **argv)
 
     // Packs: empty, one new entry, three entries with texts and names.
     PackDocument document;
-    put("pack", "empty.pac", SerializePack(document));
+    put("pack", "empty.pac", serializePack(document));
     document.addNewEntry();
-    put("pack", "one_entry.pac", SerializePack(document));
+    put("pack", "one_entry.pac", serializePack(document));
     document.DetailText = "Detail\r\n\x93\xfa\x96\x7b";
     document.CommentText = "etc.";
     document.CopyrightText = "(C) 2026";
@@ -110,8 +110,8 @@ int main(int argc, char **argv)
     document.addNewEntry();
     document.entry(1)->Name = "Sword";
     document.entry(2)->Enabled = 0;
-    document.entry(2)->Mask = DefaultPicture().mask(0xFFFFFF);
-    const QByteArray three = SerializePack(document);
+    document.entry(2)->Mask = defaultPicture().mask(0xFFFFFF);
+    const QByteArray three = serializePack(document);
     put("pack", "three_entries.pac", three);
     put("pack", "three_entries_truncated.pac", three.left(3000));
 

@@ -73,7 +73,7 @@ constexpr int White = 0, Red = 215, Black = 255;
 
 Bitmap SolidPicture(int colourIndex)
 {
-    return Bitmap::fromParts(32, 32, 8, DefaultPalette(), QByteArray(32 * 32, char(colourIndex)));
+    return Bitmap::fromParts(32, 32, 8, defaultPalette(), QByteArray(32 * 32, char(colourIndex)));
 }
 
 // Red square (8..23 both ways) on a black background.
@@ -83,14 +83,14 @@ Bitmap RedOnBlack()
     for (int y = 8; y < 24; ++y)
         for (int x = 8; x < 24; ++x)
             rows[y * 32 + x] = char(Red);
-    return Bitmap::fromParts(32, 32, 8, DefaultPalette(), rows);
+    return Bitmap::fromParts(32, 32, 8, defaultPalette(), rows);
 }
 
 // The default palette in reverse order: a picture whose colour table
 // differs from the reference palette.
 Bitmap ForeignPicture()
 {
-    std::vector<Bitmap::Color> palette = DefaultPalette();
+    std::vector<Bitmap::Color> palette = defaultPalette();
     std::reverse(palette.begin(), palette.end());
     return Bitmap::fromParts(32, 32, 8, palette, QByteArray(32 * 32, char(3)));
 }
@@ -145,7 +145,7 @@ Bitmap WebSafePicture()
 // reference's index of its colour.
 Bitmap WebSafeConverted()
 {
-    const std::vector<Bitmap::Color> reference = DefaultPalette();
+    const std::vector<Bitmap::Color> reference = defaultPalette();
     const std::vector<Bitmap::Color> webSafe = WebSafePalette();
     QByteArray rows = WebSafeRows();
     for (char &pixel : rows) {
@@ -180,7 +180,7 @@ QByteArray WithHeaderSize(const Bitmap &bitmap, quint32 headerSize)
 
 QRgb PaletteRgb(int colourIndex)
 {
-    const Bitmap::Color c = DefaultPalette().at(colourIndex);
+    const Bitmap::Color c = defaultPalette().at(colourIndex);
     return qRgb(c.red, c.green, c.blue);
 }
 
@@ -313,7 +313,7 @@ TMainForm &TestImageCommands::openWindow(const QString &programDir)
 TMainForm &TestImageCommands::openWindowInLanguage(const QByteArray &messages, int labelLines)
 {
     QList<QByteArray> labels =
-        TextTable::SplitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hklabels.en")));
+        TextTable::splitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hklabels.en")));
     labels[LabelLine::QuestionCaption] = "Ask tt";
     if (labelLines >= 0)
         labels = labels.mid(0, labelLines);
@@ -902,7 +902,7 @@ void TestImageCommands::editProgramNotStarted()
         openWindow();
     } else {
         const QList<QByteArray> lines =
-            TextTable::SplitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en")));
+            TextTable::splitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en")));
         openWindowInLanguage(lines.mid(0, MessageLine::PaintProgramNotStarted).join("\r\n"));
     }
     m_w->form().AddTreasureClick();
@@ -961,7 +961,7 @@ void TestImageCommands::editHandedToARunningCopy()
         openWindow();
     } else {
         const QList<QByteArray> lines =
-            TextTable::SplitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en")));
+            TextTable::splitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en")));
         openWindowInLanguage(lines.mid(0, MessageLine::SaveThenPressOk).join("\r\n"));
     }
     TMainForm &form = m_w->form();
@@ -1063,7 +1063,7 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram()
         openWindow();
     } else {
         const QList<QByteArray> lines =
-            TextTable::SplitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en")));
+            TextTable::splitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en")));
         openWindowInLanguage(lines.mid(0, MessageLine::ReopenPaintProgram).join("\r\n"));
     }
     TMainForm &form = m_w->form();
@@ -1127,7 +1127,7 @@ void TestImageCommands::makeMask_data()
     QTest::addColumn<Bitmap>("picture");
     QTest::addColumn<bool>("blackBackground");
 
-    QTest::newRow("default picture: all black") << DefaultPicture() << false;
+    QTest::newRow("default picture: all black") << defaultPicture() << false;
     QTest::newRow("red on black: white background") << RedOnBlack() << true;
 }
 

@@ -99,7 +99,7 @@ struct Recorder
 QByteArray defaultTable()
 {
     QByteArray table;
-    for (const Bitmap::Color &c : DefaultPalette())
+    for (const Bitmap::Color &c : defaultPalette())
         table.append(char(c.blue)).append(char(c.green)).append(char(c.red)).append('\0');
     return table;
 }
@@ -287,7 +287,7 @@ void TestImages::judge()
     const QString bitmapPath = programDir.filePath("in.bmp");
     writeFile(bitmapPath, file);
 
-    const std::optional<BitmapHeader> header = ReadBitmapHeader(bitmapPath);
+    const std::optional<BitmapHeader> header = readBitmapHeader(bitmapPath);
     QVERIFY(header.has_value());
     Recorder recorder;
     recorder.answerYes(answer);
@@ -302,7 +302,7 @@ void TestImages::judge()
     if (questions > 0)
         said.append(MessageLine::PaletteQuestion);
     const QList<MessageLine::Line> found =
-        JudgeBitmap(*header, BitmapRules(rules), programDir.path()).findings();
+        judgeBitmap(*header, BitmapRules(rules), programDir.path()).findings();
     QCOMPARE(QList<int>(found.cbegin(), found.cend()), said);
     // A judgement only reads.
     QFile again(bitmapPath);
@@ -332,7 +332,7 @@ void TestImages::paletteAnswers()
     Recorder recorder;
     recorder.answer = answer;
 
-    const Acceptance acceptance = AcceptBitmap(ParseBitmapHeader(foreign.bytes()), PictureRules,
+    const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(foreign.bytes()), PictureRules,
                                                programDir.path(), recorder.prompts());
     QCOMPARE(int(acceptance.decision), decision);
     QCOMPARE(recorder.questions, 1);
@@ -409,7 +409,7 @@ void TestImages::convertToPalette()
 // reference palette, 8 bits, 32 x 32, in the 40-byte header form.
 void TestImages::convertedPicturePassesTheRules()
 {
-    std::vector<Bitmap::Color> reversed = DefaultPalette();
+    std::vector<Bitmap::Color> reversed = defaultPalette();
     std::reverse(reversed.begin(), reversed.end());
     QByteArray rows(32 * 32, '\0');
     for (int i = 0; i < rows.size(); ++i)
@@ -425,7 +425,7 @@ void TestImages::convertedPicturePassesTheRules()
     recorder.answer = PaletteAnswer::Refuse;
     QTemporaryDir programDir;
     writeFile(programDir.filePath("Hdwkpl.dat"), shipped);
-    QCOMPARE(AcceptBitmap(ParseBitmapHeader(converted.toBytes()), PictureRules, programDir.path(),
+    QCOMPARE(AcceptBitmap(parseBitmapHeader(converted.toBytes()), PictureRules, programDir.path(),
                           recorder.prompts())
                  .decision,
              Acceptance::Accepted);
@@ -474,7 +474,7 @@ void TestImages::referenceFile()
         writeFile(programDir.filePath("Hdwkpl.dat"), reference);
     Fixture picture;
     picture.table = pictureTable;
-    const BitmapHeader header = ParseBitmapHeader(picture.bytes());
+    const BitmapHeader header = parseBitmapHeader(picture.bytes());
 
     Recorder recorder;
     recorder.answerYes(false);
@@ -484,7 +484,7 @@ void TestImages::referenceFile()
             !asked);
     QCOMPARE(recorder.warnings, warned ? QList<int>({5, 5}) : QList<int>());
     QCOMPARE(recorder.questions, asked ? 2 : 0);
-    const BitmapJudgement judgement = JudgeBitmap(header, PictureRules, programDir.path());
+    const BitmapJudgement judgement = judgeBitmap(header, PictureRules, programDir.path());
     QCOMPARE(judgement.palette, warned  ? BitmapJudgement::Palette::NoReference
                                 : asked ? BitmapJudgement::Palette::Differs
                                         : BitmapJudgement::Palette::Same);
@@ -494,7 +494,7 @@ void TestImages::referenceFileIsOpenedAfresh()
 {
     QTemporaryDir programDir;
     const QString referencePath = programDir.filePath("Hdwkpl.dat");
-    const BitmapHeader header = ParseBitmapHeader(Fixture().bytes());
+    const BitmapHeader header = parseBitmapHeader(Fixture().bytes());
     Recorder recorder;
     recorder.answerYes(false);
 
@@ -513,8 +513,8 @@ void TestImages::referenceFileIsOpenedAfresh()
 // at the root, as the language files are, never in the current folder.
 void TestImages::referenceFileOfProgramAtTheRoot()
 {
-    QCOMPARE(ReferencePalettePath(QString()), QDir::toNativeSeparators(QStringLiteral("/Hdwkpl.dat")));
-    QCOMPARE(ReferencePalettePath(QStringLiteral("/opt/hw")),
+    QCOMPARE(referencePalettePath(QString()), QDir::toNativeSeparators(QStringLiteral("/Hdwkpl.dat")));
+    QCOMPARE(referencePalettePath(QStringLiteral("/opt/hw")),
              QDir::toNativeSeparators(QStringLiteral("/opt/hw/Hdwkpl.dat")));
     if (QFileInfo::exists(QStringLiteral("/Hdwkpl.dat")))
         QSKIP("this machine has a Hdwkpl.dat at the root");
@@ -524,7 +524,7 @@ void TestImages::referenceFileOfProgramAtTheRoot()
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(current.path()));
     Recorder recorder;
-    const bool accepted = AcceptBitmap(ParseBitmapHeader(Fixture().bytes()), PictureRules,
+    const bool accepted = AcceptBitmap(parseBitmapHeader(Fixture().bytes()), PictureRules,
                                        QString(), recorder.prompts())
                               .accepted();
     QVERIFY(QDir::setCurrent(before));
@@ -542,13 +542,13 @@ void TestImages::shippedPaletteAcceptsTheDefaultPicture()
     const QByteArray content = file.readAll();
     QCOMPARE(content.size(), 1024);
 
-    const QByteArray picture = DefaultPicture().toBytes();
+    const QByteArray picture = defaultPicture().toBytes();
     QCOMPARE(content, picture.mid(54, 1024));
     QCOMPARE(content, defaultTable());
     Recorder recorder;
-    QVERIFY(AcceptBitmap(ParseBitmapHeader(picture), PictureRules,
+    QVERIFY(AcceptBitmap(parseBitmapHeader(picture), PictureRules,
                          QStringLiteral(HOARDWICK_PROGRAM_DIR), recorder.prompts()).accepted());
-    QVERIFY(AcceptBitmap(ParseBitmapHeader(DefaultMask().toBytes()), MaskRules,
+    QVERIFY(AcceptBitmap(parseBitmapHeader(defaultMask().toBytes()), MaskRules,
                          QStringLiteral(HOARDWICK_PROGRAM_DIR), recorder.prompts()).accepted());
     QCOMPARE(recorder.warnings, QList<int>{});
     QCOMPARE(recorder.questions, 0);
@@ -614,7 +614,7 @@ void TestImages::readHeaderFields()
 
     const QString path = m_dir.filePath("fields.bmp");
     writeFile(path, file);
-    const std::optional<BitmapHeader> header = ReadBitmapHeader(path);
+    const std::optional<BitmapHeader> header = readBitmapHeader(path);
     QVERIFY(header.has_value());
     QCOMPARE(header->HeaderSize, headerSize);
     QCOMPARE(header->Width, width);
@@ -631,12 +631,12 @@ void TestImages::readHeaderFields()
 
 void TestImages::readHeaderCannotOpen()
 {
-    QVERIFY(!ReadBitmapHeader(m_dir.filePath("missing.bmp")).has_value());
-    QVERIFY(!ReadBitmapHeader(m_dir.path()).has_value());
+    QVERIFY(!readBitmapHeader(m_dir.filePath("missing.bmp")).has_value());
+    QVERIFY(!readBitmapHeader(m_dir.path()).has_value());
     // A pipe nobody writes to would block an open or a read.
     const QString fifo = m_dir.filePath("pipe.bmp");
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QVERIFY(!ReadBitmapHeader(fifo).has_value());
+    QVERIFY(!readBitmapHeader(fifo).has_value());
 }
 
 void TestImages::tempFileIsNewAndOwnerOnly()

@@ -17,7 +17,7 @@ namespace {
 
 // An 8-bit picture whose every pixel has a colour of its own neighbours
 // lack, so a slip of one pixel shows.
-Bitmap PatternPicture(int width, int height, std::vector<Bitmap::Color> palette = DefaultPalette())
+Bitmap PatternPicture(int width, int height, std::vector<Bitmap::Color> palette = defaultPalette())
 {
     const int stride = (width + 3) / 4 * 4;
     QByteArray rows(stride * height, '\0');
@@ -30,7 +30,7 @@ Bitmap PatternPicture(int width, int height, std::vector<Bitmap::Color> palette 
 // The default palette with every red value turned around.
 std::vector<Bitmap::Color> ForeignPalette()
 {
-    std::vector<Bitmap::Color> palette = DefaultPalette();
+    std::vector<Bitmap::Color> palette = defaultPalette();
     for (Bitmap::Color &colour : palette)
         colour.red = std::uint8_t(255 - colour.red);
     return palette;
@@ -38,7 +38,7 @@ std::vector<Bitmap::Color> ForeignPalette()
 
 QByteArray PaletteFile()
 {
-    const QByteArray picture = DefaultPicture().toBytes();
+    const QByteArray picture = defaultPicture().toBytes();
     return picture.mid(54, 1024);
 }
 
@@ -128,7 +128,7 @@ void TestPicturePreview::showsPicturesAndFindings_data()
     QTest::newRow("no reference palette file") << good << int(PictureRules) << false
                                                << QStringLiteral("32 × 32, 8 bpp")
                                                << QStringLiteral("message 5");
-    const QByteArray twoColours = DefaultMask().toBytes();
+    const QByteArray twoColours = defaultMask().toBytes();
     QTest::newRow("1-bit mask") << twoColours << int(MaskRules) << true
                                 << QStringLiteral("32 × 32, 1 bpp") << QString();
     QTest::newRow("1-bit picture") << twoColours << int(PictureRules) << true

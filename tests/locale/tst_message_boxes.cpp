@@ -101,10 +101,10 @@ void TestMessageBoxes::captionsLookedUpAtEachCall()
 {
     m_labels.setLines(NumberedLines("first ", 15));
     ShowWarning(m_owner.get(), m_labels, QStringLiteral("one"));
-    AskQuestion(m_owner.get(), m_labels, QStringLiteral("question one"));
+    askQuestion(m_owner.get(), m_labels, QStringLiteral("question one"));
     m_labels.setLines(NumberedLines("second ", 15));
     ShowWarning(m_owner.get(), m_labels, QStringLiteral("two"));
-    AskQuestion(m_owner.get(), m_labels, QStringLiteral("question two"));
+    askQuestion(m_owner.get(), m_labels, QStringLiteral("question two"));
 
     const QList<MessageRecorder::Shown> &shown = m_boxes->shown();
     QCOMPARE(shown.size(), 4);
@@ -124,7 +124,7 @@ void TestMessageBoxes::missingCaptionLineIsIndexError()
     m_labels.setLines(NumberedLines("label ", 14));
     ShowWarning(m_owner.get(), m_labels, QStringLiteral("shown"));
     try {
-        AskQuestion(m_owner.get(), m_labels, QStringLiteral("never asked"));
+        askQuestion(m_owner.get(), m_labels, QStringLiteral("never asked"));
         QFAIL("no IndexError");
     } catch (const IndexError &e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("Line 14 ")), e.what());
@@ -144,7 +144,7 @@ void TestMessageBoxes::questionAnswer()
 {
     QFETCH(bool, yes);
     m_boxes->answerQuestions({yes});
-    QCOMPARE(AskQuestion(m_owner.get(), m_labels, QStringLiteral("Use it?")), yes);
+    QCOMPARE(askQuestion(m_owner.get(), m_labels, QStringLiteral("Use it?")), yes);
     QCOMPARE(m_boxes->shown().size(), 1);
     const MessageRecorder::Shown &shown = m_boxes->shown().first();
     QCOMPARE(shown.kind, MessageRecorder::Kind::Question);
@@ -200,7 +200,7 @@ void TestMessageBoxes::realInformationBox()
         if (box)
             box->button(QMessageBox::Ok)->click();
     });
-    ShowInformation(m_owner.get(), m_labels, text);
+    showInformation(m_owner.get(), m_labels, text);
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
 }
@@ -252,7 +252,7 @@ void TestMessageBoxes::realQuestionBox()
         }
         QVERIFY(!box->isVisible());
     });
-    QCOMPARE(AskQuestion(m_owner.get(), m_labels, text), result);
+    QCOMPARE(askQuestion(m_owner.get(), m_labels, text), result);
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
 }
@@ -260,7 +260,7 @@ void TestMessageBoxes::realQuestionBox()
 void TestMessageBoxes::threeWayQuestionRecorded()
 {
     m_boxes->answerQuestionsWith({QuestionAnswer::Third});
-    QCOMPARE(AskThreeWayQuestion(m_owner.get(), m_labels, QStringLiteral("Which?"),
+    QCOMPARE(askThreeWayQuestion(m_owner.get(), m_labels, QStringLiteral("Which?"),
                                  QStringLiteral("Convert")),
              QuestionAnswer::Third);
     QCOMPARE(m_boxes->shown().size(), 1);
@@ -314,7 +314,7 @@ void TestMessageBoxes::realThreeWayQuestionBox()
                     button->click();
         }
     });
-    QCOMPARE(AskThreeWayQuestion(m_owner.get(), m_labels, text, third), answer);
+    QCOMPARE(askThreeWayQuestion(m_owner.get(), m_labels, text, third), answer);
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
 }

@@ -34,7 +34,7 @@ private slots:
     void lookupBeyondTableNamesLine_data();
     void lookupBeyondTableNamesLine();
     void lookupDecodesCp932();
-    void languageFilePath();
+    void languageFilePaths();
 
     void firstStartWritesEn();
     void emptyLangStaysEmpty();
@@ -184,14 +184,14 @@ void TestTextTables::lookupDecodesCp932()
     QCOMPARE(table.line(2), QStringLiteral(u"表"));
 }
 
-void TestTextTables::languageFilePath()
+void TestTextTables::languageFilePaths()
 {
     const QString dir = QStringLiteral("/opt/hw");
-    QCOMPARE(LanguageFilePath(dir, QStringLiteral("hkmenuitems"), QStringLiteral("en")),
+    QCOMPARE(languageFilePath(dir, QStringLiteral("hkmenuitems"), QStringLiteral("en")),
              QDir::toNativeSeparators(QStringLiteral("/opt/hw/ltexts/hkmenuitems.en")));
-    QCOMPARE(LanguageFilePath(dir, QStringLiteral("hklabels"), QString()),
+    QCOMPARE(languageFilePath(dir, QStringLiteral("hklabels"), QString()),
              QDir::toNativeSeparators(QStringLiteral("/opt/hw/ltexts/hklabels.")));
-    QCOMPARE(LanguageFilePath(dir, QStringLiteral("hkmessages"), QStringLiteral("zh-TW")),
+    QCOMPARE(languageFilePath(dir, QStringLiteral("hkmessages"), QStringLiteral("zh-TW")),
              QDir::toNativeSeparators(QStringLiteral("/opt/hw/ltexts/hkmessages.zh-TW")));
 }
 
@@ -200,7 +200,7 @@ void TestTextTables::languageFilePath()
 void TestTextTables::firstStartWritesEn()
 {
     QVERIFY(!SettingsFolder::holds(QStringLiteral("LANG")));
-    QCOMPARE(SettingsStore::ReadLanguageCodeAtStartup(), QStringLiteral("en"));
+    QCOMPARE(SettingsStore::readLanguageCodeAtStartup(), QStringLiteral("en"));
     QVERIFY(SettingsFolder::holds(QStringLiteral("LANG")));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
     QVERIFY(!SettingsFolder::holds(QStringLiteral("GEDIT")));
@@ -208,13 +208,13 @@ void TestTextTables::firstStartWritesEn()
 
     // A stored code is taken whole, never cut to two letters.
     SettingsStore::WriteString(QStringLiteral("LANG"), QStringLiteral("pt_BR"));
-    QCOMPARE(SettingsStore::ReadLanguageCodeAtStartup(), QStringLiteral("pt_BR"));
+    QCOMPARE(SettingsStore::readLanguageCodeAtStartup(), QStringLiteral("pt_BR"));
 }
 
 void TestTextTables::emptyLangStaysEmpty()
 {
     SettingsStore::WriteString(QStringLiteral("LANG"), QString());
-    QCOMPARE(SettingsStore::ReadLanguageCodeAtStartup(), QString());
+    QCOMPARE(SettingsStore::readLanguageCodeAtStartup(), QString());
     QVERIFY(SettingsFolder::holds(QStringLiteral("LANG")));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QString());
 }
@@ -239,7 +239,7 @@ void TestTextTables::nonStringValueIsTypeError()
     }
     QVERIFY(SettingsFolder::holds(QStringLiteral("LANG")));
     try {
-        SettingsStore::ReadLanguageCodeAtStartup();
+        SettingsStore::readLanguageCodeAtStartup();
         QFAIL("no SettingsTypeError at start-up");
     } catch (const SettingsTypeError &e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("\"LANG\"")), e.what());
@@ -287,7 +287,7 @@ void TestTextTables::failedWriteIsWriteError()
         QVERIFY2(message.contains(QDir::toNativeSeparators(blocker)), e.what());
     }
     // A first start that cannot store its default fails the same way.
-    QVERIFY_THROWS_EXCEPTION(SettingsWriteError, SettingsStore::ReadLanguageCodeAtStartup());
+    QVERIFY_THROWS_EXCEPTION(SettingsWriteError, SettingsStore::readLanguageCodeAtStartup());
     QVERIFY(!SettingsFolder::holds(QStringLiteral("LANG")));
 }
 
@@ -323,7 +323,7 @@ void TestTextTables::shippedLanguageFiles()
     QFETCH(int, minimum);
 
     TextTable table;
-    table.LoadFromFile(LanguageFilePath(ShippedProgramDir(), baseName, code));
+    table.LoadFromFile(languageFilePath(ShippedProgramDir(), baseName, code));
     QVERIFY2(table.count() >= minimum, qPrintable(table.source()));
     verifyDecodes(table);
 }
@@ -332,7 +332,7 @@ void TestTextTables::shippedLanguageList()
 {
     const QString programDir = ShippedProgramDir();
     TextTable list;
-    list.LoadFromFile(LanguageListPath(programDir));
+    list.LoadFromFile(languageListPath(programDir));
     QVERIFY(list.count() >= 2);
     verifyDecodes(list);
     QCOMPARE(list.line(0), QStringLiteral("English en"));
@@ -340,7 +340,7 @@ void TestTextTables::shippedLanguageList()
     for (int n = 0; n < list.count(); ++n) {
         const QString code = list.line(n).section(QLatin1Char(' '), -1);
         for (const char *base : {"hkmenuitems", "hklabels", "hkmessages"}) {
-            const QString path = LanguageFilePath(programDir, QLatin1String(base), code);
+            const QString path = languageFilePath(programDir, QLatin1String(base), code);
             QVERIFY2(QFile::exists(path), qPrintable(path));
         }
     }

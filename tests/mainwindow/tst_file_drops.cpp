@@ -25,13 +25,13 @@ constexpr int Red = 215, Blue = 235;
 
 Bitmap SolidPicture(int colourIndex)
 {
-    return Bitmap::fromParts(32, 32, 8, DefaultPalette(), QByteArray(32 * 32, char(colourIndex)));
+    return Bitmap::fromParts(32, 32, 8, defaultPalette(), QByteArray(32 * 32, char(colourIndex)));
 }
 
 // A colour table other than the reference palette.
 Bitmap ForeignPicture()
 {
-    std::vector<Bitmap::Color> palette = DefaultPalette();
+    std::vector<Bitmap::Color> palette = defaultPalette();
     std::reverse(palette.begin(), palette.end());
     return Bitmap::fromParts(32, 32, 8, palette, QByteArray(32 * 32, char(3)));
 }
@@ -53,8 +53,8 @@ PackDocument TwoEntries()
 {
     PackDocument document;
     document.CommentText = "From a drop";
-    document.appendEntry(TARRAY::NewEntry());
-    document.appendEntry(TARRAY::NewEntry());
+    document.appendEntry(TARRAY::newEntry());
+    document.appendEntry(TARRAY::newEntry());
     document.entry(0)->Name = "Dropped";
     return document;
 }
@@ -224,12 +224,12 @@ void TestFileDrops::dropsByFileAndPlace()
         }
         const bool isPack = name.endsWith(QLatin1String(".pac"), Qt::CaseInsensitive);
         urls.append(QUrl::fromLocalFile(
-            writeFile(name, isPack ? SerializePack(TwoEntries()) : name.endsWith(QLatin1String("txt")) ? "text" : blue)));
+            writeFile(name, isPack ? serializePack(TwoEntries()) : name.endsWith(QLatin1String("txt")) ? "text" : blue)));
     }
     if (entries)
         m_w->form().AddTreasureClick();
     m_w->editor().setImageTag(ImageTag::NoBox);
-    const QByteArray before = SerializePack(m_w->editor().document());
+    const QByteArray before = serializePack(m_w->editor().document());
     const QString textBefore = m_w->ui.Comments->toPlainText() + m_w->ui.ShortName->text();
     m_w->messages.answerQuestions({true});
 
@@ -247,7 +247,7 @@ void TestFileDrops::dropsByFileAndPlace()
         QCOMPARE(m_w->ui.ShortName->text(), QStringLiteral("Dropped"));
         QCOMPARE(m_w->ui.Comments->toPlainText(), QStringLiteral("From a drop"));
     } else if (effect == QLatin1String("refused")) {
-        QCOMPARE(SerializePack(editor.document()), before);
+        QCOMPARE(serializePack(editor.document()), before);
         QCOMPARE(m_w->ui.Comments->toPlainText() + m_w->ui.ShortName->text(), textBefore);
         QCOMPARE(editor.imageTag(), ImageTag::NoBox);
     } else {
@@ -255,7 +255,7 @@ void TestFileDrops::dropsByFileAndPlace()
         QCOMPARE(editor.imageTag(), picture ? ImageTag::Picture : ImageTag::Mask);
         const TARRAY &entry = *editor.currentEntry();
         QCOMPARE(picture ? entry.Image : entry.Mask, SolidPicture(Blue));
-        QCOMPARE(picture ? entry.Mask : entry.Image, picture ? DefaultMask() : DefaultPicture());
+        QCOMPARE(picture ? entry.Mask : entry.Image, picture ? defaultMask() : defaultPicture());
         QCOMPARE((picture ? m_w->ui.TreasureImage : m_w->ui.TreasureMask)->bitmap(), SolidPicture(Blue));
     }
     // Only a pack dropped over the added entry asks first.
@@ -278,7 +278,7 @@ void TestFileDrops::refusalFollowsTheDragAcrossTheWindow()
     QVERIFY(drag.drop());
     QCOMPARE(m_w->editor().currentEntry()->Mask, SolidPicture(Red));
 
-    const QUrl pack = QUrl::fromLocalFile(writeFile(QStringLiteral("tzl2.pac"), SerializePack(TwoEntries())));
+    const QUrl pack = QUrl::fromLocalFile(writeFile(QStringLiteral("tzl2.pac"), serializePack(TwoEntries())));
     Drag moveOnly(window(), {pack}, Qt::MoveAction);
     QVERIFY(!moveOnly.moveTo(centreOf(QStringLiteral("TreasureList"))));
     QVERIFY(!moveOnly.drop());
@@ -296,8 +296,8 @@ void TestFileDrops::droppedPackAsksAboutUnsavedChanges()
 {
     QFETCH(bool, yes);
     m_w->form().AddTreasureClick();
-    const QByteArray before = SerializePack(m_w->editor().document());
-    const QString path = writeFile(QStringLiteral("tzl2.pac"), SerializePack(TwoEntries()));
+    const QByteArray before = serializePack(m_w->editor().document());
+    const QString path = writeFile(QStringLiteral("tzl2.pac"), serializePack(TwoEntries()));
     m_w->messages.answerQuestions({yes});
 
     Drag drag(window(), {QUrl::fromLocalFile(path)});
@@ -311,7 +311,7 @@ void TestFileDrops::droppedPackAsksAboutUnsavedChanges()
         QCOMPARE(m_w->editor().document(), TwoEntries());
         QVERIFY(!m_w->editor().isModified());
     } else {
-        QCOMPARE(SerializePack(m_w->editor().document()), before);
+        QCOMPARE(serializePack(m_w->editor().document()), before);
         QVERIFY(m_w->editor().isModified());
         QCOMPARE(m_w->editor().packPath(), QString());
     }

@@ -33,18 +33,18 @@ namespace {
 // A 32x32 8-bit picture of one colour of the default palette.
 Bitmap SolidPicture(int colourIndex)
 {
-    return Bitmap::fromParts(32, 32, 8, DefaultPalette(), QByteArray(32 * 32, char(colourIndex)));
+    return Bitmap::fromParts(32, 32, 8, defaultPalette(), QByteArray(32 * 32, char(colourIndex)));
 }
 
 QRgb PaletteRgb(int colourIndex)
 {
-    const Bitmap::Color c = DefaultPalette().at(colourIndex);
+    const Bitmap::Color c = defaultPalette().at(colourIndex);
     return qRgb(c.red, c.green, c.blue);
 }
 
 TARRAY Entry(const QByteArray &name, bool enabled, int colourIndex)
 {
-    TARRAY entry = TARRAY::NewEntry();
+    TARRAY entry = TARRAY::newEntry();
     entry.Name = name;
     entry.Enabled = enabled ? 1 : 0;
     entry.Image = SolidPicture(colourIndex);
@@ -68,7 +68,7 @@ QByteArray ReadFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The main window that RunEditor shows, if any.
+// The main window that runEditor shows, if any.
 TMainForm *ShownMainForm()
 {
     for (QWidget *window : QApplication::topLevelWidgets()) {
@@ -180,7 +180,7 @@ TMainForm &TestMainWindow::openWindow()
 QString TestMainWindow::writePack(const QString &name, const PackDocument &document)
 {
     const QString path = m_work->filePath(name);
-    WriteFile(path, SerializePack(document));
+    WriteFile(path, serializePack(document));
     return path;
 }
 
@@ -224,7 +224,7 @@ void TestMainWindow::startUpShowsTheWindowAndWritesTheDefaultLanguage()
         form->findChild<QAction *>(QStringLiteral("Exit"))->trigger();
     });
     // Without a folder given, the program's own folder holds the languages.
-    QCOMPARE(RunEditor(*qApp), 0);
+    QCOMPARE(runEditor(*qApp), 0);
     QVERIFY(shown);
     QCOMPARE(caption, QStringLiteral("Hoardwick"));
     QCOMPARE(programDir, QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
@@ -249,7 +249,7 @@ void TestMainWindow::startUpWithoutLanguageFilesEndsWithoutWindow()
             QCoreApplication::quit();
     });
     guard.start(0);
-    QCOMPARE(RunEditor(*qApp), 0);
+    QCOMPARE(runEditor(*qApp), 0);
     QVERIFY(!windowShown);
     QCOMPARE(ShownMainForm(), nullptr);
     const QStringList errors = m_w->messages.errors();
@@ -282,7 +282,7 @@ void TestMainWindow::saveBeyondAFileSizeLimitIsReported()
         m_w->messages.answerQuestions({true});
         form->findChild<QAction *>(QStringLiteral("Exit"))->trigger();
     });
-    QCOMPARE(RunEditor(*qApp), 0);
+    QCOMPARE(runEditor(*qApp), 0);
     QVERIFY(limited);
     QCOMPARE(m_w->messages.warnings(), expected);
     QVERIFY(!QFile::exists(path));
@@ -676,9 +676,9 @@ void TestMainWindow::addNumbersItemsAndSelectsTheNewEntry()
     QCOMPARE(editor().currentIndex(), 2);
     QCOMPARE(ui().ShortName->text(), QStringLiteral("New"));
     QVERIFY(ui().TSCheck->isChecked());
-    QCOMPARE(ui().TreasureImage->bitmap(), DefaultPicture());
-    QCOMPARE(ui().TreasureMask->bitmap(), DefaultMask());
-    const TARRAY expected = TARRAY::NewEntry();
+    QCOMPARE(ui().TreasureImage->bitmap(), defaultPicture());
+    QCOMPARE(ui().TreasureMask->bitmap(), defaultMask());
+    const TARRAY expected = TARRAY::newEntry();
     for (int i = 0; i < 3; ++i)
         QCOMPARE(*editor().document().entry(i), expected);
 }
@@ -870,7 +870,7 @@ void TestMainWindow::failedOpenChangesNothing()
     QTest::mouseClick(ui().Comments, Qt::LeftButton);
     QTest::keyClicks(ui().Comments, QStringLiteral("more"));
 
-    const QByteArray before = SerializePack(editor().document());
+    const QByteArray before = serializePack(editor().document());
     const QStringList items = m_w->itemTexts();
     const QString comments = ui().Comments->toPlainText();
     const QImage picture = ui().TreasureImage->image();
@@ -887,7 +887,7 @@ void TestMainWindow::failedOpenChangesNothing()
         QCOMPARE(m_w->messages.errors().size(), 1);
         QVERIFY2(m_w->messages.errors().first().contains(errorHas), qPrintable(m_w->messages.errors().first()));
     }
-    QCOMPARE(SerializePack(editor().document()), before);
+    QCOMPARE(serializePack(editor().document()), before);
     QCOMPARE(m_w->itemTexts(), items);
     QCOMPARE(m_w->selectedRow(), 2);
     QCOMPARE(editor().currentIndex(), 2);

@@ -23,12 +23,12 @@ constexpr int Red = 215, Green = 225, Blue = 235;
 
 Bitmap SolidPicture(int colourIndex)
 {
-    return Bitmap::fromParts(32, 32, 8, DefaultPalette(), QByteArray(32 * 32, char(colourIndex)));
+    return Bitmap::fromParts(32, 32, 8, defaultPalette(), QByteArray(32 * 32, char(colourIndex)));
 }
 
 TARRAY Entry(const QByteArray &name, int colourIndex)
 {
-    TARRAY entry = TARRAY::NewEntry();
+    TARRAY entry = TARRAY::newEntry();
     entry.Name = name;
     entry.Image = SolidPicture(colourIndex);
     return entry;
@@ -97,7 +97,7 @@ QStringList TestTreasureListModel::roleTexts(int role)
 QString TestTreasureListModel::writePack(const QString &name, const PackDocument &document)
 {
     const QString path = m_work->filePath(name);
-    WriteFile(path, SerializePack(document));
+    WriteFile(path, serializePack(document));
     return path;
 }
 

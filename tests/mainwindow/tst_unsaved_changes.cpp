@@ -27,8 +27,8 @@ PackDocument TwoEntries()
 {
     PackDocument document;
     document.CommentText = "A comment";
-    document.appendEntry(TARRAY::NewEntry());
-    document.appendEntry(TARRAY::NewEntry());
+    document.appendEntry(TARRAY::newEntry());
+    document.appendEntry(TARRAY::newEntry());
     document.entry(1)->Name = "Beta";
     return document;
 }
@@ -78,7 +78,7 @@ void TestUnsavedChanges::cleanup()
 QString TestUnsavedChanges::writePack(const QString &name, const PackDocument &document)
 {
     const QString path = m_work->filePath(name);
-    WriteFile(path, SerializePack(document));
+    WriteFile(path, serializePack(document));
     return path;
 }
 
@@ -138,7 +138,7 @@ void TestUnsavedChanges::leavingAsksBeforeDroppingChanges()
     const bool changed = change != QLatin1String("none");
     QCOMPARE(m_w->editor().isModified(), changed && !pending);
     const bool flagShown = ui.TSCheck->isChecked();
-    const QByteArray before = SerializePack(m_w->editor().document());
+    const QByteArray before = serializePack(m_w->editor().document());
     const QString typedText = ui.ShortName->text();
     const QString memoText = ui.Comments->toPlainText();
     const bool goesOn = !changed || yes;
@@ -169,7 +169,7 @@ void TestUnsavedChanges::leavingAsksBeforeDroppingChanges()
     if (goesOn)
         return;
     // No: nothing changed, the changes are still there and still marked.
-    QCOMPARE(SerializePack(m_w->editor().document()), before);
+    QCOMPARE(serializePack(m_w->editor().document()), before);
     QCOMPARE(m_w->editor().isModified(), !pending);
     QCOMPARE(ui.ShortName->text(), typedText);
     QCOMPARE(ui.TSCheck->isChecked(), flagShown);

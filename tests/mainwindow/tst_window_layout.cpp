@@ -6,7 +6,7 @@
 #include "hoardwick_application.h"
 #include "pack_io.h"
 #include "settings_store.h"
-#include "t_ed_set_dlg.h"
+#include "ed_set_dlg.h"
 #include "test_window.h"
 
 #include <QFile>
@@ -83,7 +83,7 @@ const QString Sample = QStringLiteral(u"gy宝");
 
 TARRAY NamedEntry(const QString &name)
 {
-    TARRAY entry = TARRAY::NewEntry();
+    TARRAY entry = TARRAY::newEntry();
     entry.Name = CodePage::encode(name);
     return entry;
 }
@@ -198,7 +198,7 @@ void TestWindowLayout::textsShowWhole()
     const QString path = folder.filePath(QStringLiteral("tzlnames.pac"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(SerializePack(pack));
+    file.write(serializePack(pack));
     file.close();
     m_w->files.answer(path);
     m_w->form().OpenTFileClick();

@@ -20,7 +20,7 @@ class TestPack : public QObject
     Q_OBJECT
 
 private slots:
-    void newEntry();
+    void newEntryValues();
     void documentTable();
     void entriesStayInPlace();
 
@@ -117,7 +117,7 @@ PackDocument distinctDocument(int entries)
     doc.CopyrightText = "(c) someone";
     doc.PackCode = {{'T', 'Z', '0', '7'}};
     for (int i = 0; i < entries; ++i) {
-        TARRAY e = TARRAY::NewEntry();
+        TARRAY e = TARRAY::newEntry();
         e.Name = "treasure " + QByteArray::number(i);
         e.Value0 = -1000 - i;
         e.Enabled = std::uint8_t(i % 2);
@@ -145,9 +145,9 @@ constexpr int Record0 = 896;
 
 } // namespace
 
-void TestPack::newEntry()
+void TestPack::newEntryValues()
 {
-    TARRAY a = TARRAY::NewEntry();
+    TARRAY a = TARRAY::newEntry();
     QCOMPARE(a.Name, QByteArray("New"));
     QCOMPARE(a.Value0, 0);
     QCOMPARE(a.Enabled, std::uint8_t(1));
@@ -155,16 +155,16 @@ void TestPack::newEntry()
     QCOMPARE(a.Value1, 0);
     QCOMPARE(a.Value2, 1);
     QCOMPARE(a.Value3, 1);
-    QVERIFY(a.Image == DefaultPicture());
-    QVERIFY(a.Mask == DefaultMask());
+    QVERIFY(a.Image == defaultPicture());
+    QVERIFY(a.Mask == defaultMask());
 
     // Each entry owns its pictures.
-    const TARRAY b = TARRAY::NewEntry();
+    const TARRAY b = TARRAY::newEntry();
     a.Image.setPixelIndex(3, 4, 200);
     a.Mask.setPixelIndex(3, 4, 1);
-    QVERIFY(b.Image == DefaultPicture());
-    QVERIFY(b.Mask == DefaultMask());
-    QVERIFY(a.Image != DefaultPicture());
+    QVERIFY(b.Image == defaultPicture());
+    QVERIFY(b.Mask == defaultMask());
+    QVERIFY(a.Image != defaultPicture());
 }
 
 void TestPack::documentTable()
@@ -186,7 +186,7 @@ void TestPack::documentTable()
     // Copies are deep.
     PackDocument copy = doc;
     copy.entry(7)->Image.setPixelIndex(0, 0, 9);
-    QVERIFY(doc.entry(7)->Image == DefaultPicture());
+    QVERIFY(doc.entry(7)->Image == defaultPicture());
     QVERIFY(copy != doc);
 
     doc.DetailText = "d";
@@ -213,7 +213,7 @@ void TestPack::entriesStayInPlace()
     }();
     PackDocument copy = copied;
     PackDocument read;
-    QVERIFY(ParsePack(SerializePack(distinctDocument(1)), read, QStringLiteral("p.pac")).ok());
+    QVERIFY(parsePack(serializePack(distinctDocument(1)), read, QStringLiteral("p.pac")).ok());
 
     for (PackDocument *doc : {&built, &copy, &read}) {
         TARRAY *first = doc->entry(0);
@@ -237,12 +237,12 @@ void TestPack::emptyPackBytes()
     putU32(expected, 872, 1);
     putU32(expected, 876, 880);
 
-    const QByteArray written = SerializePack(PackDocument());
+    const QByteArray written = serializePack(PackDocument());
     QCOMPARE(written.size(), 896);
     QCOMPARE(written.toHex(), expected.toHex());
 
     PackDocument read = distinctDocument(3);
-    QVERIFY(ParsePack(written, read, QStringLiteral("empty.pac")).ok());
+    QVERIFY(parsePack(written, read, QStringLiteral("empty.pac")).ok());
     QVERIFY(read == PackDocument());
 }
 
@@ -263,8 +263,8 @@ void TestPack::oneEntryPackBytes()
                                   "4e4f4e45" "00000000" "01000000" "01000000" "01000000");
     QCOMPARE(record.size(), 56);
     QCOMPARE(bytes.mid(Record0, 56).toHex(), record.toHex());
-    QCOMPARE(bytes.mid(952, 2102), DefaultPicture().toBytes());
-    QCOMPARE(bytes.mid(3054, 190), DefaultMask().toBytes());
+    QCOMPARE(bytes.mid(952, 2102), defaultPicture().toBytes());
+    QCOMPARE(bytes.mid(3054, 190), defaultMask().toBytes());
     QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("tzl01.pac")});
 
     PackDocument read;
@@ -297,7 +297,7 @@ void TestPack::textLengths()
     QByteArray *texts[] = {&doc.DetailText, &doc.CommentText, &doc.CopyrightText};
     *texts[field] = text;
 
-    const QByteArray bytes = SerializePack(doc);
+    const QByteArray bytes = serializePack(doc);
     QCOMPARE(bytes.size(), 896);
     const int at = 32 + 256 * field;
     QCOMPARE(int(static_cast<unsigned char>(bytes[at])), stored);
@@ -310,7 +310,7 @@ void TestPack::textLengths()
     }
 
     PackDocument read;
-    QVERIFY(ParsePack(bytes, read, QStringLiteral("t.pac")).ok());
+    QVERIFY(parsePack(bytes, read, QStringLiteral("t.pac")).ok());
     const QByteArray *readTexts[] = {&read.DetailText, &read.CommentText, &read.CopyrightText};
     QCOMPARE(*readTexts[field], text.left(stored));
 }
@@ -338,14 +338,14 @@ void TestPack::nameLengths()
 
     PackDocument doc = distinctDocument(2);
     doc.entry(1)->Name = name;
-    const QByteArray bytes = SerializePack(doc);
+    const QByteArray bytes = serializePack(doc);
     const int record = Record0 + 56;
     QCOMPARE(int(static_cast<unsigned char>(bytes[record + 4])), stored.size());
     QCOMPARE(bytes.mid(record + 5, 31), stored + QByteArray(31 - stored.size(), '\0'));
     QCOMPARE(bytes.mid(record + 36, 4), QByteArray("CDB!")); // the code is not overwritten
 
     PackDocument read;
-    QVERIFY(ParsePack(bytes, read, QStringLiteral("n.pac")).ok());
+    QVERIFY(parsePack(bytes, read, QStringLiteral("n.pac")).ok());
     QCOMPARE(read.entry(1)->Name, stored);
     QCOMPARE(read.entry(0)->Name, doc.entry(0)->Name);
 }
@@ -370,11 +370,11 @@ void TestPack::entryCount()
     QFETCH(int, expected);
 
     const PackDocument doc = distinctDocument(entries);
-    QByteArray bytes = SerializePack(doc);
+    QByteArray bytes = serializePack(doc);
     QCOMPARE(u32(bytes, 884), quint32(2 * entries));
     putU32(bytes, 884, count);
     PackDocument read;
-    const PackStatus status = ParsePack(bytes, read, QStringLiteral("c.pac"));
+    const PackStatus status = parsePack(bytes, read, QStringLiteral("c.pac"));
     QVERIFY2(status.ok(), qPrintable(status.message));
     QCOMPARE(read.entryCount(), expected);
     QVERIFY(read == doc);
@@ -398,13 +398,13 @@ void TestPack::enabledFlag()
     QFETCH(QByteArray, flag);
     QFETCH(int, enabled);
 
-    QByteArray bytes = SerializePack(distinctDocument(1));
+    QByteArray bytes = serializePack(distinctDocument(1));
     bytes.replace(Record0 + 52, 4, flag);
     PackDocument read;
-    QVERIFY(ParsePack(bytes, read, QStringLiteral("e.pac")).ok());
+    QVERIFY(parsePack(bytes, read, QStringLiteral("e.pac")).ok());
     QCOMPARE(int(read.entry(0)->Enabled), enabled);
     // Written back, the flag is a clean 0 or 1.
-    QCOMPARE(u32(SerializePack(read), Record0 + 52), quint32(enabled));
+    QCOMPARE(u32(serializePack(read), Record0 + 52), quint32(enabled));
 }
 
 void TestPack::fieldReading_data()
@@ -436,10 +436,10 @@ void TestPack::fieldReading()
     QFETCH(QByteArray, detail);
     QFETCH(QByteArray, name);
 
-    QByteArray bytes = SerializePack(distinctDocument(1));
+    QByteArray bytes = serializePack(distinctDocument(1));
     bytes.replace(offset, field.size(), field);
     PackDocument read;
-    QVERIFY(ParsePack(bytes, read, QStringLiteral("f.pac")).ok());
+    QVERIFY(parsePack(bytes, read, QStringLiteral("f.pac")).ok());
     QCOMPARE(read.DetailText, detail);
     QCOMPARE(read.entry(0)->Name, name);
     QCOMPARE(QByteArray(read.entry(0)->EntryCode.data(), 4), QByteArray("CDA!"));
@@ -465,13 +465,13 @@ void TestPack::ignoredBytes()
     QFETCH(QByteArray, junk);
 
     const PackDocument doc = distinctDocument(2);
-    QByteArray bytes = SerializePack(doc);
+    QByteArray bytes = serializePack(doc);
     if (offset < 0)
         bytes += junk;
     else
         bytes.replace(offset, junk.size(), junk);
     PackDocument read;
-    const PackStatus status = ParsePack(bytes, read, QStringLiteral("i.pac"));
+    const PackStatus status = parsePack(bytes, read, QStringLiteral("i.pac"));
     QVERIFY2(status.ok(), qPrintable(status.message));
     QVERIFY(read == doc);
 }
@@ -506,7 +506,7 @@ void TestPack::slotOrderRoundTrip()
     QCOMPARE(read.CopyrightText, doc.CopyrightText);
     QCOMPARE(QByteArray(read.PackCode.data(), 4), QByteArray("TZ07"));
     QVERIFY(read == doc);
-    QCOMPARE(SerializePack(read), readFile(path));
+    QCOMPARE(serializePack(read), readFile(path));
 }
 
 // Read bitmaps share the pack's bytes rather than copy them, but never a
@@ -532,15 +532,15 @@ void TestPack::parsedBitmapsStayApart()
     QFETCH(bool, shared);
 
     const PackDocument source = distinctDocument(3);
-    QByteArray bytes = SerializePack(source) + QByteArray(junk, 'j');
+    QByteArray bytes = serializePack(source) + QByteArray(junk, 'j');
     std::vector<char> block(bytes.begin(), bytes.end());
     const QByteArray input =
         rawView ? QByteArray::fromRawData(block.data(), qsizetype(block.size())) : bytes;
 
     PackDocument doc;
-    QVERIFY(ParsePack(input, doc, QStringLiteral("s.pac")).ok());
+    QVERIFY(parsePack(input, doc, QStringLiteral("s.pac")).ok());
     PackDocument again;
-    QVERIFY(ParsePack(input, again, QStringLiteral("s.pac")).ok());
+    QVERIFY(parsePack(input, again, QStringLiteral("s.pac")).ok());
     for (int i = 0; i < 3; ++i) {
         for (const Bitmap *b : {&doc.entry(i)->Image, &doc.entry(i)->Mask}) {
             const char *at = b->savedForm().data();
@@ -590,7 +590,7 @@ void TestPack::damagedLeavesDocument_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("mentions");
 
-    const QByteArray two = SerializePack(distinctDocument(2));
+    const QByteArray two = serializePack(distinctDocument(2));
     // Two entries: records at 896 and 952, pictures at 1008 and 3110, masks
     // at 5212 and 5402; 5592 bytes in all.
     QCOMPARE(two.size(), 5592);
@@ -603,7 +603,7 @@ void TestPack::damagedLeavesDocument_data()
     QTest::newRow("records cut short")
         << two.left(990) << QStringList{QStringLiteral("entry 1"), QStringLiteral("952")};
 
-    QByteArray tooMany = SerializePack(distinctDocument(1));
+    QByteArray tooMany = serializePack(distinctDocument(1));
     putU32(tooMany, 884, 514);
     QTest::newRow("count for 257 entries") << tooMany << QStringList{QStringLiteral("884"), QStringLiteral("514")};
     putU32(tooMany, 884, 0xFFFFFFFFu);
@@ -691,10 +691,10 @@ void TestPack::writeFailingPartWayKeepsOldFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.pac"));
-    const QByteArray old = SerializePack(distinctDocument(0));
+    const QByteArray old = serializePack(distinctDocument(0));
     writeFile(path, old);
 
-    IgnoreFileSizeSignal(); // as the programs do at start-up
+    ignoreFileSizeSignal(); // as the programs do at start-up
     PackStatus status;
     {
         const FileSizeLimit limit(4096);
@@ -717,17 +717,17 @@ void TestPack::packSizeLimit_data()
     QTest::addColumn<QByteArray>("pack");
     QTest::addColumn<QString>("refusedAt"); // empty: read
 
-    const QByteArray mask = DefaultMask().toBytes();
-    const QByteArray picture = DefaultPicture().toBytes();
+    const QByteArray mask = defaultMask().toBytes();
+    const QByteArray picture = defaultPicture().toBytes();
     const QByteArray big = SparseRle8Bitmap(4096, 4096); // 16 MiB decoded
     QTest::newRow("one picture of 16384 x 16384")
         << PackOfBitmaps({SparseRle8Bitmap(16384, 16384)}, {mask}) << "entry 0 picture at byte 952";
     QTest::newRow("pictures adding up past the limit")
         << PackOfBitmaps({big, big, big, big, big}, {mask, mask, mask, mask, mask})
-        << QStringLiteral("entry 3 picture at byte %1").arg(PackHeadSize(5) + 3 * big.size());
+        << QStringLiteral("entry 3 picture at byte %1").arg(packHeadSize(5) + 3 * big.size());
     QTest::newRow("masks adding up past the limit")
         << PackOfBitmaps({picture, picture, picture, picture}, {big, big, big, big})
-        << QStringLiteral("entry 3 mask at byte %1").arg(PackHeadSize(4) + 4 * picture.size() + 3 * big.size());
+        << QStringLiteral("entry 3 mask at byte %1").arg(packHeadSize(4) + 4 * picture.size() + 3 * big.size());
     // 952 + (54 + 8 + 12020 * 5583) + 190 bytes make exactly 64 MiB.
     QTest::newRow("exactly at the limit")
         << PackOfBitmaps({SparseRle8Bitmap(12020, 5583, 2)}, {mask}) << "";
@@ -743,7 +743,7 @@ void TestPack::packSizeLimit()
     QFETCH(QString, refusedAt);
 
     PackDocument doc = sentinelDocument();
-    const PackStatus status = ParsePack(pack, doc, QStringLiteral("big.pac"));
+    const PackStatus status = parsePack(pack, doc, QStringLiteral("big.pac"));
     if (refusedAt.isEmpty()) {
         QVERIFY2(status.ok(), qPrintable(status.message));
         // It is written back whole, too.
@@ -770,9 +770,9 @@ void TestPack::packFileSizeLimit_data()
     QTest::addColumn<qint64>("fileSize");
     QTest::addColumn<bool>("read");
 
-    const qint64 pictureAt = PackHeadSize(1);
-    const qint64 picture = DefaultPicture().toBytes().size();
-    const qint64 mask = DefaultMask().toBytes().size();
+    const qint64 pictureAt = packHeadSize(1);
+    const qint64 picture = defaultPicture().toBytes().size();
+    const qint64 mask = defaultMask().toBytes().size();
     QTest::newRow("small pack, the limit in all") << pictureAt + picture << MaxPackBytes << true;
     QTest::newRow("small pack, far more behind it") << pictureAt + picture << 2 * MaxPackBytes << true;
     // The picture's size field says how far the mask is: zeros behind the
@@ -791,9 +791,9 @@ void TestPack::packFileSizeLimit()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("long.pac"));
     // Sparse: the zeros take no room on disk.
-    const QByteArray one = SerializePack(distinctDocument(1));
-    const qint64 pictureAt = PackHeadSize(1);
-    const qint64 picture = DefaultPicture().toBytes().size();
+    const QByteArray one = serializePack(distinctDocument(1));
+    const qint64 pictureAt = packHeadSize(1);
+    const qint64 picture = defaultPicture().toBytes().size();
     QByteArray head = one.left(pictureAt + picture);
     putU32(head, int(pictureAt + 2), quint32(maskAt - pictureAt)); // the picture's size field
     QFile file(path);
@@ -827,7 +827,7 @@ void TestPack::saveBeyondTheSizeLimitIsRefused()
     const Bitmap big = Bitmap::fromParts(4096, 4096, 8, {Bitmap::Color{}}, QByteArray(4096 * 4096, '\0'));
     PackDocument doc;
     for (int i = 0; i < 5; ++i) {
-        TARRAY e = TARRAY::NewEntry();
+        TARRAY e = TARRAY::newEntry();
         e.Image = big;
         doc.appendEntry(std::move(e));
     }
@@ -891,7 +891,7 @@ void TestPack::saveKeepsPermissions()
 
     const PackStatus status = WritePack(path, distinctDocument(1));
     QVERIFY2(status.ok(), qPrintable(status.message));
-    QCOMPARE(readFile(path), SerializePack(distinctDocument(1)));
+    QCOMPARE(readFile(path), serializePack(distinctDocument(1)));
     QCOMPARE(modeBitsOf(path), permissions);
 }
 

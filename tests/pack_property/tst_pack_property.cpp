@@ -37,7 +37,7 @@ QByteArray randomText(QRandomGenerator &rng, int maxLength)
 
 Bitmap randomPicture(QRandomGenerator &rng)
 {
-    std::vector<Bitmap::Color> palette = DefaultPalette();
+    std::vector<Bitmap::Color> palette = defaultPalette();
     if (rng.bounded(2))
         for (Bitmap::Color &c : palette)
             c = {quint8(rng.bounded(256)), quint8(rng.bounded(256)), quint8(rng.bounded(256)), 0};
@@ -66,7 +66,7 @@ PackDocument randomDocument(QRandomGenerator &rng)
     // Mostly small packs, now and then a full one.
     const int count = rng.bounded(20) == 0 ? PackDocument::MaxEntries : rng.bounded(12);
     for (int i = 0; i < count; ++i) {
-        TARRAY entry = rng.bounded(3) == 0 ? TARRAY::NewEntry() : TARRAY{};
+        TARRAY entry = rng.bounded(3) == 0 ? TARRAY::newEntry() : TARRAY{};
         entry.Name = randomText(rng, 40).replace("\r\n", "");
         entry.Value0 = qint32(rng.generate());
         entry.Value1 = qint32(rng.generate());
@@ -92,12 +92,12 @@ void TestPackProperty::randomDocumentsRoundTrip()
     QRandomGenerator rng(20261216); // fixed seed: a failure is reproducible
     for (int round = 0; round < 300; ++round) {
         const PackDocument original = randomDocument(rng);
-        const QByteArray first = SerializePack(original);
+        const QByteArray first = serializePack(original);
         PackDocument read;
-        const PackStatus status = ParsePack(first, read, QStringLiteral("round.pac"));
+        const PackStatus status = parsePack(first, read, QStringLiteral("round.pac"));
         QVERIFY2(status.ok(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(status.message)));
         QCOMPARE(read.entryCount(), original.entryCount());
-        const QByteArray second = SerializePack(read);
+        const QByteArray second = serializePack(read);
         QVERIFY2(second == first, qPrintable(QStringLiteral("round %1 differs").arg(round)));
     }
 }

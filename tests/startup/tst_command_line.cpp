@@ -24,8 +24,8 @@ PackDocument TwoEntries()
 {
     PackDocument document;
     document.CommentText = "Opened at start-up";
-    document.appendEntry(TARRAY::NewEntry());
-    document.appendEntry(TARRAY::NewEntry());
+    document.appendEntry(TARRAY::newEntry());
+    document.appendEntry(TARRAY::newEntry());
     document.entry(0)->Name = "First";
     return document;
 }
@@ -139,7 +139,7 @@ void TestCommandLine::startUpOpensTheNamedPack()
     if (!missing) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        const QByteArray bytes = SerializePack(TwoEntries());
+        const QByteArray bytes = serializePack(TwoEntries());
         file.write(pack == QLatin1String("good") ? bytes : bytes.left(500));
     }
 
@@ -157,7 +157,7 @@ void TestCommandLine::startUpOpensTheNamedPack()
         cannotOpen = form->editor().messageTexts().line(MessageLine::CannotOpen);
         form->close();
     });
-    QCOMPARE(RunEditor(*qApp, ShippedProgramDir(), path), 0);
+    QCOMPARE(runEditor(*qApp, ShippedProgramDir(), path), 0);
 
     QVERIFY(shown);
     if (pack == QLatin1String("good")) {

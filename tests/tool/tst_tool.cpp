@@ -102,7 +102,7 @@ PackDocument sampleDocument()
     doc.CopyrightText = "(c) \\ 2024";
     doc.PackCode = {{'T', 'Z', '0', '1'}};
     for (int i = 0; i < 3; ++i) {
-        TARRAY e = TARRAY::NewEntry();
+        TARRAY e = TARRAY::newEntry();
         e.Name = i == 1 ? QByteArray("\x95\xF3\x94\xA0") : "gem " + QByteArray::number(i);
         e.Value0 = -7 * i;
         e.Enabled = std::uint8_t(i != 2);
@@ -212,7 +212,7 @@ void TestTool::newPack()
     PackDocument expected;
     for (int i = 0; i < entries; ++i)
         expected.addNewEntry();
-    QCOMPARE(readFile(path("out.pac")), SerializePack(expected));
+    QCOMPARE(readFile(path("out.pac")), serializePack(expected));
 }
 
 void TestTool::info()
@@ -321,14 +321,14 @@ void TestTool::extractBuildResaveRoundTrip()
     const PackDocument doc = sampleDocument();
     // Bytes behind the last mask and a junk flag byte are dropped on
     // rewriting, so the rewritten pack is the reference.
-    QByteArray original = SerializePack(doc);
+    QByteArray original = serializePack(doc);
     original[896 + 52 + 1] = '\x55';
     original += "trailing";
     writeFile("in.pac", original);
 
     QCOMPARE(run({"resave", "in.pac", "resaved.pac"}).exitCode, 0);
     const QByteArray resaved = readFile(path("resaved.pac"));
-    QCOMPARE(resaved, SerializePack(doc));
+    QCOMPARE(resaved, serializePack(doc));
 
     QCOMPARE(run({"extract", "in.pac", "x"}).exitCode, 0);
     QStringList files = entries("x");
@@ -400,7 +400,7 @@ void TestTool::buildReadsTheManifest()
     manifest.replace("entry.2.enabled = 0", "entry.2.enabled = 1");
     manifest.replace("entry.0.picture = picture-000.bmp", "entry.0.picture = new picture.bmp");
     writeFile("x/manifest.txt", manifest);
-    Bitmap other = DefaultPicture();
+    Bitmap other = defaultPicture();
     other.setPixelIndex(31, 31, 7);
     writeFile("x/new picture.bmp", other.toBytes());
 
@@ -493,7 +493,7 @@ void TestTool::failures()
     QFETCH(QString, named);
 
     QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
-    writeFile("short.pac", SerializePack(sampleDocument()).left(2000));
+    writeFile("short.pac", serializePack(sampleDocument()).left(2000));
     writeFile("plain", "plain file");
     QDir d(m_dir->path());
     QVERIFY(d.mkdir("folder"));
@@ -696,7 +696,7 @@ void TestTool::packsBeyondTheSizeLimit_data()
 void TestTool::packsBeyondTheSizeLimit()
 {
     QFETCH(QStringList, args);
-    writeFile("huge.pac", PackOfBitmaps({SparseRle8Bitmap(16384, 16384)}, {DefaultMask().toBytes()}));
+    writeFile("huge.pac", PackOfBitmaps({SparseRle8Bitmap(16384, 16384)}, {defaultMask().toBytes()}));
 
     const Result r = run(args);
     QCOMPARE(r.exitCode, 1);

@@ -1,4 +1,4 @@
-#include "t_ed_set_dlg.h"
+#include "ed_set_dlg.h"
 
 #include "error_display.h"
 #include "file_chooser.h"
@@ -26,7 +26,7 @@ TEdSetDlg::TEdSetDlg(const TextTable &labels, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
-    ApplyLayoutLook(this);
+    applyLayoutLook(this);
     move(286, 188);
 
     connect(ui->OpnBtn, &QPushButton::clicked, this, &TEdSetDlg::OpnBtnClick);
@@ -47,21 +47,21 @@ void TEdSetDlg::showEvent(QShowEvent *event)
 // with what was done before it.
 void TEdSetDlg::FormShow()
 {
-    RunShowingErrors([this] {
+    runShowingErrors([this] {
         const TextTable &labels = m_labels;
-        SetFaceName(this, labels.lineBytes(LabelLine::FaceName));
-        setWindowTitle(WindowCaption(labels.line(LabelLine::ImageEditorCaption)));
-        SetFaceName(ui->Editor, labels.lineBytes(LabelLine::FaceName));
-        SetFaceName(ui->OpnBtn, labels.lineBytes(LabelLine::FaceName));
+        setFaceName(this, labels.lineBytes(LabelLine::FaceName));
+        setWindowTitle(windowCaption(labels.line(LabelLine::ImageEditorCaption)));
+        setFaceName(ui->Editor, labels.lineBytes(LabelLine::FaceName));
+        setFaceName(ui->OpnBtn, labels.lineBytes(LabelLine::FaceName));
         ui->OpnBtn->setText(labels.line(LabelLine::BrowseButton));
-        if (const auto stored = SettingsStore::ReadStringIfExists(GeditName))
+        if (const auto stored = SettingsStore::readStringIfExists(GeditName))
             ui->Editor->setText(*stored);
     });
 }
 
 void TEdSetDlg::OpnBtnClick()
 {
-    const QString chosen = ChooseFile(this, FileKind::PaintProgram, QString());
+    const QString chosen = chooseFile(this, FileKind::PaintProgram, QString());
     if (!chosen.isEmpty())
         ui->Editor->setText(QDir::toNativeSeparators(chosen));
 }
@@ -72,6 +72,6 @@ void TEdSetDlg::OkBtnClick()
     if (path.isEmpty())
         return;
     // A failed write is shown and the dialog stays open.
-    if (RunShowingErrors([&] { SettingsStore::WriteString(GeditName, path); }))
+    if (runShowingErrors([&] { SettingsStore::WriteString(GeditName, path); }))
         accept();
 }

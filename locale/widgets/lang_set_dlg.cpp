@@ -1,4 +1,4 @@
-#include "t_lang_set_dlg.h"
+#include "lang_set_dlg.h"
 
 #include "error_display.h"
 #include "form_look.h"
@@ -33,8 +33,8 @@ TLangSetDlg::TLangSetDlg(const QString &programDir, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
-    ApplyLayoutLook(this);
-    CentreOnScreen();
+    applyLayoutLook(this);
+    centreOnScreen();
 
     ui->LangList->setUniformItemSizes(true);
     connect(ui->OkBtn, &QPushButton::clicked, this, &TLangSetDlg::OkBtnClick);
@@ -56,7 +56,7 @@ void TLangSetDlg::FormShow()
 {
     ui->LangList->clear();
     TextTable list;
-    if (!RunShowingErrors([&] { list.LoadFromFile(LanguageListPath(m_programDir)); }))
+    if (!runShowingErrors([&] { list.LoadFromFile(languageListPath(m_programDir)); }))
         return;
     for (int n = 0; n < list.count(); ++n) {
         auto *item = new QListWidgetItem(list.line(n), ui->LangList);
@@ -72,11 +72,11 @@ void TLangSetDlg::FormShow()
 // selected the list's index error is shown and the dialog stays open.
 void TLangSetDlg::OkBtnClick()
 {
-    const bool chosen = RunShowingErrors([this] {
+    const bool chosen = runShowingErrors([this] {
         const QList<QListWidgetItem *> selected = ui->LangList->selectedItems();
         if (selected.isEmpty())
             throw IndexError("No language is selected: list item -1 does not exist.");
-        m_chosenCode = LanguageCodeOfLine(selected.first()->text());
+        m_chosenCode = languageCodeOfLine(selected.first()->text());
     });
     if (chosen)
         accept();

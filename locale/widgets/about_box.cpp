@@ -1,4 +1,4 @@
-#include "t_about_box.h"
+#include "about_box.h"
 
 #include "message_line.h"
 #include "text_table.h"
@@ -37,7 +37,7 @@ TAboutBox::TAboutBox(const TextTable &labels, QWidget *parent)
     // A fixed border without any border icon: no close box, no system menu.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(size());
-    ApplyLayoutLook(this);
+    applyLayoutLook(this);
 
     ui->Copyright->setText(QString::fromUtf8(CopyrightLine));
     for (QLabel *label : {ui->Version, ui->VersinNo, ui->Copyright})
@@ -50,7 +50,7 @@ TAboutBox::TAboutBox(const TextTable &labels, QWidget *parent)
         own->setPalette(palette);
     }
     ui->Button1->setFocus(Qt::OtherFocusReason);
-    CentreOnScreen();
+    centreOnScreen();
     connect(ui->Button1, &QPushButton::clicked, this, &TAboutBox::Button1Click);
 }
 
@@ -66,16 +66,16 @@ void TAboutBox::showEvent(QShowEvent *event)
 // A failing step is shown and the later steps do not run.
 void TAboutBox::FormShow()
 {
-    RunShowingErrors([this] {
+    runShowingErrors([this] {
         const TextTable &labels = m_labels;
-        SetFaceName(this, labels.lineBytes(LabelLine::FaceName));
+        setFaceName(this, labels.lineBytes(LabelLine::FaceName));
         // The labels without a font of their own follow the window's face.
         for (QLabel *label : {ui->Version, ui->VersinNo, ui->Copyright})
             FitToText(label);
-        setWindowTitle(WindowCaption(labels.line(LabelLine::AboutCaption)));
-        SetFaceName(ui->ApName, labels.lineBytes(LabelLine::FaceName));
+        setWindowTitle(windowCaption(labels.line(LabelLine::AboutCaption)));
+        setFaceName(ui->ApName, labels.lineBytes(LabelLine::FaceName));
         FitLineHeight(ui->ApName);
-        ui->ApName->setText(LabelCaption(labels.line(LabelLine::ProgramName)));
+        ui->ApName->setText(labelCaption(labels.line(LabelLine::ProgramName)));
     });
 }
 
