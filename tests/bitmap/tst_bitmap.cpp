@@ -1173,6 +1173,8 @@ void TestBitmap::fileErrors()
 // disk: the old file stays as it was and nothing else is left behind.
 void TestBitmap::saveFailingPartWayKeepsOldFile()
 {
+    if (!FileSizeLimit::available())
+        QSKIP(FileSizeLimit::reason());
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("old.bmp"));

@@ -218,6 +218,7 @@ public:
     }
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -282,6 +283,15 @@ private:
     std::unique_ptr<QTemporaryDir> m_work;
     StateRecorder m_states;
 };
+
+void TestImageCommands::initTestCase()
+{
+#ifndef Q_OS_UNIX
+    // The stand-in paint programs are shell scripts, and the fixtures make
+    // pipes and read permission bits.
+    QSKIP("the stand-in paint programs need /bin/sh and a POSIX file system");
+#endif
+}
 
 void TestImageCommands::init()
 {

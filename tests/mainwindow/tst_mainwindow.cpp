@@ -261,6 +261,8 @@ void TestMainWindow::startUpWithoutLanguageFilesEndsWithoutWindow()
 // message; the signal it raises does not end the editor.
 void TestMainWindow::saveBeyondAFileSizeLimitIsReported()
 {
+    if (!FileSizeLimit::available())
+        QSKIP(FileSizeLimit::reason());
     const QString path = m_work->filePath(QStringLiteral("tzlbig.pac"));
     QStringList expected;
     bool limited = false;

@@ -689,6 +689,8 @@ void TestPack::failedSaveLeavesFolder()
 // A file-size limit makes the write fail after part of the pack is on disk.
 void TestPack::writeFailingPartWayKeepsOldFile()
 {
+    if (!FileSizeLimit::available())
+        QSKIP(FileSizeLimit::reason());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.pac"));
     const QByteArray old = serializePack(distinctDocument(0));
