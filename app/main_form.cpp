@@ -523,8 +523,7 @@ void TMainForm::OpenTFileClick()
         openPackFile(path);
 }
 
-// Failures that name a message line are warnings; a damaged pack goes to
-// the standard error display with the reader's message.
+// File > Open after its dialog; a pack that cannot be read changes nothing.
 void TMainForm::openPackFile(const QString &path)
 {
     const PackStatus status = m_editor->openPack(path);
@@ -533,6 +532,13 @@ void TMainForm::openPackFile(const QString &path)
         m_chosenSavePack = QFileInfo(path).absoluteDir().filePath(NewPackName);
         return;
     }
+    reportPackFailure(status);
+}
+
+// Failures that name a message line are warnings; a damaged pack goes to
+// the standard error display with the reader's message.
+void TMainForm::reportPackFailure(const PackStatus &status)
+{
     if (status.messageLine() >= 0)
         warn(status.messageLine());
     else
@@ -546,12 +552,8 @@ void TMainForm::SaveTFileClick()
     if (path.isEmpty())
         return;
     const PackStatus status = m_editor->savePackAs(path);
-    if (status.ok())
-        return;
-    if (status.messageLine() >= 0)
-        warn(status.messageLine());
-    else
-        ErrorDisplay::showError(status.message);
+    if (!status.ok())
+        reportPackFailure(status);
 }
 
 void TMainForm::ExitClick()

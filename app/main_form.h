@@ -2,6 +2,7 @@
 
 #include "file_chooser.h"
 #include "pack_document.h"
+#include "pack_io.h"
 #include "program_directory.h"
 #include "qt_translation.h"
 
@@ -109,6 +110,7 @@ private:
     void documentReplaced();
     void entryAdded(int slot);
     void entryChanged(int slot);
+    void reportPackFailure(const PackStatus &status);
     // A warning box with MessageTexts line `line`.
     void warn(int line);
     // A name typed or a flag changed but not committed yet.
