@@ -1,5 +1,7 @@
 #include "treasure_list_box.h"
 
+#include "single_selection.h"
+
 #include <QMouseEvent>
 
 TreasureListBox::TreasureListBox(QWidget *parent)
@@ -20,14 +22,7 @@ TreasureListBox::TreasureListBox(QWidget *parent)
 QItemSelectionModel::SelectionFlags TreasureListBox::selectionCommand(const QModelIndex &index,
                                                                       const QEvent *event) const
 {
-    // A click below the last item, Ctrl+click or Ctrl+Space never empties
-    // the selection; whatever selects, selects exactly one item.
-    if (!index.isValid())
-        return QItemSelectionModel::NoUpdate;
-    const QItemSelectionModel::SelectionFlags flags = QListView::selectionCommand(index, event);
-    if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
-        return QItemSelectionModel::ClearAndSelect;
-    return flags;
+    return keepingOneSelected(index, QListView::selectionCommand(index, event));
 }
 
 void TreasureListBox::mousePressEvent(QMouseEvent *event)

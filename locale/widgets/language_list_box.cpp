@@ -1,5 +1,7 @@
 #include "language_list_box.h"
 
+#include "single_selection.h"
+
 LanguageListBox::LanguageListBox(QWidget *parent)
     : QListWidget(parent)
 {
@@ -12,10 +14,5 @@ LanguageListBox::LanguageListBox(QWidget *parent)
 QItemSelectionModel::SelectionFlags LanguageListBox::selectionCommand(const QModelIndex &index,
                                                                       const QEvent *event) const
 {
-    if (!index.isValid())
-        return QItemSelectionModel::NoUpdate;
-    const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
-    if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
-        return QItemSelectionModel::ClearAndSelect;
-    return flags;
+    return keepingOneSelected(index, QListWidget::selectionCommand(index, event));
 }

@@ -262,6 +262,10 @@ private:
     // English menus, labels whose question caption is "Ask tt" (the first
     // labelLines of them, when given) and these message lines.
     TMainForm &openWindowInLanguage(const QByteArray &messages, int labelLines = -1);
+    // The shipped window when the language has `line`; otherwise the window
+    // in a language whose messages are the shipped ones before that line,
+    // as a language file made before the line existed.
+    TMainForm &openWindowWithMessagesBefore(bool hasLine, MessageLine::Line line);
     WindowControls &ui() { return m_w->ui; }
     PackEditor &editor() { return m_w->editor(); }
     PictureBox *box(const QString &which);
@@ -332,6 +336,15 @@ TMainForm &TestImageCommands::openWindowInLanguage(const QByteArray &messages, i
         qFatal("the main window did not open in the test language");
     m_w->form().installEventFilter(&m_states);
     return m_w->form();
+}
+
+TMainForm &TestImageCommands::openWindowWithMessagesBefore(bool hasLine, MessageLine::Line line)
+{
+    if (hasLine)
+        return openWindow();
+    const QList<QByteArray> lines =
+        TextTable::splitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en")));
+    return openWindowInLanguage(lines.mid(0, line).join("\r\n"));
 }
 
 PictureBox *TestImageCommands::box(const QString &which)
@@ -908,13 +921,7 @@ void TestImageCommands::editProgramNotStarted()
     QFETCH(QString, setting);
     QFETCH(bool, messageLine);
 
-    if (messageLine) {
-        openWindow();
-    } else {
-        const QList<QByteArray> lines =
-            TextTable::splitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en")));
-        openWindowInLanguage(lines.mid(0, MessageLine::PaintProgramNotStarted).join("\r\n"));
-    }
+    openWindowWithMessagesBefore(messageLine, MessageLine::PaintProgramNotStarted);
     m_w->form().AddTreasureClick();
     const TARRAY before = *editor().currentEntry();
     const QString script = writePaintProgram(QStringLiteral("paint"), QStringLiteral("exit 0"));
@@ -967,13 +974,7 @@ void TestImageCommands::editHandedToARunningCopy()
     QFETCH(bool, saves);
     QFETCH(bool, messageLine);
 
-    if (messageLine) {
-        openWindow();
-    } else {
-        const QList<QByteArray> lines =
-            TextTable::splitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en")));
-        openWindowInLanguage(lines.mid(0, MessageLine::SaveThenPressOk).join("\r\n"));
-    }
+    openWindowWithMessagesBefore(messageLine, MessageLine::SaveThenPressOk);
     TMainForm &form = m_w->form();
     form.AddTreasureClick();
     const TARRAY before = *editor().currentEntry();
@@ -1069,13 +1070,7 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram()
     QFETCH(QStringList, questions);
     QFETCH(bool, taken);
 
-    if (messageLine) {
-        openWindow();
-    } else {
-        const QList<QByteArray> lines =
-            TextTable::splitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en")));
-        openWindowInLanguage(lines.mid(0, MessageLine::ReopenPaintProgram).join("\r\n"));
-    }
+    openWindowWithMessagesBefore(messageLine, MessageLine::ReopenPaintProgram);
     TMainForm &form = m_w->form();
     form.AddTreasureClick();
     const TARRAY before = *editor().currentEntry();
