@@ -485,12 +485,13 @@ std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offs
             *error = reason;
         return std::nullopt;
     };
-    const auto *d = reinterpret_cast<const unsigned char *>(buffer.constData()) + offset;
     const std::int64_t n = size;
     Layout l;
     const QString headerProblem = readPart(buffer, offset, size, l);
     if (!headerProblem.isEmpty())
         return refuse(headerProblem);
+    // Only now is offset known to lie inside the buffer.
+    const auto *d = reinterpret_cast<const unsigned char *>(buffer.constData()) + offset;
 
     auto made = [&](QByteArray savedBytes, qsizetype at) {
         return Bitmap(std::move(savedBytes), at, int(l.width), int(l.rowsCount), l.bpp, int(l.entries),

@@ -157,6 +157,11 @@ void PackEditor::commitEnabled(bool enabled)
 
 QByteArray &PackEditor::packTextBytes(PackText which)
 {
+    return const_cast<QByteArray &>(std::as_const(*this).packTextBytes(which));
+}
+
+const QByteArray &PackEditor::packTextBytes(PackText which) const
+{
     return which == PackText::Detail    ? m_document.DetailText
            : which == PackText::Comment ? m_document.CommentText
                                         : m_document.CopyrightText;
@@ -169,9 +174,7 @@ const QByteArray &PackEditor::loadedPackText(PackText which) const
 
 QString PackEditor::packText(PackText which) const
 {
-    return memoTextFromBytes(which == PackText::Detail    ? m_document.DetailText
-                             : which == PackText::Comment ? m_document.CommentText
-                                                          : m_document.CopyrightText);
+    return memoTextFromBytes(packTextBytes(which));
 }
 
 void PackEditor::setPackText(PackText which, const QString &shown)

@@ -123,12 +123,14 @@ private:
     bool hasMessage(MessageLine::Line line) const;
     // One run of the paint program on the file at path, which held `before`
     // when it started; false when the program could not be started and the
-    // command ends.
+    // warning saying so ends the command (a language without that warning
+    // goes on, as before it existed, and judges the file).
     bool paintFile(const QString &program, const QString &path, const QByteArray &before,
                    const EditorPrompts &prompts);
     // Makes a loaded bitmap the current entry's picture or mask.
     void storeImage(ImageTag tag, Bitmap bitmap);
     QByteArray &packTextBytes(PackText which);
+    const QByteArray &packTextBytes(PackText which) const;
     const QByteArray &loadedPackText(PackText which) const;
 
     QString m_programDir;

@@ -1,5 +1,6 @@
 #include "temp_bitmap_file.h"
 
+#include "checked_write.h"
 #include "image_file_error.h"
 
 #include <QDateTime>
@@ -26,9 +27,8 @@ Creation CreateNewFile(const QString &path, const QByteArray &bytes, QString *re
         *reason = file.errorString();
         return Creation::Failed;
     }
-    // Unbuffered, so a short write (a full disk, a size limit) shows here.
-    if (file.write(bytes) != bytes.size()) {
-        *reason = file.errorString();
+    *reason = writeEveryByte(file, bytes);
+    if (!reason->isEmpty()) {
         file.close();
         file.remove();
         return Creation::Failed;
@@ -70,13 +70,5 @@ TempBitmapFile::TempBitmapFile(const QString &folder, const QByteArray &bytes)
 
 TempBitmapFile::~TempBitmapFile()
 {
-    remove();
-}
-
-void TempBitmapFile::remove()
-{
-    if (m_removed)
-        return;
-    m_removed = true;
     QFile::remove(m_path);
 }

@@ -24,10 +24,7 @@ public:
     TempBitmapFile &operator=(const TempBitmapFile &) = delete;
 
     const QString &path() const { return m_path; }
-    // Deletes the file now (whatever is at the path by then).
-    void remove();
 
 private:
     QString m_path;
-    bool m_removed = false;
 };

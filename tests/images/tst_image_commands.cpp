@@ -8,6 +8,7 @@
 #include "pack_io.h"
 #include "picture_preview.h"
 #include "settings_store.h"
+#include "file_drag.h"
 #include "test_window.h"
 #include "text_table.h"
 #include "treasure_list_model.h"
@@ -833,6 +834,10 @@ void TestImageCommands::editWaitKeepsTheWindowAlive()
     QCOMPARE(form.focusWidget(), ui().ShortName);
     const QString saved = m_work->filePath(QStringLiteral("saved.bmp"));
     WriteFile(saved, RedOnBlack().toBytes());
+    const QString pack = m_work->filePath(QStringLiteral("tzldropped.pac"));
+    PackDocument dropped;
+    dropped.appendEntry(TARRAY::newEntry());
+    WriteFile(pack, serializePack(dropped));
     const QString go = m_work->filePath(QStringLiteral("go"));
     // The program saves once the test lets it, or after ten seconds.
     SettingsStore::WriteString(
@@ -868,6 +873,12 @@ void TestImageCommands::editWaitKeepsTheWindowAlive()
         m_w->clickItem(0);
         QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
         QTest::keyClick(&form, Qt::Key_X, Qt::ControlModifier);
+        // Nor does a pack or a bitmap dropped on the window.
+        for (const QString &dropped : {pack, saved}) {
+            Drag drag(form.windowHandle(), {QUrl::fromLocalFile(dropped)});
+            drag.moveTo(ui().TreasureImage->mapTo(&form, QPoint(5, 5)));
+            drag.drop();
+        }
         QCOMPARE(ui().ShortName->text(), shownName);
         QCOMPARE(ui().TSCheck->isChecked(), before.Enabled != 0);
         QCOMPARE(editor().currentIndex(), slot);
@@ -886,6 +897,7 @@ void TestImageCommands::editWaitKeepsTheWindowAlive()
     QCOMPARE(changed.size(), 1);
     QCOMPARE(editor().currentIndex(), slot);
     QCOMPARE(editor().entryCount(), 2);
+    QCOMPARE(editor().packPath(), QString());
     TARRAY expected = before;
     expected.Image = RedOnBlack();
     QCOMPARE(*editor().currentEntry(), expected);

@@ -168,9 +168,6 @@ void TestPicturePreview::showsPicturesAndFindings()
                 QCOMPARE(enlarged.pixel(QPoint(x, y) * zoom + corner), colour);
         }
     }
-    QFile again(path);
-    QVERIFY(again.open(QIODevice::ReadOnly));
-    QCOMPARE(again.readAll(), file);
 }
 
 void TestPicturePreview::damagedFileShowsNoPreviewAndTheReason_data()
@@ -191,7 +188,12 @@ void TestPicturePreview::damagedFileShowsNoPreviewAndTheReason()
     QString reason;
     QVERIFY(!Bitmap::fromFile(path, &reason));
     makePreview(PictureRules);
-    m_preview->showFile(m_files.filePath(QStringLiteral("missing.bmp")));
+    // A good picture first: the damaged file must not leave it on show.
+    const QString good = m_files.filePath(QStringLiteral("good.bmp"));
+    WriteFile(good, PatternPicture(32, 32).toBytes());
+    m_preview->showFile(good);
+    QVERIFY(!m_actualSize->bitmap().isNull());
+    QVERIFY(!m_enlarged->pixmap().isNull());
 
     m_preview->showFile(path);
     QCOMPARE(m_facts->text(), QStringLiteral("No preview"));

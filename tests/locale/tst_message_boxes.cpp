@@ -43,8 +43,8 @@ private slots:
     void missingCaptionLineIsIndexError();
     void questionAnswer_data();
     void questionAnswer();
-    void realWarningBox();
-    void realInformationBox();
+    void realOkBox_data();
+    void realOkBox();
     void realQuestionBox_data();
     void realQuestionBox();
     void threeWayQuestionRecorded();
@@ -173,34 +173,35 @@ static void verifyBox(QMessageBox *box, QWidget *owner, const QString &caption,
     QCOMPARE(box->windowModality(), Qt::ApplicationModal);
 }
 
-void TestMessageBoxes::realWarningBox()
+void TestMessageBoxes::realOkBox_data()
 {
-    m_boxes.reset(); // the real boxes
-    const QString text = QStringLiteral("<b>%s</b> cannot be opened");
-    const auto run = m_modals->onNext([&](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        verifyBox(box, m_owner.get(), QStringLiteral("caption 13"), text, QMessageBox::Warning,
-                  QMessageBox::Ok);
-        if (box)
-            box->button(QMessageBox::Ok)->click();
-    });
-    ShowWarning(m_owner.get(), m_labels, text);
-    QVERIFY(run->ran);
-    QVERIFY(!run->forced);
+    QTest::addColumn<bool>("warning"); // else the information box
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::newRow("warning") << true << QStringLiteral("<b>%s</b> cannot be opened")
+                             << QStringLiteral("caption 13") << QMessageBox::Warning;
+    QTest::newRow("information") << false << QStringLiteral("Save it, then press OK. <i>%1</i>")
+                                 << QStringLiteral("caption 14") << QMessageBox::Information;
 }
 
-void TestMessageBoxes::realInformationBox()
+void TestMessageBoxes::realOkBox()
 {
+    QFETCH(bool, warning);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    QFETCH(QMessageBox::Icon, icon);
     m_boxes.reset(); // the real boxes
-    const QString text = QStringLiteral("Save it, then press OK. <i>%1</i>");
     const auto run = m_modals->onNext([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
-        verifyBox(box, m_owner.get(), QStringLiteral("caption 14"), text,
-                  QMessageBox::Information, QMessageBox::Ok);
+        verifyBox(box, m_owner.get(), caption, text, icon, QMessageBox::Ok);
         if (box)
             box->button(QMessageBox::Ok)->click();
     });
-    showInformation(m_owner.get(), m_labels, text);
+    if (warning)
+        ShowWarning(m_owner.get(), m_labels, text);
+    else
+        showInformation(m_owner.get(), m_labels, text);
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
 }
