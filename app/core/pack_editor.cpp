@@ -13,7 +13,7 @@
 #include "temp_bitmap_file.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 
 #include <optional>
 #include <utility>
@@ -22,13 +22,14 @@ namespace {
 
 constexpr std::uint32_t Black = 0x000000;
 
-// Loads a file that the rules accepted, converted to the reference palette
-// when that was the answer; the codec's refusal (no "BM", say) names the
-// file and goes to the standard error display.
-Bitmap LoadAcceptedBitmap(const QString &path, const Acceptance &acceptance)
+// Decodes the bytes of the file at path that the rules accepted, converted
+// to the reference palette when that was the answer; the codec's refusal
+// (no "BM", say) names the file and goes to the standard error display.
+Bitmap LoadAcceptedBitmap(const QString &path, const QByteArray &bytes,
+                          const Acceptance &acceptance)
 {
     QString error;
-    std::optional<Bitmap> bitmap = Bitmap::fromFile(path, &error);
+    std::optional<Bitmap> bitmap = Bitmap::fromFileBytes(path, bytes, &error);
     if (!bitmap)
         throw ImageFileError(error.toStdString());
     if (acceptance.decision == Acceptance::ConvertToReference)
@@ -36,18 +37,29 @@ Bitmap LoadAcceptedBitmap(const QString &path, const Acceptance &acceptance)
     return std::move(*bitmap);
 }
 
+// The same, reading the file afresh; a file refused by the checked reader
+// (not a regular file, too large) is named with the problem the same way.
+Bitmap LoadAcceptedBitmap(const QString &path, const Acceptance &acceptance)
+{
+    QString error;
+    const std::optional<QByteArray> bytes = Bitmap::readFile(path, &error);
+    if (!bytes)
+        throw ImageFileError(error.toStdString());
+    return LoadAcceptedBitmap(path, *bytes, acceptance);
+}
+
+// The file's bytes, read as a bitmap file is (a regular file no larger
+// than MaxBitmapFileBytes); nothing when it cannot be read.
+QByteArray fileBytes(const QString &path)
+{
+    return Bitmap::readFile(path).value_or(QByteArray());
+}
+
 // Whether the file at path holds exactly these bytes.
 bool fileHolds(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.size() == bytes.size() && file.readAll() == bytes;
-}
-
-// The file's bytes; nothing when it cannot be read.
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const std::optional<QByteArray> held = Bitmap::readFile(path);
+    return held && *held == bytes;
 }
 
 } // namespace
@@ -209,16 +221,23 @@ void PackEditor::loadImageFile(const QString &path, const EditorPrompts &prompts
     if (!currentEntry())
         return;
     const ImageTag tag = m_imageTag;
-    const std::optional<BitmapHeader> header = readBitmapHeader(path);
-    if (!header) {
-        prompts.accept.warn(MessageLine::CannotOpen);
-        return;
+    // Read once: the header judged is that of the pixels loaded.
+    QString problem;
+    const std::optional<QByteArray> bytes = Bitmap::readFile(path, &problem);
+    if (!bytes) {
+        // A file that is not there is warned of as ever; one that is there
+        // but refused (a pipe, a device, too large) is named with the reason.
+        if (!QFileInfo::exists(path)) {
+            prompts.accept.warn(MessageLine::CannotOpen);
+            return;
+        }
+        throw ImageFileError(problem.toStdString());
     }
-    const Acceptance acceptance =
-        AcceptBitmap(*header, rulesForImageTag(tag), m_programDir, prompts.accept);
+    const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(*bytes), rulesForImageTag(tag),
+                                               m_programDir, prompts.accept);
     if (!acceptance.accepted())
         return;
-    storeImage(tag, LoadAcceptedBitmap(path, acceptance));
+    storeImage(tag, LoadAcceptedBitmap(path, *bytes, acceptance));
 }
 
 void PackEditor::editImage(const EditorPrompts &prompts)

@@ -89,7 +89,10 @@ public:
     // The image commands on the current entry and ImageTag (nothing without
     // a current entry). Refusals go through the prompts; a bitmap that the
     // rules accepted but the codec cannot load raises ImageFileError.
-    // Load from bitmapfile after its dialog:
+    // Load from bitmapfile after its dialog: the file is read once, whole;
+    // a missing file warns CannotOpen, one that the checked reader refuses
+    // (not a regular file, larger than MaxBitmapFileBytes) raises
+    // ImageFileError naming it and the problem.
     void loadImageFile(const QString &path, const EditorPrompts &prompts);
     // Edit: the picture or mask through the paint program named by "GEDIT",
     // in a file of paintFileFolder(). A program that cannot be started is
