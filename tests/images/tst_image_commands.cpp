@@ -3,6 +3,7 @@
 // programs (small shell scripts) and the standard error display.
 
 #include "default_images.h"
+#include "file_read_limits.h"
 #include "hoardwick_application.h"
 #include "message_line.h"
 #include "pack_io.h"
@@ -553,26 +554,34 @@ void TestImageCommands::loadAccepted()
 void TestImageCommands::loadRefused_data()
 {
     QTest::addColumn<QString>("target");
-    QTest::addColumn<QString>("kind"); // "file", "pipe", "cancel"
+    // "file": the bytes; "large": the bytes, then zeros past the limit;
+    // "pipe"; "missing": no file of that name; "cancel": no name chosen.
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("warningLine");
     QTest::addColumn<int>("questions");
-    QTest::addColumn<bool>("error");
+    QTest::addColumn<QString>("errorHas"); // beside the file's name; empty: no error
 
     QTest::newRow("4-bit picture") << "picture" << "file" << FourBit().toBytes() << 3 << 0
-                                   << false;
+                                   << "";
     QTest::newRow("1-bit picture") << "picture" << "file" << HalfMask().toBytes() << 3 << 0
-                                   << false;
+                                   << "";
     QTest::newRow("24-bit mask") << "mask" << "file" << TrueColour().toBytes() << 7 << 0
-                                 << false;
+                                 << "";
     QTest::newRow("foreign palette, No") << "picture" << "file" << ForeignPicture().toBytes()
-                                         << -1 << 1 << false;
-    QTest::newRow("cannot be opened") << "picture" << "pipe" << QByteArray() << 8 << 0 << false;
-    QTest::newRow("cancelled") << "mask" << "cancel" << QByteArray() << -1 << 0 << false;
+                                         << -1 << 1 << "";
+    QTest::newRow("no such file") << "picture" << "missing" << QByteArray() << 8 << 0 << "";
+    // Refused before a byte is read: a pipe would stall the window.
+    QTest::newRow("a pipe nobody writes to") << "picture" << "pipe" << QByteArray() << -1 << 0
+                                             << "not a regular file";
+    QTest::newRow("a good picture in a file past the limit")
+        << "picture" << "large" << SolidPicture(Red).toBytes() << -1 << 0
+        << QStringLiteral("more than the limit of %1 bytes").arg(MaxBitmapFileBytes);
+    QTest::newRow("cancelled") << "mask" << "cancel" << QByteArray() << -1 << 0 << "";
     QTest::newRow("no BM, picture") << "picture" << "file" << WithoutSignature(SolidPicture(Red))
-                                    << -1 << 0 << true;
+                                    << -1 << 0 << "BM";
     QTest::newRow("no BM, mask") << "mask" << "file" << WithoutSignature(HalfMask()) << -1 << 0
-                                 << true;
+                                 << "BM";
 }
 
 // Nothing of the document, the boxes or the list changes.
@@ -583,7 +592,7 @@ void TestImageCommands::loadRefused()
     QFETCH(QByteArray, file);
     QFETCH(int, warningLine);
     QFETCH(int, questions);
-    QFETCH(bool, error);
+    QFETCH(QString, errorHas);
 
     TMainForm &form = openWindow();
     form.AddTreasureClick();
@@ -591,11 +600,13 @@ void TestImageCommands::loadRefused()
     const QImage shotBefore = ui().TreasureList->viewport()->grab().toImage();
 
     QString path = m_work->filePath(QStringLiteral("chosen.bmp"));
-    if (kind == QLatin1String("file"))
+    if (kind == QLatin1String("file") || kind == QLatin1String("large"))
         WriteFile(path, file);
+    if (kind == QLatin1String("large"))
+        QVERIFY(QFile::resize(path, MaxBitmapFileBytes + 1)); // sparse: no disk space taken
     else if (kind == QLatin1String("pipe"))
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else
+    else if (kind == QLatin1String("cancel"))
         path.clear();
     m_w->messages.answerQuestions({false});
 
@@ -613,9 +624,9 @@ void TestImageCommands::loadRefused()
                                                   : QStringList();
     QCOMPARE(m_w->messages.warnings(), warnings);
     QCOMPARE(m_w->messages.questions(), questions);
-    if (error) {
+    if (!errorHas.isEmpty()) {
         QCOMPARE(m_w->messages.errors().size(), 1);
-        QVERIFY2(m_w->messages.errors().first().contains(path) && m_w->messages.errors().first().contains("BM"),
+        QVERIFY2(m_w->messages.errors().first().contains(path) && m_w->messages.errors().first().contains(errorHas),
                  qPrintable(m_w->messages.errors().first()));
     } else {
         QCOMPARE(m_w->messages.errors(), QStringList());

@@ -5,7 +5,9 @@
 #include "bitmap_header.h"
 #include "bitmap_judgement.h"
 #include "convert_to_palette.h"
+#include "file_read_limits.h"
 #include "image_file_error.h"
+#include "special_files.h"
 #include "temp_bitmap_file.h"
 
 #include <QDateTime>
@@ -457,6 +459,12 @@ void TestImages::referenceFile_data()
         << true << table.left(512) << table << false << true;
     QTest::newRow("empty: a table of zeros")
         << true << QByteArray() << QByteArray(1024, '\0') << false << false;
+    QByteArray atLimit = table;
+    atLimit.resize(MaxReferencePaletteBytes, '\x99');
+    QTest::newRow("as long as the limit: the first 1024 bytes count")
+        << true << atLimit << table << false << false;
+    QTest::newRow("past the limit: no palette, warned")
+        << true << atLimit + '\x99' << table << true << false;
 }
 
 // Each case judges the same picture twice: the warning or the question
@@ -507,6 +515,13 @@ void TestImages::referenceFileIsOpenedAfresh()
     QVERIFY(AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()).accepted());
     QCOMPARE(recorder.questions, 1);
     QCOMPARE(recorder.warnings, QList<int>{5});
+    // Nor a pipe, which nobody writes to: a read would never end.
+    QVERIFY(QDir(programDir.path()).rmdir("Hdwkpl.dat"));
+    QString why;
+    if (!MakeSpecialFile(referencePath, SpecialFile::Fifo, &why))
+        QSKIP(qPrintable(why));
+    QVERIFY(AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()).accepted());
+    QCOMPARE(recorder.warnings, QList<int>({5, 5}));
 }
 
 // A program at the root has an empty ProgramDir: the palette is looked up
@@ -637,6 +652,12 @@ void TestImages::readHeaderCannotOpen()
     const QString fifo = m_dir.filePath("pipe.bmp");
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QVERIFY(!readBitmapHeader(fifo).has_value());
+    // A good header in front of more than a bitmap file may hold.
+    const QString large = m_dir.filePath("large.bmp");
+    writeFile(large, Fixture().bytes());
+    QVERIFY(readBitmapHeader(large).has_value());
+    QVERIFY(QFile::resize(large, MaxBitmapFileBytes + 1)); // sparse: no disk space taken
+    QVERIFY(!readBitmapHeader(large).has_value());
 }
 
 void TestImages::tempFileIsNewAndOwnerOnly()
