@@ -22,5 +22,6 @@ inline constexpr qint64 MaxLanguageFileBytes = 1024 * 1024;
 // no palette.
 inline constexpr qint64 MaxReferencePaletteBytes = 64 * 1024;
 
-// manifest.txt: a full pack of 256 entries writes about 150 KB.
+// manifest.txt: a pack of 256 entries writes some 60 KB, under 100 KB with
+// every name and text at its longest; 1 MiB leaves room for hand edits.
 inline constexpr qint64 MaxManifestBytes = 1024 * 1024;
