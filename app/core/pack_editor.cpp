@@ -6,6 +6,7 @@
 #include "convert_to_palette.h"
 #include "memo_text.h"
 #include "image_file_error.h"
+#include "kept_drawing_file.h"
 #include "language_file_path.h"
 #include "paint_file_folder.h"
 #include "paint_program.h"
@@ -68,6 +69,7 @@ PackEditor::PackEditor(const QString &programDir, QObject *parent)
     : QObject(parent)
     , m_programDir(programDir)
     , m_langCode(SettingsStore::readLanguageCodeAtStartup())
+    , m_paintProgramRunner(runPaintProgram)
 {
 }
 
@@ -252,7 +254,8 @@ void PackEditor::editImage(const EditorPrompts &prompts)
     }
 
     // The bitmap goes out as the entry holds it; the file is deleted when
-    // this command ends, whichever way.
+    // this command ends, whichever way, and not before: a paint program
+    // that saves late must still find it.
     const ImageTag tag = m_imageTag;
     const Bitmap &shown = tag == ImageTag::Picture ? entry->Image : entry->Mask;
     const QByteArray sent = shown.toBytes();
@@ -260,7 +263,7 @@ void PackEditor::editImage(const EditorPrompts &prompts)
 
     QByteArray before = sent;
     for (;;) {
-        if (!paintFile(editor, temp.path(), before, prompts))
+        if (paintFile(editor, temp.path(), before, prompts) == AfterPaint::KeepPicture)
             return;
         const std::optional<BitmapHeader> header = readBitmapHeader(temp.path());
         if (!header) {
@@ -270,27 +273,36 @@ void PackEditor::editImage(const EditorPrompts &prompts)
         const Acceptance acceptance =
             AcceptBitmap(*header, rulesForImageTag(tag), m_programDir, prompts.accept);
         if (acceptance.accepted()) {
-            storeImage(tag, LoadAcceptedBitmap(temp.path(), acceptance));
+            Bitmap edited = LoadAcceptedBitmap(temp.path(), acceptance);
+            // What the entry holds already is no change.
+            if (edited.toBytes() != sent)
+                storeImage(tag, std::move(edited));
             return;
         }
         // A refused file that the user changed holds their drawing: rather
         // than lose it, it can go back to the paint program to be put right.
-        if (!hasMessage(MessageLine::ReopenPaintProgram) || fileHolds(temp.path(), sent)
-            || !prompts.ask(MessageLine::ReopenPaintProgram))
+        if (!hasMessage(MessageLine::ReopenPaintProgram) || fileHolds(temp.path(), sent))
             return;
+        if (!prompts.ask(MessageLine::ReopenPaintProgram)) {
+            keepRefusedDrawing(temp.path(), prompts);
+            return;
+        }
         before = fileBytes(temp.path());
     }
 }
 
-bool PackEditor::paintFile(const QString &program, const QString &path, const QByteArray &before,
-                           const EditorPrompts &prompts)
+PackEditor::AfterPaint PackEditor::paintFile(const QString &program, const QString &path,
+                                             const QByteArray &before,
+                                             const EditorPrompts &prompts)
 {
-    const PaintProgramRun run = runPaintProgram(program, path, prompts);
-    if (!run.started) {
+    const PaintProgramRun run = m_paintProgramRunner(program, path, prompts);
+    const QString named = QDir::toNativeSeparators(program);
+    switch (run.end) {
+    case PaintProgramRun::End::NotStarted:
         if (hasMessage(MessageLine::PaintProgramNotStarted)) {
-            prompts.warnText(m_messageTexts.line(MessageLine::PaintProgramNotStarted)
-                                 .arg(QDir::toNativeSeparators(program), run.error));
-            return false;
+            prompts.warnText(
+                m_messageTexts.line(MessageLine::PaintProgramNotStarted).arg(named, run.error));
+            return AfterPaint::KeepPicture;
         }
         // A language without the message: the window goes out of the way
         // and comes back, and the unchanged file is judged.
@@ -298,13 +310,52 @@ bool PackEditor::paintFile(const QString &program, const QString &path, const QB
             prompts.paintWaitBegins();
         if (prompts.paintWaitEnds)
             prompts.paintWaitEnds();
-    } else if (run.endedQuickly && hasMessage(MessageLine::SaveThenPressOk)
-               && fileHolds(path, before)) {
-        // Handed to a copy already running (GIMP, xdg-open), which edits
-        // the file still: it stays until the user says it is saved.
-        prompts.inform(MessageLine::SaveThenPressOk);
+        return AfterPaint::Judge;
+    case PaintProgramRun::End::Crashed:
+        if (!hasMessage(MessageLine::PaintProgramCrashed))
+            return AfterPaint::Judge;
+        prompts.warnText(m_messageTexts.line(MessageLine::PaintProgramCrashed).arg(named));
+        return AfterPaint::KeepPicture;
+    case PaintProgramRun::End::ExitCode:
+        // Whatever a failed program left in the file is not taken.
+        if (!hasMessage(MessageLine::PaintProgramExitCode))
+            return AfterPaint::Judge;
+        prompts.warnText(m_messageTexts.line(MessageLine::PaintProgramExitCode)
+                             .arg(named, QString::number(run.exitCode)));
+        return AfterPaint::KeepPicture;
+    case PaintProgramRun::End::Normal:
+        break;
     }
-    return true;
+    return waitWhileUnchanged(path, before, prompts);
+}
+
+PackEditor::AfterPaint PackEditor::waitWhileUnchanged(const QString &path,
+                                                      const QByteArray &before,
+                                                      const EditorPrompts &prompts)
+{
+    // Nothing tells a hand-off to a copy still editing the file from a
+    // program quit without saving: the user knows, and says when to judge.
+    if (!hasMessage(MessageLine::SaveThenPressOk) || !fileHolds(path, before))
+        return AfterPaint::Judge;
+    for (;;) {
+        if (!prompts.confirm(MessageLine::SaveThenPressOk))
+            return AfterPaint::KeepPicture;
+        if (!fileHolds(path, before) || !hasMessage(MessageLine::FileStillUnchanged))
+            return AfterPaint::Judge;
+        if (!prompts.ask(MessageLine::FileStillUnchanged))
+            return AfterPaint::KeepPicture;
+    }
+}
+
+void PackEditor::keepRefusedDrawing(const QString &path, const EditorPrompts &prompts)
+{
+    // A language without the message keeps nothing, as before: a copy
+    // nobody is told of would only clutter the folder.
+    if (!hasMessage(MessageLine::RefusedDrawingKept))
+        return;
+    const QString kept = keepDrawingCopy(paintFileFolder(), path);
+    prompts.informText(m_messageTexts.line(MessageLine::RefusedDrawingKept)
+                           .arg(QDir::toNativeSeparators(kept)));
 }
 
 void PackEditor::makeMask()

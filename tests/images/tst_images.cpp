@@ -1,5 +1,6 @@
 // The acceptance rules, the header reader, the reference palette file the
-// build ships and the exclusive temporary bitmap file; no window needed.
+// build ships, the exclusive temporary bitmap file and the kept copy of a
+// refused one; no window needed.
 #include "default_images.h"
 #include "accept_bitmap.h"
 #include "bitmap_header.h"
@@ -7,6 +8,7 @@
 #include "convert_to_palette.h"
 #include "file_read_limits.h"
 #include "image_file_error.h"
+#include "kept_drawing_file.h"
 #include "special_files.h"
 #include "temp_bitmap_file.h"
 
@@ -143,6 +145,10 @@ private slots:
     void tempFileGivesUpWhenEveryNameIsTaken_data();
     void tempFileGivesUpWhenEveryNameIsTaken();
     void tempFileInUnwritableFolder();
+    void keptCopy_data();
+    void keptCopy();
+    void keptCopyFails_data();
+    void keptCopyFails();
 
 private:
     QTemporaryDir m_dir;
@@ -770,6 +776,101 @@ void TestImages::tempFileInUnwritableFolder()
         QVERIFY2(message.contains(below) && message.contains("hdwk"), qPrintable(message));
     }
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"plain"});
+}
+
+void TestImages::keptCopy_data()
+{
+    QTest::addColumn<bool>("namesTaken");
+    QTest::newRow("a free name") << false;
+    // By a file, a link to another file and a link to nowhere.
+    QTest::newRow("names taken") << true;
+}
+
+// A new file of its own, owner only, named after the date and time; a name
+// in use is passed over and what it points at is left alone.
+void TestImages::keptCopy()
+{
+    QFETCH(bool, namesTaken);
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    const QString source = elsewhere.filePath("hdwk1.bmp");
+    writeFile(source, "the drawing");
+    const QString victim = elsewhere.filePath("victim.txt");
+    writeFile(victim, "keep me");
+
+    QStringList taken;
+    if (namesTaken) {
+        // This second's names and the next second's, should the clock move on.
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const QDateTime &time : {now, now.addSecs(1)}) {
+            const QString stem = folder.filePath(
+                QStringLiteral("refused-") + time.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+            taken << stem + ".bmp" << stem + "-2.bmp" << stem + "-3.bmp";
+        }
+        for (int i = 0; i < taken.size(); i += 3) {
+            writeFile(taken[i], "someone's file");
+            QVERIFY(QFile::link(victim, taken[i + 1]));
+            QVERIFY(QFile::link(elsewhere.filePath("not-there"), taken[i + 2]));
+        }
+    }
+
+    const QString kept = keepDrawingCopy(folder.path(), source);
+    QVERIFY2(!taken.contains(kept), qPrintable(kept));
+    const QFileInfo info(kept);
+    QCOMPARE(info.absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+    QVERIFY2(QRegularExpression(QStringLiteral("^refused-\\d{8}-\\d{6}(-\\d+)?\\.bmp$"))
+                 .match(info.fileName())
+                 .hasMatch(),
+             qPrintable(info.fileName()));
+    QFile copy(kept);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("the drawing"));
+    struct stat st {};
+    QCOMPARE(::lstat(QFile::encodeName(kept).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0600);
+    QVERIFY(S_ISREG(st.st_mode));
+    // The source stays; nothing taken is touched.
+    QFile original(source);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(original.readAll(), QByteArray("the drawing"));
+    QFile victimFile(victim);
+    QVERIFY(victimFile.open(QIODevice::ReadOnly));
+    QCOMPARE(victimFile.readAll(), QByteArray("keep me"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                 .size(),
+             taken.size() + 1);
+}
+
+void TestImages::keptCopyFails_data()
+{
+    QTest::addColumn<bool>("sourceMissing"); // else the folder lies below a regular file
+    QTest::newRow("source missing") << true;
+    QTest::newRow("folder below a regular file") << false;
+}
+
+// The file that cannot be read or written is named, and nothing is left.
+void TestImages::keptCopyFails()
+{
+    QFETCH(bool, sourceMissing);
+    QTemporaryDir work;
+    const QString source = work.filePath("hdwk1.bmp");
+    if (!sourceMissing)
+        writeFile(source, "the drawing");
+    const QString plain = work.filePath("plain");
+    writeFile(plain, "x");
+    const QString folder = sourceMissing ? work.path() : plain + "/sub";
+    try {
+        keepDrawingCopy(folder, source);
+        QFAIL("no ImageFileError");
+    } catch (const ImageFileError &e) {
+        const QString message = QString::fromUtf8(e.what());
+        const QString named = sourceMissing ? source : folder + "/refused-";
+        QVERIFY2(message.contains(named), qPrintable(message));
+    }
+    QStringList expected{"plain"};
+    if (!sourceMissing)
+        expected.prepend("hdwk1.bmp");
+    QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), expected);
 }
 
 QTEST_GUILESS_MAIN(TestImages)
