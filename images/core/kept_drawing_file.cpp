@@ -1,11 +1,12 @@
 #include "kept_drawing_file.h"
 
+#include "file_read_limits.h"
 #include "image_file_error.h"
 #include "new_private_file.h"
+#include "regular_file_read.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -16,13 +17,14 @@ constexpr int MaxAttempts = 100;
 
 QString keepDrawingCopy(const QString &folder, const QString &source)
 {
-    QFile from(source);
-    if (!from.open(QIODevice::ReadOnly))
+    // Read as every bitmap file is: a regular file, no larger than a bitmap
+    // file may be.
+    const RegularFileRead from = readRegularFile(source, MaxBitmapFileBytes);
+    if (from.outcome != RegularFileRead::Outcome::Read)
         throw ImageFileError(QStringLiteral("Cannot read the paint program's file \"%1\": %2")
-                                 .arg(QDir::toNativeSeparators(source), from.errorString())
+                                 .arg(QDir::toNativeSeparators(source), from.problem)
                                  .toStdString());
-    const QByteArray bytes = from.readAll();
-    from.close();
+    const QByteArray &bytes = from.bytes;
 
     const QDir dir(folder);
     const QString stem = QStringLiteral("refused-")

@@ -843,34 +843,51 @@ void TestImages::keptCopy()
 
 void TestImages::keptCopyFails_data()
 {
-    QTest::addColumn<bool>("sourceMissing"); // else the folder lies below a regular file
-    QTest::newRow("source missing") << true;
-    QTest::newRow("folder below a regular file") << false;
+    // "missing", "pipe", "large": the source; "blocked": the folder lies
+    // below a regular file.
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("source missing") << "missing" << "";
+    // Read as every bitmap file is: a pipe would stall the window.
+    QTest::newRow("source a pipe nobody writes to") << "pipe" << "not a regular file";
+    QTest::newRow("source past the limit")
+        << "large" << QStringLiteral("more than the limit of %1 bytes").arg(MaxBitmapFileBytes);
+    QTest::newRow("folder below a regular file") << "blocked" << "";
 }
 
 // The file that cannot be read or written is named, and nothing is left.
 void TestImages::keptCopyFails()
 {
-    QFETCH(bool, sourceMissing);
+    QFETCH(QString, make);
+    QFETCH(QString, problem);
     QTemporaryDir work;
     const QString source = work.filePath("hdwk1.bmp");
-    if (!sourceMissing)
+    if (make == QLatin1String("pipe")) {
+        QString why;
+        if (!MakeSpecialFile(source, SpecialFile::Fifo, &why))
+            QSKIP(qPrintable(why));
+    } else if (make != QLatin1String("missing")) {
         writeFile(source, "the drawing");
+        if (make == QLatin1String("large"))
+            QVERIFY(QFile::resize(source, MaxBitmapFileBytes + 1)); // sparse: no disk space taken
+    }
     const QString plain = work.filePath("plain");
     writeFile(plain, "x");
-    const QString folder = sourceMissing ? work.path() : plain + "/sub";
+    const bool blocked = make == QLatin1String("blocked");
+    const QString folder = blocked ? plain + "/sub" : work.path();
     try {
         keepDrawingCopy(folder, source);
         QFAIL("no ImageFileError");
     } catch (const ImageFileError &e) {
         const QString message = QString::fromUtf8(e.what());
-        const QString named = sourceMissing ? source : folder + "/refused-";
-        QVERIFY2(message.contains(named), qPrintable(message));
+        const QString named = blocked ? folder + "/refused-" : source;
+        QVERIFY2(message.contains(named) && message.contains(problem), qPrintable(message));
     }
     QStringList expected{"plain"};
-    if (!sourceMissing)
+    if (make != QLatin1String("missing"))
         expected.prepend("hdwk1.bmp");
-    QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), expected);
+    QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             expected);
 }
 
 QTEST_GUILESS_MAIN(TestImages)
