@@ -29,6 +29,7 @@ void MessageRecorder::clear()
 {
     m_shown.clear();
     m_answers.clear();
+    m_saveAnswers.clear();
     m_informed.clear();
 }
 
@@ -61,4 +62,10 @@ QuestionAnswer MessageRecorder::threeWayQuestion(QWidget *owner, const QString &
 {
     m_shown.append({Kind::Question, owner, caption, text, thirdButton});
     return m_answers.isEmpty() ? QuestionAnswer::No : m_answers.takeFirst();
+}
+
+SaveAnswer MessageRecorder::saveQuestion(QWidget *owner, const QString &caption, const QString &text)
+{
+    m_shown.append({Kind::Question, owner, caption, text, QString()});
+    return m_saveAnswers.isEmpty() ? SaveAnswer::Cancel : m_saveAnswers.takeFirst();
 }

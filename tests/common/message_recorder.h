@@ -15,7 +15,8 @@
 // warning, information and question boxes and the standard error display. Records what
 // each would have shown and answers the questions from a queue; a question
 // with no answer queued is answered as a box closed without a button, which
-// refuses (No). Restores the real boxes when it goes.
+// refuses (No, Cancel). The unsaved-changes question (Save, Discard, Cancel)
+// has a queue of its own. Restores the real boxes when it goes.
 class MessageRecorder : public MessagePresenter
 {
 public:
@@ -48,6 +49,8 @@ public:
     // The same with any answer of a three-way question; a Yes/No question
     // takes Third as Yes.
     void answerQuestionsWith(const QList<QuestionAnswer> &answers) { m_answers += answers; }
+    // The answers of the next unsaved-changes questions, in order.
+    void answerSaveQuestions(const QList<SaveAnswer> &answers) { m_saveAnswers += answers; }
     // Something to do while the next information box is up, before its OK,
     // as the user would; in order, one for each box.
     void whileInformed(std::function<void()> action) { m_informed.append(std::move(action)); }
@@ -59,10 +62,12 @@ public:
     bool question(QWidget *owner, const QString &caption, const QString &text) override;
     QuestionAnswer threeWayQuestion(QWidget *owner, const QString &caption, const QString &text,
                                     const QString &thirdButton) override;
+    SaveAnswer saveQuestion(QWidget *owner, const QString &caption, const QString &text) override;
 
 private:
     QList<Shown> m_shown;
     QList<QuestionAnswer> m_answers;
+    QList<SaveAnswer> m_saveAnswers;
     QList<std::function<void()>> m_informed;
     MessagePresenter *m_previous = nullptr;
     ErrorDisplay::Presenter m_previousErrors;
