@@ -106,10 +106,17 @@ void TMainForm::setUpLayout()
     // The focus is in ShortName when the window first becomes active.
     ui->ShortName->setFocus(Qt::OtherFocusReason);
 
-    // Save and Quit take the platform's keys; Ctrl+X stays Exit (and Ctrl+A
-    // Save As) for those who know them.
+    // Save takes the platform's key, Exit Ctrl+Q and the platform's Quit keys
+    // (some platforms have none) besides Ctrl+X; Ctrl+A stays Save As: users
+    // of the editor know them.
     ui->OverwriteTFile->setShortcuts(QKeySequence::Save);
-    ui->Exit->setShortcuts(ui->Exit->shortcuts() + QKeySequence::keyBindings(QKeySequence::Quit));
+    QList<QKeySequence> exitKeys = ui->Exit->shortcuts();
+    for (const QKeySequence &key : QKeySequence::keyBindings(QKeySequence::Quit)
+                                       + QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)}) {
+        if (!exitKeys.contains(key))
+            exitKeys.append(key);
+    }
+    ui->Exit->setShortcuts(exitKeys);
     m_saveItemText = ui->OverwriteTFile->text();
 }
 

@@ -1,5 +1,15 @@
 #include "message_recorder.h"
 
+#include <QDir>
+
+bool isFailureReport(const QString &text, const QString &messageLine, const QString &path,
+                     const QString &reasonBegins)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    return lines.size() == 3 && lines[0] == messageLine && lines[1] == QDir::toNativeSeparators(path)
+           && lines[2].startsWith(reasonBegins) && lines[2].size() > 0 && !lines[2].contains(path);
+}
+
 MessageRecorder::MessageRecorder()
 {
     m_previous = setMessagePresenter(this);

@@ -11,6 +11,12 @@
 
 #include <functional>
 
+// Whether text reports a file that cannot be read or written as the window
+// does: messageLine, then on lines of their own the file with the system's
+// separators and a reason that begins with reasonBegins (and names no file).
+bool isFailureReport(const QString &text, const QString &messageLine, const QString &path,
+                     const QString &reasonBegins);
+
 // Stands in for every box the program shows the user while it lives: the
 // warning, information and question boxes and the standard error display. Records what
 // each would have shown and answers the questions from a queue; a question

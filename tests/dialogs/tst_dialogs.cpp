@@ -1077,9 +1077,9 @@ void TestDialogs::fileDialogsLeaveNoPopupBehind()
             QVERIFY(browse->ran && !browse->forced);
         } else {
             const auto run = m_w->modals.onNext(typeAndEnter);
-            // Open first asks about the entry added: the user goes on.
+            // Open first asks about the entry added: the user discards it.
             if (kind == FileKind::OpenPack)
-                m_w->messages.answerQuestions({true});
+                m_w->messages.answerSaveQuestions({SaveAnswer::Discard});
             if (kind == FileKind::OpenPack)
                 QTest::keyClick(form.windowHandle(), Qt::Key_O, Qt::ControlModifier);
             else if (kind == FileKind::SavePack)

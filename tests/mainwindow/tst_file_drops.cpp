@@ -173,6 +173,8 @@ void TestFileDrops::dropsByFileAndPlace()
     m_w->editor().setImageTag(ImageTag::NoBox);
     const QByteArray before = serializePack(m_w->editor().document());
     const QString textBefore = m_w->ui.Comments->toPlainText() + m_w->ui.ShortName->text();
+    // A pack dropped over the entry added discards it; a picture keeps its palette.
+    m_w->messages.answerSaveQuestions({SaveAnswer::Discard});
     m_w->messages.answerQuestions({true});
 
     Drag drag(window(), urls);
