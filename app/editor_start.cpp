@@ -21,11 +21,12 @@ int runEditor(QApplication &app, const QString &programDir, const QString &packP
         QGuiApplication::setDesktopFileName(QStringLiteral("hoardwick"));
         const auto window = std::make_unique<TMainForm>(programDir);
         QApplication::setWindowIcon(window->windowIcon());
-        window->show();
-        // A pack that cannot be opened is reported as by File > Open; the
-        // empty window stays.
+        // A pack that cannot be opened is reported as by File > Open, in a
+        // box centred on the screen: the window is not there yet. The empty
+        // window follows.
         if (!packPath.isEmpty())
             runShowingErrors([&] { window->openPackFile(packPath); });
+        window->show();
         app.exec();
     });
     return 0;

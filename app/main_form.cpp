@@ -7,6 +7,7 @@
 #include "focus_exit_tracker.h"
 #include "form_look.h"
 #include "message_boxes.h"
+#include "memo_text.h"
 #include "message_line.h"
 #include "pack_editor.h"
 #include "picture_box.h"
@@ -25,9 +26,11 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QTextCursor>
 
 #include <algorithm>
 #include <iterator>
@@ -102,6 +105,19 @@ void TMainForm::setUpLayout()
 
     // The focus is in ShortName when the window first becomes active.
     ui->ShortName->setFocus(Qt::OtherFocusReason);
+
+    // Save takes the platform's key, Exit Ctrl+Q and the platform's Quit keys
+    // (some platforms have none) besides Ctrl+X; Ctrl+A stays Save As: users
+    // of the editor know them.
+    ui->OverwriteTFile->setShortcuts(QKeySequence::Save);
+    QList<QKeySequence> exitKeys = ui->Exit->shortcuts();
+    for (const QKeySequence &key : QKeySequence::keyBindings(QKeySequence::Quit)
+                                       + QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)}) {
+        if (!exitKeys.contains(key))
+            exitKeys.append(key);
+    }
+    ui->Exit->setShortcuts(exitKeys);
+    m_saveItemText = ui->OverwriteTFile->text();
 }
 
 void TMainForm::connectHandlers()
@@ -146,7 +162,7 @@ void TMainForm::connectHandlers()
     for (const auto &[memo, which] : memos) {
         connect(memo, &QPlainTextEdit::textChanged, this, [this, memo = memo, which = which] {
             if (!m_showingMemos)
-                runShowingErrors([&] { m_editor->setPackText(which, memo->toPlainText()); });
+                runShowingErrors([&] { commitMemo(memo, which); });
         });
     }
 
@@ -161,6 +177,7 @@ void TMainForm::connectHandlers()
 
     const std::pair<QAction *, void (TMainForm::*)()> commands[] = {
         {ui->OpenTFile, &TMainForm::OpenTFileClick},
+        {ui->OverwriteTFile, &TMainForm::OverwriteTFileClick},
         {ui->SaveTFile, &TMainForm::SaveTFileClick},
         {ui->Exit, &TMainForm::ExitClick},
         {ui->ImageEditor, &TMainForm::ImageEditorClick},
@@ -233,6 +250,9 @@ void TMainForm::ApplyLanguage()
     };
     for (int line = 0; line < int(std::size(menuItems)); ++line)
         menuItems[line]->setText(menus.line(line));
+    // Lines added later: a language made before them shows the layout's text.
+    ui->OverwriteTFile->setText(menus.count() > MenuLine::Save ? menus.line(MenuLine::Save)
+                                                               : m_saveItemText);
 
     ErrorDisplay::setTitle(labels.line(LabelLine::ProgramName));
     setFaceName(this, face);
@@ -287,7 +307,9 @@ QString TMainForm::runFileDialog(FileKind kind, const FileDialogOptions &options
     QString &chosen = kind == FileKind::OpenPack   ? m_chosenPack
                       : kind == FileKind::SavePack ? m_chosenSavePack
                                                    : m_chosenPicture;
-    const QString path = chooseFile(this, kind, chosen, options);
+    const QString &packPath = m_editor->packPath();
+    const QString &proposed = kind == FileKind::SavePack && !packPath.isEmpty() ? packPath : chosen;
+    const QString path = chooseFile(this, kind, proposed, options);
     if (!path.isEmpty())
         chosen = path;
     return path;
@@ -298,8 +320,50 @@ void TMainForm::warn(int line)
     ShowWarning(this, m_editor->labelTexts(), m_editor->messageTexts().line(line));
 }
 
+void TMainForm::commitShownName()
+{
+    const QString unstorable = m_editor->commitName(ui->ShortName->text());
+    // The field shows what the entry holds: '?' for what the code page
+    // cannot hold, the name cut where the pack cuts it.
+    const QString stored = m_editor->currentName();
+    if (m_editor->currentEntry() && ui->ShortName->text() != stored)
+        ui->ShortName->setText(stored);
+    warnUnstorable(unstorable);
+}
+
+void TMainForm::commitMemo(QPlainTextEdit *memo, PackText which)
+{
+    const QString shown = memo->toPlainText();
+    const QString unstorable = m_editor->setPackText(which, shown);
+    const QString stored = m_editor->packText(which);
+    if (shown != stored) {
+        // The cursor stays behind the same characters, as they are stored.
+        const int cursor = memo->textCursor().position();
+        const int storedCursor = int(std::min(
+            memoTextFromBytes(memoTextToBytes(shown.left(cursor))).size(), stored.size()));
+        {
+            const QScopedValueRollback<bool> showing(m_showingMemos, true);
+            memo->setPlainText(stored);
+        }
+        QTextCursor moved = memo->textCursor();
+        moved.setPosition(storedCursor);
+        memo->setTextCursor(moved);
+    }
+    warnUnstorable(unstorable);
+}
+
+// A language without the warning still shows what was stored.
+void TMainForm::warnUnstorable(const QString &characters)
+{
+    const TextTable &messages = m_editor->messageTexts();
+    if (characters.isEmpty() || messages.count() <= MessageLine::UnstorableCharacters)
+        return;
+    ShowWarning(this, m_editor->labelTexts(),
+                messages.line(MessageLine::UnstorableCharacters).arg(characters));
+}
+
 // A name typed or a flag changed in the fields but not committed yet is
-// unsaved work too: the question covers it (Yes drops it with the rest).
+// unsaved work too: the question covers it (Save commits it first).
 bool TMainForm::hasUncommittedFields() const
 {
     const TARRAY *entry = m_editor->currentEntry();
@@ -316,7 +380,19 @@ bool TMainForm::mayDropUnsavedChanges()
     const TextTable &messages = m_editor->messageTexts();
     if (messages.count() <= MessageLine::UnsavedChanges)
         return true;
-    return askQuestion(this, m_editor->labelTexts(), messages.line(MessageLine::UnsavedChanges));
+    switch (askToSaveChanges(this, m_editor->labelTexts(),
+                             messages.line(MessageLine::UnsavedChanges))) {
+    case SaveAnswer::Discard:
+        return true;
+    case SaveAnswer::Cancel:
+        return false;
+    case SaveAnswer::Save:
+        break;
+    }
+    // The question counted what the fields show as unsaved: it is saved.
+    commitShownName();
+    TSCheckClick();
+    return saveToOwnFile();
 }
 
 std::function<void()> TMainForm::droppedFileCommand(const QString &file, const QPoint &windowPos)
@@ -461,12 +537,12 @@ void TMainForm::TSCheckClick()
 void TMainForm::ShortNameKeyPress(QChar &Key)
 {
     if (Key == QChar(13))
-        m_editor->commitName(ui->ShortName->text());
+        commitShownName();
 }
 
 void TMainForm::ShortNameExit()
 {
-    m_editor->commitName(ui->ShortName->text());
+    commitShownName();
 }
 
 void TMainForm::showMemoTexts()
@@ -530,33 +606,51 @@ void TMainForm::OpenTFileClick()
 void TMainForm::openPackFile(const QString &path)
 {
     const PackStatus status = m_editor->openPack(path);
-    if (status.ok()) {
-        // Save As then starts beside the pack that is open.
-        m_chosenSavePack = QFileInfo(path).absoluteDir().filePath(NewPackName);
-        return;
-    }
-    reportPackFailure(status);
+    if (!status.ok())
+        reportPackFailure(status, PackOperation::Read, path);
 }
 
-// Failures that name a message line are warnings; a damaged pack goes to
-// the standard error display with the reader's message.
-void TMainForm::reportPackFailure(const PackStatus &status)
+void TMainForm::reportPackFailure(const PackStatus &status, PackOperation operation,
+                                  const QString &path)
 {
-    if (status.messageLine() >= 0)
-        warn(status.messageLine());
+    const PackFailureReport report =
+        packFailureReport(status, operation, path, m_editor->messageTexts());
+    if (report.warning)
+        ShowWarning(this, m_editor->labelTexts(), report.text);
     else
-        ErrorDisplay::showError(status.message);
+        ErrorDisplay::showError(report.text);
 }
 
-// Writes the document as it stands; nothing in the window changes.
+// Save and Save As write the document as it stands; nothing in the window
+// changes but the caption.
+void TMainForm::OverwriteTFileClick()
+{
+    saveToOwnFile();
+}
+
 void TMainForm::SaveTFileClick()
 {
+    saveAs();
+}
+
+bool TMainForm::saveToOwnFile()
+{
+    const QString path = m_editor->packPath();
+    return path.isEmpty() ? saveAs() : writePackFile(path);
+}
+
+bool TMainForm::saveAs()
+{
     const QString path = runFileDialog(FileKind::SavePack);
-    if (path.isEmpty())
-        return;
+    return !path.isEmpty() && writePackFile(path);
+}
+
+bool TMainForm::writePackFile(const QString &path)
+{
     const PackStatus status = m_editor->savePackAs(path);
     if (!status.ok())
-        reportPackFailure(status);
+        reportPackFailure(status, PackOperation::Write, path);
+    return status.ok();
 }
 
 void TMainForm::ExitClick()

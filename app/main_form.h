@@ -2,6 +2,7 @@
 
 #include "file_chooser.h"
 #include "pack_document.h"
+#include "pack_failure_report.h"
 #include "pack_io.h"
 #include "program_directory.h"
 #include "qt_translation.h"
@@ -61,9 +62,9 @@ public:
     void openPackFile(const QString &path);
 
 protected:
-    // Exit, Ctrl+X and the title bar all close the window: refused while the
-    // paint program runs; with unsaved changes the user is asked first, and
-    // No keeps the window.
+    // Exit, Ctrl+X, Ctrl+Q and the title bar all close the window: refused
+    // while the paint program runs; with unsaved changes the user is asked
+    // first, and only Discard or a successful Save lets it close.
     void closeEvent(QCloseEvent *event) override;
 
 public slots:
@@ -75,6 +76,8 @@ public slots:
     void ShortNameExit();
     void AddTreasureClick();
     void OpenTFileClick();
+    // File > Save: the pack's own file, or Save As when it has none.
+    void OverwriteTFileClick();
     void SaveTFileClick();
     void ExitClick();
 
@@ -110,14 +113,26 @@ private:
     void documentReplaced();
     void entryAdded(int slot);
     void entryChanged(int slot);
-    void reportPackFailure(const PackStatus &status);
+    // Tells the user why the pack at path could not be read or written.
+    void reportPackFailure(const PackStatus &status, PackOperation operation, const QString &path);
     // A warning box with MessageTexts line `line`.
     void warn(int line);
+    // The commits of the name field and of a memo: the field then shows what
+    // was stored, and the characters that could not be are named.
+    void commitShownName();
+    void commitMemo(QPlainTextEdit *memo, PackText which);
+    void warnUnstorable(const QString &characters);
     // A name typed or a flag changed but not committed yet.
     bool hasUncommittedFields() const;
-    // True when nothing unsaved would be lost, or the user agreed to lose
-    // it; asks only when the language has the question's line.
+    // True when nothing unsaved would be lost: there is none, the user
+    // discarded it, or saved it (what the fields show included); asks only
+    // when the language has the question's line.
     bool mayDropUnsavedChanges();
+    // File > Save and Save As; false when nothing was written (the dialog
+    // cancelled, or the write failed and was reported).
+    bool saveToOwnFile();
+    bool saveAs();
+    bool writePackFile(const QString &path);
     // What a file dropped at windowPos runs: a pack anywhere opens (after
     // the unsaved-changes question); a bitmap on the picture or the mask
     // box is loaded into it as by Load from bitmapfile. Nothing for other
@@ -131,7 +146,8 @@ private:
     PaletteAnswer askPalette();
     void beginPaintWait();
     void endPaintWait();
-    // Runs the file dialog of kind, proposing the name last chosen in it.
+    // Runs the file dialog of kind, proposing the name last chosen in it
+    // (Save As: the pack's own file once it has one).
     QString runFileDialog(FileKind kind, const FileDialogOptions &options = {});
 
     std::unique_ptr<Ui::TMainForm> ui;
@@ -142,11 +158,13 @@ private:
     std::unique_ptr<FileDropFilter> m_dropFilter;
     QtTranslation m_qtTranslation;
     // The full name last chosen in each file dialog, proposed the next time;
-    // Save As proposes "tzlxxx" until a name is chosen in it, and in the
-    // folder of a pack once one is opened.
+    // Save As proposes "tzlxxx" until a name is chosen in it.
     QString m_chosenPack;
     QString m_chosenSavePack;
     QString m_chosenPicture;
+    // File > Save as the layout names it: a language without the item's
+    // line shows it.
+    QString m_saveItemText;
     bool m_showingMemos = false;  // memos being filled from the document
     bool m_selecting = false;     // a command sets the selection itself
     bool m_waitingForPaint = false; // the paint program has the picture

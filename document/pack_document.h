@@ -13,6 +13,8 @@ class PackDocument
 {
 public:
     static constexpr int MaxEntries = 256;
+    // The most bytes of each text the pack file holds.
+    static constexpr int MaxTextBytes = 255;
 
     PackDocument() = default;
     // Copies are deep: every entry, with its pictures, is copied.

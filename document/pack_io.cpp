@@ -18,8 +18,8 @@ namespace {
 // constant block and the number of embedded bitmaps.
 constexpr int FixedSize = 896;
 constexpr int RecordSize = 56;
-constexpr int TextFieldSize = 255;
-constexpr int NameFieldSize = 31;
+constexpr int TextFieldSize = PackDocument::MaxTextBytes;
+constexpr int NameFieldSize = TreasureEntry::MaxNameBytes;
 constexpr int TextOffsets[3] = {32, 288, 544};
 constexpr int CodeOffset = 800;
 constexpr int CountOffset = 884;
@@ -170,20 +170,6 @@ qint64 packLength(QFile &file, qint64 size)
 }
 
 } // namespace
-
-int PackStatus::messageLine() const
-{
-    switch (code) {
-    case Code::CannotOpen:
-        return 8;
-    case Code::NoMemory:
-        return 10;
-    case Code::Ok:
-    case Code::Damaged:
-        break;
-    }
-    return -1;
-}
 
 PackStatus parsePack(const QByteArray &bytes, PackDocument &into, const QString &fileName)
 {

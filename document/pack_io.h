@@ -16,14 +16,11 @@ struct PackStatus
     };
     Code code = Code::Ok;
     // For Damaged (and as a detail for the others): names the file, what is
-    // wrong and where ("tzl01.pac: entry 3 picture at byte 18212: ...").
+    // wrong and where ("tzl01.pac: entry 3 picture at byte 18212: ...");
+    // always the file as given, ": " and the reason.
     QString message;
 
     bool ok() const { return code == Code::Ok; }
-    // The message-table line that reports this failure: 8 for CannotOpen,
-    // 10 for NoMemory, -1 for Ok and Damaged (a damaged pack is reported
-    // with its message instead).
-    int messageLine() const;
 };
 
 // The most bytes a pack may hold, saved. A full pack of 256 entries with

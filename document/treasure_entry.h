@@ -12,6 +12,9 @@
 // EntryCode have no meaning inside the editor and are carried through.
 struct TreasureEntry
 {
+    // The most bytes of Name the pack file holds.
+    static constexpr int MaxNameBytes = 31;
+
     QByteArray Name = QByteArrayLiteral("New"); // static: a record read replaces it
     std::int32_t Value0 = 0;
     std::uint8_t Enabled = 1; // 0 or 1

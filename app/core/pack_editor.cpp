@@ -63,6 +63,21 @@ bool fileHolds(const QString &path, const QByteArray &bytes)
     return held && *held == bytes;
 }
 
+// A text as the pack stores it.
+struct StorableText
+{
+    QByteArray bytes;
+    QString unstorable; // the characters stored as '?', each once
+};
+
+// The longest start of text that fits in maxBytes, encoded: what is cut
+// off is not stored, and its characters are not reported.
+StorableText storableText(const QString &text, int maxBytes)
+{
+    const QString kept = CodePage::fittingStart(text, maxBytes);
+    return {CodePage::encode(kept), CodePage::unencodable(kept)};
+}
+
 } // namespace
 
 PackEditor::PackEditor(const QString &programDir, QObject *parent)
@@ -143,17 +158,27 @@ int PackEditor::addEntry()
     return slot;
 }
 
-void PackEditor::commitName(const QString &shown)
+QString PackEditor::commitName(const QString &shown)
 {
     TreasureEntry *entry = m_document.entry(m_currentIndex);
     if (!entry)
-        return;
+        return QString();
     // A name shown as it was keeps its bytes, and the entry is unchanged.
     if (shown == CodePage::decode(entry->Name))
-        return;
-    entry->Name = CodePage::encode(shown);
-    setModified(true);
-    emit entryChanged(m_currentIndex);
+        return QString();
+    const StorableText stored = storableText(shown, TreasureEntry::MaxNameBytes);
+    if (stored.bytes != entry->Name) {
+        entry->Name = stored.bytes;
+        setModified(true);
+        emit entryChanged(m_currentIndex);
+    }
+    return stored.unstorable;
+}
+
+QString PackEditor::currentName() const
+{
+    const TreasureEntry *entry = currentEntry();
+    return entry ? CodePage::decode(entry->Name) : QString();
 }
 
 void PackEditor::commitEnabled(bool enabled)
@@ -191,15 +216,20 @@ QString PackEditor::packText(PackText which) const
     return memoTextFromBytes(packTextBytes(which));
 }
 
-void PackEditor::setPackText(PackText which, const QString &shown)
+QString PackEditor::setPackText(PackText which, const QString &shown)
 {
     const QByteArray &loaded = loadedPackText(which);
-    QByteArray bytes = shown == memoTextFromBytes(loaded) ? loaded : memoTextToBytes(shown);
+    StorableText text;
+    if (shown == memoTextFromBytes(loaded))
+        text.bytes = loaded;
+    else
+        text = storableText(memoTextWithPackLineBreaks(shown), PackDocument::MaxTextBytes);
     QByteArray &stored = packTextBytes(which);
-    if (bytes == stored)
-        return;
-    stored = std::move(bytes);
-    setModified(true);
+    if (text.bytes != stored) {
+        stored = std::move(text.bytes);
+        setModified(true);
+    }
+    return text.unstorable;
 }
 
 bool PackEditor::hasMessage(MessageLine::Line line) const

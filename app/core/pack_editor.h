@@ -79,15 +79,24 @@ public:
     int addEntry();
     // The commits of the editing fields into the current entry (nothing
     // without one). A name shown as the entry holds it keeps its exact
-    // bytes, even bytes that do not decode.
-    void commitName(const QString &shown);
+    // bytes, even bytes that do not decode. Another is stored as the code
+    // page encodes it, cut at whole characters to what the pack holds
+    // (TreasureEntry::MaxNameBytes); a name that stores the same bytes
+    // changes nothing. Returns the characters the code page cannot hold,
+    // each once, in order (stored as '?'); the field then shows the stored
+    // name, currentName().
+    QString commitName(const QString &shown);
+    // The current entry's name as the field shows it once committed.
+    QString currentName() const;
     void commitEnabled(bool enabled);
 
     // A pack text as its memo shows it, and the memo's text taken back: a
     // text the memo shows unchanged since the document was opened keeps its
-    // exact bytes.
+    // exact bytes. Another is stored as a name is, cut to
+    // PackDocument::MaxTextBytes; setPackText returns the characters that
+    // cannot be stored, and the memo then shows packText().
     QString packText(PackText which) const;
-    void setPackText(PackText which, const QString &shown);
+    QString setPackText(PackText which, const QString &shown);
 
     // The image commands on the current entry and ImageTag (nothing without
     // a current entry). Refusals go through the prompts; a bitmap that the

@@ -131,6 +131,56 @@ QByteArray encode(const QString &text)
     return bytes;
 }
 
+QString unencodable(const QString &text)
+{
+    const std::vector<quint16> &codes = encodeTable();
+    const qsizetype size = text.size();
+    QString found;
+    // Compared whole: a lone surrogate is not the half of a pair.
+    std::vector<QStringView> seen;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (unit < 0x80)
+            continue;
+        qsizetype length = 1;
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && text.at(i + 1).isLowSurrogate())
+            length = 2;
+        // As in encode(): a surrogate pair is looked up by its first unit,
+        // which the code page never holds.
+        if (codes[unit] == 0) {
+            const QStringView character = QStringView(text).mid(i, length);
+            if (std::find(seen.begin(), seen.end(), character) == seen.end()) {
+                seen.push_back(character);
+                found += character;
+            }
+        }
+        i += length - 1;
+    }
+    return found;
+}
+
+QString fittingStart(const QString &text, int maxBytes)
+{
+    const std::vector<quint16> &codes = encodeTable();
+    const qsizetype size = text.size();
+    qsizetype used = 0;
+    qsizetype i = 0;
+    while (i < size) {
+        const char16_t unit = text.at(i).unicode();
+        qsizetype length = 1;
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && text.at(i + 1).isLowSurrogate())
+            length = 2;
+        // As encode() writes it: one byte below 0x80, for '?' and for a
+        // half-width katakana, two for the other double-byte codes.
+        const int width = unit < 0x80 || codes[unit] <= 0xFF ? 1 : 2;
+        if (used + width > maxBytes)
+            break;
+        used += width;
+        i += length;
+    }
+    return text.left(i);
+}
+
 QByteArray cutToWholeCharacters(const QByteArray &bytes, int maxBytes)
 {
     if (maxBytes < 0)

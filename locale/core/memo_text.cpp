@@ -14,7 +14,12 @@ QString memoTextFromBytes(const QByteArray &bytes)
 
 QByteArray memoTextToBytes(const QString &text)
 {
+    return CodePage::encode(memoTextWithPackLineBreaks(text));
+}
+
+QString memoTextWithPackLineBreaks(const QString &text)
+{
     QString lines = text;
     lines.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return CodePage::encode(lines);
+    return lines;
 }

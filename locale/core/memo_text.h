@@ -11,3 +11,5 @@
 QString memoTextFromBytes(const QByteArray &bytes);
 // A memo's text as the pack stores it: line breaks become CR LF.
 QByteArray memoTextToBytes(const QString &text);
+// The same before it is encoded: the text with CR LF line breaks.
+QString memoTextWithPackLineBreaks(const QString &text);

@@ -21,6 +21,8 @@ enum Line : int {
     ReopenPaintProgram = 13,      // the edited picture was refused: edit it again?
     SaveThenPressOk = 14,         // the paint program handed the file on and ended
     PaintProgramNotStarted = 15,  // %1 the program, %2 the reason
+    UnstorableCharacters = 16,    // %1 the characters the code page cannot hold
+    CannotWrite = 17,             // a file cannot be saved (a language without it: CannotOpen)
     PaintProgramExitCode = 18,    // %1 the program, %2 its exit code
     PaintProgramCrashed = 19,     // %1 the program
     FileStillUnchanged = 20,      // OK pressed, the file as it was: wait again?
@@ -43,3 +45,11 @@ enum Line : int {
     InformationCaption = 16,
 };
 } // namespace LabelLine
+
+// MenuTexts (hkmenuitems.<code>); lines 0..13 are the items of the layout,
+// in the order the window lists them.
+namespace MenuLine {
+enum Line : int {
+    Save = 14,             // File > Save (a language without it: the English text)
+};
+} // namespace MenuLine

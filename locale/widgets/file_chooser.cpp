@@ -24,9 +24,8 @@ void SetUpDialog(QFileDialog &dialog, FileKind kind)
     case FileKind::SavePack:
         // One filter whose description is its pattern.
         dialog.setNameFilter(QStringLiteral("tzl*.pac"));
+        // Save As asks before it replaces a file (Qt's own question).
         dialog.setDefaultSuffix(QStringLiteral("pac"));
-        if (kind == FileKind::SavePack)
-            dialog.setOption(QFileDialog::DontConfirmOverwrite);
         break;
     case FileKind::OpenPicture:
         dialog.setNameFilter(QStringLiteral("*.bmp"));

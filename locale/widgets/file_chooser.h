@@ -10,7 +10,7 @@ class QWidget;
 // The file dialogs of the program, each with its own filter.
 enum class FileKind {
     OpenPack,     // "tzl*.pac", suffix "pac"
-    SavePack,     // "tzl*.pac", suffix "pac"; no question before replacing
+    SavePack,     // "tzl*.pac", suffix "pac"; asks before replacing a file
     OpenPicture,  // "*.bmp", suffix "bmp"
     PaintProgram, // the programs one may run
 };

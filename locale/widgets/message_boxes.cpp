@@ -8,20 +8,31 @@
 
 namespace {
 
-// The real boxes: modal, owned by the main window, text shown as it stands.
+// The box's parent: the window while it is visible. A box over a window
+// the window manager has not placed yet would be placed from the window's
+// provisional position (the screen's corner); without a parent Qt centres
+// it on the screen.
+QWidget *visibleOwner(QWidget *owner)
+{
+    return owner && owner->isVisible() ? owner : nullptr;
+}
+
+// The real boxes: modal, text shown as it stands.
 class BoxPresenter : public MessagePresenter
 {
 public:
     void warning(QWidget *owner, const QString &caption, const QString &text) override
     {
-        QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, owner);
+        QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok,
+                        visibleOwner(owner));
         box.setTextFormat(Qt::PlainText);
         box.exec();
     }
 
     void information(QWidget *owner, const QString &caption, const QString &text) override
     {
-        QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, owner);
+        QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok,
+                        visibleOwner(owner));
         box.setTextFormat(Qt::PlainText);
         box.exec();
     }
@@ -39,7 +50,7 @@ public:
     bool question(QWidget *owner, const QString &caption, const QString &text) override
     {
         QMessageBox box(QMessageBox::Question, caption, text,
-                        QMessageBox::Yes | QMessageBox::No, owner);
+                        QMessageBox::Yes | QMessageBox::No, visibleOwner(owner));
         box.setTextFormat(Qt::PlainText);
         // Only an explicit Yes goes on: a box closed in any other way (Escape,
         // the close box, rejected by the program) refuses.
@@ -50,7 +61,7 @@ public:
                                     const QString &thirdButton) override
     {
         QMessageBox box(QMessageBox::Question, caption, text,
-                        QMessageBox::Yes | QMessageBox::No, owner);
+                        QMessageBox::Yes | QMessageBox::No, visibleOwner(owner));
         box.setTextFormat(Qt::PlainText);
         QPushButton *third = box.addButton(thirdButton, QMessageBox::AcceptRole);
         box.setDefaultButton(QMessageBox::Yes);
@@ -62,6 +73,23 @@ public:
         if (box.clickedButton() == box.button(QMessageBox::Yes))
             return QuestionAnswer::Yes;
         return QuestionAnswer::No;
+    }
+
+    SaveAnswer saveQuestion(QWidget *owner, const QString &caption, const QString &text) override
+    {
+        QMessageBox box(QMessageBox::Question, caption, text,
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                        visibleOwner(owner));
+        box.setTextFormat(Qt::PlainText);
+        // Enter keeps the work; only the Discard button throws it away.
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        box.exec();
+        if (box.clickedButton() == box.button(QMessageBox::Save))
+            return SaveAnswer::Save;
+        if (box.clickedButton() == box.button(QMessageBox::Discard))
+            return SaveAnswer::Discard;
+        return SaveAnswer::Cancel;
     }
 };
 
@@ -104,6 +132,11 @@ QuestionAnswer askThreeWayQuestion(QWidget *owner, const TextTable &labels, cons
 {
     return presenter->threeWayQuestion(owner, labels.line(LabelLine::QuestionCaption), text,
                                        thirdButton);
+}
+
+SaveAnswer askToSaveChanges(QWidget *owner, const TextTable &labels, const QString &text)
+{
+    return presenter->saveQuestion(owner, labels.line(LabelLine::QuestionCaption), text);
 }
 
 MessagePresenter *setMessagePresenter(MessagePresenter *newPresenter)

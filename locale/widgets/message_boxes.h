@@ -6,9 +6,11 @@ class QWidget;
 class TextTable;
 
 // The message boxes through which the commands report a failure, tell the
-// user what to do or ask a question. All are modal, owned by the given
-// window, and show their text exactly as it stands (plain text, no
-// formatting step).
+// user what to do or ask a question. All are modal and show their text
+// exactly as it stands (plain text, no formatting step). A box is placed
+// over the given window while that window is visible; before it is (a pack
+// named on the command line is read before the window shows), the box has
+// no owner and is centred on the screen.
 
 // Warning icon and one OK button; caption LabelTexts line 13.
 void ShowWarning(QWidget *owner, const TextTable &labels, const QString &text);
@@ -36,6 +38,14 @@ enum class QuestionAnswer { No, Yes, Third };
 QuestionAnswer askThreeWayQuestion(QWidget *owner, const TextTable &labels, const QString &text,
                                    const QString &thirdButton);
 
+// The answers of the question before unsaved changes are dropped.
+enum class SaveAnswer { Save, Discard, Cancel };
+
+// That question: question icon, Qt's own Save, Discard and Cancel buttons
+// (in Qt's language), caption LabelTexts line 14. Save is the default
+// (Enter); Escape and the close box answer Cancel.
+SaveAnswer askToSaveChanges(QWidget *owner, const TextTable &labels, const QString &text);
+
 // Where the boxes go. The default presenter shows real QMessageBoxes; tests
 // install one that records what would be shown and answers the questions.
 class MessagePresenter
@@ -50,6 +60,8 @@ public:
     virtual bool question(QWidget *owner, const QString &caption, const QString &text) = 0;
     virtual QuestionAnswer threeWayQuestion(QWidget *owner, const QString &caption,
                                             const QString &text, const QString &thirdButton) = 0;
+    virtual SaveAnswer saveQuestion(QWidget *owner, const QString &caption,
+                                    const QString &text) = 0;
 };
 
 // Installs a presenter (nullptr restores the real boxes); returns the old one.

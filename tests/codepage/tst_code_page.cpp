@@ -119,6 +119,10 @@ private slots:
     void foldedCodesShareOneCharacter();
     void cutToWholeCharacters_data();
     void cutToWholeCharacters();
+    void unencodable_data();
+    void unencodable();
+    void fittingStart_data();
+    void fittingStart();
 };
 
 void TestCodePage::decode_data()
@@ -313,6 +317,62 @@ void TestCodePage::cutToWholeCharacters()
     QFETCH(int, max);
     QFETCH(QByteArray, expected);
     QCOMPARE(CodePage::cutToWholeCharacters(bytes, max).toHex(), expected.toHex());
+}
+
+void TestCodePage::unencodable_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("everything encodes")
+        << QStringLiteral(u"a?日本ｱ\u2225\uE000") << QString();
+    QTest::newRow("each once, in order of appearance")
+        << QStringLiteral(u"€a\u00E9€b\u00E9c\u00A5") << QStringLiteral(u"€\u00E9\u00A5");
+    QTest::newRow("replacement character") << QStringLiteral(u"x\uFFFDy") << QString(Replacement);
+    QTest::newRow("character beyond the BMP kept whole")
+        << QStringLiteral(u"a\U0001F600b\U0001F600") << QStringLiteral(u"\U0001F600");
+    QTest::newRow("a lone surrogate is not the pair it begins")
+        << QStringLiteral(u"\U0001F600") + QChar(0xD83D) << QStringLiteral(u"\U0001F600") + QChar(0xD83D);
+}
+
+// Exactly the characters that encode() writes as '?' without being '?'.
+void TestCodePage::unencodable()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(units(CodePage::unencodable(text)), units(expected));
+}
+
+void TestCodePage::fittingStart_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<QString>("expected");
+
+    const QString a29(29, QLatin1Char('a'));
+    QTest::newRow("fits as it is") << QStringLiteral("abc") << 31 << QStringLiteral("abc");
+    QTest::newRow("double-byte character ends at the limit")
+        << a29 + QStringLiteral(u"宝石") << 31 << a29 + QStringLiteral(u"宝");
+    QTest::newRow("double-byte character straddles the limit")
+        << a29 + QStringLiteral(u"a宝") << 31 << a29 + QStringLiteral(u"a");
+    QTest::newRow("half-width katakana take one byte")
+        << QString(40, QChar(0xFF71)) << 31 << QString(31, QChar(0xFF71));
+    QTest::newRow("what cannot be stored takes one byte, as its '?'")
+        << QString(40, QChar(0x20AC)) << 31 << QString(31, QChar(0x20AC));
+    QTest::newRow("a character beyond the BMP is one '?', kept whole")
+        << a29 + QStringLiteral(u"a\U0001F600") << 31 << a29 + QStringLiteral(u"a\U0001F600");
+    QTest::newRow("limit 0") << QStringLiteral(u"宝") << 0 << QString();
+}
+
+// The start kept encodes to the encoded text cut at whole characters.
+void TestCodePage::fittingStart()
+{
+    QFETCH(QString, text);
+    QFETCH(int, max);
+    QFETCH(QString, expected);
+    const QString kept = CodePage::fittingStart(text, max);
+    QCOMPARE(units(kept), units(expected));
+    QCOMPARE(hex(CodePage::encode(kept)), hex(CodePage::cutToWholeCharacters(CodePage::encode(text), max)));
 }
 
 QTEST_GUILESS_MAIN(TestCodePage)

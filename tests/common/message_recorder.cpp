@@ -1,5 +1,15 @@
 #include "message_recorder.h"
 
+#include <QDir>
+
+bool isFailureReport(const QString &text, const QString &messageLine, const QString &path,
+                     const QString &reasonBegins)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    return lines.size() == 3 && lines[0] == messageLine && lines[1] == QDir::toNativeSeparators(path)
+           && lines[2].startsWith(reasonBegins) && lines[2].size() > 0 && !lines[2].contains(path);
+}
+
 MessageRecorder::MessageRecorder()
 {
     m_previous = setMessagePresenter(this);
@@ -29,6 +39,7 @@ void MessageRecorder::clear()
 {
     m_shown.clear();
     m_answers.clear();
+    m_saveAnswers.clear();
     m_informed.clear();
     m_confirmations.clear();
 }
@@ -70,4 +81,10 @@ QuestionAnswer MessageRecorder::threeWayQuestion(QWidget *owner, const QString &
 {
     m_shown.append({Kind::Question, owner, caption, text, thirdButton, false});
     return m_answers.isEmpty() ? QuestionAnswer::No : m_answers.takeFirst();
+}
+
+SaveAnswer MessageRecorder::saveQuestion(QWidget *owner, const QString &caption, const QString &text)
+{
+    m_shown.append({Kind::Question, owner, caption, text, QString()});
+    return m_saveAnswers.isEmpty() ? SaveAnswer::Cancel : m_saveAnswers.takeFirst();
 }

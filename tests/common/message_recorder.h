@@ -11,11 +11,18 @@
 
 #include <functional>
 
+// Whether text reports a file that cannot be read or written as the window
+// does: messageLine, then on lines of their own the file with the system's
+// separators and a reason that begins with reasonBegins (and names no file).
+bool isFailureReport(const QString &text, const QString &messageLine, const QString &path,
+                     const QString &reasonBegins);
+
 // Stands in for every box the program shows the user while it lives: the
 // warning, information and question boxes and the standard error display. Records what
 // each would have shown and answers the questions from a queue; a question
 // with no answer queued is answered as a box closed without a button, which
-// refuses (No). Restores the real boxes when it goes.
+// refuses (No, Cancel). The unsaved-changes question (Save, Discard, Cancel)
+// has a queue of its own. Restores the real boxes when it goes.
 class MessageRecorder : public MessagePresenter
 {
 public:
@@ -27,7 +34,7 @@ public:
         QString caption;
         QString text;
         QString thirdButton; // a three-way question's
-        bool cancelButton;   // an information box with OK and Cancel
+        bool cancelButton = false; // an information box with OK and Cancel
     };
 
     MessageRecorder();
@@ -49,6 +56,8 @@ public:
     // The same with any answer of a three-way question; a Yes/No question
     // takes Third as Yes.
     void answerQuestionsWith(const QList<QuestionAnswer> &answers) { m_answers += answers; }
+    // The answers of the next unsaved-changes questions, in order.
+    void answerSaveQuestions(const QList<SaveAnswer> &answers) { m_saveAnswers += answers; }
     // Something to do while the next information box is up, before its OK,
     // as the user would; in order, one for each box.
     void whileInformed(std::function<void()> action) { m_informed.append(std::move(action)); }
@@ -64,10 +73,12 @@ public:
     bool question(QWidget *owner, const QString &caption, const QString &text) override;
     QuestionAnswer threeWayQuestion(QWidget *owner, const QString &caption, const QString &text,
                                     const QString &thirdButton) override;
+    SaveAnswer saveQuestion(QWidget *owner, const QString &caption, const QString &text) override;
 
 private:
     QList<Shown> m_shown;
     QList<QuestionAnswer> m_answers;
+    QList<SaveAnswer> m_saveAnswers;
     QList<std::function<void()>> m_informed;
     QList<bool> m_confirmations;
     MessagePresenter *m_previous = nullptr;

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -162,6 +163,8 @@ private slots:
 
     void realFileDialogs_data();
     void realFileDialogs();
+    void saveAsAsksBeforeReplacing_data();
+    void saveAsAsksBeforeReplacing();
     void paintProgramDialogListsFoldersAndPrograms();
     void fileDialogsLeaveNoPopupBehind_data();
     void fileDialogsLeaveNoPopupBehind();
@@ -878,9 +881,6 @@ void TestDialogs::realFileDialogs_data()
         << FileKind::SavePack << QStringLiteral("tzlxxx") << QStringLiteral("tzlxxx.pac") << true
         << packs << QStringLiteral("pac") << QStringLiteral("tzlnew")
         << QStringLiteral("tzlnew.pac");
-    QTest::addRow("Save As over an existing file, no question")
-        << FileKind::SavePack << QString() << QString() << true << packs << QStringLiteral("pac")
-        << QStringLiteral("tzlold.pac") << QStringLiteral("tzlold.pac");
     QTest::addRow("picture") << FileKind::OpenPicture << QStringLiteral("red.bmp")
                              << QStringLiteral("red.bmp") << false
                              << QStringList{QStringLiteral("*.bmp")} << QStringLiteral("bmp")
@@ -920,7 +920,8 @@ void TestDialogs::realFileDialogs()
         QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
         QCOMPARE(dialog->acceptMode(), saves ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
-        QCOMPARE(dialog->testOption(QFileDialog::DontConfirmOverwrite), saves);
+        // Save As asks before replacing a file.
+        QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
         if (!filters.isEmpty())
             QCOMPARE(dialog->nameFilters(), filters);
         QCOMPARE(dialog->defaultSuffix(), suffix);
@@ -944,6 +945,73 @@ void TestDialogs::realFileDialogs()
     QVERIFY(!run->forced);
     QCOMPARE(result, chosen.isEmpty() ? QString() : folder.filePath(chosen));
     QVERIFY(shown.isNull());
+}
+
+void TestDialogs::saveAsAsksBeforeReplacing_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("replace"); // the answer
+    QTest::addRow("en, replace") << "en" << true;
+    QTest::addRow("en, keep the file") << "en" << false;
+    QTest::addRow("ja, replace") << "ja" << true;
+    QTest::addRow("ja, keep the file") << "ja" << false;
+}
+
+// Save As to a file that exists: Qt's own question, in the program's
+// language, comes first; No goes back to the dialog and writes nothing.
+void TestDialogs::saveAsAsksBeforeReplacing()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, replace);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString old = folder.filePath(QStringLiteral("tzlold.pac"));
+    {
+        QFile file(old);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write("old"), 3);
+    }
+    SettingsStore::WriteString(QStringLiteral("LANG"), code);
+    openWindow();
+    TMainForm &form = m_w->form();
+    form.AddTreasureClick();
+    const RealFileDialogs real;
+
+    bool dialogStayed = false;
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        dialog->setDirectory(folder.path());
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setFocus();
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("tzlold"));
+        QTest::keyClick(name, Qt::Key_Return);
+        dialogStayed = dialog->isVisible();
+        if (dialogStayed)
+            dialog->reject();
+    });
+    QString asked;
+    const auto question = m_w->modals.onNext([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        asked = box->text();
+        QVERIFY(box->button(QMessageBox::Yes) && box->button(QMessageBox::No));
+        box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    form.SaveTFileClick();
+
+    QVERIFY(run->ran && !run->forced);
+    QVERIFY(question->ran && !question->forced);
+    QVERIFY2(asked.contains(QStringLiteral("tzlold.pac")), qPrintable(asked));
+    // Qt's English text, or its translation.
+    QCOMPARE(asked.contains(QStringLiteral("already exists")), code == QLatin1String("en"));
+    QCOMPARE(dialogStayed, !replace);
+    QFile file(old);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll() == "old", !replace);
+    QCOMPARE(m_w->editor().packPath(), replace ? old : QString());
 }
 
 // Browse in the image editor dialog lists the folders to move through and
@@ -1077,9 +1145,18 @@ void TestDialogs::fileDialogsLeaveNoPopupBehind()
             QVERIFY(browse->ran && !browse->forced);
         } else {
             const auto run = m_w->modals.onNext(typeAndEnter);
-            // Open first asks about the entry added: the user goes on.
+            // Save As over the file asks first: replace it.
+            std::shared_ptr<const ModalRun> replace;
+            if (kind == FileKind::SavePack) {
+                replace = m_w->modals.onNext([](QWidget *modal) {
+                    auto *box = qobject_cast<QMessageBox *>(modal);
+                    QVERIFY(box);
+                    box->button(QMessageBox::Yes)->click();
+                });
+            }
+            // Open first asks about the entry added: the user discards it.
             if (kind == FileKind::OpenPack)
-                m_w->messages.answerQuestions({true});
+                m_w->messages.answerSaveQuestions({SaveAnswer::Discard});
             if (kind == FileKind::OpenPack)
                 QTest::keyClick(form.windowHandle(), Qt::Key_O, Qt::ControlModifier);
             else if (kind == FileKind::SavePack)
@@ -1087,6 +1164,8 @@ void TestDialogs::fileDialogsLeaveNoPopupBehind()
             else
                 m_w->ui.OpenBMP->trigger();
             QVERIFY(run->ran && !run->forced);
+            if (replace)
+                QVERIFY(replace->ran && !replace->forced);
         }
     }
     QCOMPARE(popupsInDialog, QStringList());

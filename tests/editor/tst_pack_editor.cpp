@@ -7,6 +7,7 @@
 #include "language_file_path.h"
 #include "message_line.h"
 #include "pack_editor.h"
+#include "pack_failure_report.h"
 #include "paint_program_run.h"
 #include "program_folder.h"
 #include "settings_folder.h"
@@ -190,6 +191,10 @@ private slots:
 
     void packTextKeepsExactBytes_data();
     void packTextKeepsExactBytes();
+    void storedTextIsWhatTheFieldShows_data();
+    void storedTextIsWhatTheFieldShows();
+    void failureReportNamesFileAndReason_data();
+    void failureReportNamesFileAndReason();
 
     void makeMask();
     void loadImageFile_data();
@@ -363,15 +368,15 @@ void TestPackEditor::failedOpenChangesNothing_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("bytes"); // written to file unless empty
     QTest::addColumn<int>("code");         // PackStatus::Code
-    QTest::addColumn<int>("messageLine");
+    QTest::addColumn<bool>("warning");     // else the standard error display
 
     QTest::addRow("missing file") << QStringLiteral("tzlmissing.pac") << QByteArray()
-                                  << int(PackStatus::Code::CannotOpen) << int(MessageLine::CannotOpen);
+                                  << int(PackStatus::Code::CannotOpen) << true;
     QTest::addRow("a folder") << QString() << QByteArray() << int(PackStatus::Code::CannotOpen)
-                              << int(MessageLine::CannotOpen);
+                              << true;
     QTest::addRow("cut short") << QStringLiteral("tzlcut.pac")
                                << serializePack(ThreeEntries()).left(500)
-                               << int(PackStatus::Code::Damaged) << -1;
+                               << int(PackStatus::Code::Damaged) << false;
 }
 
 void TestPackEditor::failedOpenChangesNothing()
@@ -379,8 +384,9 @@ void TestPackEditor::failedOpenChangesNothing()
     QFETCH(QString, file);
     QFETCH(QByteArray, bytes);
     QFETCH(int, code);
-    QFETCH(int, messageLine);
+    QFETCH(bool, warning);
     PackEditor &editor = openThree(2);
+    editor.LoadLanguageTables();
     editor.setPackText(PackText::Comment, QStringLiteral("edited"));
     editor.commitName(QStringLiteral("Typed"));
     const PackDocument before = editor.document();
@@ -391,7 +397,8 @@ void TestPackEditor::failedOpenChangesNothing()
 
     const PackStatus status = editor.openPack(path);
     QCOMPARE(int(status.code), code);
-    QCOMPARE(status.messageLine(), messageLine);
+    QCOMPARE(packFailureReport(status, PackOperation::Read, path, editor.messageTexts()).warning,
+             warning);
     QCOMPARE(spies.count(), 0);
     QCOMPARE(editor.document(), before);
     QCOMPARE(editor.currentIndex(), 2);
@@ -404,6 +411,7 @@ void TestPackEditor::failedOpenChangesNothing()
 void TestPackEditor::saveWritesTheDocumentAsItIs()
 {
     PackEditor &editor = openThree(1);
+    editor.LoadLanguageTables();
     editor.commitName(QStringLiteral("Beta"));
     const PackDocument before = editor.document();
     Signals spies(editor);
@@ -414,9 +422,12 @@ void TestPackEditor::saveWritesTheDocumentAsItIs()
     QCOMPARE(saved, before);
     QCOMPARE(editor.document(), before);
     QCOMPARE(spies.count(), 0);
-    // A file that cannot be made is reported with the open failure's line.
-    const PackStatus failed = editor.savePackAs(m_work->filePath(QStringLiteral("no/such/folder.pac")));
-    QCOMPARE(failed.messageLine(), int(MessageLine::CannotOpen));
+    // A file that cannot be made is reported with the save failure's line.
+    const QString unmade = m_work->filePath(QStringLiteral("no/such/folder.pac"));
+    const PackStatus failed = editor.savePackAs(unmade);
+    QVERIFY(packFailureReport(failed, PackOperation::Write, unmade, editor.messageTexts())
+                .text.startsWith(editor.messageTexts().line(MessageLine::CannotWrite) + '\n'));
+    QCOMPARE(editor.packPath(), path);
 }
 
 // ---- add -----------------------------------------------------------------------
@@ -589,6 +600,163 @@ void TestPackEditor::packTextKeepsExactBytes()
         QCOMPARE(document.DetailText, ThreeEntries().DetailText);
     if (which != PackText::Copyright)
         QCOMPARE(document.CopyrightText, ThreeEntries().CopyrightText);
+}
+
+// What a field or memo shows once committed is what the pack stores and
+// saves: characters the code page cannot hold become '?' and are named, a
+// text too long for its field is cut at whole characters (what is cut off
+// is not named). Only a change of the stored bytes marks the document.
+void TestPackEditor::storedTextIsWhatTheFieldShows_data()
+{
+    QTest::addColumn<QString>("field");      // name, detail, comment, copyright
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("unstorable");
+    QTest::addColumn<QString>("shown");      // the field once committed
+
+    const QString e = QStringLiteral(u"\u00E9"), euro = QStringLiteral(u"€");
+    const QString treasure = QStringLiteral(u"宝");
+    QTest::addRow("name with a euro sign") << "name" << QStringLiteral(u"Cup €5")
+                                           << QByteArray("Cup ?5") << euro << "Cup ?5";
+    QTest::addRow("name: each character once, a pair whole")
+        << "name" << e + euro + e + QStringLiteral(u"\U0001F600x") + euro << QByteArray("????x?")
+        << e + euro + QStringLiteral(u"\U0001F600") << "????x?";
+    QTest::addRow("name: a typed '?' is no loss") << "name" << "Why?" << QByteArray("Why?")
+                                                  << QString() << "Why?";
+    QTest::addRow("name cut at 31 bytes") << "name" << QString(40, 'n') << QByteArray(31, 'n')
+                                          << QString() << QString(31, 'n');
+    QTest::addRow("name: a double-byte character that does not fit")
+        << "name" << QString(30, 'n') + treasure << QByteArray(30, 'n') << QString()
+        << QString(30, 'n');
+    QTest::addRow("name: 16 double-byte characters keep 15")
+        << "name" << treasure.repeated(16) << QByteArray("\x95\xf3").repeated(15) << QString()
+        << treasure.repeated(15);
+    QTest::addRow("name: what is cut off is not named")
+        << "name" << QString(31, 'n') + euro << QByteArray(31, 'n') << QString() << QString(31, 'n');
+    QTest::addRow("detail with a euro sign")
+        << "detail" << QStringLiteral(u"line€\nnext") << QByteArray("line?\r\nnext") << euro
+        << QStringLiteral("line?\nnext");
+    QTest::addRow("comment cut at 255 bytes")
+        << "comment" << QString(300, 'c') << QByteArray(255, 'c') << QString() << QString(255, 'c');
+    QTest::addRow("comment: 128 double-byte characters keep 127")
+        << "comment" << treasure.repeated(128) << QByteArray("\x95\xf3").repeated(127) << QString()
+        << treasure.repeated(127);
+    // CR LF takes two bytes: only the CR fits, and shows as the line break.
+    QTest::addRow("copyright cut inside a line break")
+        << "copyright" << QString(254, 'c') + QStringLiteral("\nd") << QByteArray(254, 'c') + '\r'
+        << QString() << QString(254, 'c') + '\n';
+}
+
+void TestPackEditor::storedTextIsWhatTheFieldShows()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, unstorable);
+    QFETCH(QString, shown);
+    PackEditor &editor = openThree(0);
+    const bool name = field == QLatin1String("name");
+    const PackText which = field == QLatin1String("detail")    ? PackText::Detail
+                           : field == QLatin1String("comment") ? PackText::Comment
+                                                               : PackText::Copyright;
+    const auto commit = [&](const QString &text) {
+        return name ? editor.commitName(text) : editor.setPackText(which, text);
+    };
+    const auto storedBytes = [&](const PackDocument &document) {
+        return name ? document.entry(0)->Name
+               : which == PackText::Detail  ? document.DetailText
+               : which == PackText::Comment ? document.CommentText
+                                            : document.CopyrightText;
+    };
+    const auto fieldText = [&] { return name ? editor.currentName() : editor.packText(which); };
+
+    QCOMPARE(commit(typed), unstorable);
+    QCOMPARE(storedBytes(editor.document()).toHex(), stored.toHex());
+    QCOMPARE(fieldText(), shown);
+    QVERIFY(editor.isModified());
+
+    // Saved, the file holds those bytes.
+    const QString path = m_work->filePath(QStringLiteral("tzlsaved.pac"));
+    QVERIFY(editor.savePackAs(path).ok());
+    PackDocument saved;
+    QVERIFY(ReadPack(path, saved).ok());
+    QCOMPARE(storedBytes(saved).toHex(), stored.toHex());
+
+    // Committed again, the same text stores the same bytes: nothing is
+    // changed, but the characters are named again, for the field shows them.
+    Signals spies(editor);
+    QSignalSpy modified(&editor, &PackEditor::modifiedChanged);
+    QCOMPARE(commit(typed), unstorable);
+    QCOMPARE(commit(shown), QString());
+    QVERIFY(!editor.isModified());
+    QCOMPARE(modified.size(), 0);
+    QCOMPARE(spies.count(), 0);
+    QCOMPARE(fieldText(), shown);
+}
+
+void TestPackEditor::failureReportNamesFileAndReason_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<bool>("withSaveLine");  // the language has the save failure's line
+    QTest::addColumn<int>("line");           // MessageLine, -1: the error display
+    QTest::addColumn<QString>("reason");     // how the reason begins
+
+    QTest::addRow("open a missing file") << "open missing" << true << int(MessageLine::CannotOpen)
+                                         << "cannot open: ";
+    QTest::addRow("open a folder") << "open folder" << true << int(MessageLine::CannotOpen)
+                                   << "cannot open: not a regular file";
+    QTest::addRow("open a damaged pack") << "open damaged" << true << -1 << QString();
+    QTest::addRow("save into a missing folder") << "save missing" << true
+                                                << int(MessageLine::CannotWrite) << "cannot create: ";
+    QTest::addRow("save over a folder") << "save folder" << true << int(MessageLine::CannotWrite)
+                                        << "cannot write: it is a folder";
+    QTest::addRow("save, a language without the save line")
+        << "save missing" << false << int(MessageLine::CannotOpen) << "cannot create: ";
+}
+
+// The warning: the message line, the file with the system's separators and
+// the reason, each on a line of its own. A damaged pack goes to the error
+// display with the reader's message.
+void TestPackEditor::failureReportNamesFileAndReason()
+{
+    QFETCH(QString, situation);
+    QFETCH(bool, withSaveLine);
+    QFETCH(int, line);
+    QFETCH(QString, reason);
+    PackEditor &editor = openThree(0);
+    editor.LoadLanguageTables();
+    TextTable messages = editor.messageTexts();
+    if (!withSaveLine) {
+        QList<QByteArray> lines;
+        for (int n = 0; n < MessageLine::CannotWrite; ++n)
+            lines.append(editor.messageTexts().line(n).toUtf8());
+        messages.setLines(lines);
+    }
+    const bool saves = situation.startsWith(QLatin1String("save"));
+    QString path;
+    if (situation.endsWith(QLatin1String("missing")))
+        path = m_work->filePath(QStringLiteral("gone/tzl1.pac"));
+    else if (situation.endsWith(QLatin1String("folder")))
+        path = m_work->path();
+    else
+        path = writeFile(QStringLiteral("tzlcut.pac"), serializePack(ThreeEntries()).left(500));
+    const PackStatus status = saves ? editor.savePackAs(path) : editor.openPack(path);
+    QVERIFY(!status.ok());
+
+    const PackFailureReport report = packFailureReport(
+        status, saves ? PackOperation::Write : PackOperation::Read, path, messages);
+    QCOMPARE(report.warning, line >= 0);
+    if (line < 0) {
+        QVERIFY2(report.text.startsWith(path + QStringLiteral(": ")), qPrintable(report.text));
+        return;
+    }
+    const QStringList lines = report.text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], messages.line(line));
+    QCOMPARE(lines[1], QDir::toNativeSeparators(path));
+    QVERIFY2(lines[2].startsWith(reason) && lines[2].size() > reason.size() - 1,
+             qPrintable(lines[2]));
+    QVERIFY2(!lines[2].contains(path), qPrintable(lines[2]));
 }
 
 // ---- image commands ----------------------------------------------------------

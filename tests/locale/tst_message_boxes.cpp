@@ -4,12 +4,14 @@
 #include "message_boxes.h"
 #include "message_recorder.h"
 #include "modal_driver.h"
+#include "qt_translation.h"
 #include "text_table.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 #include <memory>
@@ -17,6 +19,7 @@
 using Lines = QList<QByteArray>;
 
 Q_DECLARE_METATYPE(QuestionAnswer)
+Q_DECLARE_METATYPE(SaveAnswer)
 
 namespace {
 
@@ -53,6 +56,10 @@ private slots:
     void threeWayQuestionRecorded();
     void realThreeWayQuestionBox_data();
     void realThreeWayQuestionBox();
+    void realSaveQuestionBox_data();
+    void realSaveQuestionBox();
+    void boxIsOverAVisibleOwnerElseCentred_data();
+    void boxIsOverAVisibleOwnerElseCentred();
 
 private:
     std::unique_ptr<QWidget> m_owner;
@@ -375,6 +382,98 @@ void TestMessageBoxes::realThreeWayQuestionBox()
     QCOMPARE(askThreeWayQuestion(m_owner.get(), m_labels, text, third), answer);
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
+}
+
+void TestMessageBoxes::realSaveQuestionBox_data()
+{
+    QTest::addColumn<QString>("code");  // the language of Qt's own texts
+    QTest::addColumn<QString>("leave"); // Save, Discard, Cancel, Enter, Escape, close
+    QTest::addColumn<SaveAnswer>("answer");
+    for (const char *code : {"en", "ja"}) {
+        QTest::addRow("%s: Save", code) << code << "Save" << SaveAnswer::Save;
+        QTest::addRow("%s: Discard", code) << code << "Discard" << SaveAnswer::Discard;
+        QTest::addRow("%s: Cancel", code) << code << "Cancel" << SaveAnswer::Cancel;
+    }
+    // Enter keeps the work; the ways out of the box cancel.
+    QTest::addRow("Enter") << "en" << "Enter" << SaveAnswer::Save;
+    QTest::addRow("Escape") << "en" << "Escape" << SaveAnswer::Cancel;
+    QTest::addRow("close box") << "en" << "close" << SaveAnswer::Cancel;
+}
+
+// Qt's own Save, Discard and Cancel buttons, in Qt's language; Save is the
+// default.
+void TestMessageBoxes::realSaveQuestionBox()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, leave);
+    QFETCH(SaveAnswer, answer);
+    m_boxes.reset(); // the real boxes
+    QtTranslation translation;
+    QVERIFY(translation.use(code) || code == QLatin1String("en"));
+    const QString text = QStringLiteral("Save <b>them</b>? 100%s");
+    const auto run = m_modals->onNext([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        verifyBox(box, m_owner.get(), QStringLiteral("caption 14"), text, QMessageBox::Question,
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        if (!box)
+            return;
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Save));
+        const bool en = code == QLatin1String("en");
+        QCOMPARE(box->button(QMessageBox::Save)->text(), en ? QStringLiteral("Save") : QStringLiteral(u"保存"));
+        QCOMPARE(box->button(QMessageBox::Discard)->text(),
+                 en ? QStringLiteral("Discard") : QStringLiteral(u"変更を破棄"));
+        if (leave == QLatin1String("Enter"))
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (leave == QLatin1String("Escape"))
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (leave == QLatin1String("close"))
+            box->close();
+        else
+            box->button(leave == QLatin1String("Save")      ? QMessageBox::Save
+                        : leave == QLatin1String("Discard") ? QMessageBox::Discard
+                                                            : QMessageBox::Cancel)
+                ->click();
+        QVERIFY(!box->isVisible());
+    });
+    QCOMPARE(askToSaveChanges(m_owner.get(), m_labels, text), answer);
+    QVERIFY(run->ran);
+    QVERIFY(!run->forced);
+}
+
+void TestMessageBoxes::boxIsOverAVisibleOwnerElseCentred_data()
+{
+    QTest::addColumn<bool>("ownerVisible");
+    QTest::newRow("over the visible window") << true;
+    QTest::newRow("centred before the window shows") << false;
+}
+
+// A window not shown yet has no place on the screen a box could follow.
+void TestMessageBoxes::boxIsOverAVisibleOwnerElseCentred()
+{
+    QFETCH(bool, ownerVisible);
+    m_boxes.reset(); // the real boxes
+    QWidget owner;
+    owner.setGeometry(40, 60, 500, 400);
+    if (ownerVisible) {
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    }
+    QWidget *parent = nullptr;
+    QPoint centre;
+    const auto run = m_modals->onNext([&](QWidget *modal) {
+        parent = modal->parentWidget();
+        centre = modal->frameGeometry().center();
+        static_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click();
+    });
+    ShowWarning(&owner, m_labels, QStringLiteral("Where am I?"));
+    QVERIFY(run->ran);
+    QCOMPARE(parent, ownerVisible ? &owner : nullptr);
+    const QPoint expected = ownerVisible
+                                ? owner.frameGeometry().center()
+                                : QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY2((centre - expected).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("box centre %1,%2, expected %3,%4")
+                            .arg(centre.x()).arg(centre.y()).arg(expected.x()).arg(expected.y())));
 }
 
 int main(int argc, char *argv[])

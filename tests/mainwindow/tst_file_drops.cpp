@@ -9,6 +9,7 @@
 #include "file_drag.h"
 #include "test_window.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -76,6 +77,8 @@ private slots:
     void refusalFollowsTheDragAcrossTheWindow();
     void droppedPackAsksAboutUnsavedChanges_data();
     void droppedPackAsksAboutUnsavedChanges();
+    void droppedPackThatCannotBeReadIsNamed_data();
+    void droppedPackThatCannotBeReadIsNamed();
     void droppedBitmapIsJudgedAsLoaded_data();
     void droppedBitmapIsJudgedAsLoaded();
 
@@ -173,6 +176,8 @@ void TestFileDrops::dropsByFileAndPlace()
     m_w->editor().setImageTag(ImageTag::NoBox);
     const QByteArray before = serializePack(m_w->editor().document());
     const QString textBefore = m_w->ui.Comments->toPlainText() + m_w->ui.ShortName->text();
+    // A pack dropped over the entry added discards it; a picture keeps its palette.
+    m_w->messages.answerSaveQuestions({SaveAnswer::Discard});
     m_w->messages.answerQuestions({true});
 
     Drag drag(window(), urls);
@@ -229,9 +234,9 @@ void TestFileDrops::refusalFollowsTheDragAcrossTheWindow()
 
 void TestFileDrops::droppedPackAsksAboutUnsavedChanges_data()
 {
-    QTest::addColumn<bool>("yes");
-    QTest::newRow("Yes") << true;
-    QTest::newRow("No") << false;
+    QTest::addColumn<bool>("yes"); // Discard, else Cancel
+    QTest::newRow("Discard") << true;
+    QTest::newRow("Cancel") << false;
 }
 
 void TestFileDrops::droppedPackAsksAboutUnsavedChanges()
@@ -240,7 +245,7 @@ void TestFileDrops::droppedPackAsksAboutUnsavedChanges()
     m_w->form().AddTreasureClick();
     const QByteArray before = serializePack(m_w->editor().document());
     const QString path = writeFile(QStringLiteral("tzl2.pac"), serializePack(TwoEntries()));
-    m_w->messages.answerQuestions({yes});
+    m_w->messages.answerSaveQuestions({yes ? SaveAnswer::Discard : SaveAnswer::Cancel});
 
     Drag drag(window(), {QUrl::fromLocalFile(path)});
     QVERIFY(drag.moveTo(centreOf(QStringLiteral("TreasureList"))));
@@ -256,6 +261,44 @@ void TestFileDrops::droppedPackAsksAboutUnsavedChanges()
         QCOMPARE(serializePack(m_w->editor().document()), before);
         QVERIFY(m_w->editor().isModified());
         QCOMPARE(m_w->editor().packPath(), QString());
+    }
+}
+
+void TestFileDrops::droppedPackThatCannotBeReadIsNamed_data()
+{
+    QTest::addColumn<QString>("dropped"); // folder, damaged
+    QTest::newRow("a folder named like a pack") << "folder";
+    QTest::newRow("a damaged pack") << "damaged";
+}
+
+// As File > Open: a warning names the file and the reason, or the error
+// display the damage; the window keeps what it showed.
+void TestFileDrops::droppedPackThatCannotBeReadIsNamed()
+{
+    QFETCH(QString, dropped);
+    QString path = m_work->filePath(QStringLiteral("tzlbad.pac"));
+    if (dropped == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
+    else
+        path = writeFile(QStringLiteral("tzlbad.pac"), serializePack(TwoEntries()).left(500));
+
+    Drag drag(window(), {QUrl::fromLocalFile(path)});
+    QVERIFY(drag.moveTo(centreOf(QStringLiteral("TreasureList"))));
+    QVERIFY(drag.drop());
+
+    QCOMPARE(m_w->editor().packPath(), QString());
+    const QStringList warnings = m_w->messages.warnings();
+    const QStringList errors = m_w->messages.errors();
+    if (dropped == QLatin1String("folder")) {
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(isFailureReport(warnings[0], m_w->editor().messageTexts().line(MessageLine::CannotOpen),
+                                 path, QStringLiteral("cannot open: not a regular file")),
+                 qPrintable(warnings[0]));
+        QCOMPARE(errors, QStringList());
+    } else {
+        QCOMPARE(warnings, QStringList());
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].startsWith(path + QStringLiteral(": ")), qPrintable(errors[0]));
     }
 }
 

@@ -1,6 +1,7 @@
 // The main window: start-up, captions and faces from the language files,
-// the shortcuts, the commits of the editing fields, Add, Open and Save As,
-// and what the treasure list draws.
+// the shortcuts, the commits of the editing fields, Add, Open, Save and
+// Save As, and what the treasure list draws.
+#include "code_page.h"
 #include "default_images.h"
 #include "editor_start.h"
 #include "error_display.h"
@@ -68,6 +69,20 @@ QByteArray ReadFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Types text key by key, also characters no key of QTest's names.
+void TypeText(QWidget *widget, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        if (character.at(0).unicode() < 0x80)
+            QTest::keyClick(widget, character.at(0).toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, character, Qt::NoModifier);
+        i += length - 1;
+    }
+}
+
 // The main window that runEditor shows, if any.
 TMainForm *ShownMainForm()
 {
@@ -109,6 +124,8 @@ private slots:
     void focusLeavingWithoutMovingBetweenControls();
     void typedNamesAreStoredAsCodePageBytes_data();
     void typedNamesAreStoredAsCodePageBytes();
+    void committedFieldShowsWhatIsStored_data();
+    void committedFieldShowsWhatIsStored();
 
     void addNumbersItemsAndSelectsTheNewEntry();
     void addAfterOpenContinuesTheNumbering();
@@ -126,6 +143,9 @@ private slots:
     void savingUnchangedPackIsByteExact_data();
     void savingUnchangedPackIsByteExact();
     void dialogsProposeTheLastChosenName();
+    void fileSaveWritesThePacksOwnFile_data();
+    void fileSaveWritesThePacksOwnFile();
+    void saveItemTextFollowsTheLanguage();
     void saveThroughTypedNameAddsSuffixAndReportsUnwritableFile();
 
     void listDrawsPicturesAndNames();
@@ -264,7 +284,7 @@ void TestMainWindow::saveBeyondAFileSizeLimitIsReported()
     if (!FileSizeLimit::available())
         QSKIP(FileSizeLimit::reason());
     const QString path = m_work->filePath(QStringLiteral("tzlbig.pac"));
-    QStringList expected;
+    QString cannotWrite;
     bool limited = false;
     m_w->files.answer(path);
     QTimer::singleShot(0, this, [&] {
@@ -274,19 +294,22 @@ void TestMainWindow::saveBeyondAFileSizeLimitIsReported()
             return;
         }
         form->AddTreasureClick(); // a pack of 3244 bytes
-        expected << form->editor().messageTexts().line(MessageLine::CannotOpen);
+        cannotWrite = form->editor().messageTexts().line(MessageLine::CannotWrite);
         {
             const FileSizeLimit limit(1000);
             limited = limit.active();
             form->SaveTFileClick();
         }
         // The entry added is unsaved: leave it.
-        m_w->messages.answerQuestions({true});
+        m_w->messages.answerSaveQuestions({SaveAnswer::Discard});
         form->findChild<QAction *>(QStringLiteral("Exit"))->trigger();
     });
     QCOMPARE(runEditor(*qApp), 0);
     QVERIFY(limited);
-    QCOMPARE(m_w->messages.warnings(), expected);
+    const QStringList warnings = m_w->messages.warnings();
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(isFailureReport(warnings[0], cannotWrite, path, QStringLiteral("cannot write: ")),
+             qPrintable(warnings[0]));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(QDir(m_work->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(m_w->messages.errors().isEmpty());
@@ -418,6 +441,9 @@ void TestMainWindow::shortcutsWinOverTheFocusedControl_data()
     QTest::newRow("Ctrl+O in a memo opens Open") << "Comments" << int(Qt::Key_O) << "open";
     QTest::newRow("Ctrl+X in the name ends the program") << "ShortName" << int(Qt::Key_X) << "close";
     QTest::newRow("Ctrl+X in a memo ends the program") << "Comments" << int(Qt::Key_X) << "close";
+    QTest::newRow("Ctrl+S in a memo saves (Save As: no file yet)") << "Comments" << int(Qt::Key_S)
+                                                                    << "save";
+    QTest::newRow("Ctrl+Q in the name ends the program") << "ShortName" << int(Qt::Key_Q) << "close";
     QTest::newRow("Ctrl+H in the name does nothing") << "ShortName" << int(Qt::Key_H) << "none";
     QTest::newRow("Ctrl+H in a memo does nothing") << "Copyright" << int(Qt::Key_H) << "none";
 }
@@ -444,10 +470,10 @@ void TestMainWindow::shortcutsWinOverTheFocusedControl()
     const auto selected = [&] { return line ? line->hasSelectedText() : memo->textCursor().hasSelection(); };
     const QString before = text();
 
-    // Open and Exit first ask about the entry added and the typed text: Yes.
+    // Open and Exit first ask about the entry added and the typed text: Discard.
     const bool leaves = effect == QLatin1String("open") || effect == QLatin1String("close");
     if (leaves)
-        m_w->messages.answerQuestions({true});
+        m_w->messages.answerSaveQuestions({SaveAnswer::Discard});
     // A file dialog that opens is cancelled.
     QTest::keyClick(widget, Qt::Key(key), Qt::ControlModifier);
     QCOMPARE(m_w->messages.questions(), leaves ? 1 : 0);
@@ -600,8 +626,8 @@ void TestMainWindow::focusLeavingWithoutMovingBetweenControls()
             QVERIFY(modal->isAncestorOf(QApplication::focusWidget()));
             static_cast<QFileDialog *>(modal)->reject();
         });
-        // The unsaved-changes question comes first (the entry added): Yes.
-        m_w->messages.answerQuestions({true});
+        // The unsaved-changes question comes first (the entry added): Discard.
+        m_w->messages.answerSaveQuestions({SaveAnswer::Discard});
         QTest::keyClick(ui().ShortName, Qt::Key_O, Qt::ControlModifier);
         QVERIFY(run->ran && !run->forced);
     } else if (interruption == QLatin1String("menu")) {
@@ -662,6 +688,110 @@ void TestMainWindow::typedNamesAreStoredAsCodePageBytes()
     ui().ShortName->setText(typed);
     QTest::keyClick(ui().ShortName, Qt::Key_Enter);
     QCOMPARE(editor().document().entry(0)->Name, stored);
+}
+
+void TestMainWindow::committedFieldShowsWhatIsStored_data()
+{
+    QTest::addColumn<QString>("field");     // ShortName, or a memo's name
+    QTest::addColumn<QString>("commit");    // enter, tab (the name); a memo commits as typed,
+                                            // into an empty memo or at "x|y" (middle)
+    QTest::addColumn<bool>("warningLine");  // the language has the warning's line
+    QTest::addColumn<QString>("typed");     // into the empty field, from its start
+    QTest::addColumn<QString>("shown");     // the field afterwards
+    QTest::addColumn<QString>("named");     // the characters the warning names; empty: none
+    QTest::addColumn<int>("cursor");        // in a memo afterwards
+
+    const QString euro = QStringLiteral(u"€");
+    QTest::addRow("name, Enter") << "ShortName" << "enter" << true << QStringLiteral(u"Cup €5")
+                                 << "Cup ?5" << euro << -1;
+    QTest::addRow("name, Tab") << "ShortName" << "tab" << true << QStringLiteral(u"Cup €5")
+                               << "Cup ?5" << euro << -1;
+    QTest::addRow("name cut at its byte limit") << "ShortName" << "enter" << true
+                                                << QString(40, 'n') << QString(31, 'n') << QString() << -1;
+    QTest::addRow("name, a language without the warning")
+        << "ShortName" << "enter" << false << QStringLiteral(u"Cup €5") << "Cup ?5" << QString() << -1;
+    // Each character typed commits: the warning comes once, at the euro sign.
+    QTest::addRow("memo typed into") << "Comments" << "" << true << QStringLiteral(u"a€b")
+                                     << "a?b" << euro << 3;
+    QTest::addRow("memo cut at its byte limit") << "Copyright" << "" << true
+                                                << QString(256, 'c') << QString(255, 'c') << QString()
+                                                << 255;
+    // Typed between "x" and "y": two UTF-16 units become one '?', and the
+    // cursor stays behind it.
+    QTest::addRow("memo: a character beyond the BMP typed inside")
+        << "TreasureName" << "middle" << true << QStringLiteral(u"\U0001F600") << "x?y"
+        << QStringLiteral(u"\U0001F600") << 2;
+}
+
+// A committed name or memo shows what the pack holds, a warning names what
+// became '?', and what is saved is what is shown: the question before Exit
+// then has nothing to ask about.
+void TestMainWindow::committedFieldShowsWhatIsStored()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, commit);
+    QFETCH(bool, warningLine);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, named);
+    QFETCH(int, cursor);
+    if (warningLine) {
+        openWindow();
+    } else {
+        QByteArray messages = ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en"));
+        QList<QByteArray> lines = TextTable::splitLines(messages);
+        m_w->programFolder().addLanguage(
+            QStringLiteral("tt"), ProgramFolder::shipped(QStringLiteral("ltexts/hkmenuitems.en")),
+            ProgramFolder::shipped(QStringLiteral("ltexts/hklabels.en")),
+            lines.mid(0, MessageLine::UnstorableCharacters).join("\r\n") + "\r\n");
+        SettingsStore::WriteString(QStringLiteral("LANG"), QStringLiteral("tt"));
+        QVERIFY(m_w->open(m_w->programFolder().path()));
+    }
+    TMainForm &form = m_w->form();
+    const QString path = writePack(QStringLiteral("tzl3.pac"), threeEntryPack());
+    m_w->files.answer(path);
+    form.OpenTFileClick();
+
+    auto *widget = form.findChild<QWidget *>(field);
+    QVERIFY(widget);
+    auto *memo = qobject_cast<QPlainTextEdit *>(widget);
+    const auto text = [&] { return memo ? memo->toPlainText() : ui().ShortName->text(); };
+    widget->setFocus();
+    if (memo) {
+        memo->setPlainText(commit == QLatin1String("middle") ? QStringLiteral("xy") : QString());
+        QTextCursor at = memo->textCursor();
+        at.setPosition(commit == QLatin1String("middle") ? 1 : 0);
+        memo->setTextCursor(at);
+        TypeText(memo, typed);
+    } else {
+        ui().ShortName->selectAll();
+        TypeText(ui().ShortName, typed);
+        QTest::keyClick(ui().ShortName, commit == QLatin1String("tab") ? Qt::Key_Tab : Qt::Key_Return);
+    }
+
+    QCOMPARE(text(), shown);
+    const QStringList expected =
+        named.isEmpty() ? QStringList()
+                        : QStringList{editor().messageTexts().line(MessageLine::UnstorableCharacters).arg(named)};
+    QCOMPARE(m_w->messages.warnings(), expected);
+    if (memo)
+        QCOMPARE(memo->textCursor().position(), cursor);
+    QVERIFY(editor().isModified());
+    QVERIFY(form.windowHandle()->title().startsWith(QStringLiteral("tzl3.pac*")));
+
+    form.OverwriteTFileClick();
+    QVERIFY(!editor().isModified());
+    QVERIFY(form.windowHandle()->title().startsWith(QStringLiteral("tzl3.pac -")));
+    const PackDocument saved = savedPack(path);
+    const QByteArray bytes = field == QLatin1String("ShortName")  ? saved.entry(0)->Name
+                             : field == QLatin1String("Comments")   ? saved.CommentText
+                             : field == QLatin1String("Copyright")  ? saved.CopyrightText
+                                                                    : saved.DetailText;
+    QCOMPARE(bytes, CodePage::encode(shown));
+    // Nothing is left to ask about.
+    ui().Exit->trigger();
+    QCOMPARE(m_w->messages.questions(), 0);
+    QVERIFY(!form.isVisible());
 }
 
 // ---------------------------------------------------------------- Add
@@ -794,7 +924,7 @@ void TestMainWindow::openOfPackWithoutEntriesEmptiesTheFields()
     PackDocument empty;
     empty.CommentText = "Nothing here";
     m_w->files.answer(writePack(QStringLiteral("tzl0.pac"), empty));
-    m_w->messages.answerQuestions({true}); // the entries added are dropped
+    m_w->messages.answerSaveQuestions({SaveAnswer::Discard}); // the entries added are dropped
     form.OpenTFileClick();
 
     QCOMPARE(m_w->itemTexts(), QStringList());
@@ -878,11 +1008,16 @@ void TestMainWindow::failedOpenChangesNothing()
     const QImage picture = ui().TreasureImage->image();
 
     m_w->files.answer(file.isEmpty() ? QString() : m_work->filePath(file));
-    m_w->messages.answerQuestions({true}); // the edits may be dropped
+    m_w->messages.answerSaveQuestions({SaveAnswer::Discard}); // the edits may be dropped
     QTest::keyClick(ui().Comments, Qt::Key_O, Qt::ControlModifier);
 
-    QCOMPARE(m_w->messages.warnings(),
-             warns ? QStringList{editor().messageTexts().line(MessageLine::CannotOpen)} : QStringList());
+    const QStringList warnings = m_w->messages.warnings();
+    QCOMPARE(warnings.size(), warns ? 1 : 0);
+    if (warns) {
+        QVERIFY2(isFailureReport(warnings[0], editor().messageTexts().line(MessageLine::CannotOpen),
+                                 m_work->filePath(file), QStringLiteral("cannot open: ")),
+                 qPrintable(warnings[0]));
+    }
     if (errorHas.isEmpty()) {
         QVERIFY(m_w->messages.errors().isEmpty());
     } else {
@@ -994,11 +1129,14 @@ void TestMainWindow::savingUnchangedPackIsByteExact()
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(ui().TreasureName->hasFocus());
     } else if (handling == QLatin1String("undo")) {
-        ui().Copyright->setFocus();
-        ui().Copyright->moveCursor(QTextCursor::End);
-        QTest::keyClicks(ui().Copyright, QStringLiteral("x"));
-        QVERIFY(editor().document().CopyrightText != pack.CopyrightText);
-        QTest::keyClick(ui().Copyright, Qt::Key_Backspace);
+        // The detail's mixed line ends come back. (An edit of the copyright
+        // would store its bytes that are no character as '?', and show them
+        // so: those could not come back.)
+        ui().TreasureName->setFocus();
+        ui().TreasureName->moveCursor(QTextCursor::End);
+        QTest::keyClicks(ui().TreasureName, QStringLiteral("x"));
+        QVERIFY(editor().document().DetailText != pack.DetailText);
+        QTest::keyClick(ui().TreasureName, Qt::Key_Backspace);
     }
 
     const QString copy = m_work->filePath(QStringLiteral("tzlcopy.pac"));
@@ -1007,9 +1145,9 @@ void TestMainWindow::savingUnchangedPackIsByteExact()
     QCOMPARE(ReadFile(copy), ReadFile(original));
 }
 
-// Each dialog proposes the name last chosen in it. Save As proposes
-// "tzlxxx" (its dialog adds the suffix), in the folder of the pack opened
-// last once a pack has been opened, until a name is chosen in it again.
+// Each dialog proposes the name last chosen in it. Save As proposes the
+// pack's own file once it has one; before that "tzlxxx" (its dialog adds
+// the suffix), or the name of a Save As that failed.
 void TestMainWindow::dialogsProposeTheLastChosenName()
 {
     TMainForm &form = openWindow();
@@ -1026,18 +1164,20 @@ void TestMainWindow::dialogsProposeTheLastChosenName()
         QString proposed;
     } steps[] = {
         {&TMainForm::SaveTFileClick, QString(), QStringLiteral("tzlxxx")},
+        {&TMainForm::SaveTFileClick, missing, QStringLiteral("tzlxxx")},
+        {&TMainForm::SaveTFileClick, QString(), missing},
         {&TMainForm::OpenTFileClick, opened, QString()},
         {&TMainForm::OpenTFileClick, QString(), opened},
-        {&TMainForm::SaveTFileClick, QString(), m_work->filePath(QStringLiteral("x/tzlxxx"))},
+        {&TMainForm::SaveTFileClick, QString(), opened},
         // A save elsewhere: its name from then on.
-        {&TMainForm::SaveTFileClick, saved, m_work->filePath(QStringLiteral("x/tzlxxx"))},
+        {&TMainForm::SaveTFileClick, saved, opened},
         {&TMainForm::SaveTFileClick, QString(), saved},
-        // An open that fails leaves Save As where it was.
+        // An open that fails leaves the pack and its file as they were.
         {&TMainForm::OpenTFileClick, missing, opened},
         {&TMainForm::SaveTFileClick, QString(), saved},
     };
-    // The first Open drops the entry added: Yes.
-    m_w->messages.answerQuestions({true});
+    // The first Open drops the entry added: Discard.
+    m_w->messages.answerSaveQuestions({SaveAnswer::Discard});
     for (const auto &step : steps) {
         m_w->files.answer(step.answer);
         (form.*step.command)();
@@ -1046,8 +1186,91 @@ void TestMainWindow::dialogsProposeTheLastChosenName()
     }
     QCOMPARE(m_w->files.asked().size(), int(std::size(steps)));
     QVERIFY(QFile::exists(saved));
-    QCOMPARE(m_w->messages.warnings(),
-             QStringList{editor().messageTexts().line(MessageLine::CannotOpen)});
+    const QStringList warnings = m_w->messages.warnings();
+    QCOMPARE(warnings.size(), 2);
+    QVERIFY2(warnings[0].startsWith(editor().messageTexts().line(MessageLine::CannotWrite)),
+             qPrintable(warnings[0]));
+    QVERIFY2(warnings[1].startsWith(editor().messageTexts().line(MessageLine::CannotOpen)),
+             qPrintable(warnings[1]));
+}
+
+void TestMainWindow::fileSaveWritesThePacksOwnFile_data()
+{
+    QTest::addColumn<QString>("file"); // own, none, folder (the file became one)
+    QTest::addRow("the pack's own file, no dialog") << "own";
+    QTest::addRow("no file yet: Save As") << "none";
+    QTest::addRow("the file cannot be written") << "folder";
+}
+
+// File > Save (the platform's Save key) writes the pack to the file it was
+// opened from or saved to, through no dialog; without one it is Save As.
+void TestMainWindow::fileSaveWritesThePacksOwnFile()
+{
+    QFETCH(QString, file);
+    TMainForm &form = openWindow();
+    QString path = m_work->filePath(QStringLiteral("tzlchosen.pac"));
+    if (file == QLatin1String("none")) {
+        form.AddTreasureClick();
+        m_w->files.answer(path);
+    } else {
+        path = writePack(QStringLiteral("tzl3.pac"), threeEntryPack());
+        m_w->files.answer(path);
+        form.OpenTFileClick();
+    }
+    typeName(QStringLiteral("Saved"));
+    QTest::keyClick(ui().ShortName, Qt::Key_Return);
+    if (file == QLatin1String("folder")) {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkdir(path));
+    }
+    const int dialogsBefore = int(m_w->files.asked().size());
+
+    QTest::keySequence(ui().ShortName, QKeySequence::Save);
+
+    const QList<FileKind> dialogs = m_w->files.askedKinds().mid(dialogsBefore);
+    QCOMPARE(dialogs, file == QLatin1String("none") ? QList<FileKind>{FileKind::SavePack}
+                                                    : QList<FileKind>());
+    if (file == QLatin1String("none"))
+        QCOMPARE(m_w->files.asked().last().proposed, QStringLiteral("tzlxxx"));
+    if (file == QLatin1String("folder")) {
+        const QStringList warnings = m_w->messages.warnings();
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(isFailureReport(warnings[0], editor().messageTexts().line(MessageLine::CannotWrite),
+                                 path, QStringLiteral("cannot write: it is a folder")),
+                 qPrintable(warnings[0]));
+        QVERIFY(editor().isModified());
+        QVERIFY(form.windowHandle()->title().startsWith(QStringLiteral("tzl3.pac*")));
+        return;
+    }
+    QVERIFY(m_w->messages.warnings().isEmpty());
+    QCOMPARE(editor().packPath(), path);
+    QVERIFY(!editor().isModified());
+    QCOMPARE(savedPack(path), editor().document());
+    QCOMPARE(savedPack(path).entry(editor().currentIndex())->Name, QByteArray("Saved"));
+}
+
+// File > Save's text is a line the language files gained later: one without
+// it shows the layout's English text, also after a language that has it.
+void TestMainWindow::saveItemTextFollowsTheLanguage()
+{
+    const QByteArray menus = ProgramFolder::shipped(QStringLiteral("ltexts/hkmenuitems.en"));
+    const QByteArray labels = ProgramFolder::shipped(QStringLiteral("ltexts/hklabels.en"));
+    const QByteArray messages = ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en"));
+    const QList<QByteArray> menuLines = TextTable::splitLines(menus);
+    QCOMPARE(menuLines.size(), MenuLine::Save + 1);
+    QByteArray withSave = menuLines.mid(0, MenuLine::Save).join("\r\n") + "\r\nOver&write\r\n";
+    QByteArray withoutSave = menuLines.mid(0, MenuLine::Save).join("\r\n") + "\r\n";
+    m_w->programFolder().addLanguage(QStringLiteral("uu"), withoutSave, labels, messages);
+    QVERIFY(m_w->openInLanguage(withSave, labels, messages));
+    QCOMPARE(ui().File1->actions().at(1), m_w->form().findChild<QAction *>(QStringLiteral("OverwriteTFile")));
+    QCOMPARE(ui().File1->actions().at(1)->text(), QStringLiteral("Over&write"));
+
+    editor().setLangCode(QStringLiteral("uu"));
+    m_w->form().ApplyLanguage();
+    QCOMPARE(ui().File1->actions().at(1)->text(), QStringLiteral("&Save"));
+    QCOMPARE(ui().File1->actions().at(1)->shortcuts(), QKeySequence::keyBindings(QKeySequence::Save));
+    QVERIFY(ui().Exit->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+X"))));
+    QVERIFY(ui().Exit->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Q"))));
 }
 
 void TestMainWindow::saveThroughTypedNameAddsSuffixAndReportsUnwritableFile()
@@ -1080,7 +1303,11 @@ void TestMainWindow::saveThroughTypedNameAddsSuffixAndReportsUnwritableFile()
     WriteFile(m_work->filePath(QStringLiteral("plainfile")), "x");
     m_w->files.answer(blocked);
     QTest::keyClick(ui().ShortName, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(m_w->messages.warnings(), QStringList{editor().messageTexts().line(MessageLine::CannotOpen)});
+    const QStringList warnings = m_w->messages.warnings();
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(isFailureReport(warnings[0], editor().messageTexts().line(MessageLine::CannotWrite),
+                             blocked, QStringLiteral("cannot create: ")),
+             qPrintable(warnings[0]));
     QVERIFY(m_w->messages.errors().isEmpty());
 }
 

@@ -148,9 +148,9 @@ void TestTreasureListModel::textsAndNames()
         const QStringList words = step.split(QLatin1Char(' '));
         if (words.first() == QLatin1String("open")) {
             m_w->files.answer(words.size() > 1 ? empty : pack);
-            // Opening over changes asks first: the user goes on.
+            // Opening over changes asks first: the user discards them.
             if (m_w->editor().isModified())
-                m_w->messages.answerQuestions({true});
+                m_w->messages.answerSaveQuestions({SaveAnswer::Discard});
             m_w->form().OpenTFileClick();
         } else if (words.first() == QLatin1String("add")) {
             m_w->form().AddTreasureClick();

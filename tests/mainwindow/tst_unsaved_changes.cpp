@@ -1,18 +1,24 @@
-// Unsaved changes in the main window: the question before Exit, Ctrl+X, the
-// title bar's close and Open throw them away, and the caption that shows
-// the pack's file and whether it was changed.
+// Unsaved changes in the main window: the question before Exit, Ctrl+X,
+// Ctrl+Q, the title bar's close and Open throw them away (Save, Discard,
+// Cancel), and the caption that shows the pack's file and whether it was
+// changed.
 #include "hoardwick_application.h"
 #include "message_line.h"
 #include "pack_io.h"
 #include "settings_store.h"
 #include "test_window.h"
 
+#include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(SaveAnswer)
 
 namespace {
 
@@ -45,6 +51,9 @@ private slots:
 
     void leavingAsksBeforeDroppingChanges_data();
     void leavingAsksBeforeDroppingChanges();
+    void saveAnswerSavesBeforeGoingOn_data();
+    void saveAnswerSavesBeforeGoingOn();
+    void enterInTheRealQuestionSaves();
     void questionInEachLanguage_data();
     void questionInEachLanguage();
     void languageWithoutTheQuestionAsksNothing();
@@ -54,6 +63,8 @@ private slots:
 
 private:
     QString writePack(const QString &name, const PackDocument &document);
+    // Leaves the window the way the row names.
+    void leave(const QString &way, QWidget *typedIn);
     // The shown title, with Qt's marker placeholder resolved.
     QString shownCaption() { return m_w->form().windowHandle()->title(); }
 
@@ -82,30 +93,44 @@ QString TestUnsavedChanges::writePack(const QString &name, const PackDocument &d
     return path;
 }
 
-void TestUnsavedChanges::leavingAsksBeforeDroppingChanges_data()
+void TestUnsavedChanges::leave(const QString &way, QWidget *typedIn)
 {
-    QTest::addColumn<QString>("way");    // exit, ctrl+x, title bar, open
-    QTest::addColumn<QString>("change"); // none, name, memo, add; typed, flag (not committed)
-    QTest::addColumn<bool>("yes");       // the answer, when asked
-
-    for (const char *way : {"exit", "ctrl+x", "title bar", "open"}) {
-        QTest::addRow("%s without changes", way) << way << "none" << true;
-        QTest::addRow("%s after a committed name, Yes", way) << way << "name" << true;
-        QTest::addRow("%s after a committed name, No", way) << way << "name" << false;
-    }
-    QTest::addRow("ctrl+x in a memo after typing there, No") << "ctrl+x" << "memo" << false;
-    QTest::addRow("title bar after Add, No") << "title bar" << "add" << false;
-    QTest::addRow("open after Add, Yes") << "open" << "add" << true;
-    // A name typed without Enter, or a flag ticked but not left, is not in
-    // the document yet; leaving would still lose it.
-    QTest::addRow("ctrl+x in the name field while typing, No") << "ctrl+x" << "typed" << false;
-    QTest::addRow("ctrl+x in the name field while typing, Yes") << "ctrl+x" << "typed" << true;
-    QTest::addRow("title bar after ticking the flag, No") << "title bar" << "flag" << false;
+    if (way == QLatin1String("exit"))
+        m_w->ui.Exit->trigger();
+    else if (way == QLatin1String("ctrl+x"))
+        QTest::keyClick(typedIn, Qt::Key_X, Qt::ControlModifier);
+    else if (way == QLatin1String("ctrl+q"))
+        QTest::keyClick(typedIn, Qt::Key_Q, Qt::ControlModifier);
+    else if (way == QLatin1String("title bar"))
+        m_w->form().windowHandle()->close();
+    else
+        QTest::keyClick(m_w->ui.ShortName, Qt::Key_O, Qt::ControlModifier);
 }
 
-// With changes the same question box asks first: Yes goes on as before, No
-// ends the command with the window, the document and the fields as they
-// were and no file dialog shown. Without changes nothing is asked.
+void TestUnsavedChanges::leavingAsksBeforeDroppingChanges_data()
+{
+    QTest::addColumn<QString>("way");    // exit, ctrl+x, ctrl+q, title bar, open
+    QTest::addColumn<QString>("change"); // none, name, memo, add; typed, flag (not committed)
+    QTest::addColumn<bool>("yes");       // Discard, else Cancel, when asked
+
+    for (const char *way : {"exit", "ctrl+x", "ctrl+q", "title bar", "open"}) {
+        QTest::addRow("%s without changes", way) << way << "none" << true;
+        QTest::addRow("%s after a committed name, Discard", way) << way << "name" << true;
+        QTest::addRow("%s after a committed name, Cancel", way) << way << "name" << false;
+    }
+    QTest::addRow("ctrl+x in a memo after typing there, Cancel") << "ctrl+x" << "memo" << false;
+    QTest::addRow("title bar after Add, Cancel") << "title bar" << "add" << false;
+    QTest::addRow("open after Add, Discard") << "open" << "add" << true;
+    // A name typed without Enter, or a flag ticked but not left, is not in
+    // the document yet; leaving would still lose it.
+    QTest::addRow("ctrl+x in the name field while typing, Cancel") << "ctrl+x" << "typed" << false;
+    QTest::addRow("ctrl+x in the name field while typing, Discard") << "ctrl+x" << "typed" << true;
+    QTest::addRow("title bar after ticking the flag, Cancel") << "title bar" << "flag" << false;
+}
+
+// With changes the same question box asks first: Discard goes on as before,
+// Cancel ends the command with the window, the document and the fields as
+// they were and no file dialog shown. Without changes nothing is asked.
 void TestUnsavedChanges::leavingAsksBeforeDroppingChanges()
 {
     QFETCH(QString, way);
@@ -143,19 +168,12 @@ void TestUnsavedChanges::leavingAsksBeforeDroppingChanges()
     const QString memoText = ui.Comments->toPlainText();
     const bool goesOn = !changed || yes;
     if (changed)
-        m_w->messages.answerQuestions({yes});
+        m_w->messages.answerSaveQuestions({yes ? SaveAnswer::Discard : SaveAnswer::Cancel});
     const QString other = writePack(QStringLiteral("tzlother.pac"), PackDocument());
     if (way == QLatin1String("open") && goesOn)
         m_w->files.answer(other);
 
-    if (way == QLatin1String("exit"))
-        ui.Exit->trigger();
-    else if (way == QLatin1String("ctrl+x"))
-        QTest::keyClick(typedIn, Qt::Key_X, Qt::ControlModifier);
-    else if (way == QLatin1String("title bar"))
-        form.windowHandle()->close();
-    else
-        QTest::keyClick(ui.ShortName, Qt::Key_O, Qt::ControlModifier);
+    leave(way, typedIn);
 
     QCOMPARE(m_w->messages.questions(), changed ? 1 : 0);
     if (way == QLatin1String("open")) {
@@ -178,14 +196,134 @@ void TestUnsavedChanges::leavingAsksBeforeDroppingChanges()
     QVERIFY(m_w->messages.errors().isEmpty());
 }
 
+void TestUnsavedChanges::saveAnswerSavesBeforeGoingOn_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("file");   // own: the pack opened; none: a new pack; folder: it
+                                         // became a folder, which cannot be written
+    QTest::addColumn<bool>("typed");     // the name is typed, not committed
+    QTest::addColumn<QString>("chosen"); // Save As's answer when there is no file (empty: cancel)
+
+    QTest::addRow("exit: the pack's own file") << "exit" << "own" << false << QString();
+    QTest::addRow("ctrl+q: the pack's own file") << "ctrl+q" << "own" << false << QString();
+    QTest::addRow("open: saved, then the other pack opens") << "open" << "own" << false << QString();
+    QTest::addRow("ctrl+x while typing: the typed name is saved") << "ctrl+x" << "own" << true
+                                                                  << QString();
+    QTest::addRow("title bar, no file yet: Save As") << "title bar" << "none" << false
+                                                    << "tzlchosen.pac";
+    QTest::addRow("exit, no file yet, Save As cancelled: stays") << "exit" << "none" << false
+                                                                << QString();
+    QTest::addRow("exit, the file cannot be written: stays") << "exit" << "folder" << false
+                                                            << QString();
+}
+
+// Save writes the pack (what the fields show included) to its own file, or
+// through Save As when it has none; only a save that worked goes on.
+void TestUnsavedChanges::saveAnswerSavesBeforeGoingOn()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, file);
+    QFETCH(bool, typed);
+    QFETCH(QString, chosen);
+    QVERIFY(m_w->open());
+    TMainForm &form = m_w->form();
+    QString path;
+    if (file == QLatin1String("none")) {
+        form.AddTreasureClick();
+    } else {
+        path = writePack(QStringLiteral("tzl2.pac"), TwoEntries());
+        m_w->files.answer(path);
+        form.OpenTFileClick();
+    }
+    m_w->typeName(QStringLiteral("Ruby"));
+    if (!typed)
+        QTest::keyClick(m_w->ui.ShortName, Qt::Key_Return);
+    if (file == QLatin1String("folder")) {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkdir(path));
+    }
+    const QString savedTo = file == QLatin1String("none") && !chosen.isEmpty()
+                                ? m_work->filePath(chosen) : path;
+    if (file == QLatin1String("none"))
+        m_w->files.answer(savedTo);
+    const QString other = writePack(QStringLiteral("tzlother.pac"), PackDocument());
+    const bool saves = file == QLatin1String("own") || (file == QLatin1String("none") && !chosen.isEmpty());
+    if (way == QLatin1String("open") && saves)
+        m_w->files.answer(other);
+    m_w->messages.answerSaveQuestions({SaveAnswer::Save});
+
+    leave(way, m_w->ui.ShortName);
+
+    QCOMPARE(m_w->messages.questions(), 1);
+    QList<FileKind> dialogs;
+    if (file == QLatin1String("none"))
+        dialogs << FileKind::SavePack;
+    if (way == QLatin1String("open") && saves)
+        dialogs << FileKind::OpenPack;
+    QCOMPARE(m_w->files.askedKinds().mid(file == QLatin1String("none") ? 0 : 1), dialogs);
+    if (saves) {
+        PackDocument saved;
+        QVERIFY(ReadPack(savedTo, saved).ok());
+        QCOMPARE(saved.entry(0)->Name, QByteArray("Ruby"));
+        if (way == QLatin1String("open"))
+            QCOMPARE(m_w->editor().packPath(), other);
+        else
+            QVERIFY(!form.isVisible());
+        QVERIFY(m_w->messages.warnings().isEmpty());
+        return;
+    }
+    // Nothing written: the window stays with its changes.
+    QVERIFY(form.isVisible());
+    QVERIFY(m_w->editor().isModified());
+    QCOMPARE(m_w->ui.ShortName->text(), QStringLiteral("Ruby"));
+    const QStringList warnings = m_w->messages.warnings();
+    if (file == QLatin1String("folder")) {
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(isFailureReport(warnings[0], m_w->editor().messageTexts().line(MessageLine::CannotWrite),
+                                 path, QStringLiteral("cannot write: it is a folder")),
+                 qPrintable(warnings[0]));
+    } else {
+        QCOMPARE(warnings, QStringList());
+    }
+}
+
+// The real question after Ctrl+X: Enter answers Save, so the work is kept.
+void TestUnsavedChanges::enterInTheRealQuestionSaves()
+{
+    QVERIFY(m_w->open());
+    const QString path = writePack(QStringLiteral("tzl2.pac"), TwoEntries());
+    m_w->files.answer(path);
+    m_w->form().OpenTFileClick();
+    m_w->typeName(QStringLiteral("Ruby"));
+    QTest::keyClick(m_w->ui.ShortName, Qt::Key_Return);
+
+    MessagePresenter *recorder = setMessagePresenter(nullptr);
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->text(), m_w->editor().messageTexts().line(MessageLine::UnsavedChanges));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::keyClick(m_w->ui.ShortName, Qt::Key_X, Qt::ControlModifier);
+    setMessagePresenter(recorder);
+
+    QVERIFY(run->ran && !run->forced);
+    QVERIFY(!m_w->form().isVisible());
+    PackDocument saved;
+    QVERIFY(ReadPack(path, saved).ok());
+    QCOMPARE(saved.entry(0)->Name, QByteArray("Ruby"));
+}
+
 void TestUnsavedChanges::questionInEachLanguage_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("caption");
 
-    QTest::addRow("en") << "en" << "There are unsaved changes. Discard them?" << "Question";
-    QTest::addRow("ja") << "ja" << QString::fromUtf8("保存されていない変更があります。破棄しますか？")
+    QTest::addRow("en") << "en" << "There are unsaved changes. Save them before going on?"
+                        << "Question";
+    QTest::addRow("ja") << "ja"
+                        << QString::fromUtf8("保存されていない変更があります。続ける前に保存しますか？")
                         << QString::fromUtf8("確認");
 }
 
@@ -199,7 +337,7 @@ void TestUnsavedChanges::questionInEachLanguage()
     SettingsStore::WriteString(QStringLiteral("LANG"), code);
     QVERIFY(m_w->open());
     m_w->form().AddTreasureClick();
-    m_w->messages.answerQuestions({false});
+    m_w->messages.answerSaveQuestions({SaveAnswer::Cancel});
     m_w->ui.Exit->trigger();
 
     QCOMPARE(m_w->messages.shown().size(), 1);
@@ -263,7 +401,7 @@ void TestUnsavedChanges::captionShowsFileAndMarker()
 
     const QString opened = writePack(fileName, TwoEntries());
     m_w->files.answer(opened);
-    m_w->messages.answerQuestions({true}); // the entry added is dropped
+    m_w->messages.answerSaveQuestions({SaveAnswer::Discard}); // the entry added is dropped
     form.OpenTFileClick();
     QCOMPARE(shownCaption(), fileName + QStringLiteral(" - ") + name);
     QCOMPARE(form.windowFilePath(), opened);

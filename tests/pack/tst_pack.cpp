@@ -580,7 +580,6 @@ void TestPack::unopenableLeavesDocument()
     const QString path = dir.filePath(name);
     const PackStatus status = ReadPack(path, doc);
     QCOMPARE(status.code, PackStatus::Code::CannotOpen);
-    QCOMPARE(status.messageLine(), 8);
     QVERIFY2(status.message.contains(path), qPrintable(status.message));
     QVERIFY(doc == sentinelDocument());
 }
@@ -679,7 +678,6 @@ void TestPack::failedSaveLeavesFolder()
     const QString path = dir.filePath(target);
     const PackStatus status = WritePack(path, distinctDocument(2));
     QCOMPARE(status.code, PackStatus::Code::CannotOpen);
-    QCOMPARE(status.messageLine(), 8);
     QVERIFY2(status.message.contains(path), qPrintable(status.message));
     QCOMPARE(folderEntries(dir.path()), before);
     QVERIFY(folderEntries(dir.filePath(QStringLiteral("folder.pac"))).isEmpty());
@@ -705,7 +703,6 @@ void TestPack::writeFailingPartWayKeepsOldFile()
     }
 
     QCOMPARE(status.code, PackStatus::Code::CannotOpen);
-    QCOMPARE(status.messageLine(), 8);
     QVERIFY2(status.message.contains(path), qPrintable(status.message));
     QCOMPARE(readFile(path), old);
     QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("old.pac")});
@@ -837,7 +834,6 @@ void TestPack::saveBeyondTheSizeLimitIsRefused()
     const QString path = dir.filePath(QStringLiteral("big.pac"));
     const PackStatus status = WritePack(path, doc);
     QCOMPARE(status.code, PackStatus::Code::CannotOpen);
-    QCOMPARE(status.messageLine(), 8);
     QVERIFY2(status.message.startsWith(path + QLatin1String(": entry 3 picture: "))
                  && status.message.contains(QStringLiteral("more than the limit of 67108864")),
              qPrintable(status.message));
@@ -864,7 +860,6 @@ void TestPack::saveRefusesSpecialFiles()
 
     const PackStatus status = WritePack(path, distinctDocument(1));
     QCOMPARE(status.code, PackStatus::Code::CannotOpen);
-    QCOMPARE(status.messageLine(), 8);
     QVERIFY2(status.message.contains(path) && status.message.contains(QStringLiteral("not a regular file")),
              qPrintable(status.message));
     QVERIFY(IsSpecialFile(path, SpecialFile(kind)));

@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +56,7 @@ private slots:
     void argumentsAreRead();
     void startUpOpensTheNamedPack_data();
     void startUpOpensTheNamedPack();
+    void missingPackBoxIsCentredBeforeTheWindowShows();
     void programAnswersOnTheTerminal_data();
     void programAnswersOnTheTerminal();
 
@@ -168,11 +172,69 @@ void TestCommandLine::startUpOpensTheNamedPack()
         QCOMPARE(*shown, PackDocument());
         QCOMPARE(caption, QStringLiteral("Hoardwick"));
     }
-    QCOMPARE(m_w->messages.warnings(), missing ? QStringList{cannotOpen} : QStringList());
+    const QStringList warnings = m_w->messages.warnings();
+    QCOMPARE(warnings.size(), missing ? 1 : 0);
+    if (missing) {
+        QVERIFY2(isFailureReport(warnings[0], cannotOpen, path, QStringLiteral("cannot open: ")),
+                 qPrintable(warnings[0]));
+    }
     QCOMPARE(m_w->messages.errors().size(), damaged ? 1 : 0);
     if (damaged)
         QVERIFY2(m_w->messages.errors().first().contains(path), qPrintable(m_w->messages.errors().first()));
     QCOMPARE(m_w->messages.questions(), 0);
+}
+
+// The real box about a missing pack comes before the main window shows: it
+// has no owner and is centred on the screen, not placed from a window the
+// window manager has not placed yet. The window follows once it is closed.
+void TestCommandLine::missingPackBoxIsCentredBeforeTheWindowShows()
+{
+    const QString path = m_work->filePath(QStringLiteral("tzlmissing.pac"));
+    MessagePresenter *recorder = setMessagePresenter(nullptr);
+    bool windowShownFirst = true;
+    QPoint boxCentre;
+    QString text;
+    bool ownerless = false;
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        TMainForm *form = ShownMainForm();
+        windowShownFirst = form && form->isVisible();
+        ownerless = box->parentWidget() == nullptr;
+        boxCentre = box->frameGeometry().center();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    // Runs in the box's event loop too: it waits for the window to show.
+    bool shownAfter = false;
+    int tries = 0;
+    QTimer closer;
+    closer.setInterval(10);
+    connect(&closer, &QTimer::timeout, this, [&] {
+        TMainForm *form = ShownMainForm();
+        shownAfter = form && form->isVisible();
+        if (shownAfter) {
+            closer.stop();
+            form->close();
+        } else if (++tries > 1000) {
+            closer.stop();
+            QCoreApplication::quit();
+        }
+    });
+    closer.start();
+    runEditor(*qApp, ShippedProgramDir(), path);
+    setMessagePresenter(recorder);
+
+    QVERIFY(run->ran && !run->forced);
+    QVERIFY(!windowShownFirst);
+    QVERIFY(ownerless);
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY2((boxCentre - screenCentre).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("box centre %1,%2, screen centre %3,%4")
+                            .arg(boxCentre.x()).arg(boxCentre.y())
+                            .arg(screenCentre.x()).arg(screenCentre.y())));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
+    QVERIFY(shownAfter);
 }
 
 void TestCommandLine::programAnswersOnTheTerminal_data()

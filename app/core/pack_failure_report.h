@@ -1,0 +1,29 @@
+#pragma once
+
+#include "pack_io.h"
+
+#include <QString>
+
+class TextTable;
+
+// What failed: reading a pack (Open, the command line, a drop) or writing
+// one (Save, Save As).
+enum class PackOperation { Read, Write };
+
+// How the user is told that a pack could not be read or written.
+struct PackFailureReport
+{
+    // A warning box with the text; else the standard error display (a
+    // damaged pack, which no message line describes).
+    bool warning = true;
+    // For a warning: the message line (a write failure's own line, or the
+    // open failure's in a language without it), then on lines of their own
+    // the file with the system's separators and the reason. For the error
+    // display: the reader's message, which names the file.
+    QString text;
+};
+
+// The report of a failed status of operation on the file at path (as given
+// to the reader or writer). A missing message line raises IndexError.
+PackFailureReport packFailureReport(const PackStatus &status, PackOperation operation,
+                                    const QString &path, const TextTable &messages);
