@@ -25,7 +25,7 @@ QFileDevice::Permissions modeBits(QFileDevice::Permissions permissions)
 // Returns the reason when a write fails.
 QString writePieces(QFileDevice &file, const std::vector<QByteArrayView> &pieces)
 {
-    constexpr qsizetype BufferSize = 256 * 1024;
+    constexpr qsizetype BufferSize = 64 * 1024;
     qsizetype total = 0;
     for (const QByteArrayView bytes : pieces)
         total += bytes.size();

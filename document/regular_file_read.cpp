@@ -118,7 +118,7 @@ RegularFileRead readRegularFile(const QString &path, qint64 maxBytes,
                 break;
             if (wanted > maxBytes) {
                 return failed(Outcome::TooLarge,
-                              QStringLiteral("its content takes the first %1 bytes of the file").arg(wanted)
+                              QStringLiteral("its content takes at least the first %1 bytes of the file").arg(wanted)
                                   + QStringLiteral(", more than the limit of %1 bytes").arg(maxBytes));
             }
             const qint64 until = qMin(qMin(size, maxBytes), qMax(wanted, qMax(2 * held, FirstStep)));
