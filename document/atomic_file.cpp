@@ -21,11 +21,12 @@ QFileDevice::Permissions modeBits(QFileDevice::Permissions permissions)
 }
 
 // Writes the pieces one after the other in few large writes: small ones
-// are gathered in a buffer of fixed size, large ones written as they are.
-// Returns the reason when a write fails.
+// are gathered in a buffer of at most a mebibyte (each write costs the file
+// system a fixed amount, a mebibyte is nothing beside a large file), large
+// ones written as they are. Returns the reason when a write fails.
 QString writePieces(QFileDevice &file, const std::vector<QByteArrayView> &pieces)
 {
-    constexpr qsizetype BufferSize = 64 * 1024;
+    constexpr qsizetype BufferSize = 1024 * 1024;
     qsizetype total = 0;
     for (const QByteArrayView bytes : pieces)
         total += bytes.size();

@@ -55,6 +55,7 @@ PackStatus ReadPack(const QString &path, PackDocument &into);
 // Writes the document atomically: an existing file at path is replaced only
 // once every byte has been written, and is left untouched on failure. The
 // bytes go to the file from the document, small pieces gathered in a buffer
-// of fixed size, never a copy of the whole pack. A document above MaxPackBytes is refused (CannotOpen), naming
-// the entry that passes the limit.
+// of at most a mebibyte, never a copy of a larger pack. A document above
+// MaxPackBytes is refused (CannotOpen), naming the entry that passes the
+// limit.
 PackStatus WritePack(const QString &path, const PackDocument &document);
