@@ -72,3 +72,11 @@ void EditorArguments::print() const
     std::fflush(stdout);
     std::fputs(m_errorOutput.toLocal8Bit().constData(), stderr);
 }
+
+QStringList commandLine(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}

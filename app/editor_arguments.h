@@ -33,3 +33,8 @@ private:
     QString m_errorOutput;
     QString m_packPath;
 };
+
+// The command line as the program was given it, program first, decoded as
+// QCoreApplication::arguments() decodes it, for reading before the
+// application object exists (Qt's own options are still in it then).
+QStringList commandLine(int argc, char **argv);

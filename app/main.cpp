@@ -7,6 +7,15 @@
 // on the terminal and end at once (EditorArguments).
 int main(int argc, char *argv[])
 {
+    // --help and --version answer before the application object exists,
+    // so that they need no display. Anything else is read from what the
+    // application object leaves: an option unknown here may be one of
+    // Qt's own (-style, -platform), which it takes away.
+    const EditorArguments early(commandLine(argc, argv));
+    if (early.exitStatus() == 0) {
+        early.print();
+        return 0;
+    }
     HoardwickApplication app(argc, argv);
     const EditorArguments arguments(QCoreApplication::arguments());
     arguments.print();

@@ -360,8 +360,11 @@ EditorPrompts TMainForm::imagePrompts()
     prompts.warnText = [this](const QString &text) {
         ShowWarning(this, m_editor->labelTexts(), text);
     };
-    prompts.inform = [this](MessageLine::Line line) {
-        showInformation(this, m_editor->labelTexts(), m_editor->messageTexts().line(line));
+    prompts.informText = [this](const QString &text) {
+        showInformation(this, m_editor->labelTexts(), text);
+    };
+    prompts.confirm = [this](MessageLine::Line line) {
+        return confirmInformation(this, m_editor->labelTexts(), m_editor->messageTexts().line(line));
     };
     prompts.ask = [this](MessageLine::Line line) {
         return askQuestion(this, m_editor->labelTexts(), m_editor->messageTexts().line(line));

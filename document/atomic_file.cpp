@@ -7,6 +7,10 @@
 
 #include <new>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 
 // The permission bits of the file itself. QFileInfo's "User" flags say what
@@ -54,6 +58,27 @@ QString writePieces(QFileDevice &file, const std::vector<QByteArrayView> &pieces
     return writeEveryByte(file, buffer);
 }
 
+// Gives the new file the old one's owner and group, as far as the system
+// lets this process: root may give any, others may give a group they
+// belong to while the owner stays theirs. Where it refuses, the file keeps
+// the writer's own; nothing fails for that. Qt has no call that changes an
+// owner; on Windows the new file takes the folder's default access rules.
+void keepOwnerAndGroup(QSaveFile &file, const QFileInfo &target)
+{
+#ifdef Q_OS_UNIX
+    const int fd = file.handle();
+    const uid_t owner = uid_t(target.ownerId());
+    const gid_t group = gid_t(target.groupId());
+    if (fd < 0 || ::fchown(fd, owner, group) == 0)
+        return;
+    const int groupOnly = ::fchown(fd, uid_t(-1), group);
+    Q_UNUSED(groupOnly); // refused too: the writer's group stays
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(target);
+#endif
+}
+
 } // namespace
 
 QString writeFileAtomically(const QString &path, QByteArrayView bytes)
@@ -75,6 +100,9 @@ QString writeFileAtomically(const QString &path, const std::vector<QByteArrayVie
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return QStringLiteral("cannot create: ") + file.errorString();
+    // The owner first: a change of owner may clear mode bits.
+    if (target.exists())
+        keepOwnerAndGroup(file, target);
     if (target.exists() && !file.setPermissions(modeBits(target.permissions()))) {
         const QString reason = file.errorString();
         file.cancelWriting();

@@ -12,8 +12,9 @@
 // caller to put behind the file's name.
 //
 // The replacement is a new file renamed over the old one: it gets the old
-// file's permission bits, while hard links to the old file keep the old
-// bytes. A folder, pipe, socket or device at path is refused and left as it
+// file's permission bits and, where the system allows it (always for root;
+// for others the group, when they belong to it), its owner and group, while
+// hard links to the old file keep the old bytes. A folder, pipe, socket or device at path is refused and left as it
 // is.
 QString writeFileAtomically(const QString &path, QByteArrayView bytes);
 // The same for a file made of pieces written one after the other.

@@ -1,8 +1,9 @@
 #include "bitmap.h"
 
 #include "atomic_file.h"
+#include "file_read_limits.h"
+#include "regular_file_read.h"
 
-#include <QFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -563,25 +564,33 @@ std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offs
     return made(std::move(out), 0);
 }
 
-std::optional<Bitmap> Bitmap::fromFile(const QString &path, QString *error)
+std::optional<QByteArray> Bitmap::readFile(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    RegularFileRead file = readRegularFile(path, MaxBitmapFileBytes);
+    if (file.outcome != RegularFileRead::Outcome::Read) {
         if (error)
-            *error = QStringLiteral("Cannot open bitmap file \"%1\": %2").arg(path, file.errorString());
+            *error = QStringLiteral("Cannot read bitmap file \"%1\": %2").arg(path, file.problem);
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = QStringLiteral("Cannot read bitmap file \"%1\": %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
+    return std::move(file.bytes);
+}
+
+std::optional<Bitmap> Bitmap::fromFileBytes(const QString &path, const QByteArray &bytes,
+                                            QString *error)
+{
     QString reason;
     std::optional<Bitmap> bmp = fromBytes(bytes, &reason);
     if (!bmp && error)
         *error = QStringLiteral("\"%1\" is not a usable bitmap: %2").arg(path, reason);
     return bmp;
+}
+
+std::optional<Bitmap> Bitmap::fromFile(const QString &path, QString *error)
+{
+    const std::optional<QByteArray> bytes = readFile(path, error);
+    if (!bytes)
+        return std::nullopt;
+    return fromFileBytes(path, *bytes, error);
 }
 
 QByteArray Bitmap::toBytes() const

@@ -60,7 +60,18 @@ public:
     // damaged pixel data).
     static std::optional<qint64> savedSizeFromHeaders(const QByteArray &buffer, qsizetype offset,
                                                       qsizetype size, QString *error = nullptr);
-    // Reads the whole file and decodes it; the error names the file.
+    // Reads a bitmap file whole: a regular file of at most MaxBitmapFileBytes
+    // (file_read_limits.h) only, so that a pipe cannot stall the read nor a
+    // device fill the memory. Nothing when it is refused, with the error
+    // naming the file and the problem ("not a regular file", "the file is
+    // ... bytes, more than the limit ...").
+    static std::optional<QByteArray> readFile(const QString &path, QString *error = nullptr);
+    // Decodes the bytes read from the file at path; the error names the file.
+    // A file is read once when its header is judged and its pixels loaded
+    // from the same bytes.
+    static std::optional<Bitmap> fromFileBytes(const QString &path, const QByteArray &bytes,
+                                               QString *error = nullptr);
+    // Both: reads the file and decodes it.
     static std::optional<Bitmap> fromFile(const QString &path, QString *error = nullptr);
 
     // The saved form: 14-byte file header, 40-byte information header with

@@ -2,9 +2,8 @@
 
 #include "code_page.h"
 
-QString displayCodePageText(const QByteArray &bytes)
+QString displayText(const QString &text)
 {
-    const QString text = CodePage::decode(bytes);
     QString shown;
     shown.reserve(text.size() + 2);
     shown += QLatin1Char('"');
@@ -28,10 +27,22 @@ QString displayCodePageText(const QByteArray &bytes)
         default:
             if (c.unicode() < 0x20 || c.unicode() == 0x7F)
                 shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else if (c.unicode() >= 0x80 && c.unicode() <= 0x9F) // C1 controls, as UTF-8 gives them
+                shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
             else
                 shown += c;
         }
     }
     shown += QLatin1Char('"');
     return shown;
+}
+
+QString displayCodePageText(const QByteArray &bytes)
+{
+    return displayText(CodePage::decode(bytes));
+}
+
+QString displayUtf8Text(const QByteArray &bytes)
+{
+    return displayText(QString::fromUtf8(bytes));
 }

@@ -12,7 +12,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 namespace {
@@ -31,9 +33,11 @@ const char Usage[] =
     "  build DIR OUT.pac          write the pack that DIR/manifest.txt describes\n"
     "  resave IN OUT              read a pack and write it again\n"
     "  --help                     show this text\n"
+    "  --version                  show the version\n"
     "\n"
     "Exit status: 0 on success; 1 when a file cannot be read, is damaged or\n"
-    "cannot be written (nothing is left behind then); 2 on wrong usage.\n";
+    "cannot be written (nothing is left behind then) or when standard output\n"
+    "cannot be written; 2 on wrong usage.\n";
 
 enum ExitCode { Success = 0, Failure = 1, WrongUsage = 2 };
 
@@ -213,6 +217,10 @@ int run(const QStringList &arguments)
         std::fputs(Usage, stdout);
         return Success;
     }
+    if (arguments.contains(QLatin1String("--version"))) {
+        printLine(stdout, QStringLiteral("hoardwick-pack " HOARDWICK_VERSION));
+        return Success;
+    }
     if (arguments.isEmpty())
         return wrongUsage(QStringLiteral("no command given"));
     const QString command = arguments[0];
@@ -230,6 +238,21 @@ int run(const QStringList &arguments)
     return wrongUsage(QStringLiteral("unknown command \"%1\"").arg(command));
 }
 
+// Whatever went to standard output must have arrived: a full disk or
+// /dev/full fails the run, which would otherwise end with 0 and a cut or
+// empty output. Buffered output shows its error only once flushed.
+int checkStandardOutput(int status)
+{
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    if (flushed && !std::ferror(stdout))
+        return status;
+    const QString reason = !flushed && errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                                  : QStringLiteral("write error");
+    fail(QStringLiteral("cannot write to standard output: ") + reason);
+    return status == Success ? Failure : status;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -242,11 +265,13 @@ int main(int argc, char *argv[])
                     + QStringLiteral(": not a valid name in this system's encoding; no file is "
                                      "read or written under another name"));
     }
+    int status = Failure;
     try {
-        return run(QCoreApplication::arguments().mid(1));
+        status = run(QCoreApplication::arguments().mid(1));
     } catch (const std::bad_alloc &) {
-        return fail(QStringLiteral("not enough memory"));
+        status = fail(QStringLiteral("not enough memory"));
     } catch (const std::exception &e) {
-        return fail(QString::fromUtf8(e.what()));
+        status = fail(QString::fromUtf8(e.what()));
     }
+    return checkStandardOutput(status);
 }

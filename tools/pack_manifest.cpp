@@ -2,11 +2,11 @@
 
 #include "display_text.h"
 
+#include "file_read_limits.h"
 #include "pack_io.h"
 #include "regular_file_read.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QList>
 
@@ -76,6 +76,8 @@ private:
         throw ManifestError((where + problem).toStdString());
     }
 
+    bool insideFolder(const QString &canonicalPath) const;
+    QByteArray readManifest() const;
     void parseLines(const QByteArray &content);
     const Value &require(const QByteArray &key) const;
     QByteArray bytes(const QByteArray &key) const;
@@ -113,6 +115,40 @@ bool isEntryKey(const QByteArray &key, int *slot)
     return true;
 }
 
+// Whether a file's canonical path (empty for none) lies inside the
+// manifest's folder.
+bool Reader::insideFolder(const QString &canonicalPath) const
+{
+    const QString inside = QDir(m_canonicalDir).relativeFilePath(canonicalPath);
+    return !canonicalPath.isEmpty() && !QDir::isAbsolutePath(inside) && inside != QLatin1String("..")
+        && !inside.startsWith(QLatin1String("../"));
+}
+
+// The manifest is read as the bitmaps it names are: a regular file (a pipe
+// would stall the read, a device never end) inside its folder (a link to
+// /proc/self/environ would have its lines echoed as unknown keys), of text
+// (no NUL byte), at most MaxManifestBytes.
+QByteArray Reader::readManifest() const
+{
+    const QFileInfo info(m_path);
+    if (info.exists() && !insideFolder(info.canonicalFilePath())) {
+        fail(0, QStringLiteral("lies outside its folder (it is %1)")
+                    .arg(displayText(info.canonicalFilePath())));
+    }
+    RegularFileRead file = readRegularFile(m_path, MaxManifestBytes);
+    if (file.outcome != RegularFileRead::Outcome::Read)
+        fail(0, file.problem);
+    const qsizetype nul = file.bytes.indexOf('\0');
+    if (nul >= 0) {
+        fail(int(file.bytes.left(nul).count('\n')) + 1,
+             QStringLiteral("a NUL byte: not a text file"));
+    }
+    // Some editors save UTF-8 with a byte-order mark in front.
+    if (file.bytes.startsWith("\xEF\xBB\xBF"))
+        file.bytes.remove(0, 3);
+    return std::move(file.bytes);
+}
+
 void Reader::parseLines(const QByteArray &content)
 {
     const QList<QByteArray> lines = content.split('\n');
@@ -132,7 +168,7 @@ void Reader::parseLines(const QByteArray &content)
         for (const char *name : PackKeys)
             packKey = packKey || key == name;
         if (!entryKey && !packKey)
-            fail(lineNumber, QStringLiteral("unknown key \"%1\"").arg(QString::fromUtf8(key)));
+            fail(lineNumber, QStringLiteral("unknown key %1").arg(displayUtf8Text(key)));
         // File names keep every character; other values may carry a comment.
         if (!key.endsWith(".picture") && !key.endsWith(".mask")) {
             const qsizetype hash = value.indexOf('#');
@@ -141,8 +177,8 @@ void Reader::parseLines(const QByteArray &content)
         }
         const auto [it, inserted] = m_values.emplace(key, Value{value.trimmed(), lineNumber});
         if (!inserted) {
-            fail(lineNumber, QStringLiteral("\"%1\" is given again (first on line %2)")
-                                 .arg(QString::fromUtf8(key), QString::number(it->second.line)));
+            fail(lineNumber, QStringLiteral("%1 is given again (first on line %2)")
+                                 .arg(displayUtf8Text(key), QString::number(it->second.line)));
         }
     }
 }
@@ -206,47 +242,40 @@ Bitmap Reader::bitmap(const QByteArray &key)
     if (name.isEmpty())
         refuse(QStringLiteral("no file name"));
     if (QDir::isAbsolutePath(name))
-        refuse(QStringLiteral("\"%1\" is not relative to the manifest's folder").arg(name));
+        refuse(QStringLiteral("%1 is not relative to the manifest's folder").arg(displayText(name)));
     const QString path = QDir(m_dir).filePath(name);
+    const QString shown = displayText(path);
     const QFileInfo info(path);
     if (!info.exists())
-        refuse(QStringLiteral("\"%1\": no such file").arg(path));
+        refuse(QStringLiteral("%1: no such file").arg(shown));
     const QString real = info.canonicalFilePath();
-    const QString inside = QDir(m_canonicalDir).relativeFilePath(real);
-    if (real.isEmpty() || QDir::isAbsolutePath(inside) || inside == QLatin1String("..")
-        || inside.startsWith(QLatin1String("../"))) {
-        refuse(QStringLiteral("\"%1\" lies outside the manifest's folder (it is \"%2\")")
-                   .arg(path, real));
+    if (!insideFolder(real)) {
+        refuse(QStringLiteral("%1 lies outside the manifest's folder (it is %2)")
+                   .arg(shown, displayText(real)));
     }
 
     const RegularFileRead file = readRegularFile(real, MaxPackBytes);
     if (file.outcome != RegularFileRead::Outcome::Read)
-        refuse(QStringLiteral("\"%1\": %2").arg(path, file.problem));
+        refuse(QStringLiteral("%1: %2").arg(shown, file.problem));
     QString reason;
     const std::optional<qint64> saved = Bitmap::savedSizeFromHeaders(file.bytes, 0, file.bytes.size(), &reason);
     if (saved) {
         m_packBytes += *saved;
         if (m_packBytes > MaxPackBytes) {
-            refuse(QStringLiteral("with \"%1\" the pack holds %2 bytes saved, more than the limit of %3")
-                       .arg(path, QString::number(m_packBytes), QString::number(MaxPackBytes)));
+            refuse(QStringLiteral("with %1 the pack holds %2 bytes saved, more than the limit of %3")
+                       .arg(shown, QString::number(m_packBytes), QString::number(MaxPackBytes)));
         }
     }
     std::optional<Bitmap> b = Bitmap::fromBytes(file.bytes, &reason);
     if (!b)
-        refuse(QStringLiteral("\"%1\" is not a usable bitmap: %2").arg(path, reason));
+        refuse(QStringLiteral("%1 is not a usable bitmap: %2").arg(shown, reason));
     return std::move(*b);
 }
 
 PackDocument Reader::read()
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(0, QStringLiteral("cannot open: %1").arg(file.errorString()));
-    QByteArray content = file.readAll();
-    // Some editors save UTF-8 with a byte-order mark in front.
-    if (content.startsWith("\xEF\xBB\xBF"))
-        content.remove(0, 3);
-    parseLines(content);
+    m_canonicalDir = QFileInfo(m_dir).canonicalFilePath();
+    parseLines(readManifest());
 
     PackDocument document;
     document.DetailText = bytes("detail");
@@ -254,7 +283,6 @@ PackDocument Reader::read()
     document.CopyrightText = bytes("copyright");
     document.PackCode = code("code");
     const int count = int(number("entries", 0, PackDocument::MaxEntries));
-    m_canonicalDir = QFileInfo(m_dir).canonicalFilePath();
     m_packBytes = packHeadSize(count);
     for (const auto &[key, value] : m_values) {
         int slot = 0;

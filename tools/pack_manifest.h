@@ -28,9 +28,11 @@ public:
     // The manifest of a document whose bitmaps are stored under the names
     // above: UTF-8 text with a header that explains every key.
     static QByteArray write(const PackDocument &document);
-    // Reads dir/manifest.txt (a leading UTF-8 byte-order mark is skipped)
-    // and the bitmap files it names: regular files inside dir only, each no
-    // larger than a pack may be, and together no more than a pack may hold
-    // (MaxPackBytes). Throws ManifestError.
+    // Reads dir/manifest.txt (a leading UTF-8 byte-order mark is skipped), a
+    // regular text file inside dir of at most MaxManifestBytes, and the
+    // bitmap files it names: regular files inside dir only, each no larger
+    // than a pack may be, and together no more than a pack may hold
+    // (MaxPackBytes). Throws ManifestError; keys and file names from the
+    // manifest show in its message quoted, control characters escaped.
     static PackDocument read(const QString &dir);
 };

@@ -16,9 +16,11 @@ struct EditorPrompts
     // A warning whose text is made here (a message line with its
     // placeholders filled in).
     std::function<void(const QString &text)> warnText;
-    // An information box with a message line; returns once the user has
-    // confirmed it.
-    std::function<void(MessageLine::Line line)> inform;
+    // An information box whose text is made here, with one OK button.
+    std::function<void(const QString &text)> informText;
+    // An information box with a message line and the buttons OK and
+    // Cancel: true for OK.
+    std::function<bool(MessageLine::Line line)> confirm;
     // The question box with a message line: true for Yes.
     std::function<bool(MessageLine::Line line)> ask;
     // Before the wait for the paint program (the window goes out of the

@@ -6,6 +6,7 @@
 #include "convert_to_palette.h"
 #include "memo_text.h"
 #include "image_file_error.h"
+#include "kept_drawing_file.h"
 #include "language_file_path.h"
 #include "paint_file_folder.h"
 #include "paint_program.h"
@@ -13,7 +14,7 @@
 #include "temp_bitmap_file.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 
 #include <optional>
 #include <utility>
@@ -22,13 +23,14 @@ namespace {
 
 constexpr std::uint32_t Black = 0x000000;
 
-// Loads a file that the rules accepted, converted to the reference palette
-// when that was the answer; the codec's refusal (no "BM", say) names the
-// file and goes to the standard error display.
-Bitmap LoadAcceptedBitmap(const QString &path, const Acceptance &acceptance)
+// Decodes the bytes of the file at path that the rules accepted, converted
+// to the reference palette when that was the answer; the codec's refusal
+// (no "BM", say) names the file and goes to the standard error display.
+Bitmap LoadAcceptedBitmap(const QString &path, const QByteArray &bytes,
+                          const Acceptance &acceptance)
 {
     QString error;
-    std::optional<Bitmap> bitmap = Bitmap::fromFile(path, &error);
+    std::optional<Bitmap> bitmap = Bitmap::fromFileBytes(path, bytes, &error);
     if (!bitmap)
         throw ImageFileError(error.toStdString());
     if (acceptance.decision == Acceptance::ConvertToReference)
@@ -36,18 +38,29 @@ Bitmap LoadAcceptedBitmap(const QString &path, const Acceptance &acceptance)
     return std::move(*bitmap);
 }
 
+// The same, reading the file afresh; a file refused by the checked reader
+// (not a regular file, too large) is named with the problem the same way.
+Bitmap LoadAcceptedBitmap(const QString &path, const Acceptance &acceptance)
+{
+    QString error;
+    const std::optional<QByteArray> bytes = Bitmap::readFile(path, &error);
+    if (!bytes)
+        throw ImageFileError(error.toStdString());
+    return LoadAcceptedBitmap(path, *bytes, acceptance);
+}
+
+// The file's bytes, read as a bitmap file is (a regular file no larger
+// than MaxBitmapFileBytes); nothing when it cannot be read.
+QByteArray fileBytes(const QString &path)
+{
+    return Bitmap::readFile(path).value_or(QByteArray());
+}
+
 // Whether the file at path holds exactly these bytes.
 bool fileHolds(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.size() == bytes.size() && file.readAll() == bytes;
-}
-
-// The file's bytes; nothing when it cannot be read.
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const std::optional<QByteArray> held = Bitmap::readFile(path);
+    return held && *held == bytes;
 }
 
 } // namespace
@@ -56,6 +69,7 @@ PackEditor::PackEditor(const QString &programDir, QObject *parent)
     : QObject(parent)
     , m_programDir(programDir)
     , m_langCode(SettingsStore::readLanguageCodeAtStartup())
+    , m_paintProgramRunner(runPaintProgram)
 {
 }
 
@@ -209,16 +223,23 @@ void PackEditor::loadImageFile(const QString &path, const EditorPrompts &prompts
     if (!currentEntry())
         return;
     const ImageTag tag = m_imageTag;
-    const std::optional<BitmapHeader> header = readBitmapHeader(path);
-    if (!header) {
-        prompts.accept.warn(MessageLine::CannotOpen);
-        return;
+    // Read once: the header judged is that of the pixels loaded.
+    QString problem;
+    const std::optional<QByteArray> bytes = Bitmap::readFile(path, &problem);
+    if (!bytes) {
+        // A file that is not there is warned of as ever; one that is there
+        // but refused (a pipe, a device, too large) is named with the reason.
+        if (!QFileInfo::exists(path)) {
+            prompts.accept.warn(MessageLine::CannotOpen);
+            return;
+        }
+        throw ImageFileError(problem.toStdString());
     }
-    const Acceptance acceptance =
-        AcceptBitmap(*header, rulesForImageTag(tag), m_programDir, prompts.accept);
+    const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(*bytes), rulesForImageTag(tag),
+                                               m_programDir, prompts.accept);
     if (!acceptance.accepted())
         return;
-    storeImage(tag, LoadAcceptedBitmap(path, acceptance));
+    storeImage(tag, LoadAcceptedBitmap(path, *bytes, acceptance));
 }
 
 void PackEditor::editImage(const EditorPrompts &prompts)
@@ -233,7 +254,8 @@ void PackEditor::editImage(const EditorPrompts &prompts)
     }
 
     // The bitmap goes out as the entry holds it; the file is deleted when
-    // this command ends, whichever way.
+    // this command ends, whichever way, and not before: a paint program
+    // that saves late must still find it.
     const ImageTag tag = m_imageTag;
     const Bitmap &shown = tag == ImageTag::Picture ? entry->Image : entry->Mask;
     const QByteArray sent = shown.toBytes();
@@ -241,7 +263,7 @@ void PackEditor::editImage(const EditorPrompts &prompts)
 
     QByteArray before = sent;
     for (;;) {
-        if (!paintFile(editor, temp.path(), before, prompts))
+        if (paintFile(editor, temp.path(), before, prompts) == AfterPaint::KeepPicture)
             return;
         const std::optional<BitmapHeader> header = readBitmapHeader(temp.path());
         if (!header) {
@@ -251,27 +273,36 @@ void PackEditor::editImage(const EditorPrompts &prompts)
         const Acceptance acceptance =
             AcceptBitmap(*header, rulesForImageTag(tag), m_programDir, prompts.accept);
         if (acceptance.accepted()) {
-            storeImage(tag, LoadAcceptedBitmap(temp.path(), acceptance));
+            Bitmap edited = LoadAcceptedBitmap(temp.path(), acceptance);
+            // What the entry holds already is no change.
+            if (edited.toBytes() != sent)
+                storeImage(tag, std::move(edited));
             return;
         }
         // A refused file that the user changed holds their drawing: rather
         // than lose it, it can go back to the paint program to be put right.
-        if (!hasMessage(MessageLine::ReopenPaintProgram) || fileHolds(temp.path(), sent)
-            || !prompts.ask(MessageLine::ReopenPaintProgram))
+        if (!hasMessage(MessageLine::ReopenPaintProgram) || fileHolds(temp.path(), sent))
             return;
+        if (!prompts.ask(MessageLine::ReopenPaintProgram)) {
+            keepRefusedDrawing(temp.path(), prompts);
+            return;
+        }
         before = fileBytes(temp.path());
     }
 }
 
-bool PackEditor::paintFile(const QString &program, const QString &path, const QByteArray &before,
-                           const EditorPrompts &prompts)
+PackEditor::AfterPaint PackEditor::paintFile(const QString &program, const QString &path,
+                                             const QByteArray &before,
+                                             const EditorPrompts &prompts)
 {
-    const PaintProgramRun run = runPaintProgram(program, path, prompts);
-    if (!run.started) {
+    const PaintProgramRun run = m_paintProgramRunner(program, path, prompts);
+    const QString named = QDir::toNativeSeparators(program);
+    switch (run.end) {
+    case PaintProgramRun::End::NotStarted:
         if (hasMessage(MessageLine::PaintProgramNotStarted)) {
-            prompts.warnText(m_messageTexts.line(MessageLine::PaintProgramNotStarted)
-                                 .arg(QDir::toNativeSeparators(program), run.error));
-            return false;
+            prompts.warnText(
+                m_messageTexts.line(MessageLine::PaintProgramNotStarted).arg(named, run.error));
+            return AfterPaint::KeepPicture;
         }
         // A language without the message: the window goes out of the way
         // and comes back, and the unchanged file is judged.
@@ -279,13 +310,52 @@ bool PackEditor::paintFile(const QString &program, const QString &path, const QB
             prompts.paintWaitBegins();
         if (prompts.paintWaitEnds)
             prompts.paintWaitEnds();
-    } else if (run.endedQuickly && hasMessage(MessageLine::SaveThenPressOk)
-               && fileHolds(path, before)) {
-        // Handed to a copy already running (GIMP, xdg-open), which edits
-        // the file still: it stays until the user says it is saved.
-        prompts.inform(MessageLine::SaveThenPressOk);
+        return AfterPaint::Judge;
+    case PaintProgramRun::End::Crashed:
+        if (!hasMessage(MessageLine::PaintProgramCrashed))
+            return AfterPaint::Judge;
+        prompts.warnText(m_messageTexts.line(MessageLine::PaintProgramCrashed).arg(named));
+        return AfterPaint::KeepPicture;
+    case PaintProgramRun::End::ExitCode:
+        // Whatever a failed program left in the file is not taken.
+        if (!hasMessage(MessageLine::PaintProgramExitCode))
+            return AfterPaint::Judge;
+        prompts.warnText(m_messageTexts.line(MessageLine::PaintProgramExitCode)
+                             .arg(named, QString::number(run.exitCode)));
+        return AfterPaint::KeepPicture;
+    case PaintProgramRun::End::Normal:
+        break;
     }
-    return true;
+    return waitWhileUnchanged(path, before, prompts);
+}
+
+PackEditor::AfterPaint PackEditor::waitWhileUnchanged(const QString &path,
+                                                      const QByteArray &before,
+                                                      const EditorPrompts &prompts)
+{
+    // Nothing tells a hand-off to a copy still editing the file from a
+    // program quit without saving: the user knows, and says when to judge.
+    if (!hasMessage(MessageLine::SaveThenPressOk) || !fileHolds(path, before))
+        return AfterPaint::Judge;
+    for (;;) {
+        if (!prompts.confirm(MessageLine::SaveThenPressOk))
+            return AfterPaint::KeepPicture;
+        if (!fileHolds(path, before) || !hasMessage(MessageLine::FileStillUnchanged))
+            return AfterPaint::Judge;
+        if (!prompts.ask(MessageLine::FileStillUnchanged))
+            return AfterPaint::KeepPicture;
+    }
+}
+
+void PackEditor::keepRefusedDrawing(const QString &path, const EditorPrompts &prompts)
+{
+    // A language without the message keeps nothing, as before: a copy
+    // nobody is told of would only clutter the folder.
+    if (!hasMessage(MessageLine::RefusedDrawingKept))
+        return;
+    const QString kept = keepDrawingCopy(paintFileFolder(), path);
+    prompts.informText(m_messageTexts.line(MessageLine::RefusedDrawingKept)
+                           .arg(QDir::toNativeSeparators(kept)));
 }
 
 void PackEditor::makeMask()

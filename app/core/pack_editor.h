@@ -5,10 +5,13 @@
 #include "message_line.h"
 #include "pack_document.h"
 #include "pack_io.h"
+#include "paint_program_run.h"
 #include "text_table.h"
 
 #include <QObject>
 #include <QString>
+
+#include <utility>
 
 // The three pack texts, as the memos of the window show them.
 enum class PackText { Detail, Comment, Copyright };
@@ -89,17 +92,26 @@ public:
     // The image commands on the current entry and ImageTag (nothing without
     // a current entry). Refusals go through the prompts; a bitmap that the
     // rules accepted but the codec cannot load raises ImageFileError.
-    // Load from bitmapfile after its dialog:
+    // Load from bitmapfile after its dialog: the file is read once, whole;
+    // a missing file warns CannotOpen, one that the checked reader refuses
+    // (not a regular file, larger than MaxBitmapFileBytes) raises
+    // ImageFileError naming it and the problem.
     void loadImageFile(const QString &path, const EditorPrompts &prompts);
     // Edit: the picture or mask through the paint program named by "GEDIT",
-    // in a file of paintFileFolder(). A program that cannot be started is
-    // named in a warning; one that ends at once leaving the file as it was
-    // (a hand-off to a copy already running) is followed by an information
-    // box, and the file is judged after its OK. A file that the program
-    // changed but the rules refuse can go back to the program, as often as
-    // the user answers Yes. Messages a language file lacks are left out,
-    // as before they existed.
+    // in a file of paintFileFolder() that stays until the command ends. A
+    // program that cannot be started, crashes or ends with an exit code
+    // other than 0 is named in a warning and the picture stays as it was.
+    // One that ends normally leaving the file as it was (handed to a copy
+    // already running, or quit without saving) brings an information box:
+    // OK judges the file, or asks whether to wait again while it is still
+    // unchanged; Cancel keeps the picture. A file that the program changed
+    // but the rules refuse can go back to the program, as often as the user
+    // answers Yes; a No keeps a copy of it (keepDrawingCopy) and says where.
+    // A result the entry already holds changes nothing. Messages a language
+    // file lacks are left out, as before they existed: the file is judged.
     void editImage(const EditorPrompts &prompts);
+    // What Edit runs the paint program with; runPaintProgram unless set.
+    void setPaintProgramRunner(PaintProgramRunner runner) { m_paintProgramRunner = std::move(runner); }
     // Make maskimage: white where the picture is black, black elsewhere.
     void makeMask();
 
@@ -121,12 +133,19 @@ private:
     // Whether the message table has the line (a language file made before
     // the line existed has not; the command then goes on as it did then).
     bool hasMessage(MessageLine::Line line) const;
+    // What follows a run of the paint program: judge the file, or end the
+    // command with the picture as it was.
+    enum class AfterPaint { Judge, KeepPicture };
     // One run of the paint program on the file at path, which held `before`
-    // when it started; false when the program could not be started and the
-    // warning saying so ends the command (a language without that warning
-    // goes on, as before it existed, and judges the file).
-    bool paintFile(const QString &program, const QString &path, const QByteArray &before,
-                   const EditorPrompts &prompts);
+    // when it started, and the warnings and boxes that follow it.
+    AfterPaint paintFile(const QString &program, const QString &path, const QByteArray &before,
+                         const EditorPrompts &prompts);
+    // The program ended normally: a file it left as it was waits for the
+    // user's OK (a hand-off to a copy already running edits it still).
+    AfterPaint waitWhileUnchanged(const QString &path, const QByteArray &before,
+                                  const EditorPrompts &prompts);
+    // The user refused to send the refused file back: keep their drawing.
+    void keepRefusedDrawing(const QString &path, const EditorPrompts &prompts);
     // Makes a loaded bitmap the current entry's picture or mask.
     void storeImage(ImageTag tag, Bitmap bitmap);
     QByteArray &packTextBytes(PackText which);
@@ -146,4 +165,5 @@ private:
     QByteArray m_loadedTexts[3];
     QString m_packPath;
     bool m_modified = false;
+    PaintProgramRunner m_paintProgramRunner;
 };

@@ -1,7 +1,6 @@
 #include "paint_program.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
 
@@ -24,21 +23,24 @@ PaintProgramRun runPaintProgram(const QString &program, const QString &file,
     });
 
     PaintProgramRun run;
-    QElapsedTimer running;
-    running.start();
     paint.start();
     if (!paint.waitForStarted(-1)) {
         run.error = paint.errorString();
         return run;
     }
-    run.started = true;
     if (prompts.paintWaitBegins)
         prompts.paintWaitBegins();
     // The end is signalled from the event loop, so it cannot slip past.
     if (paint.state() != QProcess::NotRunning)
         wait.exec();
-    run.endedQuickly = paint.exitStatus() == QProcess::NormalExit
-                       && running.elapsed() < PaintProgramRun::QuickEndMilliseconds;
+    if (paint.exitStatus() == QProcess::CrashExit) {
+        run.end = PaintProgramRun::End::Crashed;
+    } else if (paint.exitCode() != 0) {
+        run.end = PaintProgramRun::End::ExitCode;
+        run.exitCode = paint.exitCode();
+    } else {
+        run.end = PaintProgramRun::End::Normal;
+    }
     if (prompts.paintWaitEnds)
         prompts.paintWaitEnds();
     return run;

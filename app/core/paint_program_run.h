@@ -1,18 +1,30 @@
 #pragma once
 
+#include "editor_prompts.h"
+
 #include <QString>
+
+#include <functional>
 
 // How a run of the paint program went.
 struct PaintProgramRun
 {
-    // A run that ends by itself this soon after its start is taken for a
-    // program that handed the file to a copy already running (GIMP,
-    // xdg-open) rather than for an edit.
-    static constexpr qint64 QuickEndMilliseconds = 3000;
+    enum class End {
+        NotStarted, // it could not be started (error says why)
+        Crashed,    // it died of a signal or was killed
+        ExitCode,   // it ended by itself with an exit code other than 0
+        Normal,     // it ended by itself with exit code 0
+    };
 
-    bool started = false;
+    End end = End::NotStarted;
     // Why it could not be started, as the system says it.
     QString error;
-    // It ended by itself (not by a crash) within QuickEndMilliseconds.
-    bool endedQuickly = false;
+    // The code it ended with (End::ExitCode).
+    int exitCode = 0;
 };
+
+// Runs the paint program on a file and waits for its end, between the
+// prompts' paintWaitBegins and paintWaitEnds (runPaintProgram does it with
+// a real process; the edit command's tests put in one of their own).
+using PaintProgramRunner = std::function<PaintProgramRun(
+    const QString &program, const QString &file, const EditorPrompts &prompts)>;

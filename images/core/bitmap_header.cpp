@@ -1,7 +1,6 @@
 #include "bitmap_header.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "bitmap.h"
 
 #include <algorithm>
 #include <cstring>
@@ -53,16 +52,8 @@ BitmapHeader parseBitmapHeader(const QByteArray &leadingBytes)
 
 std::optional<BitmapHeader> readBitmapHeader(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
+    const std::optional<QByteArray> bytes = Bitmap::readFile(path);
+    if (!bytes)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    BitmapHeader header = parseFields(file.read(BitmapHeader::FieldsEnd));
-    // Only the table's own bytes are read, however far the header puts it.
-    const std::int64_t offset = header.colorTableOffset();
-    if (offset < file.size() && file.seek(offset))
-        setColorTable(header, file.read(BitmapHeader::ColorTableSize));
-    file.close();
-    return header;
+    return parseBitmapHeader(*bytes);
 }

@@ -41,8 +41,9 @@ struct BitmapHeader
 // zeros.
 BitmapHeader parseBitmapHeader(const QByteArray &leadingBytes);
 
-// Reads the fields from the file at path; the file is closed again before
-// this returns. Nothing when the file cannot be opened (also when it is not
-// a regular file, so that a device or a pipe cannot stall the read). Shows
+// Reads the fields from the file at path, read whole as Bitmap::readFile()
+// reads it; the file is closed again before this returns. Nothing when the
+// file cannot be opened or is refused (not a regular file, so that a device
+// or a pipe cannot stall the read, or larger than MaxBitmapFileBytes). Shows
 // no message: the caller knows which one fits.
 std::optional<BitmapHeader> readBitmapHeader(const QString &path);

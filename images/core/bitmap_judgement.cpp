@@ -1,9 +1,8 @@
 #include "bitmap_judgement.h"
 
+#include "file_read_limits.h"
 #include "language_file_path.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "regular_file_read.h"
 
 namespace {
 
@@ -27,14 +26,13 @@ std::optional<MessageLine::Line> firstRefusal(const BitmapHeader &header, Bitmap
 void comparePalette(const BitmapHeader &header, const QString &programDir,
                     BitmapJudgement &judgement)
 {
-    const QString path = referencePalettePath(programDir);
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    const RegularFileRead file =
+        readRegularFile(referencePalettePath(programDir), MaxReferencePaletteBytes);
+    if (file.outcome != RegularFileRead::Outcome::Read) {
         judgement.palette = BitmapJudgement::Palette::NoReference;
         return;
     }
-    const QByteArray reference = file.read(BitmapHeader::ColorTableSize);
-    file.close();
+    const QByteArray &reference = file.bytes;
 
     // Bytes a short reference file cannot supply count as zero.
     for (qsizetype i = 0; i < reference.size() && i < BitmapHeader::ColorTableSize; ++i)

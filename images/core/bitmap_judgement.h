@@ -22,7 +22,9 @@ inline BitmapRules rulesForImageTag(ImageTag tag)
 }
 
 // Name of the reference palette file in the program's folder; its first
-// 1024 bytes are the colour table a picture is compared with.
+// 1024 bytes are the colour table a picture is compared with. A file that
+// is not a regular one or is larger than MaxReferencePaletteBytes
+// (file_read_limits.h) counts as missing.
 inline constexpr char ReferencePaletteFileName[] = "Hdwkpl.dat";
 // Its path, built as the language files' paths are.
 QString referencePalettePath(const QString &programDir);

@@ -111,17 +111,23 @@ QString PicturePreview::messageText(MessageLine::Line line) const
 void PicturePreview::showFile(const QString &path)
 {
     clear();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    // Folders and names not (or no longer) there show nothing; any other
+    // file is read, once, through the checked reader, whose refusal (a
+    // pipe, a device, a file too large) is the reason for no preview.
+    const QFileInfo info(path);
+    if (path.isEmpty() || info.isDir() || !info.exists())
         return;
 
     QString reason;
-    const std::optional<Bitmap> bitmap = Bitmap::fromFile(path, &reason);
-    const std::optional<BitmapHeader> header = readBitmapHeader(path);
-    if (!bitmap || !header) {
+    const std::optional<QByteArray> bytes = Bitmap::readFile(path, &reason);
+    const std::optional<Bitmap> bitmap =
+        bytes ? Bitmap::fromFileBytes(path, *bytes, &reason) : std::nullopt;
+    if (!bitmap) {
         m_facts->setText(QStringLiteral("No preview"));
         m_findings->setText(reason);
         return;
     }
+    const BitmapHeader header = parseBitmapHeader(*bytes);
 
     m_actualSize->setBitmap(*bitmap);
     // Enlarged as far as the view holds it: four times a 32x32 picture,
@@ -132,9 +138,9 @@ void PicturePreview::showFile(const QString &path)
     m_enlarged->setPixmap(QPixmap::fromImage(
         image.scaled(image.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
 
-    m_facts->setText(Facts(*header, *bitmap));
+    m_facts->setText(Facts(header, *bitmap));
     QStringList findings;
-    for (const MessageLine::Line line : judgeBitmap(*header, m_rules, m_programDir).findings())
+    for (const MessageLine::Line line : judgeBitmap(header, m_rules, m_programDir).findings())
         findings.append(messageText(line));
     m_findings->setText(findings.join(QLatin1Char('\n')));
 }

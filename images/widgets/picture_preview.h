@@ -14,8 +14,9 @@ class QLabel;
 // there) and enlarged, then the size and depth the acceptance rules read
 // and what they will say about it, in the lines of the message table. It
 // only reads the file: nothing reaches the document until the command's
-// own steps run. A file the codec cannot load shows no picture but the
-// codec's reason.
+// own steps run. A file the codec cannot load, or that is refused before it
+// is read (not a regular file, larger than MaxBitmapFileBytes), shows no
+// picture but the reason.
 class PicturePreview : public FilePreview
 {
     Q_OBJECT

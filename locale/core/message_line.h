@@ -21,6 +21,10 @@ enum Line : int {
     ReopenPaintProgram = 13,      // the edited picture was refused: edit it again?
     SaveThenPressOk = 14,         // the paint program handed the file on and ended
     PaintProgramNotStarted = 15,  // %1 the program, %2 the reason
+    PaintProgramExitCode = 18,    // %1 the program, %2 its exit code
+    PaintProgramCrashed = 19,     // %1 the program
+    FileStillUnchanged = 20,      // OK pressed, the file as it was: wait again?
+    RefusedDrawingKept = 21,      // %1 the copy of the refused file
 };
 } // namespace MessageLine
 
@@ -36,5 +40,6 @@ enum Line : int {
     WarningCaption = 13,
     QuestionCaption = 14,
     ConvertButton = 15,    // the palette question's third answer
+    InformationCaption = 16,
 };
 } // namespace LabelLine

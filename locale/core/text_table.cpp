@@ -2,8 +2,10 @@
 
 #include "code_page.h"
 
+#include "file_read_limits.h"
+#include "regular_file_read.h"
+
 #include <QDir>
-#include <QFile>
 
 QList<QByteArray> TextTable::splitLines(const QByteArray &text)
 {
@@ -35,20 +37,14 @@ QList<QByteArray> TextTable::splitLines(const QByteArray &text)
 void TextTable::LoadFromFile(const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw FileOpenError(QStringLiteral("Cannot open the file \"%1\": %2.")
-                                .arg(shown, file.errorString())
-                                .toStdString());
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    const RegularFileRead file = readRegularFile(path, MaxLanguageFileBytes);
+    if (file.outcome != RegularFileRead::Outcome::Read) {
         throw FileOpenError(QStringLiteral("Cannot read the file \"%1\": %2.")
-                                .arg(shown, file.errorString())
+                                .arg(shown, file.problem)
                                 .toStdString());
     }
     // The table changes only once the whole file is in hand.
-    m_lines = splitLines(bytes);
+    m_lines = splitLines(file.bytes);
     m_source = shown;
 }
 

@@ -32,8 +32,10 @@ public:
     // and every line is kept whole with its blanks.
     static QList<QByteArray> splitLines(const QByteArray &text);
 
-    // Reads the file whole and replaces every line; a file that cannot be
-    // opened raises FileOpenError and leaves the table as it was.
+    // Reads the file whole and replaces every line. A file that cannot be
+    // read, is not a regular file (a pipe would stall the read) or is larger
+    // than MaxLanguageFileBytes (file_read_limits.h) raises FileOpenError,
+    // naming the file and the problem, and leaves the table as it was.
     void LoadFromFile(const QString &path);
 
     int count() const { return int(m_lines.size()); }

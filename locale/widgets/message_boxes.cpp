@@ -26,6 +26,16 @@ public:
         box.exec();
     }
 
+    bool confirmation(QWidget *owner, const QString &caption, const QString &text) override
+    {
+        QMessageBox box(QMessageBox::Information, caption, text,
+                        QMessageBox::Ok | QMessageBox::Cancel, owner);
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::Ok);
+        // As the question: only an explicit OK goes on.
+        return box.exec() == QMessageBox::Ok;
+    }
+
     bool question(QWidget *owner, const QString &caption, const QString &text) override
     {
         QMessageBox box(QMessageBox::Question, caption, text,
@@ -58,6 +68,15 @@ public:
 BoxPresenter realBoxes;
 MessagePresenter *presenter = &realBoxes;
 
+// A label table made before the information caption existed gives the
+// question's, as the information box had then.
+QString informationCaption(const TextTable &labels)
+{
+    return labels.line(labels.count() > LabelLine::InformationCaption
+                           ? LabelLine::InformationCaption
+                           : LabelLine::QuestionCaption);
+}
+
 } // namespace
 
 void ShowWarning(QWidget *owner, const TextTable &labels, const QString &text)
@@ -67,7 +86,12 @@ void ShowWarning(QWidget *owner, const TextTable &labels, const QString &text)
 
 void showInformation(QWidget *owner, const TextTable &labels, const QString &text)
 {
-    presenter->information(owner, labels.line(LabelLine::QuestionCaption), text);
+    presenter->information(owner, informationCaption(labels), text);
+}
+
+bool confirmInformation(QWidget *owner, const TextTable &labels, const QString &text)
+{
+    return presenter->confirmation(owner, informationCaption(labels), text);
 }
 
 bool askQuestion(QWidget *owner, const TextTable &labels, const QString &text)

@@ -13,9 +13,14 @@ class TextTable;
 // Warning icon and one OK button; caption LabelTexts line 13.
 void ShowWarning(QWidget *owner, const TextTable &labels, const QString &text);
 
-// Information icon and one OK button; caption LabelTexts line 14, as the
-// question's: the box waits for the user to confirm a step.
+// Information icon and one OK button; caption LabelTexts line 16 (line 14,
+// the question's, in a label table made before line 16 existed).
 void showInformation(QWidget *owner, const TextTable &labels, const QString &text);
+
+// The information box with OK and Cancel, caption as showInformation's: the
+// box waits for the user to confirm a step. Returns true only for OK; Cancel,
+// or a box closed in any other way, returns false (the caller abandons).
+bool confirmInformation(QWidget *owner, const TextTable &labels, const QString &text);
 
 // The question box: question icon, Yes and No, caption LabelTexts line 14.
 // Returns true only for an explicit Yes; No, or a box closed in any other
@@ -39,6 +44,8 @@ public:
     virtual ~MessagePresenter() = default;
     virtual void warning(QWidget *owner, const QString &caption, const QString &text) = 0;
     virtual void information(QWidget *owner, const QString &caption, const QString &text) = 0;
+    // Returns true for OK.
+    virtual bool confirmation(QWidget *owner, const QString &caption, const QString &text) = 0;
     // Returns true for Yes.
     virtual bool question(QWidget *owner, const QString &caption, const QString &text) = 0;
     virtual QuestionAnswer threeWayQuestion(QWidget *owner, const QString &caption,

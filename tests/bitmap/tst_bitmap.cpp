@@ -1,8 +1,10 @@
 #include "bmp_builder.h"
 #include "file_size_limit.h"
+#include "special_files.h"
 
 #include "bitmap.h"
 #include "default_images.h"
+#include "file_read_limits.h"
 #include "file_size_signal.h"
 
 #include <QDir>
@@ -152,6 +154,8 @@ private slots:
     void equality();
 
     void fileErrors();
+    void readFileTakesRegularFilesUpToTheLimit_data();
+    void readFileTakesRegularFilesUpToTheLimit();
     void saveFailingPartWayKeepsOldFile();
 };
 
@@ -1167,6 +1171,69 @@ void TestBitmap::fileErrors()
     const std::optional<Bitmap> back = Bitmap::fromFile(text, &error);
     QVERIFY2(back, qPrintable(error));
     QVERIFY(*back == defaultMask());
+}
+
+void TestBitmap::readFileTakesRegularFilesUpToTheLimit_data()
+{
+    QTest::addColumn<QString>("make");    // "bitmap", "sized", "fifo", "link", "folder"
+    QTest::addColumn<qint64>("size");     // for "sized": a bitmap followed by zeros
+    QTest::addColumn<QString>("problem"); // empty: read
+
+    QTest::newRow("a bitmap") << "bitmap" << qint64(0) << QString();
+    QTest::newRow("a bitmap padded to the limit") << "sized" << MaxBitmapFileBytes << QString();
+    QTest::newRow("one byte past the limit")
+        << "sized" << MaxBitmapFileBytes + 1
+        << QStringLiteral("the file is %1 bytes, more than the limit of %2 bytes")
+               .arg(MaxBitmapFileBytes + 1)
+               .arg(MaxBitmapFileBytes);
+    QTest::newRow("a pipe nobody writes to") << "fifo" << qint64(0) << "not a regular file";
+    QTest::newRow("a link to /dev/zero") << "link" << qint64(0) << "not a regular file";
+    QTest::newRow("a folder") << "folder" << qint64(0) << "not a regular file";
+}
+
+// A pipe would stall the read and /dev/zero fill the memory: only regular
+// files are read, none beyond the limit, and the refusal names the file.
+void TestBitmap::readFileTakesRegularFilesUpToTheLimit()
+{
+    QFETCH(QString, make);
+    QFETCH(qint64, size);
+    QFETCH(QString, problem);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("in.bmp"));
+    const QByteArray bitmap = defaultMask().toBytes();
+    if (make == QLatin1String("bitmap") || make == QLatin1String("sized")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bitmap), bitmap.size());
+        if (size > 0)
+            QVERIFY(file.resize(size)); // sparse: no disk space taken
+    } else if (make == QLatin1String("fifo")) {
+        QString why;
+        if (!MakeSpecialFile(path, SpecialFile::Fifo, &why))
+            QSKIP(qPrintable(why));
+    } else if (make == QLatin1String("link")) {
+        if (!QFileInfo::exists(QStringLiteral("/dev/zero")))
+            QSKIP("no /dev/zero here");
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("in.bmp")));
+    }
+
+    QString error;
+    const std::optional<QByteArray> bytes = Bitmap::readFile(path, &error);
+    const std::optional<Bitmap> loaded = Bitmap::fromFile(path, &error);
+    if (problem.isEmpty()) {
+        QVERIFY2(bytes, qPrintable(error));
+        QCOMPARE(bytes->size(), size > 0 ? size : bitmap.size());
+        QVERIFY(bytes->startsWith(bitmap));
+        QVERIFY2(loaded && *loaded == defaultMask(), qPrintable(error));
+        return;
+    }
+    QVERIFY(!bytes);
+    QVERIFY(!loaded);
+    QVERIFY2(error.contains(path) && error.contains(problem), qPrintable(error));
 }
 
 // A file-size limit makes the write fail after part of the bitmap is on

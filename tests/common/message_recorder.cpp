@@ -5,7 +5,7 @@ MessageRecorder::MessageRecorder()
     m_previous = setMessagePresenter(this);
     m_previousErrors = ErrorDisplay::setPresenter([this](const QString &caption,
                                                                const QString &text) {
-        m_shown.append({Kind::Error, nullptr, caption, text, QString()});
+        m_shown.append({Kind::Error, nullptr, caption, text, QString(), false});
     });
 }
 
@@ -30,18 +30,27 @@ void MessageRecorder::clear()
     m_shown.clear();
     m_answers.clear();
     m_informed.clear();
+    m_confirmations.clear();
 }
 
 void MessageRecorder::warning(QWidget *owner, const QString &caption, const QString &text)
 {
-    m_shown.append({Kind::Warning, owner, caption, text, QString()});
+    m_shown.append({Kind::Warning, owner, caption, text, QString(), false});
 }
 
 void MessageRecorder::information(QWidget *owner, const QString &caption, const QString &text)
 {
-    m_shown.append({Kind::Information, owner, caption, text, QString()});
+    m_shown.append({Kind::Information, owner, caption, text, QString(), false});
     if (!m_informed.isEmpty())
         m_informed.takeFirst()();
+}
+
+bool MessageRecorder::confirmation(QWidget *owner, const QString &caption, const QString &text)
+{
+    m_shown.append({Kind::Information, owner, caption, text, QString(), true});
+    if (!m_informed.isEmpty())
+        m_informed.takeFirst()();
+    return m_confirmations.isEmpty() ? false : m_confirmations.takeFirst();
 }
 
 void MessageRecorder::answerQuestions(const QList<bool> &answers)
@@ -52,13 +61,13 @@ void MessageRecorder::answerQuestions(const QList<bool> &answers)
 
 bool MessageRecorder::question(QWidget *owner, const QString &caption, const QString &text)
 {
-    m_shown.append({Kind::Question, owner, caption, text, QString()});
+    m_shown.append({Kind::Question, owner, caption, text, QString(), false});
     return m_answers.isEmpty() ? false : m_answers.takeFirst() != QuestionAnswer::No;
 }
 
 QuestionAnswer MessageRecorder::threeWayQuestion(QWidget *owner, const QString &caption,
                                                  const QString &text, const QString &thirdButton)
 {
-    m_shown.append({Kind::Question, owner, caption, text, thirdButton});
+    m_shown.append({Kind::Question, owner, caption, text, thirdButton, false});
     return m_answers.isEmpty() ? QuestionAnswer::No : m_answers.takeFirst();
 }

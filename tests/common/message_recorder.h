@@ -27,6 +27,7 @@ public:
         QString caption;
         QString text;
         QString thirdButton; // a three-way question's
+        bool cancelButton;   // an information box with OK and Cancel
     };
 
     MessageRecorder();
@@ -51,11 +52,15 @@ public:
     // Something to do while the next information box is up, before its OK,
     // as the user would; in order, one for each box.
     void whileInformed(std::function<void()> action) { m_informed.append(std::move(action)); }
+    // The answers (true for OK) of the next information boxes with OK and
+    // Cancel; one with no answer queued is closed without a button (Cancel).
+    void answerConfirmations(const QList<bool> &answers) { m_confirmations += answers; }
     // Forgets what was shown, the answers and the actions not used.
     void clear();
 
     void warning(QWidget *owner, const QString &caption, const QString &text) override;
     void information(QWidget *owner, const QString &caption, const QString &text) override;
+    bool confirmation(QWidget *owner, const QString &caption, const QString &text) override;
     bool question(QWidget *owner, const QString &caption, const QString &text) override;
     QuestionAnswer threeWayQuestion(QWidget *owner, const QString &caption, const QString &text,
                                     const QString &thirdButton) override;
@@ -64,6 +69,7 @@ private:
     QList<Shown> m_shown;
     QList<QuestionAnswer> m_answers;
     QList<std::function<void()>> m_informed;
+    QList<bool> m_confirmations;
     MessagePresenter *m_previous = nullptr;
     ErrorDisplay::Presenter m_previousErrors;
 };

@@ -1,19 +1,22 @@
 // The pack editor on its own, without any widget: the document it owns,
-// the current entry, the commits, the pack texts, the image commands that
-// need no paint program, and the signals the views follow.
+// the current entry, the commits, the pack texts, the image commands (Edit
+// with a stand-in for the paint program) and the signals the views follow.
 #include "code_page.h"
 #include "memo_text.h"
 #include "default_images.h"
 #include "language_file_path.h"
 #include "message_line.h"
 #include "pack_editor.h"
+#include "paint_program_run.h"
 #include "program_folder.h"
 #include "settings_folder.h"
 #include "settings_store.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <memory>
@@ -64,6 +67,60 @@ PackDocument ThreeEntries()
     return document;
 }
 
+// A picture of 24 bits per pixel, which the rules refuse for a picture.
+Bitmap TrueColour()
+{
+    return Bitmap::fromParts(32, 32, 24, {}, QByteArray(96 * 32, '\x40'));
+}
+
+// The bitmap with a longer information header (as GIMP writes one): other
+// bytes in the file, the same bitmap once loaded.
+QByteArray WithHeaderSize(const Bitmap &bitmap, quint32 headerSize)
+{
+    QByteArray bytes = bitmap.toBytes();
+    const quint32 added = headerSize - 40;
+    bytes.insert(14 + 40, QByteArray(qsizetype(added), '\0'));
+    char *d = bytes.data();
+    qToLittleEndian<quint32>(quint32(bytes.size()), d + 2);
+    qToLittleEndian<quint32>(qFromLittleEndian<quint32>(d + 10) + added, d + 10);
+    qToLittleEndian<quint32>(headerSize, d + 14);
+    return bytes;
+}
+
+// One run of the stand-in paint program: how it ends, and the fixture it
+// writes over the file first (none: it leaves the file as it is).
+struct PaintRun
+{
+    PaintProgramRun::End end = PaintProgramRun::End::Normal;
+    int exitCode = 0;
+    QString writes;
+};
+
+PaintRun Ends(int exitCode, const QString &writes = QString())
+{
+    return {exitCode == 0 ? PaintProgramRun::End::Normal : PaintProgramRun::End::ExitCode,
+            exitCode, writes};
+}
+
+PaintRun Crashes(const QString &writes = QString())
+{
+    return {PaintProgramRun::End::Crashed, 0, writes};
+}
+
+PaintRun NotStarted()
+{
+    return {PaintProgramRun::End::NotStarted, 0, QString()};
+}
+
+// The shipped English message line.
+QString Shipped(MessageLine::Line line)
+{
+    TextTable messages;
+    messages.LoadFromFile(languageFilePath(ShippedProgramDir(), QStringLiteral("hkmessages"),
+                                           QStringLiteral("en")));
+    return messages.line(line);
+}
+
 // What the image commands showed the user.
 struct Prompted
 {
@@ -102,6 +159,8 @@ struct Signals
 
 } // namespace
 
+Q_DECLARE_METATYPE(PaintRun)
+
 class TestPackEditor : public QObject
 {
     Q_OBJECT
@@ -135,6 +194,8 @@ private slots:
     void makeMask();
     void loadImageFile_data();
     void loadImageFile();
+    void editImage_data();
+    void editImage();
 
     void changesMarkTheDocumentModified_data();
     void changesMarkTheDocumentModified();
@@ -147,6 +208,9 @@ private:
     QString writePack(const QString &name, const PackDocument &document);
     QString writeFile(const QString &name, const QByteArray &bytes);
 
+    // The picture fixtures a stand-in paint program writes, by name.
+    static QByteArray paintFixture(const QString &name);
+
     std::unique_ptr<SettingsFolder> m_settings;
     std::unique_ptr<QTemporaryDir> m_work;
     std::unique_ptr<PackEditor> m_editor;
@@ -157,6 +221,8 @@ void TestPackEditor::init()
     m_settings = std::make_unique<SettingsFolder>();
     m_work = std::make_unique<QTemporaryDir>();
     QVERIFY(m_work->isValid());
+    // The paint program's folder lies in the cache folder: the test's own.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_work->filePath(QStringLiteral("cache"))));
 }
 
 void TestPackEditor::cleanup()
@@ -611,6 +677,289 @@ void TestPackEditor::loadImageFile()
              stored ? loaded : (picture ? before.Image : before.Mask));
     QCOMPARE(picture ? entry.Mask : entry.Image, picture ? before.Mask : before.Image);
     QCOMPARE(editor.imageTag(), tag);
+}
+
+QByteArray TestPackEditor::paintFixture(const QString &name)
+{
+    if (name == QLatin1String("blue"))
+        return SolidPicture(Blue).toBytes();
+    if (name == QLatin1String("rgb"))
+        return TrueColour().toBytes();
+    // Entry 0's own picture, as it is and with a longer header.
+    if (name == QLatin1String("red"))
+        return SolidPicture(Red).toBytes();
+    if (name == QLatin1String("red, longer header"))
+        return WithHeaderSize(SolidPicture(Red), 124);
+    qFatal("no paint fixture %s", qPrintable(name));
+}
+
+void TestPackEditor::editImage_data()
+{
+    QTest::addColumn<int>("messageLines"); // of the shipped ones; -1 for all
+    QTest::addColumn<QList<PaintRun>>("runs");
+    // The user's answers, in order: "OK", "Cancel", "Yes", "No"; "OK after
+    // <fixture>" when the copy already running saves it while the box is up.
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("taken");   // the fixture that becomes the picture, if any
+    QTest::addColumn<QString>("kept");    // the fixture kept as the refused drawing, if any
+
+    using Runs = QList<PaintRun>;
+    const QString program = QStringLiteral("/opt/paint/fake painter");
+    const QString run = QStringLiteral("run");
+    const QString handOff = QStringLiteral("OK box 14");
+    const QString waitAgain = QStringLiteral("question 20");
+    const QString reopen = QStringLiteral("question 13");
+    const QString depth = QStringLiteral("warning 3");
+    const auto warning = [](const QString &text) { return QStringLiteral("warning: ") + text; };
+    const int all = -1;
+
+    QTest::addRow("not started")
+        << all << Runs{NotStarted()} << QStringList()
+        << QStringList{run, warning(Shipped(MessageLine::PaintProgramNotStarted)
+                                        .arg(program, QStringLiteral("No such file")))}
+        << QString() << QString();
+    // Whatever a failed program left in the file is not taken, and no box
+    // asks for a save.
+    QTest::addRow("crashed") << all << Runs{Crashes()} << QStringList()
+                             << QStringList{run, warning(Shipped(MessageLine::PaintProgramCrashed)
+                                                             .arg(program))}
+                             << QString() << QString();
+    QTest::addRow("crashed after writing a picture")
+        << all << Runs{Crashes("blue")} << QStringList()
+        << QStringList{run, warning(Shipped(MessageLine::PaintProgramCrashed).arg(program))}
+        << QString() << QString();
+    QTest::addRow("exit code 1") << all << Runs{Ends(1)} << QStringList()
+                                 << QStringList{run, warning(Shipped(MessageLine::PaintProgramExitCode)
+                                                                 .arg(program, QStringLiteral("1")))}
+                                 << QString() << QString();
+    QTest::addRow("exit code 127 after writing a picture")
+        << all << Runs{Ends(127, "blue")} << QStringList()
+        << QStringList{run, warning(Shipped(MessageLine::PaintProgramExitCode)
+                                        .arg(program, QStringLiteral("127")))}
+        << QString() << QString();
+
+    QTest::addRow("saved, ended") << all << Runs{Ends(0, "blue")} << QStringList()
+                                  << QStringList{run} << "blue" << QString();
+    // Ended, the file as it was: handed to a copy already running, or quit
+    // without saving.
+    QTest::addRow("hand-off, saved while the box is up")
+        << all << Runs{Ends(0)} << QStringList{"OK after blue"} << QStringList{run, handOff}
+        << "blue" << QString();
+    QTest::addRow("hand-off, Cancel") << all << Runs{Ends(0)} << QStringList{"Cancel"}
+                                      << QStringList{run, handOff} << QString() << QString();
+    QTest::addRow("unchanged at OK, wait again, then saved")
+        << all << Runs{Ends(0)} << QStringList{"OK", "Yes", "OK after blue"}
+        << QStringList{run, handOff, waitAgain, handOff} << "blue" << QString();
+    QTest::addRow("unchanged at OK, no more waiting")
+        << all << Runs{Ends(0)} << QStringList{"OK", "Yes", "OK", "No"}
+        << QStringList{run, handOff, waitAgain, handOff, waitAgain} << QString() << QString();
+    QTest::addRow("unchanged at OK, Cancel on the second box")
+        << all << Runs{Ends(0)} << QStringList{"OK", "Yes", "Cancel"}
+        << QStringList{run, handOff, waitAgain, handOff} << QString() << QString();
+
+    QTest::addRow("refused, sent back, put right")
+        << all << Runs{Ends(0, "rgb"), Ends(0, "blue")} << QStringList{"Yes"}
+        << QStringList{run, depth, reopen, run} << "blue" << QString();
+    // The refused file is the one the second run gets: left as it was, the
+    // box comes as after the first run.
+    QTest::addRow("refused, sent back, left as it was")
+        << all << Runs{Ends(0, "rgb"), Ends(0)} << QStringList{"Yes", "OK after blue"}
+        << QStringList{run, depth, reopen, run, handOff} << "blue" << QString();
+    QTest::addRow("refused, not sent back: the drawing is kept")
+        << all << Runs{Ends(0, "rgb")} << QStringList{"No"}
+        << QStringList{run, depth, reopen,
+                       QStringLiteral("information: ")
+                           + Shipped(MessageLine::RefusedDrawingKept).arg("<kept>")}
+        << QString() << "rgb";
+    QTest::addRow("refused, sent back, a failed run")
+        << all << Runs{Ends(0, "rgb"), Ends(2)} << QStringList{"Yes"}
+        << QStringList{run, depth, reopen, run,
+                       warning(Shipped(MessageLine::PaintProgramExitCode).arg(program, "2"))}
+        << QString() << QString();
+
+    // A result the entry holds already changes nothing.
+    QTest::addRow("refused, sent back, drawn back as it was")
+        << all << Runs{Ends(0, "rgb"), Ends(0, "red")} << QStringList{"Yes"}
+        << QStringList{run, depth, reopen, run} << QString() << QString();
+    QTest::addRow("the same picture with a longer header")
+        << all << Runs{Ends(0, "red, longer header")} << QStringList() << QStringList{run}
+        << QString() << QString();
+
+    // Languages made before a message existed go on as they did then: the
+    // file is judged.
+    QTest::addRow("language before the exit-code warning")
+        << int(MessageLine::PaintProgramExitCode) << Runs{Ends(1, "blue")} << QStringList()
+        << QStringList{run} << "blue" << QString();
+    QTest::addRow("language before the crash warning")
+        << int(MessageLine::PaintProgramCrashed) << Runs{Crashes("blue")} << QStringList()
+        << QStringList{run} << "blue" << QString();
+    QTest::addRow("language before the wait-again question")
+        << int(MessageLine::FileStillUnchanged) << Runs{Ends(0)} << QStringList{"OK"}
+        << QStringList{run, handOff} << QString() << QString();
+    QTest::addRow("language before the kept-drawing message")
+        << int(MessageLine::RefusedDrawingKept) << Runs{Ends(0, "rgb")} << QStringList{"No"}
+        << QStringList{run, depth, reopen} << QString() << QString();
+    QTest::addRow("language before the OK box")
+        << int(MessageLine::SaveThenPressOk) << Runs{Ends(0)} << QStringList() << QStringList{run}
+        << QString() << QString();
+}
+
+// Edit on entry 0's picture with a stand-in for the paint program: what
+// the user is shown after each run, what becomes of the picture and of the
+// modified mark, and that the paint program's file lives exactly as long
+// as the command, every run on the same file.
+void TestPackEditor::editImage()
+{
+    QFETCH(int, messageLines);
+    QFETCH(QList<PaintRun>, runs);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, taken);
+    QFETCH(QString, kept);
+
+    ProgramFolder folder;
+    QString programDir = ShippedProgramDir();
+    if (messageLines >= 0) {
+        const QList<QByteArray> lines =
+            TextTable::splitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en")));
+        folder.addLanguage(QStringLiteral("tt"),
+                           ProgramFolder::shipped(QStringLiteral("ltexts/hkmenuitems.en")),
+                           ProgramFolder::shipped(QStringLiteral("ltexts/hklabels.en")),
+                           lines.mid(0, messageLines).join("\r\n") + "\r\n");
+        programDir = folder.path();
+    }
+    m_editor = std::make_unique<PackEditor>(programDir);
+    PackEditor &editor = *m_editor;
+    if (messageLines >= 0)
+        editor.setLangCode(QStringLiteral("tt"));
+    editor.LoadLanguageTables();
+    QCOMPARE(editor.messageTexts().count() > MessageLine::RefusedDrawingKept, messageLines < 0);
+    QVERIFY(editor.openPack(writePack(QStringLiteral("tzl3.pac"), ThreeEntries())).ok());
+    editor.setImageTag(ImageTag::Picture);
+    const TARRAY before = *editor.currentEntry();
+    const QString program = QStringLiteral("/opt/paint/fake painter");
+    SettingsStore::WriteString(QStringLiteral("GEDIT"), program);
+    const QString paintFolder = m_work->filePath(QStringLiteral("cache/hoardwick"));
+    const auto keptFiles = [&] {
+        return QDir(paintFolder).entryList({QStringLiteral("refused-*.bmp")}, QDir::Files);
+    };
+
+    QStringList events;
+    QStringList files; // the file each run was given
+    QList<QByteArray> seen; // what it held then
+    int nextRun = 0;
+    editor.setPaintProgramRunner([&](const QString &name, const QString &file,
+                                     const EditorPrompts &) {
+        events << QStringLiteral("run");
+        PaintProgramRun result;
+        if (name != program || nextRun >= runs.size()) {
+            qWarning("an unexpected run of %s", qPrintable(name));
+            return result;
+        }
+        const PaintRun step = runs.at(nextRun++);
+        files << file;
+        QFile paint(file);
+        seen << (paint.open(QIODevice::ReadOnly) ? paint.readAll() : QByteArray("(no file)"));
+        paint.close();
+        if (!step.writes.isEmpty()) {
+            const QByteArray bytes = paintFixture(step.writes);
+            if (!paint.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                || paint.write(bytes) != bytes.size())
+                qWarning("cannot write %s", qPrintable(file));
+        }
+        result.end = step.end;
+        result.exitCode = step.exitCode;
+        if (step.end == PaintProgramRun::End::NotStarted)
+            result.error = QStringLiteral("No such file");
+        return result;
+    });
+    bool fileThroughout = true;
+    // An answer that does not fit the box it was given to.
+    QStringList misplaced;
+    const auto answer = [&](const QStringList &fitting) {
+        const QString given = answers.isEmpty() ? QStringLiteral("(none)") : answers.takeFirst();
+        if (!fitting.contains(given.section(QLatin1Char(' '), 0, 0)))
+            misplaced << given;
+        return given;
+    };
+    EditorPrompts prompts;
+    prompts.accept.warn = [&](MessageLine::Line line) {
+        events << QStringLiteral("warning %1").arg(int(line));
+    };
+    prompts.accept.askPalette = [&] {
+        events << QStringLiteral("palette");
+        return PaletteAnswer::Refuse;
+    };
+    prompts.warnText = [&](const QString &text) { events << QStringLiteral("warning: ") + text; };
+    prompts.informText = [&](const QString &text) {
+        QString shownText = text;
+        const QStringList copies = keptFiles();
+        if (copies.size() == 1)
+            shownText.replace(QDir(paintFolder).filePath(copies.first()), QStringLiteral("<kept>"));
+        events << QStringLiteral("information: ") + shownText;
+    };
+    prompts.confirm = [&](MessageLine::Line line) {
+        events << QStringLiteral("OK box %1").arg(int(line));
+        // The file stays while the box is up, for a copy still editing it.
+        fileThroughout = fileThroughout && !files.isEmpty() && QFile::exists(files.last());
+        const QString given = answer({QStringLiteral("OK"), QStringLiteral("Cancel")});
+        const QString after = QStringLiteral("OK after ");
+        if (given.startsWith(after) && !files.isEmpty()) {
+            QFile paint(files.last());
+            const QByteArray bytes = paintFixture(given.mid(after.size()));
+            if (!paint.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                || paint.write(bytes) != bytes.size())
+                qWarning("cannot write %s", qPrintable(files.last()));
+        }
+        return given.startsWith(QLatin1String("OK"));
+    };
+    prompts.ask = [&](MessageLine::Line line) {
+        events << QStringLiteral("question %1").arg(int(line));
+        fileThroughout = fileThroughout && !files.isEmpty() && QFile::exists(files.last());
+        return answer({QStringLiteral("Yes"), QStringLiteral("No")}) == QLatin1String("Yes");
+    };
+    Signals spies(editor);
+    QSignalSpy marks(&editor, &PackEditor::modifiedChanged);
+
+    editor.editImage(prompts);
+
+    QCOMPARE(events, shown);
+    QCOMPARE(answers, QStringList());
+    QCOMPARE(misplaced, QStringList());
+    QCOMPARE(nextRun, runs.size());
+    QVERIFY(fileThroughout);
+    // Every run on one file in the paint program's folder, which held the
+    // picture as the entry has it for the first.
+    QCOMPARE(QSet<QString>(files.begin(), files.end()).size(), files.isEmpty() ? 0 : 1);
+    if (!files.isEmpty()) {
+        QCOMPARE(QFileInfo(files.first()).absolutePath(), paintFolder);
+        QCOMPARE(seen.first(), before.Image.toBytes());
+        QVERIFY2(!QFile::exists(files.first()), "the paint program's file is left behind");
+    }
+
+    TARRAY expected = before;
+    if (!taken.isEmpty())
+        expected.Image = *Bitmap::fromBytes(paintFixture(taken));
+    QCOMPARE(*editor.currentEntry(), expected);
+    QCOMPARE(editor.isModified(), !taken.isEmpty());
+    QCOMPARE(marks.size(), taken.isEmpty() ? 0 : 1);
+    QCOMPARE(spies.changed.size(), taken.isEmpty() ? 0 : 1);
+    QCOMPARE(spies.count(), spies.changed.size());
+
+    // The refused drawing, kept in a file of its own that only its owner
+    // may read.
+    const QStringList copies = keptFiles();
+    QCOMPARE(copies.size(), kept.isEmpty() ? 0 : 1);
+    if (!kept.isEmpty()) {
+        QFile copy(QDir(paintFolder).filePath(copies.first()));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), paintFixture(kept));
+        QCOMPARE(copy.permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QCOMPARE(QDir(paintFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             copies);
 }
 
 // ---- unsaved changes -----------------------------------------------------------

@@ -3,6 +3,7 @@
 // programs (small shell scripts) and the standard error display.
 
 #include "default_images.h"
+#include "file_read_limits.h"
 #include "hoardwick_application.h"
 #include "message_line.h"
 #include "pack_io.h"
@@ -24,6 +25,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QtEndian>
 #include <QTemporaryDir>
@@ -241,6 +243,8 @@ private slots:
     void editWaitKeepsTheWindowAlive();
     void editProgramNotStarted_data();
     void editProgramNotStarted();
+    void editProgramFailed_data();
+    void editProgramFailed();
     void editHandedToARunningCopy_data();
     void editHandedToARunningCopy();
     void editRefusedGoesBackToThePaintProgram_data();
@@ -553,26 +557,34 @@ void TestImageCommands::loadAccepted()
 void TestImageCommands::loadRefused_data()
 {
     QTest::addColumn<QString>("target");
-    QTest::addColumn<QString>("kind"); // "file", "pipe", "cancel"
+    // "file": the bytes; "large": the bytes, then zeros past the limit;
+    // "pipe"; "missing": no file of that name; "cancel": no name chosen.
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("warningLine");
     QTest::addColumn<int>("questions");
-    QTest::addColumn<bool>("error");
+    QTest::addColumn<QString>("errorHas"); // beside the file's name; empty: no error
 
     QTest::newRow("4-bit picture") << "picture" << "file" << FourBit().toBytes() << 3 << 0
-                                   << false;
+                                   << "";
     QTest::newRow("1-bit picture") << "picture" << "file" << HalfMask().toBytes() << 3 << 0
-                                   << false;
+                                   << "";
     QTest::newRow("24-bit mask") << "mask" << "file" << TrueColour().toBytes() << 7 << 0
-                                 << false;
+                                 << "";
     QTest::newRow("foreign palette, No") << "picture" << "file" << ForeignPicture().toBytes()
-                                         << -1 << 1 << false;
-    QTest::newRow("cannot be opened") << "picture" << "pipe" << QByteArray() << 8 << 0 << false;
-    QTest::newRow("cancelled") << "mask" << "cancel" << QByteArray() << -1 << 0 << false;
+                                         << -1 << 1 << "";
+    QTest::newRow("no such file") << "picture" << "missing" << QByteArray() << 8 << 0 << "";
+    // Refused before a byte is read: a pipe would stall the window.
+    QTest::newRow("a pipe nobody writes to") << "picture" << "pipe" << QByteArray() << -1 << 0
+                                             << "not a regular file";
+    QTest::newRow("a good picture in a file past the limit")
+        << "picture" << "large" << SolidPicture(Red).toBytes() << -1 << 0
+        << QStringLiteral("more than the limit of %1 bytes").arg(MaxBitmapFileBytes);
+    QTest::newRow("cancelled") << "mask" << "cancel" << QByteArray() << -1 << 0 << "";
     QTest::newRow("no BM, picture") << "picture" << "file" << WithoutSignature(SolidPicture(Red))
-                                    << -1 << 0 << true;
+                                    << -1 << 0 << "BM";
     QTest::newRow("no BM, mask") << "mask" << "file" << WithoutSignature(HalfMask()) << -1 << 0
-                                 << true;
+                                 << "BM";
 }
 
 // Nothing of the document, the boxes or the list changes.
@@ -583,7 +595,7 @@ void TestImageCommands::loadRefused()
     QFETCH(QByteArray, file);
     QFETCH(int, warningLine);
     QFETCH(int, questions);
-    QFETCH(bool, error);
+    QFETCH(QString, errorHas);
 
     TMainForm &form = openWindow();
     form.AddTreasureClick();
@@ -591,11 +603,13 @@ void TestImageCommands::loadRefused()
     const QImage shotBefore = ui().TreasureList->viewport()->grab().toImage();
 
     QString path = m_work->filePath(QStringLiteral("chosen.bmp"));
-    if (kind == QLatin1String("file"))
+    if (kind == QLatin1String("file") || kind == QLatin1String("large"))
         WriteFile(path, file);
+    if (kind == QLatin1String("large"))
+        QVERIFY(QFile::resize(path, MaxBitmapFileBytes + 1)); // sparse: no disk space taken
     else if (kind == QLatin1String("pipe"))
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else
+    else if (kind == QLatin1String("cancel"))
         path.clear();
     m_w->messages.answerQuestions({false});
 
@@ -613,9 +627,9 @@ void TestImageCommands::loadRefused()
                                                   : QStringList();
     QCOMPARE(m_w->messages.warnings(), warnings);
     QCOMPARE(m_w->messages.questions(), questions);
-    if (error) {
+    if (!errorHas.isEmpty()) {
         QCOMPARE(m_w->messages.errors().size(), 1);
-        QVERIFY2(m_w->messages.errors().first().contains(path) && m_w->messages.errors().first().contains("BM"),
+        QVERIFY2(m_w->messages.errors().first().contains(path) && m_w->messages.errors().first().contains(errorHas),
                  qPrintable(m_w->messages.errors().first()));
     } else {
         QCOMPARE(m_w->messages.errors(), QStringList());
@@ -638,42 +652,40 @@ void TestImageCommands::editRoundTrip_data()
     QTest::addColumn<int>("warningLine");
     QTest::addColumn<int>("questions");
     QTest::addColumn<bool>("error");
-    // Ended at once, normally, the file as written: taken for a hand-off to
-    // a copy already running, so the user is told to save first.
-    QTest::addColumn<bool>("informed");
+    // The message line of the information box shown, or -1: the box that
+    // waits for a save (the program ended normally, the file as written) or
+    // the one that names the kept copy of a refused drawing.
+    QTest::addColumn<int>("informed");
 
     const QString saves = QStringLiteral("cp \"$(dirname \"$0\")/../saved.bmp\" \"$1\"");
+    const int none = -1, pressOk = MessageLine::SaveThenPressOk,
+              kept = MessageLine::RefusedDrawingKept;
     QTest::newRow("picture saved by the program")
         << "picture" << "default" << saves << RedOnBlack().toBytes() << true << -1 << 0 << false
-        << false;
+        << none;
     QTest::newRow("picture saved with a 124-byte header")
         << "picture" << "default" << saves << WithHeaderSize(RedOnBlack(), 124) << true << -1 << 0
-        << false << false;
+        << false << none;
     QTest::newRow("mask saved by the program")
         << "mask" << "default" << saves << HalfMask().toBytes() << true << -1 << 0 << false
-        << false;
-    QTest::newRow("mask left unchanged, odd exit code")
-        << "mask" << "default" << "exit 7" << QByteArray() << false << -1 << 0 << false << true;
+        << none;
+    // OK with the file still as it was asks whether to wait again: No. The
+    // picture is not judged, so a foreign one brings no palette question.
     QTest::newRow("picture left unchanged")
-        << "picture" << "default" << "exit 0" << QByteArray() << false << -1 << 0 << false << true;
-    QTest::newRow("foreign picture left unchanged, No")
-        << "picture" << "foreign" << "exit 0" << QByteArray() << false << -1 << 1 << false << true;
+        << "picture" << "default" << "exit 0" << QByteArray() << false << -1 << 1 << false
+        << pressOk;
+    QTest::newRow("foreign picture left unchanged")
+        << "picture" << "foreign" << "exit 0" << QByteArray() << false << -1 << 1 << false
+        << pressOk;
     QTest::newRow("file deleted") << "picture" << "default" << "rm -f \"$1\"" << QByteArray()
-                                  << false << 1 << 0 << false << false;
-    // A paint program that dies leaves the file as it was written.
-    QTest::newRow("program crashes") << "picture" << "default" << "kill -SEGV $$" << QByteArray()
-                                     << false << -1 << 0 << false << false;
-    QTest::newRow("program hangs up") << "mask" << "default" << "kill -HUP $$" << QByteArray()
-                                      << false << -1 << 0 << false << false;
-    QTest::newRow("garbage written, then a crash")
-        << "picture" << "default" << "printf 'not a bitmap at all' > \"$1\"; kill -ABRT $$"
-        << QByteArray() << false << 11 << 1 << false << false;
+                                  << false << 1 << 0 << false << none;
+    // Not sent back to the program: the drawing is kept, and the user told.
     QTest::newRow("4-bit saved over the picture")
         << "picture" << "default" << saves << FourBit().toBytes() << false << 3 << 1 << false
-        << false;
+        << kept;
     QTest::newRow("no BM saved over the mask")
         << "mask" << "default" << saves << WithoutSignature(HalfMask()) << false << -1 << 0
-        << true << false;
+        << true << none;
 }
 
 // The box's bitmap goes out as the one argument of the program, in a new
@@ -690,7 +702,7 @@ void TestImageCommands::editRoundTrip()
     QFETCH(int, warningLine);
     QFETCH(int, questions);
     QFETCH(bool, error);
-    QFETCH(bool, informed);
+    QFETCH(int, informed);
 
     TMainForm &form = openWindow();
     form.AddTreasureClick();
@@ -704,6 +716,7 @@ void TestImageCommands::editRoundTrip()
         WriteFile(m_work->filePath(QStringLiteral("saved.bmp")), saved);
     SettingsStore::WriteString(QStringLiteral("GEDIT"), programPath);
     m_w->messages.answerQuestions({false});
+    m_w->messages.answerConfirmations({true});
     const QImage displayBefore = form.treasureListModel().picture(editor().currentIndex());
 
     runFromPopup(box(target), ui().EditImage);
@@ -713,12 +726,22 @@ void TestImageCommands::editRoundTrip()
     QCOMPARE(m_w->messages.warnings(), warnings);
     QCOMPARE(m_w->messages.questions(), questions);
     QCOMPARE(m_w->messages.errors().size(), error ? 1 : 0);
-    QCOMPARE(m_w->messages.informations(),
-             informed ? QStringList{editor().messageTexts().line(MessageLine::SaveThenPressOk)}
-                      : QStringList());
+    const QStringList keptCopies = leftBehind();
+    if (informed == MessageLine::RefusedDrawingKept) {
+        QCOMPARE(keptCopies.size(), 1);
+        QCOMPARE(QFileInfo(keptCopies[0]).absolutePath(), m_paintFolder);
+        QCOMPARE(ReadFile(keptCopies[0]), saved);
+        QCOMPARE(m_w->messages.informations(),
+                 QStringList{editor().messageTexts().line(informed).arg(
+                     QDir::toNativeSeparators(keptCopies[0]))});
+    } else {
+        QCOMPARE(keptCopies, QStringList());
+        QCOMPARE(m_w->messages.informations(),
+                 informed >= 0 ? QStringList{editor().messageTexts().line(informed)}
+                               : QStringList());
+    }
     QVERIFY(m_states.wasMinimised());
     QVERIFY(!(form.windowState() & Qt::WindowMinimized));
-    QCOMPARE(leftBehind(), QStringList());
 
     {
         const QStringList args = QString::fromUtf8(ReadFile(m_work->filePath("args.txt")))
@@ -968,22 +991,109 @@ void TestImageCommands::editProgramNotStarted()
     QCOMPARE(leftBehind(), QStringList());
 }
 
+void TestImageCommands::editProgramFailed_data()
+{
+    // A script body, or "false" for the system's false program itself.
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<int>("warningLine"); // -1: none
+    QTest::addColumn<QString>("code");    // the exit code the warning names
+    QTest::addColumn<bool>("messageLines"); // the language has the warnings
+    QTest::addColumn<bool>("taken");       // what the program saved becomes the picture
+
+    const QString saves = QStringLiteral("cp \"$(dirname \"$0\")/../saved.bmp\" \"$1\"; ");
+    const int exitCode = MessageLine::PaintProgramExitCode, crashed = MessageLine::PaintProgramCrashed;
+    QTest::newRow("the false program") << "false" << exitCode << "1" << true << false;
+    // A wrapper script whose program is misspelt: the shell's 127.
+    QTest::newRow("wrapper naming no program")
+        << "exec nosuchpaintprogram \"$1\"" << exitCode << "127" << true << false;
+    QTest::newRow("saved, then exit code 7") << saves + "exit 7" << exitCode << "7" << true << false;
+    QTest::newRow("crashed") << "kill -SEGV $$" << crashed << QString() << true << false;
+    QTest::newRow("hung up") << "kill -HUP $$" << crashed << QString() << true << false;
+    QTest::newRow("garbage written, then a crash")
+        << "printf 'not a bitmap at all' > \"$1\"; kill -ABRT $$" << crashed << QString() << true
+        << false;
+    // Made before the warnings existed: the file is judged as then.
+    QTest::newRow("language without the warnings, exit code 7")
+        << saves + "exit 7" << -1 << QString() << false << true;
+    QTest::newRow("language without the warnings, crashed")
+        << saves + "kill -SEGV $$" << -1 << QString() << false << true;
+}
+
+// A paint program that ends with an exit code other than 0 or crashes is
+// named in a warning with its code; whatever it left in the file is not
+// taken, and no box asks for a save.
+void TestImageCommands::editProgramFailed()
+{
+    QFETCH(QString, program);
+    QFETCH(int, warningLine);
+    QFETCH(QString, code);
+    QFETCH(bool, messageLines);
+    QFETCH(bool, taken);
+
+    openWindowWithMessagesBefore(messageLines, MessageLine::PaintProgramExitCode);
+    TMainForm &form = m_w->form();
+    form.AddTreasureClick();
+    const TARRAY before = *editor().currentEntry();
+    WriteFile(m_work->filePath(QStringLiteral("saved.bmp")), RedOnBlack().toBytes());
+    QString path;
+    if (program == QLatin1String("false")) {
+        path = QStandardPaths::findExecutable(QStringLiteral("false"));
+        if (path.isEmpty())
+            QSKIP("no false program on this system");
+    } else {
+        path = writePaintProgram(QStringLiteral("paint"), program);
+    }
+    SettingsStore::WriteString(QStringLiteral("GEDIT"), path);
+    m_w->messages.answerConfirmations({true});
+    QSignalSpy changed(&editor(), &PackEditor::entryChanged);
+
+    runFromPopup(ui().TreasureImage, ui().EditImage);
+
+    QStringList warnings;
+    if (warningLine >= 0) {
+        QString text = editor().messageTexts().line(warningLine).arg(QDir::toNativeSeparators(path));
+        warnings << (code.isEmpty() ? text : text.arg(code));
+    }
+    QCOMPARE(m_w->messages.warnings(), warnings);
+    QCOMPARE(m_w->messages.shown().size(), warnings.size());
+    if (!warnings.isEmpty()) {
+        QCOMPARE(m_w->messages.shown()[0].caption,
+                 editor().labelTexts().line(LabelLine::WarningCaption));
+        QCOMPARE(m_w->messages.shown()[0].owner.data(), &form);
+    }
+    TARRAY expected = before;
+    if (taken)
+        expected.Image = RedOnBlack();
+    QCOMPARE(*editor().currentEntry(), expected);
+    QCOMPARE(ui().TreasureImage->bitmap(), expected.Image);
+    QCOMPARE(changed.size(), taken ? 1 : 0);
+    QVERIFY(m_states.wasMinimised());
+    QVERIFY(!(form.windowState() & Qt::WindowMinimized));
+    QVERIFY(form.isEnabled());
+    QCOMPARE(leftBehind(), QStringList());
+}
+
 void TestImageCommands::editHandedToARunningCopy_data()
 {
     QTest::addColumn<bool>("saves");       // the running copy saves a picture
+    QTest::addColumn<bool>("ok");          // the answer to the box: OK, else Cancel
     QTest::addColumn<bool>("messageLine"); // the language has the message
-    QTest::newRow("saved while the box is up") << true << true;
-    QTest::newRow("nothing saved") << false << true;
-    QTest::newRow("language without the message") << true << false;
+    QTest::newRow("saved while the box is up") << true << true << true;
+    // OK with the file as it was asks whether to wait again: No.
+    QTest::newRow("nothing saved") << false << true << true;
+    QTest::newRow("saved while the box is up, Cancel") << true << false << true;
+    QTest::newRow("language without the message") << true << true << false;
 }
 
 // A paint program that hands the file to a copy already running and ends
-// at once (GIMP, xdg-open): the file is kept and the user told to edit and
-// save it, then press OK; only then is it judged. A language made before
-// the message existed gets the old way: the file is judged at once.
+// (GIMP, xdg-open): the file is kept and the user told to edit and save
+// it, then press OK, or Cancel to keep the picture; only after OK is it
+// judged, the file removed only when the command is done. A language made
+// before the message existed gets the old way: the file is judged at once.
 void TestImageCommands::editHandedToARunningCopy()
 {
     QFETCH(bool, saves);
+    QFETCH(bool, ok);
     QFETCH(bool, messageLine);
 
     openWindowWithMessagesBefore(messageLine, MessageLine::SaveThenPressOk);
@@ -1020,23 +1130,31 @@ void TestImageCommands::editHandedToARunningCopy()
         letGo();
         boxWasUp = true;
     });
+    m_w->messages.answerConfirmations({ok});
 
     runFromPopup(ui().TreasureImage, ui().EditImage);
 
     if (messageLine) {
         QVERIFY(boxWasUp);
-        QCOMPARE(m_w->messages.shown().size(), 1);
+        const bool waitAgain = ok && !saves;
+        QCOMPARE(m_w->messages.shown().size(), waitAgain ? 2 : 1);
         const MessageRecorder::Shown &box = m_w->messages.shown().first();
         QCOMPARE(box.kind, MessageRecorder::Kind::Information);
+        QVERIFY(box.cancelButton);
         QCOMPARE(box.owner.data(), &form);
-        QCOMPARE(box.caption, editor().labelTexts().line(LabelLine::QuestionCaption));
+        QCOMPARE(box.caption, editor().labelTexts().line(LabelLine::InformationCaption));
         QCOMPARE(box.text, editor().messageTexts().line(MessageLine::SaveThenPressOk));
+        if (waitAgain) {
+            const MessageRecorder::Shown &question = m_w->messages.shown().last();
+            QCOMPARE(question.kind, MessageRecorder::Kind::Question);
+            QCOMPARE(question.text, editor().messageTexts().line(MessageLine::FileStillUnchanged));
+        }
     } else {
         QCOMPARE(m_w->messages.shown().size(), 0);
         letGo();
     }
     TARRAY expected = before;
-    if (saves && messageLine)
+    if (saves && ok && messageLine)
         expected.Image = RedOnBlack();
     QCOMPARE(*editor().currentEntry(), expected);
     QCOMPARE(leftBehind(), QStringList());
@@ -1050,6 +1168,7 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram_data()
     QTest::addColumn<QList<int>>("warnings");
     QTest::addColumn<QStringList>("questions"); // "palette", "again"
     QTest::addColumn<bool>("taken"); // the last save becomes the picture
+    QTest::addColumn<bool>("kept");  // the last save is kept in a file of its own
 
     using Saves = QList<QByteArray>;
     using Answers = QList<QuestionAnswer>;
@@ -1057,22 +1176,23 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram_data()
     const QuestionAnswer yes = QuestionAnswer::Yes, no = QuestionAnswer::No;
     QTest::newRow("converted to RGB, Yes, then put right")
         << Saves{rgb, fixed} << Answers{yes} << true << QList<int>{3} << QStringList{"again"}
-        << true;
+        << true << false;
     QTest::newRow("converted to RGB, No") << Saves{rgb} << Answers{no} << true << QList<int>{3}
-                                          << QStringList{"again"} << false;
+                                          << QStringList{"again"} << false << true;
     QTest::newRow("palette refused, Yes, then put right")
         << Saves{WebSafePicture().toBytes(), fixed} << Answers{no, yes} << true << QList<int>()
-        << QStringList{"palette", "again"} << true;
+        << QStringList{"palette", "again"} << true << false;
     QTest::newRow("refused twice, then No")
         << Saves{rgb, FourBit().toBytes()} << Answers{yes, no} << true << QList<int>{3, 3}
-        << QStringList{"again", "again"} << false;
+        << QStringList{"again", "again"} << false << true;
     QTest::newRow("language without the question")
-        << Saves{rgb} << Answers() << false << QList<int>{3} << QStringList() << false;
+        << Saves{rgb} << Answers() << false << QList<int>{3} << QStringList() << false << false;
 }
 
 // A file the paint program changed but the rules refuse is the user's
 // drawing: the user may send it back to the paint program, the same file
-// again, as often as needed, instead of losing it.
+// again, as often as needed, instead of losing it; when not sent back, it
+// is kept in a file of its own and the user told where.
 void TestImageCommands::editRefusedGoesBackToThePaintProgram()
 {
     QFETCH(QList<QByteArray>, saves);
@@ -1081,6 +1201,7 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram()
     QFETCH(QList<int>, warnings);
     QFETCH(QStringList, questions);
     QFETCH(bool, taken);
+    QFETCH(bool, kept);
 
     openWindowWithMessagesBefore(messageLine, MessageLine::ReopenPaintProgram);
     TMainForm &form = m_w->form();
@@ -1134,7 +1255,18 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram()
     QCOMPARE(*editor().currentEntry(), expected);
     QCOMPARE(ui().TreasureImage->bitmap(), expected.Image);
     QVERIFY(!(form.windowState() & Qt::WindowMinimized));
-    QCOMPARE(leftBehind(), QStringList());
+    const QStringList copies = leftBehind();
+    QCOMPARE(copies.size(), kept ? 1 : 0);
+    if (kept) {
+        QCOMPARE(ReadFile(copies[0]), saves.last());
+        QCOMPARE(m_w->messages.informations(),
+                 QStringList{editor().messageTexts().line(MessageLine::RefusedDrawingKept)
+                                 .arg(QDir::toNativeSeparators(copies[0]))});
+        QCOMPARE(m_w->messages.shown().last().caption,
+                 editor().labelTexts().line(LabelLine::InformationCaption));
+    } else {
+        QCOMPARE(m_w->messages.informations(), QStringList());
+    }
 }
 
 // ---------------------------------------------------------------- make mask

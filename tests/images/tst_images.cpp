@@ -1,11 +1,15 @@
 // The acceptance rules, the header reader, the reference palette file the
-// build ships and the exclusive temporary bitmap file; no window needed.
+// build ships, the exclusive temporary bitmap file and the kept copy of a
+// refused one; no window needed.
 #include "default_images.h"
 #include "accept_bitmap.h"
 #include "bitmap_header.h"
 #include "bitmap_judgement.h"
 #include "convert_to_palette.h"
+#include "file_read_limits.h"
 #include "image_file_error.h"
+#include "kept_drawing_file.h"
+#include "special_files.h"
 #include "temp_bitmap_file.h"
 
 #include <QDateTime>
@@ -141,6 +145,10 @@ private slots:
     void tempFileGivesUpWhenEveryNameIsTaken_data();
     void tempFileGivesUpWhenEveryNameIsTaken();
     void tempFileInUnwritableFolder();
+    void keptCopy_data();
+    void keptCopy();
+    void keptCopyFails_data();
+    void keptCopyFails();
 
 private:
     QTemporaryDir m_dir;
@@ -457,6 +465,12 @@ void TestImages::referenceFile_data()
         << true << table.left(512) << table << false << true;
     QTest::newRow("empty: a table of zeros")
         << true << QByteArray() << QByteArray(1024, '\0') << false << false;
+    QByteArray atLimit = table;
+    atLimit.resize(MaxReferencePaletteBytes, '\x99');
+    QTest::newRow("as long as the limit: the first 1024 bytes count")
+        << true << atLimit << table << false << false;
+    QTest::newRow("past the limit: no palette, warned")
+        << true << atLimit + '\x99' << table << true << false;
 }
 
 // Each case judges the same picture twice: the warning or the question
@@ -507,6 +521,13 @@ void TestImages::referenceFileIsOpenedAfresh()
     QVERIFY(AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()).accepted());
     QCOMPARE(recorder.questions, 1);
     QCOMPARE(recorder.warnings, QList<int>{5});
+    // Nor a pipe, which nobody writes to: a read would never end.
+    QVERIFY(QDir(programDir.path()).rmdir("Hdwkpl.dat"));
+    QString why;
+    if (!MakeSpecialFile(referencePath, SpecialFile::Fifo, &why))
+        QSKIP(qPrintable(why));
+    QVERIFY(AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()).accepted());
+    QCOMPARE(recorder.warnings, QList<int>({5, 5}));
 }
 
 // A program at the root has an empty ProgramDir: the palette is looked up
@@ -637,6 +658,12 @@ void TestImages::readHeaderCannotOpen()
     const QString fifo = m_dir.filePath("pipe.bmp");
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QVERIFY(!readBitmapHeader(fifo).has_value());
+    // A good header in front of more than a bitmap file may hold.
+    const QString large = m_dir.filePath("large.bmp");
+    writeFile(large, Fixture().bytes());
+    QVERIFY(readBitmapHeader(large).has_value());
+    QVERIFY(QFile::resize(large, MaxBitmapFileBytes + 1)); // sparse: no disk space taken
+    QVERIFY(!readBitmapHeader(large).has_value());
 }
 
 void TestImages::tempFileIsNewAndOwnerOnly()
@@ -749,6 +776,118 @@ void TestImages::tempFileInUnwritableFolder()
         QVERIFY2(message.contains(below) && message.contains("hdwk"), qPrintable(message));
     }
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"plain"});
+}
+
+void TestImages::keptCopy_data()
+{
+    QTest::addColumn<bool>("namesTaken");
+    QTest::newRow("a free name") << false;
+    // By a file, a link to another file and a link to nowhere.
+    QTest::newRow("names taken") << true;
+}
+
+// A new file of its own, owner only, named after the date and time; a name
+// in use is passed over and what it points at is left alone.
+void TestImages::keptCopy()
+{
+    QFETCH(bool, namesTaken);
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    const QString source = elsewhere.filePath("hdwk1.bmp");
+    writeFile(source, "the drawing");
+    const QString victim = elsewhere.filePath("victim.txt");
+    writeFile(victim, "keep me");
+
+    QStringList taken;
+    if (namesTaken) {
+        // This second's names and the next second's, should the clock move on.
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const QDateTime &time : {now, now.addSecs(1)}) {
+            const QString stem = folder.filePath(
+                QStringLiteral("refused-") + time.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+            taken << stem + ".bmp" << stem + "-2.bmp" << stem + "-3.bmp";
+        }
+        for (int i = 0; i < taken.size(); i += 3) {
+            writeFile(taken[i], "someone's file");
+            QVERIFY(QFile::link(victim, taken[i + 1]));
+            QVERIFY(QFile::link(elsewhere.filePath("not-there"), taken[i + 2]));
+        }
+    }
+
+    const QString kept = keepDrawingCopy(folder.path(), source);
+    QVERIFY2(!taken.contains(kept), qPrintable(kept));
+    const QFileInfo info(kept);
+    QCOMPARE(info.absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+    QVERIFY2(QRegularExpression(QStringLiteral("^refused-\\d{8}-\\d{6}(-\\d+)?\\.bmp$"))
+                 .match(info.fileName())
+                 .hasMatch(),
+             qPrintable(info.fileName()));
+    QFile copy(kept);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("the drawing"));
+    struct stat st {};
+    QCOMPARE(::lstat(QFile::encodeName(kept).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0600);
+    QVERIFY(S_ISREG(st.st_mode));
+    // The source stays; nothing taken is touched.
+    QFile original(source);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(original.readAll(), QByteArray("the drawing"));
+    QFile victimFile(victim);
+    QVERIFY(victimFile.open(QIODevice::ReadOnly));
+    QCOMPARE(victimFile.readAll(), QByteArray("keep me"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                 .size(),
+             taken.size() + 1);
+}
+
+void TestImages::keptCopyFails_data()
+{
+    // "missing", "pipe", "large": the source; "blocked": the folder lies
+    // below a regular file.
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("source missing") << "missing" << "";
+    // Read as every bitmap file is: a pipe would stall the window.
+    QTest::newRow("source a pipe nobody writes to") << "pipe" << "not a regular file";
+    QTest::newRow("source past the limit")
+        << "large" << QStringLiteral("more than the limit of %1 bytes").arg(MaxBitmapFileBytes);
+    QTest::newRow("folder below a regular file") << "blocked" << "";
+}
+
+// The file that cannot be read or written is named, and nothing is left.
+void TestImages::keptCopyFails()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, problem);
+    QTemporaryDir work;
+    const QString source = work.filePath("hdwk1.bmp");
+    if (make == QLatin1String("pipe")) {
+        QString why;
+        if (!MakeSpecialFile(source, SpecialFile::Fifo, &why))
+            QSKIP(qPrintable(why));
+    } else if (make != QLatin1String("missing")) {
+        writeFile(source, "the drawing");
+        if (make == QLatin1String("large"))
+            QVERIFY(QFile::resize(source, MaxBitmapFileBytes + 1)); // sparse: no disk space taken
+    }
+    const QString plain = work.filePath("plain");
+    writeFile(plain, "x");
+    const bool blocked = make == QLatin1String("blocked");
+    const QString folder = blocked ? plain + "/sub" : work.path();
+    try {
+        keepDrawingCopy(folder, source);
+        QFAIL("no ImageFileError");
+    } catch (const ImageFileError &e) {
+        const QString message = QString::fromUtf8(e.what());
+        const QString named = blocked ? folder + "/refused-" : source;
+        QVERIFY2(message.contains(named) && message.contains(problem), qPrintable(message));
+    }
+    QStringList expected{"plain"};
+    if (make != QLatin1String("missing"))
+        expected.prepend("hdwk1.bmp");
+    QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             expected);
 }
 
 QTEST_GUILESS_MAIN(TestImages)

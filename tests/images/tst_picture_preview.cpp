@@ -2,8 +2,10 @@
 // own size and enlarged, the size and depth, and what the acceptance rules
 // will say, for good, refused and damaged files.
 #include "default_images.h"
+#include "file_read_limits.h"
 #include "picture_box.h"
 #include "picture_preview.h"
+#include "special_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,18 +175,35 @@ void TestPicturePreview::showsPicturesAndFindings()
 void TestPicturePreview::damagedFileShowsNoPreviewAndTheReason_data()
 {
     QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("make");    // "file": the bytes; "fifo"; "large": the bytes, then zeros
+    QTest::addColumn<QString>("problem"); // in the reason, beside the file's name
     const QByteArray good = PatternPicture(32, 32).toBytes();
-    QTest::newRow("cut inside the pixels") << good.left(good.size() - 100);
-    QTest::newRow("no BM signature") << QByteArray("XX") + good.mid(2);
-    QTest::newRow("a text file") << QByteArray("not a picture\r\n");
-    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("cut inside the pixels") << good.left(good.size() - 100) << "file" << "";
+    QTest::newRow("no BM signature") << QByteArray("XX") + good.mid(2) << "file" << "\"BM\"";
+    QTest::newRow("a text file") << QByteArray("not a picture\r\n") << "file" << "";
+    QTest::newRow("empty") << QByteArray() << "file" << "";
+    // Refused before any pixel is read: a pipe would stall the dialog.
+    QTest::newRow("a pipe nobody writes to") << QByteArray() << "fifo" << "not a regular file";
+    QTest::newRow("a good picture in a file past the limit")
+        << good << "large" << QStringLiteral("more than the limit of %1 bytes").arg(MaxBitmapFileBytes);
 }
 
 void TestPicturePreview::damagedFileShowsNoPreviewAndTheReason()
 {
     QFETCH(QByteArray, file);
+    QFETCH(QString, make);
+    QFETCH(QString, problem);
     const QString path = m_files.filePath(QStringLiteral("damaged.bmp"));
-    WriteFile(path, file);
+    QFile::remove(path); // an earlier row's, maybe a pipe
+    if (make == QLatin1String("fifo")) {
+        QString why;
+        if (!MakeSpecialFile(path, SpecialFile::Fifo, &why))
+            QSKIP(qPrintable(why));
+    } else {
+        WriteFile(path, file);
+        if (make == QLatin1String("large"))
+            QVERIFY(QFile::resize(path, MaxBitmapFileBytes + 1)); // sparse: no disk space taken
+    }
     QString reason;
     QVERIFY(!Bitmap::fromFile(path, &reason));
     makePreview(PictureRules);
@@ -198,6 +217,7 @@ void TestPicturePreview::damagedFileShowsNoPreviewAndTheReason()
     m_preview->showFile(path);
     QCOMPARE(m_facts->text(), QStringLiteral("No preview"));
     QCOMPARE(m_findings->text(), reason);
+    QVERIFY2(reason.contains(path) && reason.contains(problem), qPrintable(reason));
     QVERIFY(m_actualSize->bitmap().isNull());
     QVERIFY(m_enlarged->pixmap().isNull());
 }

@@ -1,5 +1,6 @@
-// The warning and question boxes: their captions from the label table, the
-// text as it stands, the owner, and the real boxes behind the presenter.
+// The warning, information and question boxes: their captions from the
+// label table, the text as it stands, the owner, and the real boxes behind
+// the presenter.
 #include "message_boxes.h"
 #include "message_recorder.h"
 #include "modal_driver.h"
@@ -45,6 +46,8 @@ private slots:
     void questionAnswer();
     void realOkBox_data();
     void realOkBox();
+    void realOkCancelBox_data();
+    void realOkCancelBox();
     void realQuestionBox_data();
     void realQuestionBox();
     void threeWayQuestionRecorded();
@@ -64,7 +67,7 @@ void TestMessageBoxes::init()
     m_owner->show();
     m_boxes = std::make_unique<MessageRecorder>();
     m_modals = std::make_unique<ModalDriver>();
-    m_labels.setLines(NumberedLines("caption ", 15));
+    m_labels.setLines(NumberedLines("caption ", 17));
 }
 
 void TestMessageBoxes::cleanup()
@@ -176,21 +179,29 @@ static void verifyBox(QMessageBox *box, QWidget *owner, const QString &caption,
 void TestMessageBoxes::realOkBox_data()
 {
     QTest::addColumn<bool>("warning"); // else the information box
+    QTest::addColumn<int>("labelLines");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QMessageBox::Icon>("icon");
-    QTest::newRow("warning") << true << QStringLiteral("<b>%s</b> cannot be opened")
+    QTest::newRow("warning") << true << 17 << QStringLiteral("<b>%s</b> cannot be opened")
                              << QStringLiteral("caption 13") << QMessageBox::Warning;
-    QTest::newRow("information") << false << QStringLiteral("Save it, then press OK. <i>%1</i>")
-                                 << QStringLiteral("caption 14") << QMessageBox::Information;
+    QTest::newRow("information") << false << 17
+                                 << QStringLiteral("Kept in /tmp/<i>%1</i>.bmp")
+                                 << QStringLiteral("caption 16") << QMessageBox::Information;
+    // Made before the information caption: the question's, as then.
+    QTest::newRow("information, labels without its caption")
+        << false << 16 << QStringLiteral("Kept in x.bmp") << QStringLiteral("caption 14")
+        << QMessageBox::Information;
 }
 
 void TestMessageBoxes::realOkBox()
 {
     QFETCH(bool, warning);
+    QFETCH(int, labelLines);
     QFETCH(QString, text);
     QFETCH(QString, caption);
     QFETCH(QMessageBox::Icon, icon);
+    m_labels.setLines(NumberedLines("caption ", labelLines));
     m_boxes.reset(); // the real boxes
     const auto run = m_modals->onNext([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
@@ -209,6 +220,52 @@ void TestMessageBoxes::realOkBox()
 // How the user leaves a real question box.
 enum class Leave { Yes, No, Escape, CloseBox, Rejected };
 Q_DECLARE_METATYPE(Leave)
+
+void TestMessageBoxes::realOkCancelBox_data()
+{
+    QTest::addColumn<int>("labelLines");
+    QTest::addColumn<QString>("press"); // "OK", "Cancel", "Escape" or "close"
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("OK") << 17 << "OK" << true << "caption 16";
+    QTest::newRow("Cancel") << 17 << "Cancel" << false << "caption 16";
+    // Only an explicit OK judges the file.
+    QTest::newRow("Escape") << 17 << "Escape" << false << "caption 16";
+    QTest::newRow("close box") << 17 << "close" << false << "caption 16";
+    QTest::newRow("labels without the information caption") << 16 << "OK" << true
+                                                            << "caption 14";
+}
+
+// The information box that waits for a step: information icon, OK (the
+// default) and Cancel.
+void TestMessageBoxes::realOkCancelBox()
+{
+    QFETCH(int, labelLines);
+    QFETCH(QString, press);
+    QFETCH(bool, result);
+    QFETCH(QString, caption);
+    m_labels.setLines(NumberedLines("caption ", labelLines));
+    m_boxes.reset(); // the real boxes
+    const QString text = QStringLiteral("Save it, then press OK. <i>%1</i>");
+    const auto run = m_modals->onNext([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        verifyBox(box, m_owner.get(), caption, text, QMessageBox::Information,
+                  QMessageBox::Ok | QMessageBox::Cancel);
+        if (!box)
+            return;
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Ok));
+        if (press == QLatin1String("Escape"))
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (press == QLatin1String("close"))
+            box->close();
+        else
+            box->button(press == QLatin1String("OK") ? QMessageBox::Ok : QMessageBox::Cancel)->click();
+        QVERIFY(!box->isVisible());
+    });
+    QCOMPARE(confirmInformation(m_owner.get(), m_labels, text), result);
+    QVERIFY(run->ran);
+    QVERIFY(!run->forced);
+}
 
 void TestMessageBoxes::realQuestionBox_data()
 {

@@ -2,10 +2,12 @@
 // and the shipped language texts: the core of the locale layer, without a
 // window.
 #include "code_page.h"
+#include "file_read_limits.h"
 #include "language_file_path.h"
 #include "program_folder.h"
 #include "settings_folder.h"
 #include "settings_store.h"
+#include "special_files.h"
 #include "text_table.h"
 
 #include <QDir>
@@ -122,15 +124,35 @@ void TestTextTables::loadFromFile()
 void TestTextTables::missingFileKeepsTable_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("no such file") << QStringLiteral("missing.en");
-    QTest::newRow("a folder") << QStringLiteral("folder");
+    QTest::addColumn<QString>("problem"); // what the message says beside the file
+    QTest::newRow("no such file") << QStringLiteral("missing.en") << QString();
+    QTest::newRow("a folder") << QStringLiteral("folder") << "not a regular file";
+    // A pipe would stall the start, /dev/zero fill the memory.
+    QTest::newRow("a pipe nobody writes to") << QStringLiteral("pipe") << "not a regular file";
+    QTest::newRow("a link to /dev/zero") << QStringLiteral("zero") << "not a regular file";
+    QTest::newRow("one byte past the limit")
+        << QStringLiteral("large")
+        << QStringLiteral("more than the limit of %1 bytes").arg(MaxLanguageFileBytes);
 }
 
 void TestTextTables::missingFileKeepsTable()
 {
     QFETCH(QString, name);
+    QFETCH(QString, problem);
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
     const QString path = m_dir->filePath(name);
+    if (name == QLatin1String("pipe")) {
+        QString why;
+        if (!MakeSpecialFile(path, SpecialFile::Fifo, &why))
+            QSKIP(qPrintable(why));
+    } else if (name == QLatin1String("zero")) {
+        if (!QFileInfo::exists(QStringLiteral("/dev/zero")))
+            QSKIP("no /dev/zero here");
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (name == QLatin1String("large")) {
+        QFile file(writeFile(name, "first line\n"));
+        QVERIFY(file.resize(MaxLanguageFileBytes + 1)); // sparse: no disk space taken
+    }
 
     TextTable table;
     table.LoadFromFile(writeFile(QStringLiteral("good"), "one\ntwo\n"));
@@ -138,7 +160,9 @@ void TestTextTables::missingFileKeepsTable()
         table.LoadFromFile(path);
         QFAIL("no FileOpenError");
     } catch (const FileOpenError &e) {
-        QVERIFY2(QString::fromUtf8(e.what()).contains(QDir::toNativeSeparators(path)), e.what());
+        const QString message = QString::fromUtf8(e.what());
+        QVERIFY2(message.contains(QDir::toNativeSeparators(path)), e.what());
+        QVERIFY2(message.contains(problem), e.what());
     }
     QCOMPARE(table.count(), 2);
     QCOMPARE(table.line(1), QStringLiteral("two"));

@@ -181,13 +181,21 @@ void TestCommandLine::programAnswersOnTheTerminal_data()
     QTest::addColumn<int>("exitStatus");
     QTest::addColumn<QByteArray>("output");      // what standard output begins with
     QTest::addColumn<QByteArray>("errorOutput"); // what standard error contains
+    QTest::addColumn<bool>("display");           // false: no display of any kind
 
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << QByteArray("Usage: hoardwick [options] [pack]\n")
-                            << QByteArray();
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << QByteArray("hoardwick " HOARDWICK_VERSION "\n")
-                               << QByteArray();
+    const QByteArray usage("Usage: hoardwick [options] [pack]\n");
+    const QByteArray version("hoardwick " HOARDWICK_VERSION "\n");
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QByteArray() << true;
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << version << QByteArray() << true;
+    // On a terminal without a display, as over ssh: no window is needed.
+    QTest::newRow("--help, no display") << QStringList{"--help"} << 0 << usage << QByteArray() << false;
+    QTest::newRow("-v with a pack, no display")
+        << QStringList{"tzl01.pac", "-v"} << 0 << version << QByteArray() << false;
+    // Qt's own options are taken away by the application object first.
+    QTest::newRow("a Qt option, then --version")
+        << QStringList{"-style", "fusion", "--version"} << 0 << version << QByteArray() << true;
     QTest::newRow("an unknown option") << QStringList{"--bogus"} << 2 << QByteArray()
-                                       << QByteArray("hoardwick: Unknown option 'bogus'.");
+                                       << QByteArray("hoardwick: Unknown option 'bogus'.") << true;
 }
 
 // The program itself, with settings of its own: it answers and ends
@@ -198,11 +206,17 @@ void TestCommandLine::programAnswersOnTheTerminal()
     QFETCH(int, exitStatus);
     QFETCH(QByteArray, output);
     QFETCH(QByteArray, errorOutput);
+    QFETCH(bool, display);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), m_work->path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_work->filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (display) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QString::fromLatin1(name));
+    }
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(HOARDWICK_EXE), arguments);

@@ -1,4 +1,5 @@
 #include "default_images.h"
+#include "file_read_limits.h"
 #include "pack_io.h"
 #include "sparse_pack.h"
 #include "special_files.h"
@@ -11,6 +12,12 @@
 
 #include <sys/resource.h>
 
+#ifdef Q_OS_UNIX
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 
 #include <csignal>
@@ -22,6 +29,9 @@ class TestTool : public QObject
 private slots:
     void init();
     void help();
+    void version();
+    void unwritableStandardOutput_data();
+    void unwritableStandardOutput();
     void newPack_data();
     void newPack();
     void info();
@@ -41,6 +51,8 @@ private slots:
     void failures();
     void badManifest_data();
     void badManifest();
+    void buildReadsOnlyARegularTextManifestInItsFolder_data();
+    void buildReadsOnlyARegularTextManifestInItsFolder();
     void buildReadsOnlyBitmapFilesInItsFolder_data();
     void buildReadsOnlyBitmapFilesInItsFolder();
     void packsBeyondTheSizeLimit_data();
@@ -52,6 +64,8 @@ private slots:
     void writersRefuseSpecialTargets();
     void replacingKeepsPermissions_data();
     void replacingKeepsPermissions();
+    void replacingKeepsOwnerAndGroup_data();
+    void replacingKeepsOwnerAndGroup();
     void writeFailingPartWay_data();
     void writeFailingPartWay();
 
@@ -62,9 +76,10 @@ private:
         QByteArray out;
         QByteArray err;
     };
-    // Runs the tool in the test folder, or in workingDir when given.
+    // Runs the tool in the test folder, or in workingDir when given, its
+    // standard output going to outputFile when given.
     Result run(const QStringList &args, bool limitFileSize = false,
-               const QString &workingDir = QString());
+               const QString &workingDir = QString(), const QString &outputFile = QString());
     // Runs a shell script in the test folder with the tool's path as $0.
     Result runScript(const QString &script);
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -126,10 +141,12 @@ void TestTool::init()
 }
 
 TestTool::Result TestTool::run(const QStringList &args, bool limitFileSize,
-                               const QString &workingDir)
+                               const QString &workingDir, const QString &outputFile)
 {
     QProcess p;
     p.setWorkingDirectory(workingDir.isEmpty() ? m_dir->path() : workingDir);
+    if (!outputFile.isEmpty())
+        p.setStandardOutputFile(outputFile);
     if (limitFileSize) {
         // Files above 1000 bytes cannot be written by the child. SIGXFSZ
         // keeps its default action, which ends the process, unless the tool
@@ -192,6 +209,40 @@ void TestTool::help()
     for (const char *command : {"new", "info", "extract", "build", "resave"})
         QVERIFY(r.out.contains(command));
     QVERIFY(r.err.isEmpty());
+}
+
+void TestTool::version()
+{
+    const Result r = run({QStringLiteral("--version")});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("hoardwick-pack " HOARDWICK_VERSION "\n"));
+    QVERIFY(r.err.isEmpty());
+}
+
+void TestTool::unwritableStandardOutput_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("info") << QStringList{"info", "in.pac"};
+    QTest::newRow("--help") << QStringList{"--help"};
+    QTest::newRow("--version") << QStringList{"--version"};
+}
+
+// Output that cannot be written (a full disk) is a failure, with a message,
+// not an empty success.
+void TestTool::unwritableStandardOutput()
+{
+    QFETCH(QStringList, args);
+    const QString full = QStringLiteral("/dev/full");
+    if (!QFileInfo::exists(full))
+        QSKIP("this system has no /dev/full");
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+
+    const Result r = run(args, false, QString(), full);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.count('\n') == 1 && r.err.contains("cannot write to standard output"),
+             r.err.constData());
+    // The same run to a file that takes it succeeds.
+    QCOMPARE(run(args, false, QString(), path("out.txt")).exitCode, 0);
 }
 
 void TestTool::newPack_data()
@@ -550,6 +601,19 @@ void TestTool::badManifest_data()
                                             << "beyond";
     QTest::newRow("missing key") << QByteArray("entry.1.mask =") << QByteArray()
                                  << "no \"entry.1.mask\" line";
+    // What the manifest gives is shown as info shows texts: quoted, control
+    // characters escaped, so that none reaches the terminal.
+    QTest::newRow("unknown key with control bytes")
+        << QByteArray("comment =") << QByteArray("col\x1b[31mour\x07 = 1")
+        << "unknown key \"col\\x1b[31mour\\x07\"";
+    QTest::newRow("unknown key with a carriage return inside")
+        << QByteArray("comment =") << QByteArray("a\rb = 1") << "unknown key \"a\\rb\"";
+    QTest::newRow("picture name with control bytes")
+        << QByteArray("entry.1.picture =") << QByteArray("entry.1.picture = p\x1b]0;t\x07\tq.bmp")
+        << "p\\x1b]0;t\\x07\\tq.bmp\": no such file";
+    QTest::newRow("picture name with a C1 control")
+        << QByteArray("entry.1.picture =") << QByteArray("entry.1.picture = p\xC2\x9B" "2J.bmp")
+        << "p\\u009b2J.bmp\": no such file";
 }
 
 void TestTool::badManifest()
@@ -576,14 +640,101 @@ void TestTool::badManifest()
 
     const Result r = run({"build", "x", "out.pac"});
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.count('\n') == 1, r.err.constData());
+    QVERIFY2(r.err.count('\n') == 1 && r.err.endsWith('\n'), r.err.constData());
     const QString err = QString::fromUtf8(r.err);
+    for (const QChar c : err.chopped(1))
+        QVERIFY2(c.unicode() >= 0x20 && c.unicode() != 0x7F && (c.unicode() < 0x80 || c.unicode() > 0x9F),
+                 r.err.toHex(' ').constData());
     QVERIFY2(err.contains(QDir::cleanPath(QStringLiteral("x/manifest.txt"))), r.err.constData());
     QVERIFY2(err.contains(problem), r.err.constData());
     // Where the problem has a line, the message gives it; the extra entry's
     // first line comes after the "entries" line.
     if (!replacement.isEmpty() && !problem.contains(QLatin1String("beyond")))
         QVERIFY2(err.contains(QStringLiteral("line %1:").arg(lineNumber)), r.err.constData());
+    QVERIFY(!QFile::exists(path("out.pac")));
+}
+
+// The manifest is read as the bitmaps are: a regular file (a pipe would
+// stall the build, /dev/zero fill the memory) inside its folder (a link to
+// /proc/self/environ would show the environment in the message), of text,
+// no larger than its limit.
+void TestTool::buildReadsOnlyARegularTextManifestInItsFolder_data()
+{
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("problem"); // empty: the pack is built
+
+    QTest::newRow("as extract wrote it") << "extracted" << "";
+    QTest::newRow("a link inside the folder") << "link in" << "";
+    QTest::newRow("a pipe nobody writes to") << "fifo" << "not a regular file";
+    QTest::newRow("a link to /dev/zero") << "/dev/zero" << "lies outside its folder";
+    QTest::newRow("a link to /proc/self/environ") << "/proc/self/environ" << "lies outside its folder";
+    QTest::newRow("a link to a manifest outside") << "link out" << "lies outside its folder";
+    QTest::newRow("past the limit, in comments")
+        << "large" << QStringLiteral("more than the limit of %1 bytes").arg(MaxManifestBytes);
+    QTest::newRow("a NUL byte") << "nul" << "line 3: a NUL byte";
+}
+
+void TestTool::buildReadsOnlyARegularTextManifestInItsFolder()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, problem);
+
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    QCOMPARE(run({"extract", "in.pac", "x"}).exitCode, 0);
+    const QString manifest = path("x/manifest.txt");
+    const QByteArray text = readFile(manifest);
+    if (make != QLatin1String("extracted"))
+        QVERIFY(QFile::remove(manifest));
+    if (make.startsWith(QLatin1Char('/')) || make.startsWith(QLatin1String("link"))) {
+#ifndef Q_OS_UNIX
+        QSKIP("QFile::link makes a shortcut, not a symbolic link, outside Unix");
+#endif
+        QString target = make;
+        if (make == QLatin1String("link in")) {
+            writeFile("x/kept.txt", text);
+            target = path("x/kept.txt");
+        } else if (make == QLatin1String("link out")) {
+            writeFile("outside.txt", text);
+            target = path("outside.txt");
+        } else if (!QFileInfo::exists(target)) {
+            QSKIP(qPrintable(target + QStringLiteral(" is not on this system")));
+        }
+        QVERIFY(QFile::link(target, manifest));
+    } else if (make == QLatin1String("fifo")) {
+        QString why;
+        if (!MakeSpecialFile(manifest, SpecialFile::Fifo, &why))
+            QSKIP(qPrintable(why));
+    } else if (make == QLatin1String("large")) {
+        writeFile("x/manifest.txt", text + QByteArray(MaxManifestBytes + 1 - text.size(), '#'));
+    } else if (make == QLatin1String("nul")) {
+        const qsizetype thirdLine = text.indexOf('\n', text.indexOf('\n') + 1) + 1;
+        writeFile("x/manifest.txt", QByteArray(text).insert(thirdLine, '\0'));
+    }
+
+    // First in the environment (names in order): its name would be the
+    // first key a manifest read from the environment shows.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("AAA_HOARDWICK_TEST_SECRET"), QStringLiteral("s3cr3t"));
+    QProcess p;
+    p.setProcessEnvironment(environment);
+    p.setWorkingDirectory(m_dir->path());
+    p.start(QStringLiteral(HOARDWICK_PACK_EXE), {"build", "x", "out.pac"});
+    const bool ended = p.waitForFinished(30000);
+    if (!ended) {
+        p.kill();
+        p.waitForFinished();
+    }
+    QVERIFY2(ended, "the build did not end");
+    const QByteArray err = p.readAllStandardError();
+    if (problem.isEmpty()) {
+        QVERIFY2(p.exitCode() == 0, err.constData());
+        QCOMPARE(readFile(path("out.pac")), readFile(path("in.pac")));
+        return;
+    }
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(err.count('\n') == 1 && err.contains("x/manifest.txt: ") && err.contains(problem.toUtf8()),
+             err.constData());
+    QVERIFY2(!err.contains("s3cr3t") && !err.contains("AAA_HOARDWICK_TEST_SECRET"), err.constData());
     QVERIFY(!QFile::exists(path("out.pac")));
 }
 
@@ -843,6 +994,49 @@ void TestTool::replacingKeepsPermissions()
     PackDocument read;
     QVERIFY(ReadPack(path("old.pac"), read).ok());
     QCOMPARE(modeBitsOf(path("old.pac")), permissions);
+}
+
+void TestTool::replacingKeepsOwnerAndGroup_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("resave") << QStringList{"resave", "in.pac", "old.pac"};
+    QTest::newRow("new") << QStringList{"new", "old.pac"};
+    QTest::newRow("build") << QStringList{"build", "x", "old.pac"};
+}
+
+// Root replacing a file of another user's leaves it theirs: without that
+// the owner would lose the access the permission bits give them.
+void TestTool::replacingKeepsOwnerAndGroup()
+{
+    QFETCH(QStringList, args);
+#ifdef Q_OS_UNIX
+    if (::geteuid() != 0)
+        QSKIP("only root may give a file to another user");
+    const passwd *nobody = ::getpwnam("nobody");
+    const group *nogroup = ::getgrnam("nogroup");
+    if (!nobody || !nogroup)
+        QSKIP("no user nobody or group nogroup here");
+
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    QCOMPARE(run({"extract", "in.pac", "x"}).exitCode, 0);
+    writeFile("old.pac", "old contents");
+    const QFileDevice::Permissions ownerAndGroup =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    QVERIFY(QFile::setPermissions(path("old.pac"), ownerAndGroup));
+    QCOMPARE(::chown(QFile::encodeName(path("old.pac")).constData(), nobody->pw_uid, nogroup->gr_gid), 0);
+
+    const Result r = run(args);
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    PackDocument read;
+    QVERIFY(ReadPack(path("old.pac"), read).ok());
+    const QFileInfo replaced(path("old.pac"));
+    QCOMPARE(replaced.ownerId(), uint(nobody->pw_uid));
+    QCOMPARE(replaced.groupId(), uint(nogroup->gr_gid));
+    QCOMPARE(modeBitsOf(path("old.pac")), ownerAndGroup);
+#else
+    Q_UNUSED(args);
+    QSKIP("owners and groups are POSIX; elsewhere the new file takes the folder's access rules");
+#endif
 }
 
 void TestTool::writeFailingPartWay_data()
