@@ -1,11 +1,14 @@
 // Reading and writing a full pack (256 entries, 8-bit pictures, 1-bit
-// masks) measured against copying the same number of bytes in the same run.
-// After the runs the ratios of real time (and of CPU time, steadier on a
-// shared machine) are printed, e.g. "parse/copy = 1.8 (CPU time 1.7)".
+// masks) measured against copying the same number of bytes, and against a
+// plain read and write of the same file, in the same run. After the runs the
+// ratios of real time (and of CPU time, steadier on a shared machine) are
+// printed, e.g. "parse/copy = 1.8 (CPU time 1.7)"; with
+// --benchmark_repetitions=5 they are ratios of the medians.
 
 #include "full_pack.h"
 #include "ratio_reporter.h"
 
+#include "atomic_file.h"
 #include "pack_io.h"
 
 #include <QFile>
@@ -140,6 +143,18 @@ void BM_FileWrite(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * fixture().bytes.size());
 }
 
+// The same bytes replacing the file atomically in one piece: the part of a
+// pack's write that goes to making it safe (a new file, synced to disk, then
+// renamed), which the pack code cannot lower.
+void BM_AtomicFileWrite(benchmark::State &state)
+{
+    for (auto _ : state) {
+        if (!writeFileAtomically(fixture().copyPath, fixture().bytes).isEmpty())
+            state.SkipWithError("cannot write");
+    }
+    state.SetBytesProcessed(state.iterations() * fixture().bytes.size());
+}
+
 void BM_WritePack(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -157,6 +172,7 @@ BENCHMARK(BM_EncodeBitmaps)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FileRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadPack)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FileWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AtomicFileWrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WritePack)->Unit(benchmark::kMicrosecond);
 
 } // namespace
@@ -178,5 +194,7 @@ int main(int argc, char **argv)
     reporter.PrintRatio("write/copy", "BM_WritePack", "BM_Copy");
     reporter.PrintRatio("read/file read", "BM_ReadPack", "BM_FileRead");
     reporter.PrintRatio("write/file write", "BM_WritePack", "BM_FileWrite");
+    reporter.PrintRatio("write/atomic file write", "BM_WritePack", "BM_AtomicFileWrite");
+    reporter.PrintRatio("atomic file write alone/file write", "BM_AtomicFileWrite", "BM_FileWrite");
     return 0;
 }

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <new>
+
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -20,6 +22,40 @@ QFileDevice::Permissions modeBits(QFileDevice::Permissions permissions)
         & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
            | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+}
+
+// Writes the pieces one after the other in few large writes: small ones
+// are gathered in a buffer of at most a mebibyte (each write costs the file
+// system a fixed amount, a mebibyte is nothing beside a large file), large
+// ones written as they are. Returns the reason when a write fails.
+QString writePieces(QFileDevice &file, const std::vector<QByteArrayView> &pieces)
+{
+    constexpr qsizetype BufferSize = 1024 * 1024;
+    qsizetype total = 0;
+    for (const QByteArrayView bytes : pieces)
+        total += bytes.size();
+    QByteArray buffer;
+    try {
+        buffer.reserve(qMin(BufferSize, total));
+    } catch (const std::bad_alloc &) {
+        return QStringLiteral("not enough memory for a write buffer");
+    }
+    for (const QByteArrayView bytes : pieces) {
+        if (buffer.size() + bytes.size() > BufferSize && !buffer.isEmpty()) {
+            const QString problem = writeEveryByte(file, buffer);
+            if (!problem.isEmpty())
+                return problem;
+            buffer.resize(0); // keeps its room
+        }
+        if (bytes.size() >= BufferSize) {
+            const QString problem = writeEveryByte(file, bytes);
+            if (!problem.isEmpty())
+                return problem;
+            continue;
+        }
+        buffer.append(bytes);
+    }
+    return writeEveryByte(file, buffer);
 }
 
 // Gives the new file the old one's owner and group, as far as the system
@@ -72,12 +108,10 @@ QString writeFileAtomically(const QString &path, const std::vector<QByteArrayVie
         file.cancelWriting();
         return QStringLiteral("cannot give the new file the old one's permissions: ") + reason;
     }
-    for (const QByteArrayView bytes : pieces) {
-        const QString problem = writeEveryByte(file, bytes);
-        if (!problem.isEmpty()) {
-            file.cancelWriting();
-            return QStringLiteral("cannot write: ") + problem;
-        }
+    const QString problem = writePieces(file, pieces);
+    if (!problem.isEmpty()) {
+        file.cancelWriting();
+        return QStringLiteral("cannot write: ") + problem;
     }
     if (!file.commit())
         return QStringLiteral("cannot write: ") + file.errorString();

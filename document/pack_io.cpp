@@ -4,7 +4,6 @@
 #include "code_page.h"
 #include "regular_file_read.h"
 
-#include <QFile>
 #include <QtEndian>
 
 #include <cstring>
@@ -145,29 +144,56 @@ const Bitmap &bitmapAt(const PackDocument &document, int entry, int pass)
     return pass == 0 ? e->Image : e->Mask;
 }
 
-// Where the pack in file ends: behind its last mask, following the
-// bitmaps' size fields from the records on. What lies behind is ignored, so
-// it need not be read. When a field cannot be read or cannot be right, the
-// whole file, for parsePack to say what is wrong.
-qint64 packLength(QFile &file, qint64 size)
+// Where the pack in a file ends: behind its last mask, following the
+// bitmaps' size fields from the records on, in the bytes read so far. What
+// lies behind is ignored, so it need not be read. Called again as more of
+// the file is read, it walks on from where it stopped. Gives how many bytes
+// it needs next while the end is not known yet; when a field cannot be
+// right, the whole file, for parsePack to say what is wrong.
+class PackEnd
 {
-    char field[4];
-    if (size < FixedSize || !file.seek(CountOffset) || file.read(field, 4) != 4)
-        return size;
-    const quint32 entries = readU32(field) / 2;
-    if (entries > quint32(PackDocument::MaxEntries))
-        return size;
-    qint64 p = packHeadSize(int(entries));
-    for (quint32 k = 0; k < 2 * entries; ++k) {
-        if (size - p < 6 || !file.seek(p + 2) || file.read(field, 4) != 4)
-            return size;
-        const quint32 s = readU32(field);
-        if (s < quint32(BitmapFileHeaderSize) || qint64(s) > size - p)
-            return size;
-        p += s;
+public:
+    qint64 operator()(const QByteArray &read, qint64 size)
+    {
+        if (m_end >= 0)
+            return m_end;
+        const char *data = read.constData();
+        const qint64 held = read.size();
+        if (m_next < 0) {
+            if (size < FixedSize)
+                return finish(size);
+            if (held < FixedSize)
+                return FixedSize;
+            const quint32 entries = readU32(data + CountOffset) / 2;
+            if (entries > quint32(PackDocument::MaxEntries))
+                return finish(size);
+            m_next = packHeadSize(int(entries));
+            m_left = 2 * int(entries);
+        }
+        for (; m_left > 0; --m_left) {
+            if (size - m_next < 6)
+                return finish(size);
+            if (held - m_next < 6)
+                return m_next + 6;
+            const quint32 s = readU32(data + m_next + 2);
+            if (s < quint32(BitmapFileHeaderSize) || qint64(s) > size - m_next)
+                return finish(size);
+            m_next += s;
+        }
+        return finish(m_next);
     }
-    return p;
-}
+
+private:
+    qint64 finish(qint64 end)
+    {
+        m_end = end;
+        return end;
+    }
+
+    qint64 m_next = -1; // where the next bitmap starts, once the count is read
+    int m_left = 0;     // bitmaps not yet passed
+    qint64 m_end = -1;  // once known
+};
 
 } // namespace
 
@@ -311,7 +337,9 @@ QByteArray serializePack(const PackDocument &document)
 
 PackStatus ReadPack(const QString &path, PackDocument &into)
 {
-    const RegularFileRead file = readRegularFile(path, MaxPackBytes, packLength);
+    PackEnd packEnd;
+    const RegularFileRead file = readRegularFile(
+        path, MaxPackBytes, [&packEnd](const QByteArray &read, qint64 size) { return packEnd(read, size); });
     switch (file.outcome) {
     case RegularFileRead::Outcome::Read:
         break;

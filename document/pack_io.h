@@ -44,12 +44,15 @@ QByteArray serializePack(const PackDocument &document);
 
 // Reads the pack file at path into `into` (replaced only on success). Only
 // regular files are read (a pipe or device could block or never end), and
-// only the bytes up to the end of the last mask, at most MaxPackBytes: bytes
-// behind it are ignored unread.
+// only the bytes up to the end of the last mask count, at most MaxPackBytes:
+// bytes behind it are ignored. The file is read in a few large steps, so
+// some of them may be read too (no more than the pack holds, or a
+// mebibyte), but none is kept.
 PackStatus ReadPack(const QString &path, PackDocument &into);
 // Writes the document atomically: an existing file at path is replaced only
 // once every byte has been written, and is left untouched on failure. The
-// bytes go to the file straight from the document, without a copy of the
-// whole pack. A document above MaxPackBytes is refused (CannotOpen), naming
-// the entry that passes the limit.
+// bytes go to the file from the document, small pieces gathered in a buffer
+// of at most a mebibyte, never a copy of a larger pack. A document above
+// MaxPackBytes is refused (CannotOpen), naming the entry that passes the
+// limit.
 PackStatus WritePack(const QString &path, const PackDocument &document);

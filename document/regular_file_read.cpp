@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -20,51 +21,60 @@ QString grewPastLimit(qint64 maxBytes)
     return QStringLiteral("the file grew past the limit of %1 bytes while it was read").arg(maxBytes);
 }
 
-} // namespace
-
-RegularFileRead readRegularFile(const QString &path, qint64 maxBytes)
-{
-    return readRegularFile(path, maxBytes, nullptr);
-}
-
-RegularFileRead readRegularFile(const QString &path, qint64 maxBytes,
-                                const std::function<qint64(QFile &file, qint64 size)> &usedLength)
+// Opens path for reading if it is a regular file; else says why not.
+std::optional<RegularFileRead> openRegularFile(const QString &path, QFile &file, QIODevice::OpenMode mode)
 {
     using Outcome = RegularFileRead::Outcome;
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
         return failed(Outcome::CannotOpen, QStringLiteral("cannot open: not a regular file"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly | mode))
         return failed(Outcome::CannotOpen, QStringLiteral("cannot open: ") + file.errorString());
+    return std::nullopt;
+}
+
+// Reads into bytes until it holds `until` bytes or the file ends. False
+// when a read fails.
+bool readOn(QFile &file, QByteArray &bytes, qint64 until)
+{
+    qsizetype got = bytes.size();
+    bytes.reserve(qsizetype(until)); // exactly: no doubling on the way
+    bytes.resize(qsizetype(until));
+    while (got < bytes.size()) {
+        const qint64 r = file.read(bytes.data() + got, bytes.size() - got);
+        if (r < 0)
+            return false;
+        if (r == 0)
+            break; // the file got shorter meanwhile
+        got += qsizetype(r);
+    }
+    bytes.truncate(got);
+    return true;
+}
+
+} // namespace
+
+RegularFileRead readRegularFile(const QString &path, qint64 maxBytes)
+{
+    using Outcome = RegularFileRead::Outcome;
+    QFile file;
+    if (std::optional<RegularFileRead> refused = openRegularFile(path, file, {}))
+        return *refused;
     const qint64 size = file.size();
-    const qint64 wanted = usedLength ? qBound<qint64>(0, usedLength(file, size), size) : size;
-    if (wanted > maxBytes) {
-        const QString what = usedLength ? QStringLiteral("its content takes the first %1 bytes of the file")
-                                        : QStringLiteral("the file is %1 bytes");
-        return failed(Outcome::TooLarge, what.arg(wanted)
+    if (size > maxBytes) {
+        return failed(Outcome::TooLarge, QStringLiteral("the file is %1 bytes").arg(size)
                           + QStringLiteral(", more than the limit of %1 bytes").arg(maxBytes));
     }
 
     RegularFileRead result;
     try {
-        result.bytes.resize(qsizetype(wanted));
-        if (!file.seek(0))
+        if (!readOn(file, result.bytes, size))
             return failed(Outcome::CannotOpen, QStringLiteral("cannot read: ") + file.errorString());
-        qsizetype got = 0;
-        while (got < result.bytes.size()) {
-            const qint64 r = file.read(result.bytes.data() + got, result.bytes.size() - got);
-            if (r < 0)
-                return failed(Outcome::CannotOpen, QStringLiteral("cannot read: ") + file.errorString());
-            if (r == 0)
-                break; // the file got shorter meanwhile
-            got += qsizetype(r);
-        }
-        result.bytes.truncate(got);
         // Bytes beyond the size first seen: the file grew, or reports no
         // size (as files under /proc do). Read on up to one byte past the
         // limit, in small steps.
-        if (!usedLength && got == size) {
+        if (result.bytes.size() == size) {
             char chunk[4096];
             for (;;) {
                 const qint64 room = maxBytes + 1 - result.bytes.size();
@@ -78,6 +88,49 @@ RegularFileRead readRegularFile(const QString &path, qint64 maxBytes,
                 result.bytes.append(chunk, qsizetype(r));
             }
         }
+    } catch (const std::bad_alloc &) {
+        return failed(Outcome::NoMemory,
+                      QStringLiteral("not enough memory for %1 bytes of the file").arg(size));
+    }
+    return result;
+}
+
+RegularFileRead readRegularFile(const QString &path, qint64 maxBytes,
+                                const std::function<qint64(const QByteArray &read, qint64 size)> &usedLength)
+{
+    using Outcome = RegularFileRead::Outcome;
+    // Unbuffered: every read is large, and goes straight into the result.
+    QFile file;
+    if (std::optional<RegularFileRead> refused = openRegularFile(path, file, QIODevice::Unbuffered))
+        return *refused;
+    qint64 size = file.size();
+
+    // The first step takes a whole small file; each later one at least
+    // doubles what is held, so a large content takes few steps.
+    constexpr qint64 FirstStep = 1024 * 1024;
+    RegularFileRead result;
+    qint64 wanted = 0;
+    try {
+        for (;;) {
+            wanted = qBound<qint64>(0, usedLength(result.bytes, size), size);
+            const qint64 held = result.bytes.size();
+            if (wanted <= held)
+                break;
+            if (wanted > maxBytes) {
+                return failed(Outcome::TooLarge,
+                              QStringLiteral("its content takes at least the first %1 bytes of the file").arg(wanted)
+                                  + QStringLiteral(", more than the limit of %1 bytes").arg(maxBytes));
+            }
+            const qint64 until = qMin(qMin(size, maxBytes), qMax(wanted, qMax(2 * held, FirstStep)));
+            if (!readOn(file, result.bytes, until))
+                return failed(Outcome::CannotOpen, QStringLiteral("cannot read: ") + file.errorString());
+            if (result.bytes.size() < until)
+                size = result.bytes.size(); // the file got shorter meanwhile
+        }
+        result.bytes.truncate(qsizetype(wanted));
+        // Bytes read behind the content are not kept alive with it.
+        if (result.bytes.capacity() > result.bytes.size())
+            result.bytes.squeeze();
     } catch (const std::bad_alloc &) {
         return failed(Outcome::NoMemory,
                       QStringLiteral("not enough memory for %1 bytes of the file").arg(wanted));

@@ -5,8 +5,6 @@
 
 #include <functional>
 
-class QFile;
-
 // The content of a regular file no larger than a limit.
 struct RegularFileRead
 {
@@ -31,8 +29,13 @@ struct RegularFileRead
 RegularFileRead readRegularFile(const QString &path, qint64 maxBytes);
 
 // The same for the first bytes of the file only, as many as usedLength
-// finds from the open file (it may seek and read; it gets the file's size
-// and returns at most that). The limit applies to them: whatever lies
-// behind them is neither read nor counted.
+// finds. It is given the bytes read so far from the start of the file and
+// the file's size, and returns how many bytes from the start the content
+// takes as far as those bytes tell (at most the size): more than it was
+// given asks for more, and it is called again with them. The file is read in
+// a few large steps, so some bytes behind the content may be read with it
+// (at most about as many as the content holds, or a mebibyte, and never past
+// maxBytes), but they are dropped. The limit applies to the content:
+// whatever lies behind it is neither kept nor counted.
 RegularFileRead readRegularFile(const QString &path, qint64 maxBytes,
-                                const std::function<qint64(QFile &file, qint64 size)> &usedLength);
+                                const std::function<qint64(const QByteArray &read, qint64 size)> &usedLength);

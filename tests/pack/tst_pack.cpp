@@ -760,33 +760,54 @@ void TestPack::packSizeLimit()
     QVERIFY(doc == sentinelDocument());
 }
 
-// The limit is on the bytes a pack uses, which are all that is read: bytes
+// The limit is on the bytes a pack uses, which are all that is kept: bytes
 // behind its last mask are ignored however many there are, and a pack
-// whose bitmaps reach past the limit is refused before anything is read.
+// whose bitmaps reach past the limit is refused before it is read in full.
+// The file is read in a few large steps (the first a mebibyte, then at
+// least doubling), its end found from the size fields read so far: a size
+// field or a bitmap split between two steps, or a pack that ends right at
+// one, is read whole all the same.
 void TestPack::packFileSizeLimit_data()
 {
     QTest::addColumn<qint64>("maskAt"); // where the one entry's mask starts
     QTest::addColumn<qint64>("fileSize");
-    QTest::addColumn<bool>("read");
+    QTest::addColumn<QStringList>("refusal"); // empty: read; else what the message names
 
     const qint64 pictureAt = packHeadSize(1);
     const qint64 picture = defaultPicture().toBytes().size();
     const qint64 mask = defaultMask().toBytes().size();
-    QTest::newRow("small pack, the limit in all") << pictureAt + picture << MaxPackBytes << true;
-    QTest::newRow("small pack, far more behind it") << pictureAt + picture << 2 * MaxPackBytes << true;
+    const qint64 mebibyte = 1024 * 1024;
+    const QString limit = QStringLiteral("limit of 67108864");
+    QTest::newRow("small pack, the limit in all") << pictureAt + picture << MaxPackBytes << QStringList();
+    QTest::newRow("small pack, far more behind it") << pictureAt + picture << 2 * MaxPackBytes << QStringList();
     // The picture's size field says how far the mask is: zeros behind the
     // picture's pixels, which the codec ignores.
     QTest::newRow("mask ending at the limit")
-        << MaxPackBytes - mask << MaxPackBytes << true;
+        << MaxPackBytes - mask << MaxPackBytes << QStringList();
     QTest::newRow("mask ending one byte past the limit")
-        << MaxPackBytes - mask + 1 << MaxPackBytes + 1 << false;
+        << MaxPackBytes - mask + 1 << MaxPackBytes + 1
+        << QStringList{QString::number(MaxPackBytes + 1), limit};
+    QTest::newRow("mask's size field split at the first mebibyte")
+        << mebibyte - 3 << 3 * mebibyte << QStringList();
+    QTest::newRow("mask ending at the first mebibyte, more behind it")
+        << mebibyte - mask << mebibyte + 100 << QStringList();
+    QTest::newRow("mask split at the first mebibyte, the file ending with it")
+        << mebibyte - mask + 1 << mebibyte + 1 << QStringList();
+    QTest::newRow("mask split at the second step")
+        << 2 * mebibyte - 100 << 4 * mebibyte << QStringList();
+    QTest::newRow("mask cut short by the end of the file, past the first step")
+        << mebibyte + 10 << mebibyte + 100
+        << QStringList{QStringLiteral("entry 0 mask at byte %1").arg(mebibyte + 10),
+                       QStringLiteral("only 90 remain")};
+    QTest::newRow("mask's size field behind the limit, in a longer file")
+        << MaxPackBytes + 4096 << 2 * MaxPackBytes << QStringList{limit};
 }
 
 void TestPack::packFileSizeLimit()
 {
     QFETCH(qint64, maskAt);
     QFETCH(qint64, fileSize);
-    QFETCH(bool, read);
+    QFETCH(QStringList, refusal);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("long.pac"));
     // Sparse: the zeros take no room on disk.
@@ -805,11 +826,11 @@ void TestPack::packFileSizeLimit()
 
     PackDocument doc = sentinelDocument();
     const PackStatus status = ReadPack(path, doc);
-    if (!read) {
+    if (!refusal.isEmpty()) {
         QCOMPARE(status.code, PackStatus::Code::Damaged);
-        QVERIFY2(status.message.contains(QString::number(maskAt + mask.size()))
-                     && status.message.contains(QStringLiteral("limit of 67108864")),
-                 qPrintable(status.message));
+        QVERIFY2(status.message.startsWith(path + QLatin1String(": ")), qPrintable(status.message));
+        for (const QString &m : refusal)
+            QVERIFY2(status.message.contains(m), qPrintable(status.message));
         QVERIFY(doc == sentinelDocument());
         return;
     }
