@@ -420,12 +420,12 @@ void TMainForm::showCaption()
     const QString programName = windowCaption(m_editor->labelTexts().line(LabelLine::ProgramName));
     const QString path = m_editor->packPath();
     setWindowFilePath(path);
+    // The marker follows the modified state, also for a pack not saved yet.
     if (path.isEmpty())
-        setWindowTitle(programName);
+        setWindowTitle(m_editor->isModified() ? programName + QStringLiteral("[*]") : programName);
     else
         setWindowTitle(windowCaption(QFileInfo(path).fileName()) + QStringLiteral("[*] - ") + programName);
-    // Without a file the caption has no place for the marker.
-    setWindowModified(!path.isEmpty() && m_editor->isModified());
+    setWindowModified(m_editor->isModified());
 }
 
 EditorPrompts TMainForm::imagePrompts()

@@ -139,8 +139,8 @@ private:
     // files and places, or a bitmap while there is no current entry.
     std::function<void()> droppedFileCommand(const QString &file, const QPoint &windowPos);
     // The caption: the pack's file name with the modified marker, then the
-    // program name of the language; the program name alone before any
-    // pack was opened or saved.
+    // program name of the language; before any pack was opened or saved,
+    // the program name with the marker.
     void showCaption();
     EditorPrompts imagePrompts();
     PaletteAnswer askPalette();

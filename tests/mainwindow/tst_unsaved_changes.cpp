@@ -397,7 +397,7 @@ void TestUnsavedChanges::captionShowsFileAndMarker()
 
     QCOMPARE(shownCaption(), name);
     form.AddTreasureClick();
-    QCOMPARE(shownCaption(), name);
+    QCOMPARE(shownCaption(), name + QStringLiteral("*"));
 
     const QString opened = writePack(fileName, TwoEntries());
     m_w->files.answer(opened);
