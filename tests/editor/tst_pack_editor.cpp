@@ -5,6 +5,7 @@
 #include "memo_text.h"
 #include "default_images.h"
 #include "language_file_path.h"
+#include "longer_bitmap_header.h"
 #include "message_line.h"
 #include "pack_editor.h"
 #include "pack_failure_report.h"
@@ -72,20 +73,6 @@ PackDocument ThreeEntries()
 Bitmap TrueColour()
 {
     return Bitmap::fromParts(32, 32, 24, {}, QByteArray(96 * 32, '\x40'));
-}
-
-// The bitmap with a longer information header (as GIMP writes one): other
-// bytes in the file, the same bitmap once loaded.
-QByteArray WithHeaderSize(const Bitmap &bitmap, quint32 headerSize)
-{
-    QByteArray bytes = bitmap.toBytes();
-    const quint32 added = headerSize - 40;
-    bytes.insert(14 + 40, QByteArray(qsizetype(added), '\0'));
-    char *d = bytes.data();
-    qToLittleEndian<quint32>(quint32(bytes.size()), d + 2);
-    qToLittleEndian<quint32>(qFromLittleEndian<quint32>(d + 10) + added, d + 10);
-    qToLittleEndian<quint32>(headerSize, d + 14);
-    return bytes;
 }
 
 // One run of the stand-in paint program: how it ends, and the fixture it

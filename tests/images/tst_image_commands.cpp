@@ -5,6 +5,7 @@
 #include "default_images.h"
 #include "file_read_limits.h"
 #include "hoardwick_application.h"
+#include "longer_bitmap_header.h"
 #include "message_line.h"
 #include "pack_io.h"
 #include "picture_preview.h"
@@ -164,20 +165,6 @@ QByteArray WithoutSignature(const Bitmap &bitmap)
     QByteArray bytes = bitmap.toBytes();
     bytes[0] = 'X';
     bytes[1] = 'X';
-    return bytes;
-}
-
-// The bitmap as GIMP writes it: a longer information header (108 or 124
-// bytes), the colour table right behind it.
-QByteArray WithHeaderSize(const Bitmap &bitmap, quint32 headerSize)
-{
-    QByteArray bytes = bitmap.toBytes();
-    const quint32 added = headerSize - 40;
-    bytes.insert(14 + 40, QByteArray(qsizetype(added), '\0'));
-    char *d = bytes.data();
-    qToLittleEndian<quint32>(quint32(bytes.size()), d + 2);
-    qToLittleEndian<quint32>(qFromLittleEndian<quint32>(d + 10) + added, d + 10);
-    qToLittleEndian<quint32>(headerSize, d + 14);
     return bytes;
 }
 
