@@ -481,6 +481,13 @@ std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &bytes, QString *error)
 std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offset, qsizetype size,
                                         QString *error)
 {
+    return fromBytes(buffer, offset, size, std::function<bool(qint64)>(), error);
+}
+
+std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offset, qsizetype size,
+                                        const std::function<bool(qint64 savedSize)> &admit,
+                                        QString *error)
+{
     auto refuse = [error](const QString &reason) -> std::optional<Bitmap> {
         if (error)
             *error = reason;
@@ -491,6 +498,8 @@ std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offs
     const QString headerProblem = readPart(buffer, offset, size, l);
     if (!headerProblem.isEmpty())
         return refuse(headerProblem);
+    if (admit && !admit(l.total))
+        return std::nullopt;
     // Only now is offset known to lie inside the buffer.
     const auto *d = reinterpret_cast<const unsigned char *>(buffer.constData()) + offset;
 
