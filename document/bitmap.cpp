@@ -245,30 +245,31 @@ bool ownsItsBytes(const QByteArray &bytes)
 }
 
 // What the headers of a bitmap file give: everything decoding needs, and
-// the layout of the saved form it decodes to.
+// the layout of the saved form it decodes to. Left unset until readLayout
+// fills every field: it is made for each bitmap of a pack.
 struct Layout
 {
-    bool core = false;
-    bool topDown = false;
-    bool rle = false;
-    bool bitFields = false;
-    std::uint32_t headerSize = 0;
-    std::uint32_t compression = Rgb;
-    std::uint32_t clrUsed = 0;
-    std::int64_t width = 0;
-    std::int64_t rowsCount = 0;
-    int bpp = 0;
-    std::uint32_t masks[3] = {0, 0, 0};
-    std::int64_t tablePos = 0; // the file's colour table
-    std::int64_t entries = 0;
-    int entrySize = 4;
-    std::int64_t pixelOffset = 0;
-    std::int64_t stride = 0;
-    std::int64_t rowsSize = 0;
-    std::int64_t rleSize = 0;
-    std::int64_t savedTable = 0;
-    std::int64_t savedOffset = 0;
-    std::int64_t total = 0; // the size of the saved form
+    bool core;
+    bool topDown;
+    bool rle;
+    bool bitFields;
+    std::uint32_t headerSize;
+    std::uint32_t compression;
+    std::uint32_t clrUsed;
+    std::int64_t width;
+    std::int64_t rowsCount;
+    int bpp;
+    std::uint32_t masks[3];
+    std::int64_t tablePos; // the file's colour table
+    std::int64_t entries;
+    int entrySize;
+    std::int64_t pixelOffset;
+    std::int64_t stride;
+    std::int64_t rowsSize;
+    std::int64_t rleSize;
+    std::int64_t savedTable;
+    std::int64_t savedOffset;
+    std::int64_t total; // the size of the saved form
 };
 
 // Reads and checks the headers of the bitmap file in the n bytes at d, as
