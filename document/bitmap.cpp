@@ -245,8 +245,9 @@ bool ownsItsBytes(const QByteArray &bytes)
 }
 
 // What the headers of a bitmap file give: everything decoding needs, and
-// the layout of the saved form it decodes to. Left unset until readLayout
-// fills every field: it is made for each bitmap of a pack.
+// the layout of the saved form it decodes to. No defaults: readLayout sets
+// every field before any is used, and zeroing them first would cost time
+// for each of a pack's bitmaps.
 struct Layout
 {
     bool core;
