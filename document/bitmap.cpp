@@ -245,30 +245,32 @@ bool ownsItsBytes(const QByteArray &bytes)
 }
 
 // What the headers of a bitmap file give: everything decoding needs, and
-// the layout of the saved form it decodes to.
+// the layout of the saved form it decodes to. No defaults: readLayout sets
+// every field before any is used, and zeroing them first would cost time
+// for each of a pack's bitmaps.
 struct Layout
 {
-    bool core = false;
-    bool topDown = false;
-    bool rle = false;
-    bool bitFields = false;
-    std::uint32_t headerSize = 0;
-    std::uint32_t compression = Rgb;
-    std::uint32_t clrUsed = 0;
-    std::int64_t width = 0;
-    std::int64_t rowsCount = 0;
-    int bpp = 0;
-    std::uint32_t masks[3] = {0, 0, 0};
-    std::int64_t tablePos = 0; // the file's colour table
-    std::int64_t entries = 0;
-    int entrySize = 4;
-    std::int64_t pixelOffset = 0;
-    std::int64_t stride = 0;
-    std::int64_t rowsSize = 0;
-    std::int64_t rleSize = 0;
-    std::int64_t savedTable = 0;
-    std::int64_t savedOffset = 0;
-    std::int64_t total = 0; // the size of the saved form
+    bool core;
+    bool topDown;
+    bool rle;
+    bool bitFields;
+    std::uint32_t headerSize;
+    std::uint32_t compression;
+    std::uint32_t clrUsed;
+    std::int64_t width;
+    std::int64_t rowsCount;
+    int bpp;
+    std::uint32_t masks[3];
+    std::int64_t tablePos; // the file's colour table
+    std::int64_t entries;
+    int entrySize;
+    std::int64_t pixelOffset;
+    std::int64_t stride;
+    std::int64_t rowsSize;
+    std::int64_t rleSize;
+    std::int64_t savedTable;
+    std::int64_t savedOffset;
+    std::int64_t total; // the size of the saved form
 };
 
 // Reads and checks the headers of the bitmap file in the n bytes at d, as
@@ -481,6 +483,13 @@ std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &bytes, QString *error)
 std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offset, qsizetype size,
                                         QString *error)
 {
+    return fromBytes(buffer, offset, size, std::function<bool(qint64)>(), error);
+}
+
+std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offset, qsizetype size,
+                                        const std::function<bool(qint64 savedSize)> &admit,
+                                        QString *error)
+{
     auto refuse = [error](const QString &reason) -> std::optional<Bitmap> {
         if (error)
             *error = reason;
@@ -491,6 +500,8 @@ std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offs
     const QString headerProblem = readPart(buffer, offset, size, l);
     if (!headerProblem.isEmpty())
         return refuse(headerProblem);
+    if (admit && !admit(l.total))
+        return std::nullopt;
     // Only now is offset known to lie inside the buffer.
     const auto *d = reinterpret_cast<const unsigned char *>(buffer.constData()) + offset;
 

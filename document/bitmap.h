@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -53,6 +54,15 @@ public:
     // unchanged.
     static std::optional<Bitmap> fromBytes(const QByteArray &buffer, qsizetype offset,
                                            qsizetype size, QString *error = nullptr);
+    // The same, with the headers read once for both: the size of the saved
+    // form they give (as savedSizeFromHeaders() would) goes to admit() before
+    // any pixels are decoded or anything is allocated. When admit() returns
+    // false nothing is decoded, nothing is returned and error is left as it
+    // was; a reader bounds the memory of many bitmaps this way.
+    static std::optional<Bitmap> fromBytes(const QByteArray &buffer, qsizetype offset,
+                                           qsizetype size,
+                                           const std::function<bool(qint64 savedSize)> &admit,
+                                           QString *error = nullptr);
     // The size of the saved form that fromBytes() gives for the size bytes
     // at offset in buffer, from their headers alone: no pixels are decoded
     // and nothing is allocated. Nothing, with the reason in error, when

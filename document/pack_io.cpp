@@ -272,19 +272,18 @@ PackStatus parsePack(const QByteArray &bytes, PackDocument &into, const QString 
                 }
                 // The saved size comes from the headers, before any pixels
                 // are decoded: a few bytes of RLE data must not cost more
-                // memory than the limit allows.
+                // memory than the limit allows. A bitmap in saved form
+                // shares the pack's bytes: no copy.
+                bool beyond = false;
+                const auto admit = [&](qint64 savedSize) {
+                    savedTotal += savedSize;
+                    beyond = savedTotal > MaxPackBytes;
+                    return !beyond;
+                };
                 QString reason;
-                const std::optional<qint64> savedSize =
-                    Bitmap::savedSizeFromHeaders(bytes, p, qsizetype(s), &reason);
-                if (!savedSize) {
-                    return damaged(fileName, QStringLiteral("%1: not a readable bitmap: %2")
-                                                 .arg(where(), reason));
-                }
-                savedTotal += *savedSize;
-                if (savedTotal > MaxPackBytes)
+                std::optional<Bitmap> bitmap = Bitmap::fromBytes(bytes, p, qsizetype(s), admit, &reason);
+                if (beyond)
                     return damaged(fileName, beyondLimit(where(), savedTotal));
-                // A bitmap in saved form shares the pack's bytes: no copy.
-                std::optional<Bitmap> bitmap = Bitmap::fromBytes(bytes, p, qsizetype(s), &reason);
                 if (!bitmap) {
                     return damaged(fileName, QStringLiteral("%1: not a readable bitmap: %2")
                                                  .arg(where(), reason));

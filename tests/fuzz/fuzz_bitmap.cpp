@@ -3,6 +3,8 @@
 
 #include "bitmap.h"
 
+#include <QList>
+
 // A bitmap that loads saves to the saved form, of the size its headers
 // tell, and the saved form loads back to the same bitmap and saves to the
 // same bytes.
@@ -13,10 +15,29 @@ int FuzzBitmap(const std::uint8_t *data, std::size_t size)
     const auto bitmap = Bitmap::fromBytes(bytes, &error);
     // The headers alone tell the saved size: refused there, refused whole.
     const auto savedSize = Bitmap::savedSizeFromHeaders(bytes, 0, bytes.size());
+    // Decoding under a budget hands the same size to admit(), once, and
+    // only for headers that pass; a refusal there decodes nothing and says
+    // nothing. Admitted, the bitmap is the one decoded without a budget.
+    QList<qint64> admitted;
+    const auto record = [&admitted](bool answer) {
+        return [&admitted, answer](qint64 savedSize) {
+            admitted.append(savedSize);
+            return answer;
+        };
+    };
+    QString untouched = QStringLiteral("untouched");
+    FUZZ_CHECK(!Bitmap::fromBytes(bytes, 0, bytes.size(), record(false), &untouched));
+    FUZZ_CHECK(admitted == (savedSize ? QList<qint64>{*savedSize} : QList<qint64>{}));
+    FUZZ_CHECK(savedSize ? untouched == QStringLiteral("untouched") : untouched == error);
+    admitted.clear();
+    const auto budgeted = Bitmap::fromBytes(bytes, 0, bytes.size(), record(true));
+    FUZZ_CHECK(budgeted.has_value() == bitmap.has_value());
+    FUZZ_CHECK(admitted.size() == (savedSize ? 1 : 0));
     if (!bitmap) {
         FUZZ_CHECK(!error.isEmpty());
         return 0;
     }
+    FUZZ_CHECK(budgeted->savedForm() == bitmap->savedForm());
     const QByteArray saved = bitmap->toBytes();
     FUZZ_CHECK(savedSize.has_value() && *savedSize == saved.size());
     const auto again = Bitmap::fromBytes(saved, &error);

@@ -721,6 +721,14 @@ void TestPack::packSizeLimit_data()
     const QByteArray big = SparseRle8Bitmap(4096, 4096); // 16 MiB decoded
     QTest::newRow("one picture of 16384 x 16384")
         << PackOfBitmaps({SparseRle8Bitmap(16384, 16384)}, {mask}) << "entry 0 picture at byte 952";
+    {
+        // No end-of-bitmap mark: its pixels would be refused, had they been
+        // decoded.
+        QByteArray damaged = SparseRle8Bitmap(16384, 16384);
+        damaged[54 + 4 + 1] = 0;
+        QTest::newRow("one picture of 16384 x 16384, its pixel data damaged")
+            << PackOfBitmaps({damaged}, {mask}) << "entry 0 picture at byte 952";
+    }
     QTest::newRow("pictures adding up past the limit")
         << PackOfBitmaps({big, big, big, big, big}, {mask, mask, mask, mask, mask})
         << QStringLiteral("entry 3 picture at byte %1").arg(packHeadSize(5) + 3 * big.size());
