@@ -38,24 +38,6 @@ Bitmap LoadAcceptedBitmap(const QString &path, const QByteArray &bytes,
     return std::move(*bitmap);
 }
 
-// The same, reading the file afresh; a file refused by the checked reader
-// (not a regular file, too large) is named with the problem the same way.
-Bitmap LoadAcceptedBitmap(const QString &path, const Acceptance &acceptance)
-{
-    QString error;
-    const std::optional<QByteArray> bytes = Bitmap::readFile(path, &error);
-    if (!bytes)
-        throw ImageFileError(error.toStdString());
-    return LoadAcceptedBitmap(path, *bytes, acceptance);
-}
-
-// The file's bytes, read as a bitmap file is (a regular file no larger
-// than MaxBitmapFileBytes); nothing when it cannot be read.
-QByteArray fileBytes(const QString &path)
-{
-    return Bitmap::readFile(path).value_or(QByteArray());
-}
-
 // Whether the file at path holds exactly these bytes.
 bool fileHolds(const QString &path, const QByteArray &bytes)
 {
@@ -295,29 +277,31 @@ void PackEditor::editImage(const EditorPrompts &prompts)
     for (;;) {
         if (paintFile(editor, temp.path(), before, prompts) == AfterPaint::KeepPicture)
             return;
-        const std::optional<BitmapHeader> header = readBitmapHeader(temp.path());
-        if (!header) {
+        // Read once: the header judged is that of the pixels loaded, and the
+        // bytes refused are those compared and sent back.
+        const std::optional<QByteArray> edited = Bitmap::readFile(temp.path());
+        if (!edited) {
             prompts.accept.warn(MessageLine::EditedFileGone);
             return;
         }
-        const Acceptance acceptance =
-            AcceptBitmap(*header, rulesForImageTag(tag), m_programDir, prompts.accept);
+        const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(*edited),
+                                                   rulesForImageTag(tag), m_programDir, prompts.accept);
         if (acceptance.accepted()) {
-            Bitmap edited = LoadAcceptedBitmap(temp.path(), acceptance);
+            Bitmap bitmap = LoadAcceptedBitmap(temp.path(), *edited, acceptance);
             // What the entry holds already is no change.
-            if (edited.toBytes() != sent)
-                storeImage(tag, std::move(edited));
+            if (bitmap.toBytes() != sent)
+                storeImage(tag, std::move(bitmap));
             return;
         }
         // A refused file that the user changed holds their drawing: rather
         // than lose it, it can go back to the paint program to be put right.
-        if (!hasMessage(MessageLine::ReopenPaintProgram) || fileHolds(temp.path(), sent))
+        if (!hasMessage(MessageLine::ReopenPaintProgram) || *edited == sent)
             return;
         if (!prompts.ask(MessageLine::ReopenPaintProgram)) {
             keepRefusedDrawing(temp.path(), prompts);
             return;
         }
-        before = fileBytes(temp.path());
+        before = *edited;
     }
 }
 
