@@ -217,6 +217,15 @@ void TestImages::judge_data()
     rle1.bitsPerPixel = 1;
     QTest::newRow("compressed 1-bit mask") << rle1.bytes() << int(MaskRules) << true << false
                                            << QList<int>{4} << 0;
+    // The depth is judged before the compression: a 4-bit RLE file is told
+    // its depth.
+    Fixture rle4 = rle;
+    rle4.bitsPerPixel = 4;
+    rle4.compression = 2;
+    QTest::newRow("RLE4 picture: its depth") << rle4.bytes() << int(PictureRules) << true
+                                             << false << QList<int>{3} << 0;
+    QTest::newRow("RLE4 mask: its depth") << rle4.bytes() << int(MaskRules) << true << false
+                                          << QList<int>{7} << 0;
 
     Fixture foreign;
     foreign.table = QByteArray(1024, '\x55');

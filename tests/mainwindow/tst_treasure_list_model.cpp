@@ -54,6 +54,7 @@ private slots:
     void textsAndNames_data();
     void textsAndNames();
     void pictureIsSharedWithTheBox();
+    void anotherPackShowsItsOwnPictures();
 
 private:
     QAbstractItemModel *model() { return m_w->ui.TreasureList->model(); }
@@ -213,6 +214,27 @@ void TestTreasureListModel::pictureIsSharedWithTheBox()
     QCOMPARE(m_w->ui.TreasureImage->image().cacheKey(), second.cacheKey());
     m_w->clickItem(0);
     QCOMPARE(m_w->ui.TreasureImage->image().cacheKey(), loaded.cacheKey());
+}
+
+// Opening another pack shows its pictures, in the list and in the box:
+// nothing made for the pack open before is shown again.
+void TestTreasureListModel::anotherPackShowsItsOwnPictures()
+{
+    const auto openPack = [this](const QString &name, int colour) {
+        PackDocument pack;
+        pack.appendEntry(Entry("Alpha", colour));
+        m_w->files.answer(writePack(name, pack));
+        m_w->form().OpenTFileClick();
+    };
+    const auto shownInList = [this] {
+        return model()->index(0, 0).data(TreasureListModel::PictureRole).value<QImage>().pixel(16, 16);
+    };
+    openPack(QStringLiteral("tzl1.pac"), Red);
+    QCOMPARE(shownInList(), SolidPicture(Red).pixelRgb(16, 16));
+    openPack(QStringLiteral("tzl2.pac"), Blue);
+    QCOMPARE(m_w->messages.shown().size(), 0);
+    QCOMPARE(shownInList(), SolidPicture(Blue).pixelRgb(16, 16));
+    QCOMPARE(m_w->ui.TreasureImage->image().pixel(16, 16), SolidPicture(Blue).pixelRgb(16, 16));
 }
 
 int main(int argc, char *argv[])

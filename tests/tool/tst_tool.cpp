@@ -449,11 +449,16 @@ void TestTool::buildReadsTheManifest()
     QByteArray manifest = readFile(path("x/manifest.txt"));
     manifest.replace("entry.0.name = 67656d2030", "entry.0.name = 414243 # ABC");
     manifest.replace("entry.2.enabled = 0", "entry.2.enabled = 1");
-    manifest.replace("entry.0.picture = picture-000.bmp", "entry.0.picture = new picture.bmp");
+    // On the picture and mask lines a '#' is part of the file name.
+    manifest.replace("entry.0.picture = picture-000.bmp", "entry.0.picture = new picture #2.bmp");
+    manifest.replace("entry.1.mask = mask-001.bmp", "entry.1.mask = #mask.bmp");
     writeFile("x/manifest.txt", manifest);
     Bitmap other = defaultPicture();
     other.setPixelIndex(31, 31, 7);
-    writeFile("x/new picture.bmp", other.toBytes());
+    writeFile("x/new picture #2.bmp", other.toBytes());
+    Bitmap otherMask = defaultMask();
+    otherMask.setPixelIndex(0, 0, 1);
+    writeFile("x/#mask.bmp", otherMask.toBytes());
 
     const Result r = run({"build", "x", "out.pac"});
     QCOMPARE(r.exitCode, 0);
@@ -463,6 +468,7 @@ void TestTool::buildReadsTheManifest()
     expected.entry(0)->Name = "ABC";
     expected.entry(2)->Enabled = 1;
     expected.entry(0)->Image = other;
+    expected.entry(1)->Mask = otherMask;
     QVERIFY(read == expected);
 }
 
