@@ -2,9 +2,12 @@
 //  - start-up of a whole process to the first shown and painted main
 //    window, against a process that shows and paints a bare QMainWindow;
 //  - Open of a full pack until the list has painted every visible item,
-//    against the toolkit's own floor: reading the same pack into a bare
+//    against the toolkit's own floors: reading the same pack into a bare
 //    QListView over a minimal model of the same 256 names and pictures,
-//    shown at the same size and painted;
+//    shown at the same size and painted; and Open until every control that
+//    shows the pack has painted, against bare widgets of the same content
+//    (that list, three QPlainTextEdits with its texts, the first entry's
+//    picture and mask in two labels), each at its control's place and size;
 //  - the peak memory of the editor with a full pack open minus that with
 //    none, each measured in a child process of its own.
 #include "full_pack.h"
@@ -12,6 +15,7 @@
 
 #include "bitmap_image.h"
 #include "code_page.h"
+#include "memo_text.h"
 #include "main_form.h"
 #include "pack_editor.h"
 #include "pack_io.h"
@@ -27,6 +31,8 @@
 #include <QListView>
 #include <QMenuBar>
 #include <QMainWindow>
+#include <QPixmap>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -90,6 +96,11 @@ private:
     PackDocument m_document;
 };
 
+// The controls that show a pack, by their layout names: the list, the
+// three texts, the picture and the mask.
+constexpr const char *ContentControls[] = {"TreasureList", "TreasureName", "Comments",
+                                           "Copyright",    "TreasureImage", "TreasureMask"};
+
 QListView *treasureList(TMainForm &window)
 {
     return window.findChild<TreasureListBox *>(QStringLiteral("TreasureList"));
@@ -112,6 +123,47 @@ void BM_BareListUntilPainted(benchmark::State &state)
             state.SkipWithError("read failed");
         model.setDocument(std::move(doc));
         view.viewport()->repaint();
+    }
+}
+
+// The window's content of a pack in bare widgets, each at its control's
+// place and size: the list, the three texts and the two images.
+void BM_BareWidgetsUntilPainted(benchmark::State &state)
+{
+    const QString path = fullPackPath();
+    TMainForm layout(QStringLiteral(HOARDWICK_PROGRAM_DIR));
+    QWidget window;
+    window.resize(layout.size());
+    BareListModel model;
+    auto *list = new QListView(&window);
+    list->setModel(&model);
+    list->setUniformItemSizes(true);
+    list->setIconSize(QSize(32, 32));
+    std::array<QPlainTextEdit *, 3> texts{};
+    for (QPlainTextEdit *&text : texts)
+        text = new QPlainTextEdit(&window);
+    auto *picture = new QLabel(&window);
+    auto *mask = new QLabel(&window);
+    const QList<QWidget *> content{list, texts[0], texts[1], texts[2], picture, mask};
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        if (const QWidget *control = layout.findChild<QWidget *>(QLatin1String(ContentControls[i])))
+            content[i]->setGeometry(control->geometry());
+    }
+    showAndPaint(window);
+    for (auto _ : state) {
+        PackDocument doc;
+        if (!ReadPack(path, doc).ok())
+            state.SkipWithError("read failed");
+        texts[0]->setPlainText(memoTextFromBytes(doc.DetailText));
+        texts[1]->setPlainText(memoTextFromBytes(doc.CommentText));
+        texts[2]->setPlainText(memoTextFromBytes(doc.CopyrightText));
+        if (const TreasureEntry *first = doc.entry(0)) {
+            picture->setPixmap(QPixmap::fromImage(bitmapToImage(first->Image, picture->size())));
+            mask->setPixmap(QPixmap::fromImage(bitmapToImage(first->Mask, mask->size())));
+        }
+        model.setDocument(std::move(doc));
+        for (QWidget *control : content)
+            control->repaint();
     }
 }
 
@@ -148,9 +200,30 @@ void BM_OpenUntilPainted(benchmark::State &state)
         state.SkipWithError("the pack did not open");
 }
 
+// The same until every control that shows the pack has painted: the list,
+// the three texts and the two picture boxes, as the bare widgets below.
+void BM_OpenUntilContentPainted(benchmark::State &state)
+{
+    const QString path = fullPackPath();
+    TMainForm window(QStringLiteral(HOARDWICK_PROGRAM_DIR));
+    QList<QWidget *> content;
+    for (const char *name : ContentControls)
+        content.append(window.findChild<QWidget *>(QLatin1String(name)));
+    showAndPaint(window);
+    for (auto _ : state) {
+        window.openPackFile(path);
+        for (QWidget *control : std::as_const(content))
+            control->repaint();
+    }
+    if (window.editor().entryCount() != PackDocument::MaxEntries)
+        state.SkipWithError("the pack did not open");
+}
+
 BENCHMARK(BM_BareListUntilPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareWidgetsUntilPainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorListUntilPainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenUntilPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenUntilContentPainted)->Unit(benchmark::kMillisecond);
 
 // The peak resident size of this process image. getrusage's maxrss would
 // carry over the parent's size through fork and exec; VmHWM starts afresh.
@@ -284,6 +357,8 @@ int main(int argc, char **argv)
                        "BM_BareListUntilPainted");
     reporter.PrintRatio("pack editor and its list/bare list view", "BM_EditorListUntilPainted",
                         "BM_BareListUntilPainted");
+    reporter.PrintRatio("open until its controls have painted/bare widgets of the same content",
+                        "BM_OpenUntilContentPainted", "BM_BareWidgetsUntilPainted");
 
     const auto [editorMs, bareMs, textMs] = measureStartups(10);
     if (editorMs < 0)
