@@ -40,7 +40,7 @@ public:
     bool confirmation(QWidget *owner, const QString &caption, const QString &text) override
     {
         QMessageBox box(QMessageBox::Information, caption, text,
-                        QMessageBox::Ok | QMessageBox::Cancel, owner);
+                        QMessageBox::Ok | QMessageBox::Cancel, visibleOwner(owner));
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::Ok);
         // As the question: only an explicit OK goes on.
