@@ -445,8 +445,7 @@ EditorPrompts TMainForm::imagePrompts()
     prompts.ask = [this](MessageLine::Line line) {
         return askQuestion(this, m_editor->labelTexts(), m_editor->messageTexts().line(line));
     };
-    prompts.paintWaitBegins = [this] { beginPaintWait(); };
-    prompts.paintWaitEnds = [this] { endPaintWait(); };
+    prompts.paintWait = {[this] { beginPaintWait(); }, [this] { endPaintWait(); }};
     return prompts;
 }
 

@@ -2,6 +2,7 @@
 
 #include "accept_bitmap.h"
 #include "message_line.h"
+#include "paint_program_run.h"
 
 #include <QString>
 
@@ -25,6 +26,5 @@ struct EditorPrompts
     std::function<bool(MessageLine::Line line)> ask;
     // Before the wait for the paint program (the window goes out of the
     // way) and after it, whichever way it ended (the window comes back).
-    std::function<void()> paintWaitBegins;
-    std::function<void()> paintWaitEnds;
+    PaintWait paintWait;
 };

@@ -309,7 +309,7 @@ PackEditor::AfterPaint PackEditor::paintFile(const QString &program, const QStri
                                              const QByteArray &before,
                                              const EditorPrompts &prompts)
 {
-    const PaintProgramRun run = m_paintProgramRunner(program, path, prompts);
+    const PaintProgramRun run = m_paintProgramRunner(program, path, prompts.paintWait);
     const QString named = QDir::toNativeSeparators(program);
     switch (run.end) {
     case PaintProgramRun::End::NotStarted:
@@ -320,10 +320,10 @@ PackEditor::AfterPaint PackEditor::paintFile(const QString &program, const QStri
         }
         // A language without the message: the window goes out of the way
         // and comes back, and the unchanged file is judged.
-        if (prompts.paintWaitBegins)
-            prompts.paintWaitBegins();
-        if (prompts.paintWaitEnds)
-            prompts.paintWaitEnds();
+        if (prompts.paintWait.begins)
+            prompts.paintWait.begins();
+        if (prompts.paintWait.ends)
+            prompts.paintWait.ends();
         return AfterPaint::Judge;
     case PaintProgramRun::End::Crashed:
         if (!hasMessage(MessageLine::PaintProgramCrashed))

@@ -124,8 +124,7 @@ struct Prompted
             ++questions;
             return answer ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
         };
-        prompts.paintWaitBegins = [] { QFAIL("no paint program may run"); };
-        prompts.paintWaitEnds = [] {};
+        prompts.paintWait = {[] { QFAIL("no paint program may run"); }, [] {}};
         return prompts;
     }
 };
@@ -1005,7 +1004,7 @@ void TestPackEditor::editImage()
     QList<QByteArray> seen; // what it held then
     int nextRun = 0;
     editor.setPaintProgramRunner([&](const QString &name, const QString &file,
-                                     const EditorPrompts &) {
+                                     const PaintWait &) {
         events << QStringLiteral("run");
         PaintProgramRun result;
         if (name != program || nextRun >= runs.size()) {

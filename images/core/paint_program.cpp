@@ -5,7 +5,7 @@
 #include <QProcess>
 
 PaintProgramRun runPaintProgram(const QString &program, const QString &file,
-                                const EditorPrompts &prompts)
+                                const PaintWait &around)
 {
     QProcess paint;
     paint.setProgram(program);
@@ -28,8 +28,8 @@ PaintProgramRun runPaintProgram(const QString &program, const QString &file,
         run.error = paint.errorString();
         return run;
     }
-    if (prompts.paintWaitBegins)
-        prompts.paintWaitBegins();
+    if (around.begins)
+        around.begins();
     // The end is signalled from the event loop, so it cannot slip past.
     if (paint.state() != QProcess::NotRunning)
         wait.exec();
@@ -41,7 +41,7 @@ PaintProgramRun runPaintProgram(const QString &program, const QString &file,
     } else {
         run.end = PaintProgramRun::End::Normal;
     }
-    if (prompts.paintWaitEnds)
-        prompts.paintWaitEnds();
+    if (around.ends)
+        around.ends();
     return run;
 }

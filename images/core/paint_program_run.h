@@ -1,7 +1,5 @@
 #pragma once
 
-#include "editor_prompts.h"
-
 #include <QString>
 
 #include <functional>
@@ -23,8 +21,17 @@ struct PaintProgramRun
     int exitCode = 0;
 };
 
+// What the caller does around the wait for the paint program: before it
+// (the window goes out of the way) and after it, whichever way it ended
+// (the window comes back). Either may be empty.
+struct PaintWait
+{
+    std::function<void()> begins;
+    std::function<void()> ends;
+};
+
 // Runs the paint program on a file and waits for its end, between the
-// prompts' paintWaitBegins and paintWaitEnds (runPaintProgram does it with
-// a real process; the edit command's tests put in one of their own).
+// wait's begins and ends (runPaintProgram does it with a real process; the
+// edit command's tests put in one of their own).
 using PaintProgramRunner = std::function<PaintProgramRun(
-    const QString &program, const QString &file, const EditorPrompts &prompts)>;
+    const QString &program, const QString &file, const PaintWait &wait)>;

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "editor_prompts.h"
 #include "paint_program_run.h"
 
 #include <QString>
 
 // Runs the paint program on file and waits for its end, between the
-// prompts' paintWaitBegins and paintWaitEnds. The file's path is its one
+// wait's begins and ends. The file's path is its one
 // argument: no command line is parsed and no shell runs. The wait runs a
 // local event loop, so the window goes on painting; keeping the document
-// and the window unchanged meanwhile is the prompts' part. A program that
+// and the window unchanged meanwhile is the caller's part. A program that
 // cannot be started means no wait and no prompt.
 PaintProgramRun runPaintProgram(const QString &program, const QString &file,
-                                const EditorPrompts &prompts);
+                                const PaintWait &wait);
