@@ -81,8 +81,10 @@ void PackEditor::LoadLanguageTables()
 
 void PackEditor::setCurrentIndex(int slot)
 {
-    if (m_document.entry(slot))
-        m_currentIndex = slot;
+    if (slot == m_currentIndex || !m_document.entry(slot))
+        return;
+    m_currentIndex = slot;
+    emit currentIndexChanged(slot);
 }
 
 PackStatus PackEditor::openPack(const QString &path)
@@ -95,11 +97,15 @@ PackStatus PackEditor::openPack(const QString &path)
     m_loadedTexts[0] = m_document.DetailText;
     m_loadedTexts[1] = m_document.CommentText;
     m_loadedTexts[2] = m_document.CopyrightText;
-    if (m_document.entryCount() > 0)
+    const bool hasEntries = m_document.entryCount() > 0;
+    if (hasEntries)
         m_currentIndex = 0;
     setPackPath(path);
     setModified(false);
     emit documentReplaced();
+    // Slot 0 may have been current before, but it holds another entry now.
+    if (hasEntries)
+        emit currentIndexChanged(0);
     return status;
 }
 
@@ -137,6 +143,7 @@ int PackEditor::addEntry()
     m_currentIndex = slot;
     setModified(true);
     emit entryAdded(slot);
+    emit currentIndexChanged(slot);
     return slot;
 }
 

@@ -53,15 +53,17 @@ public:
     int currentIndex() const { return m_currentIndex; }
     // Nothing when CurrentIndex names no entry.
     const TreasureEntry *currentEntry() const { return m_document.entry(m_currentIndex); }
-    // The display step: the entry at slot becomes the current one (an empty
-    // slot changes nothing).
+    // The entry at slot becomes the current one and currentIndexChanged
+    // tells the views; an empty slot, or the slot already current, changes
+    // nothing.
     void setCurrentIndex(int slot);
     ImageTag imageTag() const { return m_imageTag; }
     void setImageTag(ImageTag tag) { m_imageTag = tag; }
 
     // File > Open after its dialog: reads the pack into a fresh document and
     // only then replaces the open one, making its first entry (if any) the
-    // current one. On failure nothing changes.
+    // current one (documentReplaced, then currentIndexChanged). On failure
+    // nothing changes.
     PackStatus openPack(const QString &path);
     // File > Save As after its dialog; the document does not change.
     PackStatus savePackAs(const QString &path);
@@ -74,8 +76,9 @@ public:
     // edited pack text, an added entry, a picture or mask stored or made.
     bool isModified() const { return m_modified; }
 
-    // Appends a new entry with the default values and makes it current;
-    // returns its slot, or -1 when all slots are in use.
+    // Appends a new entry with the default values and makes it current
+    // (entryAdded, then currentIndexChanged); returns its slot, or -1 when
+    // all slots are in use.
     int addEntry();
     // The commits of the editing fields into the current entry (nothing
     // without one). A name shown as the entry holds it keeps its exact
@@ -129,6 +132,11 @@ signals:
     void documentReplaced();
     // An entry was appended at slot.
     void entryAdded(int slot);
+    // The entry at slot became the current one: after an open with entries
+    // (slot 0, whichever slot was current before), an add, or
+    // setCurrentIndex to another entry. Sent after documentReplaced and
+    // entryAdded, so views that follow those are up to date.
+    void currentIndexChanged(int slot);
     // The entry at slot changed (name, flag, picture or mask).
     void entryChanged(int slot);
     // isModified() turned to modified.

@@ -168,6 +168,8 @@ private slots:
 
     void addAppendsAndSelects();
     void addWhenFull();
+    void currentIndexChangedFollowsTheCurrentEntry_data();
+    void currentIndexChangedFollowsTheCurrentEntry();
 
     void commitName_data();
     void commitName();
@@ -445,6 +447,101 @@ void TestPackEditor::addWhenFull()
     QCOMPARE(m_editor->entryCount(), PackDocument::MaxEntries);
     QCOMPARE(m_editor->currentIndex(), 7);
     QCOMPARE(spies.count(), 0);
+}
+
+// What the views are told when a command runs, in order.
+enum class SelectionStep { OpenThree, OpenEmpty, OpenMissing, Add, Select };
+Q_DECLARE_METATYPE(SelectionStep)
+
+void TestPackEditor::currentIndexChangedFollowsTheCurrentEntry_data()
+{
+    QTest::addColumn<int>("start"); // the current slot of the three-entry pack;
+                                    // -1: a fresh editor, -2: every slot in use
+    QTest::addColumn<SelectionStep>("step");
+    QTest::addColumn<int>("slot"); // for Select
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<int>("current"); // currentIndex() afterwards
+
+    const auto told = [](std::initializer_list<const char *> events) {
+        QStringList list;
+        for (const char *event : events)
+            list.append(QString::fromLatin1(event));
+        return list;
+    };
+    QTest::addRow("open from slot 2") << 2 << SelectionStep::OpenThree << 0
+                                      << told({"replaced", "current 0"}) << 0;
+    QTest::addRow("open with slot 0 current") << 0 << SelectionStep::OpenThree << 0
+                                              << told({"replaced", "current 0"}) << 0;
+    QTest::addRow("open in a fresh editor") << -1 << SelectionStep::OpenThree << 0
+                                            << told({"replaced", "current 0"}) << 0;
+    QTest::addRow("open without entries") << 2 << SelectionStep::OpenEmpty << 0
+                                          << told({"replaced"}) << 2;
+    QTest::addRow("failed open") << 1 << SelectionStep::OpenMissing << 0 << told({}) << 1;
+    QTest::addRow("add") << 1 << SelectionStep::Add << 0 << told({"added 3", "current 3"}) << 3;
+    QTest::addRow("add to a fresh editor")
+        << -1 << SelectionStep::Add << 0 << told({"added 0", "current 0"}) << 0;
+    QTest::addRow("add with every slot in use") << -2 << SelectionStep::Add << 0 << told({}) << 7;
+    QTest::addRow("another entry") << 0 << SelectionStep::Select << 2 << told({"current 2"}) << 2;
+    QTest::addRow("back to slot 0") << 2 << SelectionStep::Select << 0 << told({"current 0"}) << 0;
+    QTest::addRow("the current entry") << 1 << SelectionStep::Select << 1 << told({}) << 1;
+    QTest::addRow("an empty slot") << 0 << SelectionStep::Select << 3 << told({}) << 0;
+    QTest::addRow("no slot") << 2 << SelectionStep::Select << -1 << told({}) << 2;
+}
+
+void TestPackEditor::currentIndexChangedFollowsTheCurrentEntry()
+{
+    QFETCH(int, start);
+    QFETCH(SelectionStep, step);
+    QFETCH(int, slot);
+    QFETCH(QStringList, told);
+    QFETCH(int, current);
+    PackEditor *editor = nullptr;
+    if (start >= 0) {
+        editor = &openThree(start);
+    } else {
+        m_editor = std::make_unique<PackEditor>(ShippedProgramDir());
+        editor = m_editor.get();
+        if (start == -2) {
+            for (int n = 0; n < PackDocument::MaxEntries; ++n)
+                editor->addEntry();
+            editor->setCurrentIndex(7);
+        }
+    }
+    const QString three = writePack(QStringLiteral("tzl3.pac"), ThreeEntries());
+    const QString empty = writePack(QStringLiteral("tzl0.pac"), PackDocument());
+
+    // Each view is told after the document it reads has changed: the entry
+    // named current is there and is the current one.
+    QStringList events;
+    connect(editor, &PackEditor::documentReplaced, editor, [&] { events.append(QStringLiteral("replaced")); });
+    connect(editor, &PackEditor::entryAdded, editor,
+            [&](int added) { events.append(QStringLiteral("added %1").arg(added)); });
+    connect(editor, &PackEditor::currentIndexChanged, editor, [&](int changed) {
+        const bool holds = editor->currentIndex() == changed && editor->currentEntry()
+                           && editor->currentEntry() == editor->entry(changed);
+        events.append(QStringLiteral("current %1").arg(changed)
+                      + (holds ? QString() : QStringLiteral(" (not current)")));
+    });
+
+    switch (step) {
+    case SelectionStep::OpenThree:
+        QVERIFY(editor->openPack(three).ok());
+        break;
+    case SelectionStep::OpenEmpty:
+        QVERIFY(editor->openPack(empty).ok());
+        break;
+    case SelectionStep::OpenMissing:
+        QVERIFY(!editor->openPack(m_work->filePath(QStringLiteral("tzlmissing.pac"))).ok());
+        break;
+    case SelectionStep::Add:
+        editor->addEntry();
+        break;
+    case SelectionStep::Select:
+        editor->setCurrentIndex(slot);
+        break;
+    }
+    QCOMPARE(events, told);
+    QCOMPARE(editor->currentIndex(), current);
 }
 
 // ---- commits -------------------------------------------------------------------
