@@ -128,18 +128,15 @@ void TMainForm::connectHandlers()
         return [this, handler] { runShowingErrors([&] { (this->*handler)(); }); };
     };
 
-    connect(m_editor.get(), &PackEditor::documentReplaced, this, &TMainForm::documentReplaced);
-    connect(m_editor.get(), &PackEditor::entryAdded, this, &TMainForm::entryAdded);
-    connect(m_editor.get(), &PackEditor::entryChanged, this, &TMainForm::entryChanged);
+    connect(m_editor.get(), &PackEditor::documentReplaced, this, handle(&TMainForm::documentReplaced));
+    connect(m_editor.get(), &PackEditor::currentIndexChanged, this, handle(&TMainForm::TreasureListClick));
     connect(m_editor.get(), &PackEditor::modifiedChanged, this, &TMainForm::showCaption);
     connect(m_editor.get(), &PackEditor::packPathChanged, this, &TMainForm::showCaption);
-
-    // The selection is set after the current item moves, so the display
-    // step follows the selection.
-    connect(ui->TreasureList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!m_selecting)
-            runShowingErrors([this] { TreasureListClick(); });
-    });
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &first, const QModelIndex &last) {
+                runShowingErrors([&] { listRowsChanged(first.row(), last.row()); });
+            });
+    ui->TreasureList->followCurrentIndex(*m_editor);
     connect(ui->TreasureList, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         runShowingErrors([&] { showTreasureListPopup(pos); });
     });
@@ -491,29 +488,15 @@ PaletteAnswer TMainForm::askPalette()
 
 // ---- The treasure list and the editing fields --------------------------
 
-int TMainForm::selectedRow() const
-{
-    const QModelIndexList selected = ui->TreasureList->selectionModel()->selectedRows();
-    return selected.isEmpty() ? -1 : selected.first().row();
-}
-
-void TMainForm::selectItem(int row)
-{
-    const QScopedValueRollback<bool> selecting(m_selecting, true);
-    ui->TreasureList->setCurrentIndex(m_model->index(row));
-}
-
-// The display step: shows the selected entry in the editing fields and makes
-// it the current one. Does nothing while no item is selected.
+// The display step: shows the current entry in the editing fields. Does
+// nothing while there is none.
 void TMainForm::TreasureListClick()
 {
-    const int row = selectedRow();
-    const TARRAY *entry = m_editor->entry(row);
+    const TARRAY *entry = m_editor->currentEntry();
     if (!entry)
         return;
     // Setting the box this way commits nothing: only its exit event does.
     ui->TSCheck->setChecked(entry->Enabled != 0);
-    m_editor->setCurrentIndex(row);
     showCurrentPictures();
     ui->ShortName->setText(CodePage::decode(entry->Name));
 }
@@ -560,28 +543,20 @@ void TMainForm::showNoEntry()
     ui->TreasureMask->clear();
 }
 
+// The first entry, if any, is shown when the editor makes it current.
 void TMainForm::documentReplaced()
 {
     showMemoTexts();
-    if (m_editor->entryCount() > 0) {
-        selectItem(m_editor->currentIndex());
-        TreasureListClick();
-    } else {
+    if (m_editor->entryCount() == 0)
         showNoEntry();
-    }
 }
 
-void TMainForm::entryAdded(int slot)
+// A changed entry repaints its item; the boxes follow a new picture or mask
+// of the entry they show, converted once by the model for both.
+void TMainForm::listRowsChanged(int first, int last)
 {
-    selectItem(slot);
-    TreasureListClick();
-}
-
-// A changed entry repaints its item (the model says so); the boxes follow a
-// new picture or mask of the entry they show.
-void TMainForm::entryChanged(int slot)
-{
-    if (slot == m_editor->currentIndex())
+    const int slot = m_editor->currentIndex();
+    if (slot >= first && slot <= last)
         showCurrentPictures();
 }
 

@@ -68,7 +68,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 public slots:
-    // Treasure list and editing fields.
+    // Treasure list and editing fields. TreasureListClick is the display
+    // step: it follows the editor's currentIndexChanged.
     void TreasureListClick();
     void TSCheckClick();
     // Key is the typed character; Enter (13) commits the name.
@@ -107,12 +108,11 @@ private:
     void showMemoTexts();
     void showNoEntry();
     void showCurrentPictures();
-    void selectItem(int row);
-    int selectedRow() const;
-    // The pack editor's signals.
+    // A new document: its texts, or no entry when it has none.
     void documentReplaced();
-    void entryAdded(int slot);
-    void entryChanged(int slot);
+    // Changed rows of the list model (its pictures made anew): the boxes
+    // follow the current entry's.
+    void listRowsChanged(int first, int last);
     // Tells the user why the pack at path could not be read or written.
     void reportPackFailure(const PackStatus &status, PackOperation operation, const QString &path);
     // A warning box with MessageTexts line `line`.
@@ -166,7 +166,6 @@ private:
     // line shows it.
     QString m_saveItemText;
     bool m_showingMemos = false;  // memos being filled from the document
-    bool m_selecting = false;     // a command sets the selection itself
     bool m_waitingForPaint = false; // the paint program has the picture
     QPointer<QWidget> m_focusBeforePaint;
 };

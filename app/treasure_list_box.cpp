@@ -1,5 +1,6 @@
 #include "treasure_list_box.h"
 
+#include "pack_editor.h"
 #include "single_selection.h"
 
 #include <QMouseEvent>
@@ -17,6 +18,18 @@ TreasureListBox::TreasureListBox(QWidget *parent)
     setDragEnabled(false);
     setUniformItemSizes(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TreasureListBox::followCurrentIndex(PackEditor &editor)
+{
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, &editor] {
+        const QModelIndexList selected = selectionModel()->selectedRows();
+        if (!selected.isEmpty())
+            editor.setCurrentIndex(selected.first().row());
+    });
+    // Selecting the line asks for the slot already current: nothing more.
+    connect(&editor, &PackEditor::currentIndexChanged, this,
+            [this](int slot) { setCurrentIndex(model()->index(slot, 0)); });
 }
 
 QItemSelectionModel::SelectionFlags TreasureListBox::selectionCommand(const QModelIndex &index,

@@ -2,6 +2,8 @@
 
 #include <QListView>
 
+class PackEditor;
+
 // The treasure list: a single-selection list that behaves like a classic
 // list box. Its selection can be moved but never emptied by the user. Only
 // the left button selects; the list takes the focus on a left press (before
@@ -16,6 +18,12 @@ class TreasureListBox : public QListView
 
 public:
     explicit TreasureListBox(QWidget *parent = nullptr);
+
+    // The editor owns which entry is current: a line the user selects (by
+    // mouse, keys or letter search) is asked of it, and the list selects
+    // the line of each entry it makes current. Call once the model (one row
+    // per slot) is set.
+    void followCurrentIndex(PackEditor &editor);
 
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
