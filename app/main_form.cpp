@@ -322,9 +322,8 @@ void TMainForm::commitShownName()
     const QString unstorable = m_editor->commitName(ui->ShortName->text());
     // The field shows what the entry holds: '?' for what the code page
     // cannot hold, the name cut where the pack cuts it.
-    const QString stored = m_editor->currentName();
-    if (m_editor->currentEntry() && ui->ShortName->text() != stored)
-        ui->ShortName->setText(stored);
+    if (m_editor->nameDiffers(ui->ShortName->text()))
+        ui->ShortName->setText(m_editor->currentName());
     warnUnstorable(unstorable);
 }
 
@@ -363,10 +362,8 @@ void TMainForm::warnUnstorable(const QString &characters)
 // unsaved work too: the question covers it (Save commits it first).
 bool TMainForm::hasUncommittedFields() const
 {
-    const TARRAY *entry = m_editor->currentEntry();
-    return entry
-        && (ui->ShortName->text() != CodePage::decode(entry->Name)
-            || ui->TSCheck->isChecked() != (entry->Enabled != 0));
+    return m_editor->nameDiffers(ui->ShortName->text())
+        || m_editor->enabledDiffers(ui->TSCheck->isChecked());
 }
 
 bool TMainForm::mayDropUnsavedChanges()

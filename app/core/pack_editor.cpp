@@ -153,7 +153,7 @@ QString PackEditor::commitName(const QString &shown)
     if (!entry)
         return QString();
     // A name shown as it was keeps its bytes, and the entry is unchanged.
-    if (shown == CodePage::decode(entry->Name))
+    if (!nameDiffers(shown))
         return QString();
     const StorableText stored = storableText(shown, TreasureEntry::MaxNameBytes);
     if (stored.bytes != entry->Name) {
@@ -170,15 +170,22 @@ QString PackEditor::currentName() const
     return entry ? CodePage::decode(entry->Name) : QString();
 }
 
+bool PackEditor::nameDiffers(const QString &shown) const
+{
+    return currentEntry() && shown != currentName();
+}
+
+bool PackEditor::enabledDiffers(bool enabled) const
+{
+    const TreasureEntry *entry = currentEntry();
+    return entry && entry->Enabled != (enabled ? 1 : 0);
+}
+
 void PackEditor::commitEnabled(bool enabled)
 {
-    TreasureEntry *entry = m_document.entry(m_currentIndex);
-    if (!entry)
+    if (!enabledDiffers(enabled))
         return;
-    const std::uint8_t flag = enabled ? 1 : 0;
-    if (entry->Enabled == flag)
-        return;
-    entry->Enabled = flag;
+    m_document.entry(m_currentIndex)->Enabled = enabled ? 1 : 0;
     setModified(true);
     emit entryChanged(m_currentIndex);
 }

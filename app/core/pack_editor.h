@@ -92,6 +92,11 @@ public:
     // The current entry's name as the field shows it once committed.
     QString currentName() const;
     void commitEnabled(bool enabled);
+    // Whether a field showing this would change the current entry when
+    // committed (false without a current entry): what a commit stores and
+    // what is still unsaved in the fields.
+    bool nameDiffers(const QString &shown) const;
+    bool enabledDiffers(bool enabled) const;
 
     // A pack text as its memo shows it, and the memo's text taken back: a
     // text the memo shows unchanged since the document was opened keeps its
