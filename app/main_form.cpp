@@ -76,16 +76,9 @@ void TMainForm::setUpLayout()
 {
     InitFormResources();
     ui->setupUi(this);
-
-    // The layout gives the font's character height in pixels.
-    QFont windowFont = font();
-    windowFont.setPixelSize(property("fontPixelHeight").toInt());
-    setFont(windowFont);
-
-    // The window's background is the button face colour.
-    QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, windowPalette.color(QPalette::Button));
-    setPalette(windowPalette);
+    // The font's character height in pixels from the layout; the button
+    // face colour as background.
+    applyLayoutLook(this);
 
     // The menu bar shows its items in the font of the drop-down menus (the
     // platform's menu font), not in the window's 12-pixel face. Every part
