@@ -4,6 +4,14 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
+
+void ModalFormDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
 
 void ModalFormDialog::keyPressEvent(QKeyEvent *event)
 {

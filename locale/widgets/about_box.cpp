@@ -6,8 +6,6 @@
 #include "form_look.h"
 #include "ui_about.h"
 
-#include <QShowEvent>
-
 namespace {
 
 const char CopyrightLine[] = "(C) 2026 Hoardwick developers";
@@ -55,13 +53,6 @@ TAboutBox::TAboutBox(const TextTable &labels, QWidget *parent)
 }
 
 TAboutBox::~TAboutBox() = default;
-
-void TAboutBox::showEvent(QShowEvent *event)
-{
-    ModalFormDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
 
 // A failing step is shown and the later steps do not run.
 void TAboutBox::FormShow()

@@ -23,11 +23,8 @@ public:
     ~TAboutBox() override;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void Button1Click();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     // Button1, Bevel1, ProgramIcon, ApName, Version, VersinNo, Copyright

@@ -9,7 +9,6 @@
 #include "ui_edset.h"
 
 #include <QDir>
-#include <QShowEvent>
 
 namespace {
 
@@ -35,13 +34,6 @@ TEdSetDlg::TEdSetDlg(const TextTable &labels, QWidget *parent)
 }
 
 TEdSetDlg::~TEdSetDlg() = default;
-
-void TEdSetDlg::showEvent(QShowEvent *event)
-{
-    ModalFormDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
 
 // A failing step is shown and the later steps do not run: the dialog opens
 // with what was done before it.

@@ -21,12 +21,9 @@ public:
     ~TEdSetDlg() override;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void OpnBtnClick();
     void OkBtnClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TEdSetDlg> ui; // Editor, OpnBtn, OkBtn, CancelBtn

@@ -7,8 +7,6 @@
 #include "text_table.h"
 #include "ui_langset.h"
 
-#include <QShowEvent>
-
 // The dialog's icon lives in a static library; make sure it links in.
 static void InitLanguageDialogResources()
 {
@@ -41,13 +39,6 @@ TLangSetDlg::TLangSetDlg(const QString &programDir, QWidget *parent)
 }
 
 TLangSetDlg::~TLangSetDlg() = default;
-
-void TLangSetDlg::showEvent(QShowEvent *event)
-{
-    ModalFormDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
 
 // Lists the language list file's lines as written, in file order, and
 // selects the first whatever language is in use. A list that cannot be

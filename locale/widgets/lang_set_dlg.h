@@ -28,11 +28,8 @@ public:
     ~TLangSetDlg() override;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void OkBtnClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TLangSetDlg> ui; // LangList, OkBtn
