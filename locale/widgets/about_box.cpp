@@ -37,6 +37,8 @@ TAboutBox::TAboutBox(const TextTable &labels, QWidget *parent)
     setFixedSize(size());
     applyLayoutLook(this);
 
+    // The one version of the project, as --version prints it.
+    ui->VersinNo->setText(QStringLiteral(HOARDWICK_VERSION));
     ui->Copyright->setText(QString::fromUtf8(CopyrightLine));
     for (QLabel *label : {ui->Version, ui->VersinNo, ui->Copyright})
         FitToText(label);

@@ -798,7 +798,7 @@ void TestDialogs::aboutBoxTexts()
         QCOMPARE(b.ApName->font().pixelSize(), 16);
         QCOMPARE(b.box->font().family(), face);
         QCOMPARE(b.Version->text(), QStringLiteral("Version."));
-        QCOMPARE(b.VersinNo->text(), QStringLiteral("2.60"));
+        QCOMPARE(b.VersinNo->text(), QStringLiteral(HOARDWICK_VERSION));
         QCOMPARE(b.Copyright->font().family(), face);
         QVERIFY(!b.Copyright->text().isEmpty());
         if (!ownLabels) {
