@@ -3,6 +3,7 @@
 #include "bitmap_image.h"
 #include "code_page.h"
 #include "pack_editor.h"
+#include "picture_box.h"
 
 TreasureListModel::TreasureListModel(const PackEditor &editor, QObject *parent)
     : QAbstractListModel(parent)
@@ -46,8 +47,8 @@ QImage TreasureListModel::picture(int slot) const
     std::optional<QImage> &picture = m_pictures[size_t(slot)];
     if (!picture) {
         const TreasureEntry *entry = m_editor.entry(slot);
-        // The list and the box show at most this much of a picture.
-        picture = entry ? bitmapToImage(entry->Image, QSize(256, 256)) : QImage();
+        // Shared with the picture box, which shows no more of it.
+        picture = entry ? bitmapToImage(entry->Image, PictureBox::MaxShownSize) : QImage();
     }
     return *picture;
 }

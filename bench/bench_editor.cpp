@@ -19,6 +19,7 @@
 #include "main_form.h"
 #include "pack_editor.h"
 #include "pack_io.h"
+#include "picture_box.h"
 #include "treasure_list_box.h"
 #include "treasure_list_delegate.h"
 #include "treasure_list_model.h"
@@ -88,7 +89,7 @@ public:
         if (role == Qt::DisplayRole)
             return CodePage::decode(entry->Name);
         if (role == Qt::DecorationRole)
-            return bitmapToImage(entry->Image, QSize(256, 256));
+            return bitmapToImage(entry->Image, PictureBox::MaxShownSize);
         return QVariant();
     }
 

@@ -15,9 +15,8 @@ PictureBox::PictureBox(QWidget *parent)
 void PictureBox::setBitmap(const Bitmap &bitmap)
 {
     m_bitmap = bitmap;
-    // The box never shows more than its own size, so only that part is kept
-    // for display; a little more lets a box made larger still show it all.
-    m_image = bitmapToImage(m_bitmap, QSize(256, 256));
+    // Only the part the box can show is kept for display.
+    m_image = bitmapToImage(m_bitmap, MaxShownSize);
     update();
 }
 

@@ -3,6 +3,7 @@
 #include "bitmap.h"
 
 #include <QImage>
+#include <QSize>
 #include <QWidget>
 
 // A picture control: shows its own copy of a bitmap at its own size from the
@@ -22,6 +23,11 @@ class PictureBox : public QWidget
     Q_PROPERTY(int Tag READ tag WRITE setTag)
 
 public:
+    // The most of a bitmap a box shows, from its top-left corner: a little
+    // more than the layout's boxes, so that a box made larger still shows it
+    // all. A bitmap converted for a box needs no more.
+    static constexpr QSize MaxShownSize{256, 256};
+
     explicit PictureBox(QWidget *parent = nullptr);
 
     int tag() const { return m_tag; }
