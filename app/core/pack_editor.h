@@ -92,9 +92,9 @@ public:
     // The current entry's name as the field shows it once committed.
     QString currentName() const;
     void commitEnabled(bool enabled);
-    // Whether a field showing this would change the current entry when
-    // committed (false without a current entry): what a commit stores and
-    // what is still unsaved in the fields.
+    // Whether a field shows other than the current entry holds (false
+    // without a current entry): only then does its commit store anything,
+    // and until then the field holds unsaved work.
     bool nameDiffers(const QString &shown) const;
     bool enabledDiffers(bool enabled) const;
 

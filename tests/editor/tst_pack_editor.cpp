@@ -575,8 +575,11 @@ void TestPackEditor::commitName()
     QFETCH(bool, changes);
     PackEditor &editor = openThree(slot);
     Signals spies(editor);
+    // What the window counts as a name not committed yet.
+    QCOMPARE(editor.nameDiffers(shown), changes);
 
     editor.commitName(shown);
+    QVERIFY(!editor.nameDiffers(editor.currentName()));
     QCOMPARE(editor.entry(slot)->Name, stored);
     QCOMPARE(spies.changed.size(), changes ? 1 : 0);
     if (changes)
@@ -606,7 +609,9 @@ void TestPackEditor::commitEnabled()
     QFETCH(bool, changes);
     PackEditor &editor = openThree(slot);
     Signals spies(editor);
+    QCOMPARE(editor.enabledDiffers(enabled), changes);
     editor.commitEnabled(enabled);
+    QVERIFY(!editor.enabledDiffers(enabled));
     QCOMPARE(editor.entry(slot)->Enabled, std::uint8_t(enabled ? 1 : 0));
     QCOMPARE(spies.changed.size(), changes ? 1 : 0);
     QCOMPARE(spies.count(), spies.changed.size());
@@ -622,6 +627,9 @@ void TestPackEditor::withoutCurrentEntryNothingHappens()
     Signals spies(*m_editor);
     Prompted prompted;
 
+    QVERIFY(!m_editor->nameDiffers(QStringLiteral("Ghost")));
+    QVERIFY(!m_editor->enabledDiffers(false));
+    QVERIFY(!m_editor->enabledDiffers(true));
     m_editor->commitName(QStringLiteral("Ghost"));
     m_editor->commitEnabled(false);
     m_editor->makeMask();
