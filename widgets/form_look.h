@@ -5,8 +5,7 @@
 
 class QWidget;
 
-// Helpers shared by the settings dialogs and the About box for what the
-// language tables and the layouts ask of a window.
+// Helpers for what the language tables and the layouts ask of a window.
 
 // Gives the window and every control that carries the layout property
 // "fontPixelHeight" a font of that many pixels, and the window the button
