@@ -4,6 +4,7 @@
 #include "single_selection.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 
 TreasureListBox::TreasureListBox(QWidget *parent)
     : QListView(parent)
@@ -22,11 +23,13 @@ TreasureListBox::TreasureListBox(QWidget *parent)
 
 void TreasureListBox::followCurrentIndex(PackEditor &editor)
 {
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, &editor] {
-        const QModelIndexList selected = selectionModel()->selectedRows();
-        if (!selected.isEmpty())
-            editor.setCurrentIndex(selected.first().row());
-    });
+    // The editor may go before the list does.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this, editor = QPointer<PackEditor>(&editor)] {
+                const QModelIndexList selected = selectionModel()->selectedRows();
+                if (editor && !selected.isEmpty())
+                    editor->setCurrentIndex(selected.first().row());
+            });
     // Selecting the line asks for the slot already current: nothing more.
     connect(&editor, &PackEditor::currentIndexChanged, this,
             [this](int slot) { setCurrentIndex(model()->index(slot, 0)); });
