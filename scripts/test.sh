@@ -18,7 +18,10 @@ scripts/build.sh build
 cmake --build build -j "$(nproc)" --target all_verify_interface_header_sets
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
-scripts/build.sh build-asan -DHOARDWICK_SANITIZE=ON -DHOARDWICK_BUILD_BENCH=OFF
+# -O1 with line tables only: about half the compile time of -O2 -g, and the
+# sanitizers' reports still name file and line.
+scripts/build.sh build-asan -DHOARDWICK_SANITIZE=ON -DHOARDWICK_BUILD_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizer/lsan.supp:print_suppressions=0"
