@@ -1,7 +1,9 @@
 #!/bin/sh
 # Installs what is missing, builds, and runs every test: first the normal
-# build, then the whole suite again built with AddressSanitizer and UBSan,
-# then the core built and tested with a multi-config generator.
+# build, with every layer's headers compiled on their own; then the whole
+# suite again built with AddressSanitizer and UBSan; then the core's tests
+# built with a multi-config generator; last, the layout of the code against
+# .clang-format.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -13,9 +15,13 @@ trap 'rm -rf "$TEST_HOME"' EXIT
 export HOME="$TEST_HOME" XDG_CONFIG_HOME="$TEST_HOME/config"
 
 scripts/build.sh build
+cmake --build build -j "$(nproc)" --target all_verify_interface_header_sets
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
-scripts/build.sh build-asan -DHOARDWICK_SANITIZE=ON -DHOARDWICK_BUILD_BENCH=OFF
+# -O1 with line tables only: about half the compile time of -O2 -g, and the
+# sanitizers' reports still name file and line.
+scripts/build.sh build-asan -DHOARDWICK_SANITIZE=ON -DHOARDWICK_BUILD_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizer/lsan.supp:print_suppressions=0"
@@ -23,8 +29,14 @@ ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
 # A multi-config generator puts executables in bin/<Config>/: the editor's
-# data and the tests must follow them there.
+# data and the tests must follow them there. Only the core's tests run here,
+# so only they (and what they start) are built.
+MULTI_TESTS="tst_bitmap tst_pack tst_pack_property tst_tool tst_images tst_code_page
+tst_text_tables tst_pack_editor tst_fuzz_replay"
 cmake -S . -B build-multi -G "Ninja Multi-Config" -DHOARDWICK_BUILD_BENCH=OFF >/dev/null
-cmake --build build-multi --config Release -j "$(nproc)"
+# shellcheck disable=SC2086
+cmake --build build-multi --config Release -j "$(nproc)" --target $MULTI_TESTS
 ctest --test-dir build-multi -C Release --output-on-failure -j "$(nproc)" \
-  -R 'tst_(bitmap|pack|pack_property|tool|images|code_page|text_tables|pack_editor|fuzz_replay)$'
+  -R "^($(echo $MULTI_TESTS | tr ' ' '|'))\$"
+
+scripts/check-format.sh
