@@ -253,7 +253,7 @@ void TestPack::oneEntryPackBytes()
     PackDocument doc;
     doc.addNewEntry();
     const PackStatus status = WritePack(path, doc);
-    QVERIFY2(status.ok(), qPrintable(status.message));
+    QVERIFY2(status.ok(), qPrintable(status.message()));
 
     const QByteArray bytes = readFile(path);
     QCOMPARE(bytes.size(), 3244);
@@ -375,7 +375,7 @@ void TestPack::entryCount()
     putU32(bytes, 884, count);
     PackDocument read;
     const PackStatus status = parsePack(bytes, read, QStringLiteral("c.pac"));
-    QVERIFY2(status.ok(), qPrintable(status.message));
+    QVERIFY2(status.ok(), qPrintable(status.message()));
     QCOMPARE(read.entryCount(), expected);
     QVERIFY(read == doc);
 }
@@ -472,7 +472,7 @@ void TestPack::ignoredBytes()
         bytes.replace(offset, junk.size(), junk);
     PackDocument read;
     const PackStatus status = parsePack(bytes, read, QStringLiteral("i.pac"));
-    QVERIFY2(status.ok(), qPrintable(status.message));
+    QVERIFY2(status.ok(), qPrintable(status.message()));
     QVERIFY(read == doc);
 }
 
@@ -485,7 +485,7 @@ void TestPack::slotOrderRoundTrip()
 
     PackDocument read = sentinelDocument();
     const PackStatus status = ReadPack(path, read);
-    QVERIFY2(status.ok(), qPrintable(status.message));
+    QVERIFY2(status.ok(), qPrintable(status.message()));
     QCOMPARE(read.entryCount(), 5);
     for (int i = 0; i < 5; ++i) {
         const TARRAY &e = *read.entry(i);
@@ -580,7 +580,7 @@ void TestPack::unopenableLeavesDocument()
     const QString path = dir.filePath(name);
     const PackStatus status = ReadPack(path, doc);
     QCOMPARE(status.code, PackStatus::Code::CannotOpen);
-    QVERIFY2(status.message.contains(path), qPrintable(status.message));
+    QVERIFY2(status.message().contains(path), qPrintable(status.message()));
     QVERIFY(doc == sentinelDocument());
 }
 
@@ -649,10 +649,10 @@ void TestPack::damagedLeavesDocument()
     const PackStatus status = ReadPack(path, doc);
     QCOMPARE(status.code, PackStatus::Code::Damaged);
     QVERIFY(doc == sentinelDocument());
-    QVERIFY2(status.message.startsWith(path + QLatin1String(": ")), qPrintable(status.message));
+    QVERIFY2(status.message().startsWith(path + QLatin1String(": ")), qPrintable(status.message()));
     for (const QString &m : mentions)
-        QVERIFY2(status.message.contains(m), qPrintable(status.message));
-    QVERIFY(!status.message.contains(QLatin1Char('\n')));
+        QVERIFY2(status.message().contains(m), qPrintable(status.message()));
+    QVERIFY(!status.message().contains(QLatin1Char('\n')));
 }
 
 void TestPack::failedSaveLeavesFolder_data()
@@ -678,7 +678,7 @@ void TestPack::failedSaveLeavesFolder()
     const QString path = dir.filePath(target);
     const PackStatus status = WritePack(path, distinctDocument(2));
     QCOMPARE(status.code, PackStatus::Code::CannotOpen);
-    QVERIFY2(status.message.contains(path), qPrintable(status.message));
+    QVERIFY2(status.message().contains(path), qPrintable(status.message()));
     QCOMPARE(folderEntries(dir.path()), before);
     QVERIFY(folderEntries(dir.filePath(QStringLiteral("folder.pac"))).isEmpty());
     QCOMPARE(readFile(dir.filePath(QStringLiteral("gone"))), QByteArray("now a file"));
@@ -703,7 +703,7 @@ void TestPack::writeFailingPartWayKeepsOldFile()
     }
 
     QCOMPARE(status.code, PackStatus::Code::CannotOpen);
-    QVERIFY2(status.message.contains(path), qPrintable(status.message));
+    QVERIFY2(status.message().contains(path), qPrintable(status.message()));
     QCOMPARE(readFile(path), old);
     QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("old.pac")});
 }
@@ -752,19 +752,19 @@ void TestPack::packSizeLimit()
     PackDocument doc = sentinelDocument();
     const PackStatus status = parsePack(pack, doc, QStringLiteral("big.pac"));
     if (refusedAt.isEmpty()) {
-        QVERIFY2(status.ok(), qPrintable(status.message));
+        QVERIFY2(status.ok(), qPrintable(status.message()));
         // It is written back whole, too.
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("again.pac"));
         const PackStatus written = WritePack(path, doc);
-        QVERIFY2(written.ok(), qPrintable(written.message));
+        QVERIFY2(written.ok(), qPrintable(written.message()));
         QCOMPARE(QFileInfo(path).size(), MaxPackBytes);
         return;
     }
     QCOMPARE(status.code, PackStatus::Code::Damaged);
-    QVERIFY2(status.message.startsWith(QStringLiteral("big.pac: ") + refusedAt + QLatin1String(": "))
-                 && status.message.contains(QStringLiteral("more than the limit of 67108864")),
-             qPrintable(status.message));
+    QVERIFY2(status.message().startsWith(QStringLiteral("big.pac: ") + refusedAt + QLatin1String(": "))
+                 && status.message().contains(QStringLiteral("more than the limit of 67108864")),
+             qPrintable(status.message()));
     QVERIFY(doc == sentinelDocument());
 }
 
@@ -836,13 +836,13 @@ void TestPack::packFileSizeLimit()
     const PackStatus status = ReadPack(path, doc);
     if (!refusal.isEmpty()) {
         QCOMPARE(status.code, PackStatus::Code::Damaged);
-        QVERIFY2(status.message.startsWith(path + QLatin1String(": ")), qPrintable(status.message));
+        QVERIFY2(status.message().startsWith(path + QLatin1String(": ")), qPrintable(status.message()));
         for (const QString &m : refusal)
-            QVERIFY2(status.message.contains(m), qPrintable(status.message));
+            QVERIFY2(status.message().contains(m), qPrintable(status.message()));
         QVERIFY(doc == sentinelDocument());
         return;
     }
-    QVERIFY2(status.ok(), qPrintable(status.message));
+    QVERIFY2(status.ok(), qPrintable(status.message()));
     QVERIFY(*doc.entry(0) == *distinctDocument(1).entry(0));
 }
 
@@ -863,9 +863,9 @@ void TestPack::saveBeyondTheSizeLimitIsRefused()
     const QString path = dir.filePath(QStringLiteral("big.pac"));
     const PackStatus status = WritePack(path, doc);
     QCOMPARE(status.code, PackStatus::Code::CannotOpen);
-    QVERIFY2(status.message.startsWith(path + QLatin1String(": entry 3 picture: "))
-                 && status.message.contains(QStringLiteral("more than the limit of 67108864")),
-             qPrintable(status.message));
+    QVERIFY2(status.message().startsWith(path + QLatin1String(": entry 3 picture: "))
+                 && status.message().contains(QStringLiteral("more than the limit of 67108864")),
+             qPrintable(status.message()));
     QVERIFY(folderEntries(dir.path()).isEmpty());
 }
 
@@ -889,8 +889,8 @@ void TestPack::saveRefusesSpecialFiles()
 
     const PackStatus status = WritePack(path, distinctDocument(1));
     QCOMPARE(status.code, PackStatus::Code::CannotOpen);
-    QVERIFY2(status.message.contains(path) && status.message.contains(QStringLiteral("not a regular file")),
-             qPrintable(status.message));
+    QVERIFY2(status.message().contains(path) && status.message().contains(QStringLiteral("not a regular file")),
+             qPrintable(status.message()));
     QVERIFY(IsSpecialFile(path, SpecialFile(kind)));
     QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("special.pac")});
 }
@@ -916,7 +916,7 @@ void TestPack::saveKeepsPermissions()
     QVERIFY(QFile::setPermissions(path, permissions));
 
     const PackStatus status = WritePack(path, distinctDocument(1));
-    QVERIFY2(status.ok(), qPrintable(status.message));
+    QVERIFY2(status.ok(), qPrintable(status.message()));
     QCOMPARE(readFile(path), serializePack(distinctDocument(1)));
     QCOMPARE(modeBitsOf(path), permissions);
 }
