@@ -1,6 +1,7 @@
 #include "bitmap.h"
 
 #include "atomic_file.h"
+#include "bitmap_header.h"
 #include "file_read_limits.h"
 #include "regular_file_read.h"
 
@@ -282,8 +283,9 @@ QString readLayout(const unsigned char *d, std::int64_t n, Layout &layout)
         return QStringLiteral("no \"BM\" signature");
     if (n < FileHeaderSize + 4)
         return QStringLiteral("file of %1 bytes ends inside its headers").arg(n);
-    const std::int64_t pixelOffset = u32At(d + 10);
-    const std::uint32_t headerSize = u32At(d + 14);
+    const BitmapHeaderFields fields = readBitmapHeaderFields(d, n);
+    const std::int64_t pixelOffset = fields.PixelOffset;
+    const std::uint32_t headerSize = fields.HeaderSize;
     const bool core = headerSize == 12;
     if (!(core || headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64
           || headerSize == 108 || headerSize == 124))
@@ -303,12 +305,12 @@ QString readLayout(const unsigned char *d, std::int64_t n, Layout &layout)
         planes = u16At(h + 8);
         bpp = u16At(h + 10);
     } else {
-        width = static_cast<std::int32_t>(u32At(h + WidthField));
-        height = static_cast<std::int32_t>(u32At(h + HeightField));
-        planes = u16At(h + PlanesField);
-        bpp = u16At(h + BitCountField);
-        compression = u32At(h + CompressionField);
-        clrUsed = u32At(h + ClrUsedField);
+        width = fields.Width;
+        height = fields.Height;
+        planes = fields.Planes;
+        bpp = fields.BitsPerPixel;
+        compression = fields.Compression;
+        clrUsed = fields.ColorsUsed;
     }
 
     if (planes != 1)
