@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -55,6 +56,8 @@ private slots:
     void packFileSizeLimit_data();
     void packFileSizeLimit();
     void saveBeyondTheSizeLimitIsRefused();
+    void failureKeepsFileAndProblemApart_data();
+    void failureKeepsFileAndProblemApart();
     void saveRefusesSpecialFiles_data();
     void saveRefusesSpecialFiles();
     void saveKeepsPermissions_data();
@@ -867,6 +870,70 @@ void TestPack::saveBeyondTheSizeLimitIsRefused()
                  && status.message().contains(QStringLiteral("more than the limit of 67108864")),
              qPrintable(status.message()));
     QVERIFY(folderEntries(dir.path()).isEmpty());
+}
+
+// A failed read or write gives the file as given and the problem apart, so
+// that the problem can be shown on a line of its own; the size limit is told
+// in the same words whether a pack passes it read or written.
+void TestPack::failureKeepsFileAndProblemApart_data()
+{
+    QTest::addColumn<QString>("make"); // how the file at the path is made
+    QTest::addColumn<bool>("writes");
+    QTest::addColumn<int>("code"); // PackStatus::Code
+    QTest::addColumn<QString>("problem"); // a pattern for all of it
+
+    const QString limit = QStringLiteral(": with it the pack holds \\d+ bytes saved, more than the limit of 67108864$");
+    QTest::newRow("read, missing") << "" << false << int(PackStatus::Code::CannotOpen) << "^cannot open: ";
+    QTest::newRow("read, shorter than the fixed part")
+        << "short" << false << int(PackStatus::Code::Damaged)
+        << "^the file is 10 bytes long, shorter than the 896-byte fixed part of a pack$";
+    QTest::newRow("read, past the limit")
+        << "huge" << false << int(PackStatus::Code::Damaged) << "^entry 0 picture at byte 952" + limit;
+    QTest::newRow("write, past the limit")
+        << "" << true << int(PackStatus::Code::CannotOpen) << "^entry 3 picture" + limit;
+    QTest::newRow("write, into a missing folder")
+        << "no folder" << true << int(PackStatus::Code::CannotOpen) << "^cannot create: ";
+}
+
+void TestPack::failureKeepsFileAndProblemApart()
+{
+    QFETCH(QString, make);
+    QFETCH(bool, writes);
+    QFETCH(int, code);
+    QFETCH(QString, problem);
+
+    // "%1" in the name: the path is kept as given, not put through arg().
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("100%1 done.pac"));
+    if (make == QLatin1String("short"))
+        writeFile(path, QByteArray(10, 'x'));
+    else if (make == QLatin1String("huge"))
+        writeFile(path, PackOfBitmaps({SparseRle8Bitmap(16384, 16384)}, {defaultMask().toBytes()}));
+    else if (make == QLatin1String("no folder"))
+        path = dir.filePath(QStringLiteral("missing/100%1 done.pac"));
+
+    PackStatus status;
+    if (writes) {
+        PackDocument doc;
+        if (make.isEmpty()) {
+            // Four of these and the head pass the limit, saved.
+            const Bitmap big = Bitmap::fromParts(4096, 4096, 8, {Bitmap::Color{}}, QByteArray(4096 * 4096, '\0'));
+            for (int i = 0; i < 5; ++i) {
+                TARRAY e = TARRAY::newEntry();
+                e.Image = big;
+                doc.appendEntry(std::move(e));
+            }
+        }
+        status = WritePack(path, doc);
+    } else {
+        PackDocument doc;
+        status = ReadPack(path, doc);
+    }
+    QCOMPARE(int(status.code), code);
+    QCOMPARE(status.path, path);
+    QVERIFY2(QRegularExpression(problem).match(status.problem).hasMatch(), qPrintable(status.problem));
+    QVERIFY2(!status.problem.contains(QStringLiteral("done.pac")), qPrintable(status.problem));
+    QCOMPARE(status.message(), path + QStringLiteral(": ") + status.problem);
 }
 
 // Save As onto a pipe, socket or device reports that it cannot write and
