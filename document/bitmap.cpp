@@ -1,6 +1,7 @@
 #include "bitmap.h"
 
 #include "atomic_file.h"
+#include "bitmap_header.h"
 #include "file_read_limits.h"
 #include "regular_file_read.h"
 
@@ -276,14 +277,15 @@ struct Layout
 // Reads and checks the headers of the bitmap file in the n bytes at d, as
 // far as that is possible without decoding pixels; nothing is allocated.
 // Returns the reason for a refusal, or an empty string.
-QString readLayout(const unsigned char *d, std::int64_t n, Layout &l)
+QString readLayout(const unsigned char *d, std::int64_t n, Layout &layout)
 {
     if (n < 2 || d[0] != 'B' || d[1] != 'M')
         return QStringLiteral("no \"BM\" signature");
     if (n < FileHeaderSize + 4)
         return QStringLiteral("file of %1 bytes ends inside its headers").arg(n);
-    const std::int64_t pixelOffset = u32At(d + 10);
-    const std::uint32_t headerSize = u32At(d + 14);
+    const BitmapHeaderFields fields = readBitmapHeaderFields(d, n);
+    const std::int64_t pixelOffset = fields.PixelOffset;
+    const std::uint32_t headerSize = fields.HeaderSize;
     const bool core = headerSize == 12;
     if (!(core || headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64
           || headerSize == 108 || headerSize == 124))
@@ -303,12 +305,12 @@ QString readLayout(const unsigned char *d, std::int64_t n, Layout &l)
         planes = u16At(h + 8);
         bpp = u16At(h + 10);
     } else {
-        width = static_cast<std::int32_t>(u32At(h + WidthField));
-        height = static_cast<std::int32_t>(u32At(h + HeightField));
-        planes = u16At(h + PlanesField);
-        bpp = u16At(h + BitCountField);
-        compression = u32At(h + CompressionField);
-        clrUsed = u32At(h + ClrUsedField);
+        width = fields.Width;
+        height = fields.Height;
+        planes = fields.Planes;
+        bpp = fields.BitsPerPixel;
+        compression = fields.Compression;
+        clrUsed = fields.ColorsUsed;
     }
 
     if (planes != 1)
@@ -424,40 +426,40 @@ QString readLayout(const unsigned char *d, std::int64_t n, Layout &l)
     const std::int64_t savedOffset = savedTable + entries * 4;
     const std::int64_t total = savedOffset + rowsSize;
 
-    l.core = core;
-    l.topDown = topDown;
-    l.rle = rle;
-    l.bitFields = bitFields;
-    l.headerSize = headerSize;
-    l.compression = compression;
-    l.clrUsed = clrUsed;
-    l.width = width;
-    l.rowsCount = rowsCount;
-    l.bpp = bpp;
-    std::copy(masks, masks + 3, l.masks);
-    l.tablePos = pos;
-    l.entries = entries;
-    l.entrySize = entrySize;
-    l.pixelOffset = pixelOffset;
-    l.stride = stride;
-    l.rowsSize = rowsSize;
-    l.rleSize = rleSize;
-    l.savedTable = savedTable;
-    l.savedOffset = savedOffset;
-    l.total = total;
+    layout.core = core;
+    layout.topDown = topDown;
+    layout.rle = rle;
+    layout.bitFields = bitFields;
+    layout.headerSize = headerSize;
+    layout.compression = compression;
+    layout.clrUsed = clrUsed;
+    layout.width = width;
+    layout.rowsCount = rowsCount;
+    layout.bpp = bpp;
+    std::copy(masks, masks + 3, layout.masks);
+    layout.tablePos = pos;
+    layout.entries = entries;
+    layout.entrySize = entrySize;
+    layout.pixelOffset = pixelOffset;
+    layout.stride = stride;
+    layout.rowsSize = rowsSize;
+    layout.rleSize = rleSize;
+    layout.savedTable = savedTable;
+    layout.savedOffset = savedOffset;
+    layout.total = total;
     return QString();
 }
 
 
 // readLayout for the size bytes at offset in buffer, which must lie inside it.
-QString readPart(const QByteArray &buffer, qsizetype offset, qsizetype size, Layout &l)
+QString readPart(const QByteArray &buffer, qsizetype offset, qsizetype size, Layout &layout)
 {
     if (offset < 0 || size < 0 || offset > buffer.size() || size > buffer.size() - offset)
         return QStringLiteral("%1 bytes at offset %2 lie outside the %3 bytes given")
             .arg(size)
             .arg(offset)
             .arg(buffer.size());
-    return readLayout(reinterpret_cast<const unsigned char *>(buffer.constData()) + offset, size, l);
+    return readLayout(reinterpret_cast<const unsigned char *>(buffer.constData()) + offset, size, layout);
 }
 
 } // namespace
@@ -465,14 +467,14 @@ QString readPart(const QByteArray &buffer, qsizetype offset, qsizetype size, Lay
 std::optional<qint64> Bitmap::savedSizeFromHeaders(const QByteArray &buffer, qsizetype offset,
                                                    qsizetype size, QString *error)
 {
-    Layout l;
-    const QString problem = readPart(buffer, offset, size, l);
+    Layout layout;
+    const QString problem = readPart(buffer, offset, size, layout);
     if (!problem.isEmpty()) {
         if (error)
             *error = problem;
         return std::nullopt;
     }
-    return l.total;
+    return layout.total;
 }
 
 std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &bytes, QString *error)
@@ -496,81 +498,81 @@ std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offs
         return std::nullopt;
     };
     const std::int64_t n = size;
-    Layout l;
-    const QString headerProblem = readPart(buffer, offset, size, l);
+    Layout layout;
+    const QString headerProblem = readPart(buffer, offset, size, layout);
     if (!headerProblem.isEmpty())
         return refuse(headerProblem);
-    if (admit && !admit(l.total))
+    if (admit && !admit(layout.total))
         return std::nullopt;
     // Only now is offset known to lie inside the buffer.
     const auto *d = reinterpret_cast<const unsigned char *>(buffer.constData()) + offset;
 
     auto made = [&](QByteArray savedBytes, qsizetype at) {
-        return Bitmap(std::move(savedBytes), at, int(l.width), int(l.rowsCount), l.bpp, int(l.entries),
-                      l.bitFields);
+        return Bitmap(std::move(savedBytes), at, int(layout.width), int(layout.rowsCount), layout.bpp, int(layout.entries),
+                      layout.bitFields);
     };
 
     // Bytes already in saved form are kept as they are; everything the
     // saved form writes is checked to be there already.
-    const bool saved = l.headerSize == InfoHeaderSize && !l.rle && !l.topDown && l.total == n
-        && l.pixelOffset == l.savedOffset && u32At(d + 2) == n && u32At(d + 6) == 0
-        && l.clrUsed == l.entries && reservedBytesAreZero(d + l.savedTable, l.entries);
+    const bool saved = layout.headerSize == InfoHeaderSize && !layout.rle && !layout.topDown && layout.total == n
+        && layout.pixelOffset == layout.savedOffset && u32At(d + 2) == n && u32At(d + 6) == 0
+        && layout.clrUsed == layout.entries && reservedBytesAreZero(d + layout.savedTable, layout.entries);
     if (saved) {
         if (ownsItsBytes(buffer))
             return made(buffer, offset);
         return made(QByteArray(reinterpret_cast<const char *>(d), size), 0);
     }
 
-    QByteArray out(l.total, Qt::Uninitialized);
+    QByteArray out(layout.total, Qt::Uninitialized);
     char *o = out.data();
-    putFileHeader(o, l.total, l.savedOffset);
+    putFileHeader(o, layout.total, layout.savedOffset);
 
     // The information header as it will be saved.
     char *info = o + FileHeaderSize;
-    if (l.core) {
+    if (layout.core) {
         std::memset(info, 0, InfoHeaderSize);
-        putU32(info + WidthField, std::uint32_t(l.width));
-        putU32(info + HeightField, std::uint32_t(l.rowsCount));
+        putU32(info + WidthField, std::uint32_t(layout.width));
+        putU32(info + HeightField, std::uint32_t(layout.rowsCount));
         putU16(info + PlanesField, 1);
-        putU16(info + BitCountField, std::uint16_t(l.bpp));
-        putU32(info + SizeImageField, std::uint32_t(l.rowsSize));
+        putU16(info + BitCountField, std::uint16_t(layout.bpp));
+        putU32(info + SizeImageField, std::uint32_t(layout.rowsSize));
     } else {
         std::memcpy(info, d + FileHeaderSize, InfoHeaderSize);
-        if (l.rle || l.topDown) {
-            putU32(info + CompressionField, l.rle ? Rgb : l.compression);
-            putU32(info + HeightField, std::uint32_t(l.rowsCount));
-            putU32(info + SizeImageField, std::uint32_t(l.rowsSize));
+        if (layout.rle || layout.topDown) {
+            putU32(info + CompressionField, layout.rle ? Rgb : layout.compression);
+            putU32(info + HeightField, std::uint32_t(layout.rowsCount));
+            putU32(info + SizeImageField, std::uint32_t(layout.rowsSize));
         }
     }
     putU32(info + SizeField, InfoHeaderSize);
-    putU32(info + ClrUsedField, std::uint32_t(l.entries));
+    putU32(info + ClrUsedField, std::uint32_t(layout.entries));
 
-    if (l.bitFields) {
+    if (layout.bitFields) {
         for (int i = 0; i < 3; ++i)
-            putU32(o + FileHeaderSize + InfoHeaderSize + 4 * i, l.masks[i]);
+            putU32(o + FileHeaderSize + InfoHeaderSize + 4 * i, layout.masks[i]);
     }
-    for (std::int64_t i = 0; i < l.entries; ++i) {
-        const unsigned char *e = d + l.tablePos + i * l.entrySize;
-        char *t = o + l.savedTable + 4 * i;
+    for (std::int64_t i = 0; i < layout.entries; ++i) {
+        const unsigned char *e = d + layout.tablePos + i * layout.entrySize;
+        char *t = o + layout.savedTable + 4 * i;
         t[0] = static_cast<char>(e[0]);
         t[1] = static_cast<char>(e[1]);
         t[2] = static_cast<char>(e[2]);
         t[3] = 0;
     }
 
-    char *rows = o + l.savedOffset;
-    if (l.rle) {
-        std::memset(rows, 0, std::size_t(l.rowsSize));
-        const QString wrong = decodeRle(d + l.pixelOffset, l.rleSize, int(l.width), int(l.rowsCount), l.bpp,
-                                        l.stride, rows);
+    char *rows = o + layout.savedOffset;
+    if (layout.rle) {
+        std::memset(rows, 0, std::size_t(layout.rowsSize));
+        const QString wrong = decodeRle(d + layout.pixelOffset, layout.rleSize, int(layout.width), int(layout.rowsCount), layout.bpp,
+                                        layout.stride, rows);
         if (!wrong.isEmpty())
             return refuse(wrong);
-    } else if (!l.topDown) {
-        std::memcpy(rows, d + l.pixelOffset, std::size_t(l.rowsSize));
+    } else if (!layout.topDown) {
+        std::memcpy(rows, d + layout.pixelOffset, std::size_t(layout.rowsSize));
     } else {
-        for (std::int64_t r = 0; r < l.rowsCount; ++r)
-            std::memcpy(rows + r * l.stride, d + l.pixelOffset + (l.rowsCount - 1 - r) * l.stride,
-                        static_cast<std::size_t>(l.stride));
+        for (std::int64_t r = 0; r < layout.rowsCount; ++r)
+            std::memcpy(rows + r * layout.stride, d + layout.pixelOffset + (layout.rowsCount - 1 - r) * layout.stride,
+                        static_cast<std::size_t>(layout.stride));
     }
     return made(std::move(out), 0);
 }

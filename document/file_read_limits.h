@@ -5,7 +5,7 @@
 // The largest file of each kind that the programs read, for
 // readRegularFile(): a larger one is refused before it is read, so that a
 // wrong file (or a link to /dev/zero) cannot take the memory. Packs have
-// their own limit, MaxPackBytes in pack_io.h.
+// their own limit, MaxPackBytes in pack_size_budget.h.
 
 // A bitmap the user loads, the picture dialog previews or the paint program
 // leaves. A 32x32 bitmap is at most some 4 KB, but the user may pick a larger

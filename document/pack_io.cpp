@@ -53,17 +53,18 @@ void writeField(char *p, const QByteArray &text, int field)
     std::memcpy(p + 1, cut.constData(), std::size_t(cut.size()));
 }
 
-PackStatus failure(PackStatus::Code code, const QString &message)
+PackStatus failure(PackStatus::Code code, const QString &path, const QString &problem)
 {
     PackStatus status;
     status.code = code;
-    status.message = message;
+    status.path = path;
+    status.problem = problem;
     return status;
 }
 
 PackStatus damaged(const QString &fileName, const QString &problem)
 {
-    return failure(PackStatus::Code::Damaged, QStringLiteral("%1: %2").arg(fileName, problem));
+    return failure(PackStatus::Code::Damaged, fileName, problem);
 }
 
 TARRAY readRecord(const char *r)
@@ -98,14 +99,6 @@ void keepOwnBytes(Bitmap &bitmap)
         bitmap = std::move(*own);
 }
 
-// Why a pack is refused once its saved size passes MaxPackBytes; where
-// names the bitmap that passed it.
-QString beyondLimit(const QString &where, qint64 total)
-{
-    return QStringLiteral("%1: with it the pack holds %2 bytes saved, more than the limit of %3")
-        .arg(where, QString::number(total), QString::number(MaxPackBytes));
-}
-
 QString bitmapName(int entry, int pass)
 {
     return QStringLiteral("entry %1 %2")
@@ -136,103 +129,174 @@ QByteArray packHead(const PackDocument &document)
     return out;
 }
 
-// The pack file is its head, then all pictures (pass 0), then all masks
-// (pass 1), each as its saved form.
-const Bitmap &bitmapAt(const PackDocument &document, int entry, int pass)
+// The pieces of the pack file in order, each a view of bytes that live on:
+// the head, then all pictures (pass 0), then all masks (pass 1), each as its
+// saved form. Bitmap k of them is entry k % n of pass k / n.
+std::vector<QByteArrayView> packPieces(const PackDocument &document, const QByteArray &head)
 {
-    const TARRAY *e = document.entry(entry);
-    return pass == 0 ? e->Image : e->Mask;
+    std::vector<QByteArrayView> pieces;
+    pieces.reserve(std::size_t(1 + 2 * document.entryCount()));
+    pieces.push_back(head);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < document.entryCount(); ++i) {
+            const TARRAY *e = document.entry(i);
+            pieces.push_back((pass == 0 ? e->Image : e->Mask).savedForm());
+        }
+    }
+    return pieces;
 }
 
-// Where the pack in a file ends: behind its last mask, following the
-// bitmaps' size fields from the records on, in the bytes read so far. What
-// lies behind is ignored, so it need not be read. Called again as more of
-// the file is read, it walks on from where it stopped. Gives how many bytes
-// it needs next while the end is not known yet; when a field cannot be
-// right, the whole file, for parsePack to say what is wrong.
-class PackEnd
+// The one walk over a pack's size fields: the count in the fixed part gives
+// the entries, the records follow, and from their end each bitmap's size
+// field gives where the next one starts, up to the end of the last mask.
+// It can be given a file's bytes as they are read, walking on from where it
+// stopped each time, or all of them at once; it reads no pixels.
+class SizeFieldWalk
 {
 public:
-    qint64 operator()(const QByteArray &read, qint64 size)
+    enum class State { NeedBytes, Done, Damaged };
+    enum class Fault { ShortFixedPart, TooManyEntries, ShortRecords, NoSizeField, SizeBelowHeader, SizeBeyondFile };
+
+    // Walks the held bytes, the first of a file of size bytes.
+    State walk(const char *data, qint64 held, qint64 size)
     {
-        if (m_end >= 0)
-            return m_end;
-        const char *data = read.constData();
-        const qint64 held = read.size();
+        if (m_state != State::NeedBytes)
+            return m_state;
+        m_size = size;
         if (m_next < 0) {
             if (size < FixedSize)
-                return finish(size);
+                return stop(Fault::ShortFixedPart);
             if (held < FixedSize)
-                return FixedSize;
-            const quint32 entries = readU32(data + CountOffset) / 2;
-            if (entries > quint32(PackDocument::MaxEntries))
-                return finish(size);
-            m_next = packHeadSize(int(entries));
-            m_left = 2 * int(entries);
+                return need(FixedSize);
+            m_bitmapCount = readU32(data + CountOffset);
+            // The count is twice the entries; an odd count is rounded down.
+            if (m_bitmapCount / 2 > quint32(PackDocument::MaxEntries))
+                return stop(Fault::TooManyEntries);
+            m_entries = int(m_bitmapCount / 2);
+            m_next = packHeadSize(m_entries);
+            if (size < m_next)
+                return stop(Fault::ShortRecords);
+            m_starts.reserve(std::size_t(2 * m_entries + 1));
         }
-        for (; m_left > 0; --m_left) {
+        while (int(m_starts.size()) < 2 * m_entries) {
             if (size - m_next < 6)
-                return finish(size);
+                return stop(Fault::NoSizeField);
             if (held - m_next < 6)
-                return m_next + 6;
-            const quint32 s = readU32(data + m_next + 2);
-            if (s < quint32(BitmapFileHeaderSize) || qint64(s) > size - m_next)
-                return finish(size);
-            m_next += s;
+                return need(m_next + 6);
+            m_sizeField = readU32(data + m_next + 2);
+            if (m_sizeField < quint32(BitmapFileHeaderSize))
+                return stop(Fault::SizeBelowHeader);
+            if (qint64(m_sizeField) > size - m_next)
+                return stop(Fault::SizeBeyondFile);
+            m_starts.push_back(m_next);
+            m_next += m_sizeField;
         }
-        return finish(m_next);
+        m_starts.push_back(m_next);
+        m_state = State::Done;
+        return m_state;
     }
+
+    // How many bytes from the start the walk needs next (NeedBytes), where
+    // the pack ends (Done), or the whole file, for its problem to be told
+    // (Damaged).
+    State state() const { return m_state; }
+    qint64 needed() const { return m_state == State::Done ? m_starts.back() : m_needed; }
+    // Whether the walk was made over these very bytes, or a part of them
+    // that holds the whole pack: a file that changed while it was read is
+    // walked again.
+    bool fits(qsizetype bytes) const
+    {
+        return m_state == State::Done ? m_starts.back() <= bytes : m_state == State::Damaged && m_size == bytes;
+    }
+    int entries() const { return m_entries; }
+    // Where bitmap k starts (k up to twice the entries, the pack's end).
+    qint64 start(int k) const { return m_starts[std::size_t(k)]; }
+    // What is wrong, named as the pack's reader tells it.
+    QString problem() const;
 
 private:
-    qint64 finish(qint64 end)
+    State need(qint64 bytes)
     {
-        m_end = end;
-        return end;
+        m_needed = bytes;
+        return m_state;
+    }
+    State stop(Fault fault)
+    {
+        m_fault = fault;
+        m_needed = m_size;
+        m_state = State::Damaged;
+        return m_state;
     }
 
+    State m_state = State::NeedBytes;
+    Fault m_fault = Fault::ShortFixedPart;
+    qint64 m_size = 0;
+    qint64 m_needed = 0;
+    quint32 m_bitmapCount = 0;
+    int m_entries = 0;
     qint64 m_next = -1; // where the next bitmap starts, once the count is read
-    int m_left = 0;     // bitmaps not yet passed
-    qint64 m_end = -1;  // once known
+    quint32 m_sizeField = 0;
+    std::vector<qint64> m_starts; // of the bitmaps passed, then the end
 };
 
-} // namespace
-
-PackStatus parsePack(const QByteArray &bytes, PackDocument &into, const QString &fileName)
+QString SizeFieldWalk::problem() const
 {
-    try {
-        const qsizetype size = bytes.size();
-        const char *data = bytes.constData();
-        if (size < FixedSize) {
-            return damaged(fileName,
-                           QStringLiteral("the file is %1 bytes long, shorter than the "
-                                          "%2-byte fixed part of a pack")
-                               .arg(size)
-                               .arg(FixedSize));
-        }
-        // The count is twice the entries; an odd count is rounded down.
-        const quint32 bitmapCount = readU32(data + CountOffset);
-        if (bitmapCount / 2 > quint32(PackDocument::MaxEntries)) {
-            return damaged(fileName,
-                           QStringLiteral("byte %1 gives %2 embedded bitmaps, which is %3 entries, "
-                                          "more than the %4 a pack holds")
-                               .arg(QString::number(CountOffset), QString::number(bitmapCount),
-                                    QString::number(bitmapCount / 2),
-                                    QString::number(PackDocument::MaxEntries)));
-        }
-        const int n = int(bitmapCount / 2);
-        const qsizetype recordsEnd = FixedSize + qsizetype(RecordSize) * n;
-        if (size < recordsEnd) {
-            const int first = int((size - FixedSize) / RecordSize);
-            return damaged(fileName,
-                           QStringLiteral("entry %1 record at byte %2 runs past the end of the "
-                                          "file (%3 bytes; %4 entries need %5)")
-                               .arg(first)
-                               .arg(FixedSize + qsizetype(RecordSize) * first)
-                               .arg(size)
-                               .arg(n)
-                               .arg(recordsEnd));
-        }
+    switch (m_fault) {
+    case Fault::ShortFixedPart:
+        return QStringLiteral("the file is %1 bytes long, shorter than the %2-byte fixed part of a pack")
+            .arg(m_size)
+            .arg(FixedSize);
+    case Fault::TooManyEntries:
+        return QStringLiteral("byte %1 gives %2 embedded bitmaps, which is %3 entries, "
+                              "more than the %4 a pack holds")
+            .arg(QString::number(CountOffset), QString::number(m_bitmapCount),
+                 QString::number(m_bitmapCount / 2), QString::number(PackDocument::MaxEntries));
+    case Fault::ShortRecords: {
+        const qint64 first = (m_size - FixedSize) / RecordSize;
+        return QStringLiteral("entry %1 record at byte %2 runs past the end of the "
+                              "file (%3 bytes; %4 entries need %5)")
+            .arg(first)
+            .arg(FixedSize + RecordSize * first)
+            .arg(m_size)
+            .arg(m_entries)
+            .arg(m_next);
+    }
+    case Fault::NoSizeField:
+    case Fault::SizeBelowHeader:
+    case Fault::SizeBeyondFile:
+        break;
+    }
+    const int k = int(m_starts.size());
+    const QString where = QStringLiteral("%1 at byte %2")
+                              .arg(bitmapName(k % m_entries, k / m_entries), QString::number(m_next));
+    if (m_fault == Fault::NoSizeField) {
+        return QStringLiteral("%1: the file ends before the bitmap's size field (file is %2 bytes)")
+            .arg(where, QString::number(m_size));
+    }
+    if (m_fault == Fault::SizeBelowHeader) {
+        return QStringLiteral("%1: size field gives %2 bytes, less than a %3-byte bitmap file header")
+            .arg(where, QString::number(m_sizeField), QString::number(BitmapFileHeaderSize));
+    }
+    return QStringLiteral("%1: size field gives %2 bytes, but only %3 remain in the file")
+        .arg(where, QString::number(m_sizeField), QString::number(m_size - m_next));
+}
 
+// Parses a pack whose size fields have been walked, over these bytes or a
+// part of them that holds the whole pack; `into` is replaced only when the
+// whole pack has been read.
+PackStatus parseWalked(const QByteArray &bytes, const SizeFieldWalk &walk, PackDocument &into,
+                       const QString &fileName)
+{
+    if (!walk.fits(bytes.size())) {
+        SizeFieldWalk again;
+        again.walk(bytes.constData(), bytes.size(), bytes.size());
+        return parseWalked(bytes, again, into, fileName);
+    }
+    if (walk.state() == SizeFieldWalk::State::Damaged)
+        return damaged(fileName, walk.problem());
+    try {
+        const char *data = bytes.constData();
+        const int n = walk.entries();
         PackDocument document;
         document.DetailText = readField(data + TextOffsets[0], TextFieldSize);
         document.CommentText = readField(data + TextOffsets[1], TextFieldSize);
@@ -241,61 +305,39 @@ PackStatus parsePack(const QByteArray &bytes, PackDocument &into, const QString 
         for (int i = 0; i < n; ++i)
             document.appendEntry(readRecord(data + FixedSize + qsizetype(RecordSize) * i));
 
-        qsizetype p = recordsEnd;
-        qint64 savedTotal = packHeadSize(n);
-        for (int pass = 0; pass < 2; ++pass) {
-            for (int i = 0; i < n; ++i) {
-                // Formatted only on failure: this runs for up to 512 bitmaps.
-                const auto where = [&] {
-                    return QStringLiteral("%1 at byte %2").arg(bitmapName(i, pass), QString::number(p));
-                };
-                if (size - p < 6) {
-                    return damaged(fileName,
-                                   QStringLiteral("%1: the file ends before the bitmap's size "
-                                                  "field (file is %2 bytes)")
-                                       .arg(where(), QString::number(size)));
-                }
-                const quint32 s = readU32(data + p + 2);
-                if (s < quint32(BitmapFileHeaderSize)) {
-                    return damaged(fileName,
-                                   QStringLiteral("%1: size field gives %2 bytes, less than a "
-                                                  "%3-byte bitmap file header")
-                                       .arg(where(), QString::number(s),
-                                            QString::number(BitmapFileHeaderSize)));
-                }
-                if (qint64(s) > qint64(size - p)) {
-                    return damaged(fileName,
-                                   QStringLiteral("%1: size field gives %2 bytes, but only %3 "
-                                                  "remain in the file")
-                                       .arg(where(), QString::number(s),
-                                            QString::number(size - p)));
-                }
-                // The saved size comes from the headers, before any pixels
-                // are decoded: a few bytes of RLE data must not cost more
-                // memory than the limit allows. A bitmap in saved form
-                // shares the pack's bytes: no copy.
-                bool beyond = false;
-                const auto admit = [&](qint64 savedSize) {
-                    savedTotal += savedSize;
-                    beyond = savedTotal > MaxPackBytes;
-                    return !beyond;
-                };
-                QString reason;
-                std::optional<Bitmap> bitmap = Bitmap::fromBytes(bytes, p, qsizetype(s), admit, &reason);
-                if (beyond)
-                    return damaged(fileName, beyondLimit(where(), savedTotal));
-                if (!bitmap) {
-                    return damaged(fileName, QStringLiteral("%1: not a readable bitmap: %2")
-                                                 .arg(where(), reason));
-                }
-                TARRAY *entry = document.entry(i);
-                (pass == 0 ? entry->Image : entry->Mask) = std::move(*bitmap);
-                p += qsizetype(s);
-            }
+        PackSizeBudget budget(packHeadSize(n));
+        for (int k = 0; k < 2 * n; ++k) {
+            const int i = k % n;
+            const int pass = k / n;
+            const qsizetype p = qsizetype(walk.start(k));
+            // Formatted only on failure: this runs for up to 512 bitmaps.
+            const auto where = [&] {
+                return QStringLiteral("%1 at byte %2").arg(bitmapName(i, pass), QString::number(p));
+            };
+            // The saved size comes from the headers, before any pixels are
+            // decoded: a few bytes of RLE data must not cost more memory
+            // than the limit allows. A bitmap in saved form shares the
+            // pack's bytes: no copy.
+            bool beyond = false;
+            const auto admit = [&](qint64 savedSize) {
+                beyond = !budget.admit(savedSize);
+                return !beyond;
+            };
+            QString reason;
+            std::optional<Bitmap> bitmap =
+                Bitmap::fromBytes(bytes, p, qsizetype(walk.start(k + 1)) - p, admit, &reason);
+            if (beyond)
+                return damaged(fileName, budget.overLimit(where()));
+            if (!bitmap)
+                return damaged(fileName, QStringLiteral("%1: not a readable bitmap: %2").arg(where(), reason));
+            TARRAY *entry = document.entry(i);
+            (pass == 0 ? entry->Image : entry->Mask) = std::move(*bitmap);
         }
         // Sharing would keep bytes behind the bitmaps alive that are more
         // than the bitmaps themselves; then each takes its own copy.
-        if (size - p > p - recordsEnd) {
+        const qint64 end = walk.start(2 * n);
+        const qint64 recordsEnd = walk.start(0);
+        if (bytes.size() - end > end - recordsEnd) {
             for (int i = 0; i < n; ++i) {
                 TARRAY *entry = document.entry(i);
                 keepOwnBytes(entry->Image);
@@ -306,80 +348,81 @@ PackStatus parsePack(const QByteArray &bytes, PackDocument &into, const QString 
         into = std::move(document);
         return {};
     } catch (const std::bad_alloc &) {
-        return failure(PackStatus::Code::NoMemory,
-                       QStringLiteral("%1: not enough memory to read the pack").arg(fileName));
+        return failure(PackStatus::Code::NoMemory, fileName, QStringLiteral("not enough memory to read the pack"));
     }
 }
+
+} // namespace
 
 qint64 packHeadSize(int entries)
 {
     return FixedSize + qint64(RecordSize) * entries;
 }
 
+PackStatus parsePack(const QByteArray &bytes, PackDocument &into, const QString &fileName)
+{
+    SizeFieldWalk walk;
+    walk.walk(bytes.constData(), bytes.size(), bytes.size());
+    return parseWalked(bytes, walk, into, fileName);
+}
+
 QByteArray serializePack(const PackDocument &document)
 {
     const QByteArray head = packHead(document);
-    qsizetype total = head.size();
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < document.entryCount(); ++i)
-            total += bitmapAt(document, i, pass).savedForm().size();
-    }
+    const std::vector<QByteArrayView> pieces = packPieces(document, head);
+    qsizetype total = 0;
+    for (const QByteArrayView piece : pieces)
+        total += piece.size();
     QByteArray out;
     out.reserve(total);
-    out += head;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < document.entryCount(); ++i)
-            out += bitmapAt(document, i, pass).savedForm();
-    }
+    for (const QByteArrayView piece : pieces)
+        out += piece;
     return out;
 }
 
 PackStatus ReadPack(const QString &path, PackDocument &into)
 {
-    PackEnd packEnd;
-    const RegularFileRead file = readRegularFile(
-        path, MaxPackBytes, [&packEnd](const QByteArray &read, qint64 size) { return packEnd(read, size); });
+    // The walk that finds where the pack ends as the file is read is the
+    // one the parse goes by.
+    SizeFieldWalk walk;
+    const RegularFileRead file = readRegularFile(path, MaxPackBytes, [&walk](const QByteArray &read, qint64 size) {
+        walk.walk(read.constData(), read.size(), size);
+        return walk.needed();
+    });
     switch (file.outcome) {
     case RegularFileRead::Outcome::Read:
         break;
     case RegularFileRead::Outcome::CannotOpen:
-        return failure(PackStatus::Code::CannotOpen, QStringLiteral("%1: %2").arg(path, file.problem));
+        return failure(PackStatus::Code::CannotOpen, path, file.problem);
     case RegularFileRead::Outcome::TooLarge:
         return damaged(path, file.problem);
     case RegularFileRead::Outcome::NoMemory:
-        return failure(PackStatus::Code::NoMemory, QStringLiteral("%1: %2").arg(path, file.problem));
+        return failure(PackStatus::Code::NoMemory, path, file.problem);
     }
-    return parsePack(file.bytes, into, path);
+    return parseWalked(file.bytes, walk, into, path);
 }
 
 PackStatus WritePack(const QString &path, const PackDocument &document)
 {
-    std::vector<QByteArrayView> pieces;
     QByteArray head;
+    std::vector<QByteArrayView> pieces;
     try {
         head = packHead(document);
-        pieces.reserve(std::size_t(1 + 2 * document.entryCount()));
+        pieces = packPieces(document, head);
     } catch (const std::bad_alloc &) {
-        return failure(PackStatus::Code::NoMemory,
-                       QStringLiteral("%1: not enough memory to write the pack").arg(path));
+        return failure(PackStatus::Code::NoMemory, path, QStringLiteral("not enough memory to write the pack"));
     }
     // The pieces are the document's own bytes: written one after the other,
     // the pack never exists whole in memory.
-    pieces.push_back(head);
-    qint64 total = head.size();
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < document.entryCount(); ++i) {
-            pieces.push_back(bitmapAt(document, i, pass).savedForm());
-            total += pieces.back().size();
-            if (total > MaxPackBytes) {
-                return failure(PackStatus::Code::CannotOpen,
-                               QStringLiteral("%1: %2").arg(path, beyondLimit(bitmapName(i, pass), total)));
-            }
-        }
+    const int n = document.entryCount();
+    PackSizeBudget budget(head.size());
+    for (int k = 0; k < 2 * n; ++k) {
+        if (!budget.admit(pieces[std::size_t(k + 1)].size()))
+            return failure(PackStatus::Code::CannotOpen, path, budget.overLimit(bitmapName(k % n, k / n)));
     }
     // The new pack replaces the old file only once every byte is on disk.
     const QString problem = writeFileAtomically(path, pieces);
     if (!problem.isEmpty())
-        return failure(PackStatus::Code::CannotOpen, QStringLiteral("%1: %2").arg(path, problem));
+        return failure(PackStatus::Code::CannotOpen, path, problem);
     return {};
 }

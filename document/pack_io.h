@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pack_document.h"
+#include "pack_size_budget.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,21 +16,15 @@ struct PackStatus
         Damaged,     // the file is not a readable pack
     };
     Code code = Code::Ok;
-    // For Damaged (and as a detail for the others): names the file, what is
-    // wrong and where ("tzl01.pac: entry 3 picture at byte 18212: ...");
-    // always the file as given, ": " and the reason.
-    QString message;
+    // The file as given, and what is wrong with it and where ("entry 3
+    // picture at byte 18212: ..."), kept apart.
+    QString path;
+    QString problem;
 
+    // The two as one line: the file, ": " and the problem.
+    QString message() const { return path + QStringLiteral(": ") + problem; }
     bool ok() const { return code == Code::Ok; }
 };
-
-// The most bytes a pack may hold, saved. A full pack of 256 entries with
-// 32x32 pictures is about 600 KB, so no real pack comes near; the limit
-// bounds the memory that reading or writing one takes. A pack file whose
-// bitmaps end beyond it is not read, and a pack whose bitmaps would pass it
-// once decoded is refused, when read, before their pixels are decoded, and
-// when written.
-constexpr qint64 MaxPackBytes = 64 * 1024 * 1024;
 
 // The bytes of a saved pack before its bitmaps: the fixed part and one
 // record per entry.

@@ -21,16 +21,28 @@ QString grewPastLimit(qint64 maxBytes)
     return QStringLiteral("the file grew past the limit of %1 bytes while it was read").arg(maxBytes);
 }
 
-// Opens path for reading if it is a regular file; else says why not.
+// Opens path for reading if it is a regular file; else says why not. What
+// decides is the file opened: a name swapped for a device or a socket
+// between any look at it and the open is refused too. Only a pipe is
+// looked for by its name first, since opening one would wait for a writer.
 std::optional<RegularFileRead> openRegularFile(const QString &path, QFile &file, QIODevice::OpenMode mode)
 {
     using Outcome = RegularFileRead::Outcome;
+    const auto notRegular = [] {
+        return failed(Outcome::CannotOpen, QStringLiteral("cannot open: not a regular file"));
+    };
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        return failed(Outcome::CannotOpen, QStringLiteral("cannot open: not a regular file"));
+        return notRegular();
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly | mode))
         return failed(Outcome::CannotOpen, QStringLiteral("cannot open: ") + file.errorString());
+    // Sequential: a pipe, a character device or a socket, as the opened
+    // file's own status tells.
+    if (file.isSequential()) {
+        file.close();
+        return notRegular();
+    }
     return std::nullopt;
 }
 

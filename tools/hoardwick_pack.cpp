@@ -110,7 +110,7 @@ int runNew(const QStringList &args)
     for (int i = 0; i < entries; ++i)
         document.addNewEntry();
     const PackStatus status = WritePack(positional[0], document);
-    return status.ok() ? Success : fail(status.message);
+    return status.ok() ? Success : fail(status.message());
 }
 
 QString describeBitmap(const Bitmap &b)
@@ -135,7 +135,7 @@ int runInfo(const QStringList &args)
     PackDocument document;
     const PackStatus status = ReadPack(args[0], document);
     if (!status.ok())
-        return fail(status.message);
+        return fail(status.message());
 
     printLine(stdout, QStringLiteral("detail: ") + describeText(document.DetailText));
     printLine(stdout, QStringLiteral("comment: ") + describeText(document.CommentText));
@@ -167,7 +167,7 @@ int runExtract(const QStringList &args)
     PackDocument document;
     const PackStatus status = ReadPack(args[0], document);
     if (!status.ok())
-        return fail(status.message);
+        return fail(status.message());
 
     FolderWriter folder(args[1]);
     problem = folder.open();
@@ -196,7 +196,7 @@ int runBuild(const QStringList &args)
         return fail(QString::fromUtf8(e.what()));
     }
     const PackStatus status = WritePack(args[1], document);
-    return status.ok() ? Success : fail(status.message);
+    return status.ok() ? Success : fail(status.message());
 }
 
 int runResave(const QStringList &args)
@@ -208,7 +208,7 @@ int runResave(const QStringList &args)
     PackStatus status = ReadPack(args[0], document);
     if (status.ok())
         status = WritePack(args[1], document);
-    return status.ok() ? Success : fail(status.message);
+    return status.ok() ? Success : fail(status.message());
 }
 
 int run(const QStringList &arguments)

@@ -4,6 +4,7 @@
 
 #include "file_read_limits.h"
 #include "pack_io.h"
+#include "pack_size_budget.h"
 #include "regular_file_read.h"
 
 #include <QDir>
@@ -89,7 +90,7 @@ private:
     QString m_canonicalDir;
     QString m_path;
     std::map<QByteArray, Value> m_values;
-    qint64 m_packBytes = 0; // the saved size of the pack so far
+    PackSizeBudget m_budget{0}; // the saved size of the pack so far
 };
 
 bool isEntryKey(const QByteArray &key, int *slot)
@@ -257,16 +258,17 @@ Bitmap Reader::bitmap(const QByteArray &key)
     const RegularFileRead file = readRegularFile(real, MaxPackBytes);
     if (file.outcome != RegularFileRead::Outcome::Read)
         refuse(QStringLiteral("%1: %2").arg(shown, file.problem));
+    // The headers are read once: their saved size is counted before any
+    // pixels are decoded.
+    bool beyond = false;
+    const auto admit = [&](qint64 savedSize) {
+        beyond = !m_budget.admit(savedSize);
+        return !beyond;
+    };
     QString reason;
-    const std::optional<qint64> saved = Bitmap::savedSizeFromHeaders(file.bytes, 0, file.bytes.size(), &reason);
-    if (saved) {
-        m_packBytes += *saved;
-        if (m_packBytes > MaxPackBytes) {
-            refuse(QStringLiteral("with %1 the pack holds %2 bytes saved, more than the limit of %3")
-                       .arg(shown, QString::number(m_packBytes), QString::number(MaxPackBytes)));
-        }
-    }
-    std::optional<Bitmap> b = Bitmap::fromBytes(file.bytes, &reason);
+    std::optional<Bitmap> b = Bitmap::fromBytes(file.bytes, 0, file.bytes.size(), admit, &reason);
+    if (beyond)
+        refuse(m_budget.overLimit(shown));
     if (!b)
         refuse(QStringLiteral("%1 is not a usable bitmap: %2").arg(shown, reason));
     return std::move(*b);
@@ -283,7 +285,7 @@ PackDocument Reader::read()
     document.CopyrightText = bytes("copyright");
     document.PackCode = code("code");
     const int count = int(number("entries", 0, PackDocument::MaxEntries));
-    m_packBytes = packHeadSize(count);
+    m_budget = PackSizeBudget(packHeadSize(count));
     for (const auto &[key, value] : m_values) {
         int slot = 0;
         if (isEntryKey(key, &slot) && slot >= count) {

@@ -38,11 +38,11 @@ Bitmap LoadAcceptedBitmap(const QString &path, const QByteArray &bytes,
     return std::move(*bitmap);
 }
 
-// Whether the file at path holds exactly these bytes.
-bool fileHolds(const QString &path, const QByteArray &bytes)
+// Reads the file at path into read; whether it holds exactly these bytes.
+bool fileHolds(const QString &path, const QByteArray &bytes, std::optional<QByteArray> &read)
 {
-    const std::optional<QByteArray> held = Bitmap::readFile(path);
-    return held && *held == bytes;
+    read = Bitmap::readFile(path);
+    return read && *read == bytes;
 }
 
 // A text as the pack stores it.
@@ -289,11 +289,14 @@ void PackEditor::editImage(const EditorPrompts &prompts)
 
     QByteArray before = sent;
     for (;;) {
-        if (paintFile(editor, temp.path(), before, prompts) == AfterPaint::KeepPicture)
+        // The file as last read while waiting for the user, if it was.
+        std::optional<QByteArray> edited;
+        if (paintFile(editor, temp.path(), before, prompts, edited) == AfterPaint::KeepPicture)
             return;
         // Read once: the header judged is that of the pixels loaded, and the
-        // bytes refused are those compared and sent back.
-        const std::optional<QByteArray> edited = Bitmap::readFile(temp.path());
+        // bytes refused are those compared, sent back or kept.
+        if (!edited)
+            edited = Bitmap::readFile(temp.path());
         if (!edited) {
             prompts.accept.warn(MessageLine::EditedFileGone);
             return;
@@ -312,7 +315,7 @@ void PackEditor::editImage(const EditorPrompts &prompts)
         if (!hasMessage(MessageLine::ReopenPaintProgram) || *edited == sent)
             return;
         if (!prompts.ask(MessageLine::ReopenPaintProgram)) {
-            keepRefusedDrawing(temp.path(), prompts);
+            keepRefusedDrawing(*edited, prompts);
             return;
         }
         before = *edited;
@@ -321,7 +324,8 @@ void PackEditor::editImage(const EditorPrompts &prompts)
 
 PackEditor::AfterPaint PackEditor::paintFile(const QString &program, const QString &path,
                                              const QByteArray &before,
-                                             const EditorPrompts &prompts)
+                                             const EditorPrompts &prompts,
+                                             std::optional<QByteArray> &read)
 {
     const PaintProgramRun run = m_paintProgramRunner(program, path, prompts.paintWait);
     const QString named = QDir::toNativeSeparators(program);
@@ -354,34 +358,35 @@ PackEditor::AfterPaint PackEditor::paintFile(const QString &program, const QStri
     case PaintProgramRun::End::Normal:
         break;
     }
-    return waitWhileUnchanged(path, before, prompts);
+    return waitWhileUnchanged(path, before, prompts, read);
 }
 
 PackEditor::AfterPaint PackEditor::waitWhileUnchanged(const QString &path,
                                                       const QByteArray &before,
-                                                      const EditorPrompts &prompts)
+                                                      const EditorPrompts &prompts,
+                                                      std::optional<QByteArray> &read)
 {
     // Nothing tells a hand-off to a copy still editing the file from a
     // program quit without saving: the user knows, and says when to judge.
-    if (!hasMessage(MessageLine::SaveThenPressOk) || !fileHolds(path, before))
+    if (!hasMessage(MessageLine::SaveThenPressOk) || !fileHolds(path, before, read))
         return AfterPaint::Judge;
     for (;;) {
         if (!prompts.confirm(MessageLine::SaveThenPressOk))
             return AfterPaint::KeepPicture;
-        if (!fileHolds(path, before) || !hasMessage(MessageLine::FileStillUnchanged))
+        if (!fileHolds(path, before, read) || !hasMessage(MessageLine::FileStillUnchanged))
             return AfterPaint::Judge;
         if (!prompts.ask(MessageLine::FileStillUnchanged))
             return AfterPaint::KeepPicture;
     }
 }
 
-void PackEditor::keepRefusedDrawing(const QString &path, const EditorPrompts &prompts)
+void PackEditor::keepRefusedDrawing(const QByteArray &drawing, const EditorPrompts &prompts)
 {
     // A language without the message keeps nothing, as before: a copy
     // nobody is told of would only clutter the folder.
     if (!hasMessage(MessageLine::RefusedDrawingKept))
         return;
-    const QString kept = keepDrawingCopy(paintFileFolder(), path);
+    const QString kept = keepDrawingCopy(paintFileFolder(), drawing);
     prompts.informText(m_messageTexts.line(MessageLine::RefusedDrawingKept)
                            .arg(QDir::toNativeSeparators(kept)));
 }

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 // The three pack texts, as the memos of the window show them.
@@ -161,13 +162,14 @@ private:
     // One run of the paint program on the file at path, which held `before`
     // when it started, and the warnings and boxes that follow it.
     AfterPaint paintFile(const QString &program, const QString &path, const QByteArray &before,
-                         const EditorPrompts &prompts);
+                         const EditorPrompts &prompts, std::optional<QByteArray> &read);
     // The program ended normally: a file it left as it was waits for the
-    // user's OK (a hand-off to a copy already running edits it still).
+    // user's OK (a hand-off to a copy already running edits it still). The
+    // file as last read goes to read, to be judged without reading it again.
     AfterPaint waitWhileUnchanged(const QString &path, const QByteArray &before,
-                                  const EditorPrompts &prompts);
-    // The user refused to send the refused file back: keep their drawing.
-    void keepRefusedDrawing(const QString &path, const EditorPrompts &prompts);
+                                  const EditorPrompts &prompts, std::optional<QByteArray> &read);
+    // The user refused to send the refused file back: keep their drawing, the bytes judged.
+    void keepRefusedDrawing(const QByteArray &drawing, const EditorPrompts &prompts);
     // Makes a loaded bitmap the current entry's picture or mask.
     void storeImage(ImageTag tag, Bitmap bitmap);
     QByteArray &packTextBytes(PackText which);

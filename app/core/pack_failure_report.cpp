@@ -7,13 +7,6 @@
 
 namespace {
 
-// The reader and writer put the file as given and ": " before the reason.
-QString reasonOf(const PackStatus &status, const QString &path)
-{
-    const QString prefix = path + QStringLiteral(": ");
-    return status.message.startsWith(prefix) ? status.message.mid(prefix.size()) : status.message;
-}
-
 MessageLine::Line messageLineOf(const PackStatus &status, PackOperation operation,
                                 const TextTable &messages)
 {
@@ -32,10 +25,10 @@ PackFailureReport packFailureReport(const PackStatus &status, PackOperation oper
     PackFailureReport report;
     if (status.code == PackStatus::Code::Damaged) {
         report.warning = false;
-        report.text = status.message;
+        report.text = status.message();
         return report;
     }
     report.text = messages.line(messageLineOf(status, operation, messages)) + QLatin1Char('\n')
-                  + QDir::toNativeSeparators(path) + QLatin1Char('\n') + reasonOf(status, path);
+                  + QDir::toNativeSeparators(path) + QLatin1Char('\n') + status.problem;
     return report;
 }

@@ -1,9 +1,7 @@
 #include "kept_drawing_file.h"
 
-#include "file_read_limits.h"
 #include "image_file_error.h"
 #include "new_private_file.h"
-#include "regular_file_read.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -15,17 +13,8 @@ constexpr int MaxAttempts = 100;
 
 } // namespace
 
-QString keepDrawingCopy(const QString &folder, const QString &source)
+QString keepDrawingCopy(const QString &folder, const QByteArray &bytes)
 {
-    // Read as every bitmap file is: a regular file, no larger than a bitmap
-    // file may be.
-    const RegularFileRead from = readRegularFile(source, MaxBitmapFileBytes);
-    if (from.outcome != RegularFileRead::Outcome::Read)
-        throw ImageFileError(QStringLiteral("Cannot read the paint program's file \"%1\": %2")
-                                 .arg(QDir::toNativeSeparators(source), from.problem)
-                                 .toStdString());
-    const QByteArray &bytes = from.bytes;
-
     const QDir dir(folder);
     const QString stem = QStringLiteral("refused-")
                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));

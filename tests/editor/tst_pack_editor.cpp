@@ -244,7 +244,7 @@ PackEditor &TestPackEditor::openThree(int current)
     m_editor = std::make_unique<PackEditor>(ShippedProgramDir());
     const PackStatus status = m_editor->openPack(writePack(QStringLiteral("tzl3.pac"), ThreeEntries()));
     if (!status.ok())
-        qFatal("cannot open the fixture pack: %s", qPrintable(status.message));
+        qFatal("cannot open the fixture pack: %s", qPrintable(status.message()));
     m_editor->setCurrentIndex(current);
     return *m_editor;
 }

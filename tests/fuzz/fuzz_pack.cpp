@@ -15,7 +15,7 @@ int FuzzPack(const std::uint8_t *data, std::size_t size)
     const QByteArray before = serializePack(document);
     const PackStatus status = parsePack(bytes, document, QStringLiteral("fuzz.pac"));
     if (!status.ok()) {
-        FUZZ_CHECK(!status.message.isEmpty());
+        FUZZ_CHECK(!status.problem.isEmpty());
         FUZZ_CHECK(serializePack(document) == before);
         return 0;
     }

@@ -1315,7 +1315,7 @@ void TestImageCommands::makeMask()
     form.SaveTFileClick();
     PackDocument saved;
     const PackStatus status = ReadPack(packPath, saved);
-    QVERIFY2(status.ok(), qPrintable(status.message));
+    QVERIFY2(status.ok(), qPrintable(status.message()));
     QCOMPARE(saved.entryCount(), 2);
     QCOMPARE(saved.entry(1)->Mask, made);
     QCOMPARE(saved.entry(0)->Mask, otherMask);

@@ -823,7 +823,7 @@ void TestImages::keptCopy()
         }
     }
 
-    const QString kept = keepDrawingCopy(folder.path(), source);
+    const QString kept = keepDrawingCopy(folder.path(), QByteArray("the drawing"));
     QVERIFY2(!taken.contains(kept), qPrintable(kept));
     const QFileInfo info(kept);
     QCOMPARE(info.absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
@@ -852,49 +852,30 @@ void TestImages::keptCopy()
 
 void TestImages::keptCopyFails_data()
 {
-    // "missing", "pipe", "large": the source; "blocked": the folder lies
-    // below a regular file.
+    // The copy is made from the bytes judged, which were read once already
+    // (as Bitmap::readFile reads, tested with the codec); what can fail is
+    // the folder it goes to.
     QTest::addColumn<QString>("make");
-    QTest::addColumn<QString>("problem");
-    QTest::newRow("source missing") << "missing" << "";
-    // Read as every bitmap file is: a pipe would stall the window.
-    QTest::newRow("source a pipe nobody writes to") << "pipe" << "not a regular file";
-    QTest::newRow("source past the limit")
-        << "large" << QStringLiteral("more than the limit of %1 bytes").arg(MaxBitmapFileBytes);
-    QTest::newRow("folder below a regular file") << "blocked" << "";
+    QTest::newRow("folder below a regular file") << "blocked";
+    QTest::newRow("folder that does not exist") << "missing";
 }
 
-// The file that cannot be read or written is named, and nothing is left.
+// The file that cannot be written is named, and nothing is left.
 void TestImages::keptCopyFails()
 {
     QFETCH(QString, make);
-    QFETCH(QString, problem);
     QTemporaryDir work;
-    const QString source = work.filePath("hdwk1.bmp");
-    if (make == QLatin1String("pipe")) {
-        QString why;
-        if (!MakeSpecialFile(source, SpecialFile::Fifo, &why))
-            QSKIP(qPrintable(why));
-    } else if (make != QLatin1String("missing")) {
-        writeFile(source, "the drawing");
-        if (make == QLatin1String("large"))
-            QVERIFY(QFile::resize(source, MaxBitmapFileBytes + 1)); // sparse: no disk space taken
-    }
     const QString plain = work.filePath("plain");
     writeFile(plain, "x");
-    const bool blocked = make == QLatin1String("blocked");
-    const QString folder = blocked ? plain + "/sub" : work.path();
+    const QString folder = make == QLatin1String("blocked") ? plain + "/sub" : work.filePath("missing");
     try {
-        keepDrawingCopy(folder, source);
+        keepDrawingCopy(folder, QByteArray("the drawing"));
         QFAIL("no ImageFileError");
     } catch (const ImageFileError &e) {
         const QString message = QString::fromUtf8(e.what());
-        const QString named = blocked ? folder + "/refused-" : source;
-        QVERIFY2(message.contains(named) && message.contains(problem), qPrintable(message));
+        QVERIFY2(message.contains(folder + "/refused-"), qPrintable(message));
     }
-    QStringList expected{"plain"};
-    if (make != QLatin1String("missing"))
-        expected.prepend("hdwk1.bmp");
+    const QStringList expected{"plain"};
     QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
              expected);
 }

@@ -221,7 +221,7 @@ PackDocument TestMainWindow::savedPack(const QString &path)
 {
     PackDocument document;
     const PackStatus status = ReadPack(path, document);
-    [&] { QVERIFY2(status.ok(), qPrintable(status.message)); }();
+    [&] { QVERIFY2(status.ok(), qPrintable(status.message())); }();
     return document;
 }
 

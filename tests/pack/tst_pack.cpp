@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -55,6 +56,8 @@ private slots:
     void packFileSizeLimit_data();
     void packFileSizeLimit();
     void saveBeyondTheSizeLimitIsRefused();
+    void failureKeepsFileAndProblemApart_data();
+    void failureKeepsFileAndProblemApart();
     void saveRefusesSpecialFiles_data();
     void saveRefusesSpecialFiles();
     void saveKeepsPermissions_data();
@@ -253,7 +256,7 @@ void TestPack::oneEntryPackBytes()
     PackDocument doc;
     doc.addNewEntry();
     const PackStatus status = WritePack(path, doc);
-    QVERIFY2(status.ok(), qPrintable(status.message));
+    QVERIFY2(status.ok(), qPrintable(status.message()));
 
     const QByteArray bytes = readFile(path);
     QCOMPARE(bytes.size(), 3244);
@@ -375,7 +378,7 @@ void TestPack::entryCount()
     putU32(bytes, 884, count);
     PackDocument read;
     const PackStatus status = parsePack(bytes, read, QStringLiteral("c.pac"));
-    QVERIFY2(status.ok(), qPrintable(status.message));
+    QVERIFY2(status.ok(), qPrintable(status.message()));
     QCOMPARE(read.entryCount(), expected);
     QVERIFY(read == doc);
 }
@@ -472,7 +475,7 @@ void TestPack::ignoredBytes()
         bytes.replace(offset, junk.size(), junk);
     PackDocument read;
     const PackStatus status = parsePack(bytes, read, QStringLiteral("i.pac"));
-    QVERIFY2(status.ok(), qPrintable(status.message));
+    QVERIFY2(status.ok(), qPrintable(status.message()));
     QVERIFY(read == doc);
 }
 
@@ -485,7 +488,7 @@ void TestPack::slotOrderRoundTrip()
 
     PackDocument read = sentinelDocument();
     const PackStatus status = ReadPack(path, read);
-    QVERIFY2(status.ok(), qPrintable(status.message));
+    QVERIFY2(status.ok(), qPrintable(status.message()));
     QCOMPARE(read.entryCount(), 5);
     for (int i = 0; i < 5; ++i) {
         const TARRAY &e = *read.entry(i);
@@ -580,7 +583,7 @@ void TestPack::unopenableLeavesDocument()
     const QString path = dir.filePath(name);
     const PackStatus status = ReadPack(path, doc);
     QCOMPARE(status.code, PackStatus::Code::CannotOpen);
-    QVERIFY2(status.message.contains(path), qPrintable(status.message));
+    QVERIFY2(status.message().contains(path), qPrintable(status.message()));
     QVERIFY(doc == sentinelDocument());
 }
 
@@ -649,10 +652,10 @@ void TestPack::damagedLeavesDocument()
     const PackStatus status = ReadPack(path, doc);
     QCOMPARE(status.code, PackStatus::Code::Damaged);
     QVERIFY(doc == sentinelDocument());
-    QVERIFY2(status.message.startsWith(path + QLatin1String(": ")), qPrintable(status.message));
+    QVERIFY2(status.message().startsWith(path + QLatin1String(": ")), qPrintable(status.message()));
     for (const QString &m : mentions)
-        QVERIFY2(status.message.contains(m), qPrintable(status.message));
-    QVERIFY(!status.message.contains(QLatin1Char('\n')));
+        QVERIFY2(status.message().contains(m), qPrintable(status.message()));
+    QVERIFY(!status.message().contains(QLatin1Char('\n')));
 }
 
 void TestPack::failedSaveLeavesFolder_data()
@@ -678,7 +681,7 @@ void TestPack::failedSaveLeavesFolder()
     const QString path = dir.filePath(target);
     const PackStatus status = WritePack(path, distinctDocument(2));
     QCOMPARE(status.code, PackStatus::Code::CannotOpen);
-    QVERIFY2(status.message.contains(path), qPrintable(status.message));
+    QVERIFY2(status.message().contains(path), qPrintable(status.message()));
     QCOMPARE(folderEntries(dir.path()), before);
     QVERIFY(folderEntries(dir.filePath(QStringLiteral("folder.pac"))).isEmpty());
     QCOMPARE(readFile(dir.filePath(QStringLiteral("gone"))), QByteArray("now a file"));
@@ -703,7 +706,7 @@ void TestPack::writeFailingPartWayKeepsOldFile()
     }
 
     QCOMPARE(status.code, PackStatus::Code::CannotOpen);
-    QVERIFY2(status.message.contains(path), qPrintable(status.message));
+    QVERIFY2(status.message().contains(path), qPrintable(status.message()));
     QCOMPARE(readFile(path), old);
     QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("old.pac")});
 }
@@ -752,19 +755,19 @@ void TestPack::packSizeLimit()
     PackDocument doc = sentinelDocument();
     const PackStatus status = parsePack(pack, doc, QStringLiteral("big.pac"));
     if (refusedAt.isEmpty()) {
-        QVERIFY2(status.ok(), qPrintable(status.message));
+        QVERIFY2(status.ok(), qPrintable(status.message()));
         // It is written back whole, too.
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("again.pac"));
         const PackStatus written = WritePack(path, doc);
-        QVERIFY2(written.ok(), qPrintable(written.message));
+        QVERIFY2(written.ok(), qPrintable(written.message()));
         QCOMPARE(QFileInfo(path).size(), MaxPackBytes);
         return;
     }
     QCOMPARE(status.code, PackStatus::Code::Damaged);
-    QVERIFY2(status.message.startsWith(QStringLiteral("big.pac: ") + refusedAt + QLatin1String(": "))
-                 && status.message.contains(QStringLiteral("more than the limit of 67108864")),
-             qPrintable(status.message));
+    QVERIFY2(status.message().startsWith(QStringLiteral("big.pac: ") + refusedAt + QLatin1String(": "))
+                 && status.message().contains(QStringLiteral("more than the limit of 67108864")),
+             qPrintable(status.message()));
     QVERIFY(doc == sentinelDocument());
 }
 
@@ -836,13 +839,13 @@ void TestPack::packFileSizeLimit()
     const PackStatus status = ReadPack(path, doc);
     if (!refusal.isEmpty()) {
         QCOMPARE(status.code, PackStatus::Code::Damaged);
-        QVERIFY2(status.message.startsWith(path + QLatin1String(": ")), qPrintable(status.message));
+        QVERIFY2(status.message().startsWith(path + QLatin1String(": ")), qPrintable(status.message()));
         for (const QString &m : refusal)
-            QVERIFY2(status.message.contains(m), qPrintable(status.message));
+            QVERIFY2(status.message().contains(m), qPrintable(status.message()));
         QVERIFY(doc == sentinelDocument());
         return;
     }
-    QVERIFY2(status.ok(), qPrintable(status.message));
+    QVERIFY2(status.ok(), qPrintable(status.message()));
     QVERIFY(*doc.entry(0) == *distinctDocument(1).entry(0));
 }
 
@@ -863,10 +866,74 @@ void TestPack::saveBeyondTheSizeLimitIsRefused()
     const QString path = dir.filePath(QStringLiteral("big.pac"));
     const PackStatus status = WritePack(path, doc);
     QCOMPARE(status.code, PackStatus::Code::CannotOpen);
-    QVERIFY2(status.message.startsWith(path + QLatin1String(": entry 3 picture: "))
-                 && status.message.contains(QStringLiteral("more than the limit of 67108864")),
-             qPrintable(status.message));
+    QVERIFY2(status.message().startsWith(path + QLatin1String(": entry 3 picture: "))
+                 && status.message().contains(QStringLiteral("more than the limit of 67108864")),
+             qPrintable(status.message()));
     QVERIFY(folderEntries(dir.path()).isEmpty());
+}
+
+// A failed read or write gives the file as given and the problem apart, so
+// that the problem can be shown on a line of its own; the size limit is told
+// in the same words whether a pack passes it read or written.
+void TestPack::failureKeepsFileAndProblemApart_data()
+{
+    QTest::addColumn<QString>("make"); // how the file at the path is made
+    QTest::addColumn<bool>("writes");
+    QTest::addColumn<int>("code"); // PackStatus::Code
+    QTest::addColumn<QString>("problem"); // a pattern for all of it
+
+    const QString limit = QStringLiteral(": with it the pack holds \\d+ bytes saved, more than the limit of 67108864$");
+    QTest::newRow("read, missing") << "" << false << int(PackStatus::Code::CannotOpen) << "^cannot open: ";
+    QTest::newRow("read, shorter than the fixed part")
+        << "short" << false << int(PackStatus::Code::Damaged)
+        << "^the file is 10 bytes long, shorter than the 896-byte fixed part of a pack$";
+    QTest::newRow("read, past the limit")
+        << "huge" << false << int(PackStatus::Code::Damaged) << "^entry 0 picture at byte 952" + limit;
+    QTest::newRow("write, past the limit")
+        << "" << true << int(PackStatus::Code::CannotOpen) << "^entry 3 picture" + limit;
+    QTest::newRow("write, into a missing folder")
+        << "no folder" << true << int(PackStatus::Code::CannotOpen) << "^cannot create: ";
+}
+
+void TestPack::failureKeepsFileAndProblemApart()
+{
+    QFETCH(QString, make);
+    QFETCH(bool, writes);
+    QFETCH(int, code);
+    QFETCH(QString, problem);
+
+    // "%1" in the name: the path is kept as given, not put through arg().
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("100%1 done.pac"));
+    if (make == QLatin1String("short"))
+        writeFile(path, QByteArray(10, 'x'));
+    else if (make == QLatin1String("huge"))
+        writeFile(path, PackOfBitmaps({SparseRle8Bitmap(16384, 16384)}, {defaultMask().toBytes()}));
+    else if (make == QLatin1String("no folder"))
+        path = dir.filePath(QStringLiteral("missing/100%1 done.pac"));
+
+    PackStatus status;
+    if (writes) {
+        PackDocument doc;
+        if (make.isEmpty()) {
+            // Four of these and the head pass the limit, saved.
+            const Bitmap big = Bitmap::fromParts(4096, 4096, 8, {Bitmap::Color{}}, QByteArray(4096 * 4096, '\0'));
+            for (int i = 0; i < 5; ++i) {
+                TARRAY e = TARRAY::newEntry();
+                e.Image = big;
+                doc.appendEntry(std::move(e));
+            }
+        }
+        status = WritePack(path, doc);
+    } else {
+        PackDocument doc;
+        status = ReadPack(path, doc);
+    }
+    QCOMPARE(int(status.code), code);
+    QCOMPARE(status.path, path);
+    QVERIFY2(QRegularExpression(problem).match(status.problem).hasMatch(), qPrintable(status.problem));
+    QVERIFY2(!status.problem.contains(QStringLiteral("done.pac")), qPrintable(status.problem));
+    QCOMPARE(status.message(), path + QStringLiteral(": ") + status.problem);
 }
 
 // Save As onto a pipe, socket or device reports that it cannot write and
@@ -889,8 +956,8 @@ void TestPack::saveRefusesSpecialFiles()
 
     const PackStatus status = WritePack(path, distinctDocument(1));
     QCOMPARE(status.code, PackStatus::Code::CannotOpen);
-    QVERIFY2(status.message.contains(path) && status.message.contains(QStringLiteral("not a regular file")),
-             qPrintable(status.message));
+    QVERIFY2(status.message().contains(path) && status.message().contains(QStringLiteral("not a regular file")),
+             qPrintable(status.message()));
     QVERIFY(IsSpecialFile(path, SpecialFile(kind)));
     QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("special.pac")});
 }
@@ -916,7 +983,7 @@ void TestPack::saveKeepsPermissions()
     QVERIFY(QFile::setPermissions(path, permissions));
 
     const PackStatus status = WritePack(path, distinctDocument(1));
-    QVERIFY2(status.ok(), qPrintable(status.message));
+    QVERIFY2(status.ok(), qPrintable(status.message()));
     QCOMPARE(readFile(path), serializePack(distinctDocument(1)));
     QCOMPARE(modeBitsOf(path), permissions);
 }

@@ -95,7 +95,7 @@ void TestPackProperty::randomDocumentsRoundTrip()
         const QByteArray first = serializePack(original);
         PackDocument read;
         const PackStatus status = parsePack(first, read, QStringLiteral("round.pac"));
-        QVERIFY2(status.ok(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(status.message)));
+        QVERIFY2(status.ok(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(status.message())));
         QCOMPARE(read.entryCount(), original.entryCount());
         const QByteArray second = serializePack(read);
         QVERIFY2(second == first, qPrintable(QStringLiteral("round %1 differs").arg(round)));

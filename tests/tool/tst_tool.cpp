@@ -774,7 +774,7 @@ void TestTool::buildReadsOnlyBitmapFilesInItsFolder_data()
         << "big"
         << QStringList{"entry.0.picture = big.bmp", "entry.1.picture = big.bmp",
                        "entry.2.picture = big.bmp"}
-        << "more than the limit of 67108864";
+        << "bytes saved, more than the limit of 67108864";
 }
 
 void TestTool::buildReadsOnlyBitmapFilesInItsFolder()
