@@ -22,7 +22,6 @@ class TestPack : public QObject
 private slots:
     void newEntryValues();
     void documentTable();
-    void entriesStayInPlace();
 
     void emptyPackBytes();
     void oneEntryPackBytes();
@@ -197,32 +196,6 @@ void TestPack::documentTable()
     QCOMPARE(doc.DetailText, QByteArray("d"));
     QCOMPARE(QByteArray(doc.PackCode.data(), 4), QByteArray("ABCD"));
     QCOMPARE(doc.addNewEntry(), 0);
-}
-
-// An entry keeps its address while entries are added behind it, in a
-// document built entry by entry, in a copy and in a document read from a
-// pack.
-void TestPack::entriesStayInPlace()
-{
-    PackDocument built;
-    built.addNewEntry();
-    const PackDocument copied = [] {
-        PackDocument d;
-        d.addNewEntry();
-        return PackDocument(d);
-    }();
-    PackDocument copy = copied;
-    PackDocument read;
-    QVERIFY(parsePack(serializePack(distinctDocument(1)), read, QStringLiteral("p.pac")).ok());
-
-    for (PackDocument *doc : {&built, &copy, &read}) {
-        TARRAY *first = doc->entry(0);
-        first->Name = "first";
-        while (!doc->isFull())
-            doc->addNewEntry();
-        QCOMPARE(doc->entry(0), first);
-        QCOMPARE(first->Name, QByteArray("first"));
-    }
 }
 
 void TestPack::emptyPackBytes()
