@@ -27,6 +27,5 @@ void PackDocument::ClearEntries()
 
 bool PackDocument::operator==(const PackDocument &o) const
 {
-    return DetailText == o.DetailText && CommentText == o.CommentText
-        && CopyrightText == o.CopyrightText && PackCode == o.PackCode && m_entries == o.m_entries;
+    return m_texts == o.m_texts && PackCode == o.PackCode && m_entries == o.m_entries;
 }

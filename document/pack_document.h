@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pack_text.h"
 #include "treasure_entry.h"
 
 #include <QByteArray>
@@ -18,9 +19,8 @@ public:
 
     // The detail, comment and copyright texts as bytes of the code page,
     // line breaks as CR LF.
-    QByteArray DetailText;
-    QByteArray CommentText;
-    QByteArray CopyrightText;
+    QByteArray &text(PackText which) { return m_texts[std::size_t(which)]; }
+    const QByteArray &text(PackText which) const { return m_texts[std::size_t(which)]; }
     std::array<char, 4> PackCode{{'N', 'O', 'N', 'E'}};
 
     int entryCount() const { return int(m_entries.size()); }
@@ -42,5 +42,6 @@ public:
     bool operator!=(const PackDocument &o) const { return !(*this == o); }
 
 private:
+    std::array<QByteArray, PackTextCount> m_texts;
     std::vector<TreasureEntry> m_entries;
 };

@@ -123,9 +123,9 @@ QByteArray packHead(const PackDocument &document)
     writeU32(d + 8, 1);
     writeU32(d + 24, 1);
     writeU32(d + 28, 1);
-    writeField(d + TextOffsets[0], document.DetailText, TextFieldSize);
-    writeField(d + TextOffsets[1], document.CommentText, TextFieldSize);
-    writeField(d + TextOffsets[2], document.CopyrightText, TextFieldSize);
+    writeField(d + TextOffsets[0], document.text(PackText::Detail), TextFieldSize);
+    writeField(d + TextOffsets[1], document.text(PackText::Comment), TextFieldSize);
+    writeField(d + TextOffsets[2], document.text(PackText::Copyright), TextFieldSize);
     std::memcpy(d + CodeOffset, document.PackCode.data(), 4);
     writeU32(d + 808, 3);
     writeU32(d + 872, 1);
@@ -234,9 +234,9 @@ PackStatus parsePack(const QByteArray &bytes, PackDocument &into, const QString 
         }
 
         PackDocument document;
-        document.DetailText = readField(data + TextOffsets[0], TextFieldSize);
-        document.CommentText = readField(data + TextOffsets[1], TextFieldSize);
-        document.CopyrightText = readField(data + TextOffsets[2], TextFieldSize);
+        document.text(PackText::Detail) = readField(data + TextOffsets[0], TextFieldSize);
+        document.text(PackText::Comment) = readField(data + TextOffsets[1], TextFieldSize);
+        document.text(PackText::Copyright) = readField(data + TextOffsets[2], TextFieldSize);
         std::memcpy(document.PackCode.data(), data + CodeOffset, 4);
         for (int i = 0; i < n; ++i)
             document.appendEntry(readRecord(data + FixedSize + qsizetype(RecordSize) * i));

@@ -92,9 +92,8 @@ PackStatus PackEditor::openPack(const QString &path)
     if (!status.ok())
         return status;
     m_document = std::move(read);
-    m_loadedTexts[0] = m_document.DetailText;
-    m_loadedTexts[1] = m_document.CommentText;
-    m_loadedTexts[2] = m_document.CopyrightText;
+    for (int i = 0; i < PackTextCount; ++i)
+        m_loadedTexts[std::size_t(i)] = m_document.text(PackText(i));
     if (m_document.entryCount() > 0)
         m_currentIndex = 0;
     setPackPath(path);
@@ -176,37 +175,20 @@ void PackEditor::commitEnabled(bool enabled)
     emit entryChanged(m_currentIndex);
 }
 
-QByteArray &PackEditor::packTextBytes(PackText which)
-{
-    return const_cast<QByteArray &>(std::as_const(*this).packTextBytes(which));
-}
-
-const QByteArray &PackEditor::packTextBytes(PackText which) const
-{
-    return which == PackText::Detail    ? m_document.DetailText
-           : which == PackText::Comment ? m_document.CommentText
-                                        : m_document.CopyrightText;
-}
-
-const QByteArray &PackEditor::loadedPackText(PackText which) const
-{
-    return m_loadedTexts[int(which)];
-}
-
 QString PackEditor::packText(PackText which) const
 {
-    return memoTextFromBytes(packTextBytes(which));
+    return memoTextFromBytes(m_document.text(which));
 }
 
 QString PackEditor::setPackText(PackText which, const QString &shown)
 {
-    const QByteArray &loaded = loadedPackText(which);
+    const QByteArray &loaded = m_loadedTexts[std::size_t(which)];
     StorableText text;
     if (shown == memoTextFromBytes(loaded))
         text.bytes = loaded;
     else
         text = storableText(memoTextWithPackLineBreaks(shown), PackDocument::MaxTextBytes);
-    QByteArray &stored = packTextBytes(which);
+    QByteArray &stored = m_document.text(which);
     if (text.bytes != stored) {
         stored = std::move(text.bytes);
         setModified(true);

@@ -11,10 +11,8 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <utility>
-
-// The three pack texts, as the memos of the window show them.
-enum class PackText { Detail, Comment, Copyright };
 
 // The editing core: owns the open pack document, the entry shown in the
 // editing fields (CurrentIndex), the picture box the image commands act on
@@ -157,9 +155,6 @@ private:
     void keepRefusedDrawing(const QString &path, const EditorPrompts &prompts);
     // Makes a loaded bitmap the current entry's picture or mask.
     void storeImage(ImageTag tag, Bitmap bitmap);
-    QByteArray &packTextBytes(PackText which);
-    const QByteArray &packTextBytes(PackText which) const;
-    const QByteArray &loadedPackText(PackText which) const;
 
     QString m_programDir;
     QString m_langCode;
@@ -169,9 +164,8 @@ private:
     PackDocument m_document;
     int m_currentIndex = 0;
     ImageTag m_imageTag = ImageTag::NoBox;
-    // The pack texts as the document was opened with them (detail, comment,
-    // copyright).
-    QByteArray m_loadedTexts[3];
+    // The pack texts as the document was opened with them.
+    std::array<QByteArray, PackTextCount> m_loadedTexts;
     QString m_packPath;
     bool m_modified = false;
     PaintProgramRunner m_paintProgramRunner;

@@ -59,9 +59,9 @@ TARRAY Entry(const QByteArray &name, bool enabled, const Bitmap &picture)
 PackDocument ThreeEntries()
 {
     PackDocument document;
-    document.DetailText = "one\r\ntwo\rthree\nfour";
-    document.CommentText = "\x81\x40wide space";
-    document.CopyrightText = "(c)\xa0\x80";
+    document.text(PackText::Detail) = "one\r\ntwo\rthree\nfour";
+    document.text(PackText::Comment) = "\x81\x40wide space";
+    document.text(PackText::Copyright) = "(c)\xa0\x80";
     document.PackCode = {{'Q', 'X', '7', '2'}};
     document.appendEntry(Entry("Alpha", true, SolidPicture(Red)));
     document.appendEntry(Entry("bad\x82", false, SolidPicture(Green)));
@@ -342,7 +342,7 @@ void TestPackEditor::openWithoutEntriesLeavesNoCurrentEntry()
 {
     PackEditor &editor = openThree(2);
     PackDocument empty;
-    empty.CommentText = "Nothing here";
+    empty.text(PackText::Comment) = "Nothing here";
     QVERIFY(editor.openPack(writePack(QStringLiteral("tzl0.pac"), empty)).ok());
     QCOMPARE(editor.entryCount(), 0);
     QCOMPARE(editor.currentEntry(), nullptr);
@@ -390,8 +390,9 @@ void TestPackEditor::failedOpenChangesNothing()
     QCOMPARE(editor.currentIndex(), 2);
     QCOMPARE(editor.packText(PackText::Comment), QStringLiteral("edited"));
     // What the memos were filled with at the last open still counts.
-    editor.setPackText(PackText::Comment, memoTextFromBytes(ThreeEntries().CommentText));
-    QCOMPARE(editor.document().CommentText, ThreeEntries().CommentText);
+    editor.setPackText(PackText::Comment,
+                       memoTextFromBytes(ThreeEntries().text(PackText::Comment)));
+    QCOMPARE(editor.document().text(PackText::Comment), ThreeEntries().text(PackText::Comment));
 }
 
 void TestPackEditor::saveWritesTheDocumentAsItIs()
@@ -547,21 +548,22 @@ void TestPackEditor::packTextKeepsExactBytes_data()
     QTest::addColumn<QByteArray>("stored");
 
     const PackDocument three = ThreeEntries();
-    const QString detail = memoTextFromBytes(three.DetailText);
+    const QString detail = memoTextFromBytes(three.text(PackText::Detail));
     QTest::addRow("mixed line ends shown unchanged")
-        << PackText::Detail << QStringList{detail} << three.DetailText;
+        << PackText::Detail << QStringList{detail} << three.text(PackText::Detail);
     QTest::addRow("edited: CR LF throughout")
         << PackText::Detail << QStringList{detail + QStringLiteral("!")}
         << QByteArray("one\r\ntwo\r\nthree\r\nfour!");
     QTest::addRow("edited and back")
-        << PackText::Detail << QStringList{detail + QStringLiteral("!"), detail} << three.DetailText;
+        << PackText::Detail << QStringList{detail + QStringLiteral("!"), detail}
+        << three.text(PackText::Detail);
     QTest::addRow("a double-byte space")
-        << PackText::Comment << QStringList{memoTextFromBytes(three.CommentText)}
-        << three.CommentText;
+        << PackText::Comment << QStringList{memoTextFromBytes(three.text(PackText::Comment))}
+        << three.text(PackText::Comment);
     // The memo shows a no-break space as a space, and 0x80 as no character.
     QTest::addRow("bytes the memo cannot give back")
-        << PackText::Copyright << QStringList{memoTextFromBytes(three.CopyrightText)}
-        << three.CopyrightText;
+        << PackText::Copyright << QStringList{memoTextFromBytes(three.text(PackText::Copyright))}
+        << three.text(PackText::Copyright);
     QTest::addRow("emptied") << PackText::Copyright << QStringList{QString()} << QByteArray();
 }
 
@@ -575,17 +577,14 @@ void TestPackEditor::packTextKeepsExactBytes()
     for (const QString &text : std::as_const(shown))
         editor.setPackText(which, text);
     const PackDocument &document = editor.document();
-    const QByteArray &bytes = which == PackText::Detail    ? document.DetailText
-                              : which == PackText::Comment ? document.CommentText
-                                                           : document.CopyrightText;
-    QCOMPARE(bytes, stored);
+    QCOMPARE(document.text(which), stored);
     QCOMPARE(editor.packText(which), shown.last());
     QCOMPARE(spies.count(), 0);
     // The other texts stay as they were read.
     if (which != PackText::Detail)
-        QCOMPARE(document.DetailText, ThreeEntries().DetailText);
+        QCOMPARE(document.text(PackText::Detail), ThreeEntries().text(PackText::Detail));
     if (which != PackText::Copyright)
-        QCOMPARE(document.CopyrightText, ThreeEntries().CopyrightText);
+        QCOMPARE(document.text(PackText::Copyright), ThreeEntries().text(PackText::Copyright));
 }
 
 // What a field or memo shows once committed is what the pack stores and
@@ -649,10 +648,7 @@ void TestPackEditor::storedTextIsWhatTheFieldShows()
         return name ? editor.commitName(text) : editor.setPackText(which, text);
     };
     const auto storedBytes = [&](const PackDocument &document) {
-        return name ? document.entry(0)->Name
-               : which == PackText::Detail  ? document.DetailText
-               : which == PackText::Comment ? document.CommentText
-                                            : document.CopyrightText;
+        return name ? document.entry(0)->Name : document.text(which);
     };
     const auto fieldText = [&] { return name ? editor.currentName() : editor.packText(which); };
 

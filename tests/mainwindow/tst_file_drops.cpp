@@ -54,7 +54,7 @@ QByteArray WithoutSignature(const Bitmap &bitmap)
 PackDocument TwoEntries()
 {
     PackDocument document;
-    document.CommentText = "From a drop";
+    document.text(PackText::Comment) = "From a drop";
     document.appendEntry(TARRAY::newEntry());
     document.appendEntry(TARRAY::newEntry());
     document.entry(0)->Name = "Dropped";

@@ -111,9 +111,9 @@ QFileDevice::Permissions modeBitsOf(const QString &path)
 PackDocument distinctDocument(int entries)
 {
     PackDocument doc;
-    doc.DetailText = "detail\r\nsecond line";
-    doc.CommentText = "\x93\xFA\x96\x7B comment"; // two CP932 characters first
-    doc.CopyrightText = "(c) someone";
+    doc.text(PackText::Detail) = "detail\r\nsecond line";
+    doc.text(PackText::Comment) = "\x93\xFA\x96\x7B comment"; // two CP932 characters first
+    doc.text(PackText::Copyright) = "(c) someone";
     doc.PackCode = {{'T', 'Z', '0', '7'}};
     for (int i = 0; i < entries; ++i) {
         TARRAY e = TARRAY::newEntry();
@@ -135,7 +135,7 @@ PackDocument distinctDocument(int entries)
 PackDocument sentinelDocument()
 {
     PackDocument doc = distinctDocument(2);
-    doc.DetailText = "keep me";
+    doc.text(PackText::Detail) = "keep me";
     doc.PackCode = {{'K', 'E', 'E', 'P'}};
     return doc;
 }
@@ -188,12 +188,12 @@ void TestPack::documentTable()
     QVERIFY(doc.entry(7)->Image == defaultPicture());
     QVERIFY(copy != doc);
 
-    doc.DetailText = "d";
+    doc.text(PackText::Detail) = "d";
     doc.PackCode = {{'A', 'B', 'C', 'D'}};
     doc.ClearEntries();
     QCOMPARE(doc.entryCount(), 0);
     QVERIFY(!doc.entry(0));
-    QCOMPARE(doc.DetailText, QByteArray("d"));
+    QCOMPARE(doc.text(PackText::Detail), QByteArray("d"));
     QCOMPARE(QByteArray(doc.PackCode.data(), 4), QByteArray("ABCD"));
     QCOMPARE(doc.addNewEntry(), 0);
 }
@@ -267,8 +267,7 @@ void TestPack::textLengths()
     for (int i = 0; i < length; ++i)
         text += char('A' + i % 26);
     PackDocument doc;
-    QByteArray *texts[] = {&doc.DetailText, &doc.CommentText, &doc.CopyrightText};
-    *texts[field] = text;
+    doc.text(PackText(field)) = text;
 
     const QByteArray bytes = serializePack(doc);
     QCOMPARE(bytes.size(), 896);
@@ -284,8 +283,7 @@ void TestPack::textLengths()
 
     PackDocument read;
     QVERIFY(parsePack(bytes, read, QStringLiteral("t.pac")).ok());
-    const QByteArray *readTexts[] = {&read.DetailText, &read.CommentText, &read.CopyrightText};
-    QCOMPARE(*readTexts[field], text.left(stored));
+    QCOMPARE(read.text(PackText(field)), text.left(stored));
 }
 
 void TestPack::nameLengths_data()
@@ -413,7 +411,7 @@ void TestPack::fieldReading()
     bytes.replace(offset, field.size(), field);
     PackDocument read;
     QVERIFY(parsePack(bytes, read, QStringLiteral("f.pac")).ok());
-    QCOMPARE(read.DetailText, detail);
+    QCOMPARE(read.text(PackText::Detail), detail);
     QCOMPARE(read.entry(0)->Name, name);
     QCOMPARE(QByteArray(read.entry(0)->EntryCode.data(), 4), QByteArray("CDA!"));
 }
@@ -474,9 +472,9 @@ void TestPack::slotOrderRoundTrip()
         QVERIFY(e.Image == doc.entry(i)->Image);
         QVERIFY(e.Mask == doc.entry(i)->Mask);
     }
-    QCOMPARE(read.DetailText, doc.DetailText);
-    QCOMPARE(read.CommentText, doc.CommentText);
-    QCOMPARE(read.CopyrightText, doc.CopyrightText);
+    QCOMPARE(read.text(PackText::Detail), doc.text(PackText::Detail));
+    QCOMPARE(read.text(PackText::Comment), doc.text(PackText::Comment));
+    QCOMPARE(read.text(PackText::Copyright), doc.text(PackText::Copyright));
     QCOMPARE(QByteArray(read.PackCode.data(), 4), QByteArray("TZ07"));
     QVERIFY(read == doc);
     QCOMPARE(serializePack(read), readFile(path));
