@@ -102,6 +102,11 @@ void TMainForm::setUpLayout()
     ui->TreasureList->setItemDelegate(new TreasureListDelegate(ui->TreasureList));
     ui->ImageBase->setBitmap(defaultPicture());
     ui->MaskBase->setBitmap(defaultMask());
+    // Which box a press names for the image commands.
+    ui->TreasureImage->setKind(ImageKind::Picture);
+    ui->ImageBase->setKind(ImageKind::Picture);
+    ui->TreasureMask->setKind(ImageKind::Mask);
+    ui->MaskBase->setKind(ImageKind::Mask);
 
     // The focus is in ShortName when the window first becomes active.
     ui->ShortName->setFocus(Qt::OtherFocusReason);
@@ -167,8 +172,8 @@ void TMainForm::connectHandlers()
     }
 
     for (PictureBox *box : {ui->TreasureImage, ui->TreasureMask, ui->ImageBase, ui->MaskBase}) {
-        connect(box, &PictureBox::pressed, this, [this](int tag) {
-            runShowingErrors([&] { TreasureImageMouseDown(tag); });
+        connect(box, &PictureBox::pressed, this, [this](ImageKind kind) {
+            runShowingErrors([&] { TreasureImageMouseDown(kind); });
         });
         connect(box, &PictureBox::popupRequested, this, [this](const QPoint &globalPos) {
             runShowingErrors([&] { showPicturePopup(globalPos); });
@@ -409,8 +414,8 @@ std::function<void()> TMainForm::droppedFileCommand(const QString &file, const Q
     auto *box = qobject_cast<PictureBox *>(childAt(windowPos));
     if (box != ui->TreasureImage && box != ui->TreasureMask)
         return {};
-    return [this, file, tag = box->tag()] {
-        TreasureImageMouseDown(tag);
+    return [this, file, kind = box->kind()] {
+        TreasureImageMouseDown(kind);
         m_editor->loadImageFile(file, imagePrompts());
     };
 }
@@ -681,9 +686,9 @@ void TMainForm::showTreasureListPopup(const QPoint &pos)
 
 // ---- The picture popup and the image commands --------------------------
 
-void TMainForm::TreasureImageMouseDown(int tag)
+void TMainForm::TreasureImageMouseDown(ImageKind kind)
 {
-    m_editor->setImageTag(imageTagForBoxTag(tag));
+    m_editor->setImageTag(kind);
 }
 
 void TMainForm::showPicturePopup(const QPoint &globalPos)
@@ -697,7 +702,7 @@ void TMainForm::PopupMenu1Popup()
     const bool hasEntries = m_model->rowCount() > 0;
     ui->EditImage->setEnabled(hasEntries);
     ui->OpenBMP->setEnabled(hasEntries);
-    ui->CreateMask->setEnabled(hasEntries && m_editor->imageTag() != ImageTag::Mask);
+    ui->CreateMask->setEnabled(hasEntries && m_editor->imageTag() != ImageKind::Mask);
 }
 
 void TMainForm::OpenBMPClick()
@@ -709,7 +714,7 @@ void TMainForm::OpenBMPClick()
     FileDialogOptions options;
     options.makePreview = [this] {
         return new PicturePreview(m_editor->programDir(), m_editor->messageTexts(),
-                                  rulesForImageTag(m_editor->imageTag()));
+                                  m_editor->targetKind());
     };
     const QString path = runFileDialog(FileKind::OpenPicture, options);
     if (!path.isEmpty())

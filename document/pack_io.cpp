@@ -106,10 +106,11 @@ QString beyondLimit(const QString &where, qint64 total)
         .arg(where, QString::number(total), QString::number(MaxPackBytes));
 }
 
-QString bitmapName(int entry, int pass)
+QString bitmapName(int entry, ImageKind kind)
 {
     return QStringLiteral("entry %1 %2")
-        .arg(QString::number(entry), pass == 0 ? QStringLiteral("picture") : QStringLiteral("mask"));
+        .arg(QString::number(entry),
+             kind == ImageKind::Picture ? QStringLiteral("picture") : QStringLiteral("mask"));
 }
 
 // The fixed part and the entry records: everything before the bitmaps.
@@ -134,14 +135,6 @@ QByteArray packHead(const PackDocument &document)
     for (int i = 0; i < n; ++i)
         writeRecord(d + FixedSize + qsizetype(RecordSize) * i, *document.entry(i));
     return out;
-}
-
-// The pack file is its head, then all pictures (pass 0), then all masks
-// (pass 1), each as its saved form.
-const Bitmap &bitmapAt(const PackDocument &document, int entry, int pass)
-{
-    const TARRAY *e = document.entry(entry);
-    return pass == 0 ? e->Image : e->Mask;
 }
 
 // Where the pack in a file ends: behind its last mask, following the
@@ -243,11 +236,11 @@ PackStatus parsePack(const QByteArray &bytes, PackDocument &into, const QString 
 
         qsizetype p = recordsEnd;
         qint64 savedTotal = packHeadSize(n);
-        for (int pass = 0; pass < 2; ++pass) {
+        for (const ImageKind kind : ImageKinds) {
             for (int i = 0; i < n; ++i) {
                 // Formatted only on failure: this runs for up to 512 bitmaps.
                 const auto where = [&] {
-                    return QStringLiteral("%1 at byte %2").arg(bitmapName(i, pass), QString::number(p));
+                    return QStringLiteral("%1 at byte %2").arg(bitmapName(i, kind), QString::number(p));
                 };
                 if (size - p < 6) {
                     return damaged(fileName,
@@ -288,8 +281,7 @@ PackStatus parsePack(const QByteArray &bytes, PackDocument &into, const QString 
                     return damaged(fileName, QStringLiteral("%1: not a readable bitmap: %2")
                                                  .arg(where(), reason));
                 }
-                TARRAY *entry = document.entry(i);
-                (pass == 0 ? entry->Image : entry->Mask) = std::move(*bitmap);
+                document.entry(i)->image(kind) = std::move(*bitmap);
                 p += qsizetype(s);
             }
         }
@@ -320,16 +312,17 @@ QByteArray serializePack(const PackDocument &document)
 {
     const QByteArray head = packHead(document);
     qsizetype total = head.size();
-    for (int pass = 0; pass < 2; ++pass) {
+    // The head, then all pictures, then all masks, each as its saved form.
+    for (const ImageKind kind : ImageKinds) {
         for (int i = 0; i < document.entryCount(); ++i)
-            total += bitmapAt(document, i, pass).savedForm().size();
+            total += document.entry(i)->image(kind).savedForm().size();
     }
     QByteArray out;
     out.reserve(total);
     out += head;
-    for (int pass = 0; pass < 2; ++pass) {
+    for (const ImageKind kind : ImageKinds) {
         for (int i = 0; i < document.entryCount(); ++i)
-            out += bitmapAt(document, i, pass).savedForm();
+            out += document.entry(i)->image(kind).savedForm();
     }
     return out;
 }
@@ -367,13 +360,13 @@ PackStatus WritePack(const QString &path, const PackDocument &document)
     // the pack never exists whole in memory.
     pieces.push_back(head);
     qint64 total = head.size();
-    for (int pass = 0; pass < 2; ++pass) {
+    for (const ImageKind kind : ImageKinds) {
         for (int i = 0; i < document.entryCount(); ++i) {
-            pieces.push_back(bitmapAt(document, i, pass).savedForm());
+            pieces.push_back(document.entry(i)->image(kind).savedForm());
             total += pieces.back().size();
             if (total > MaxPackBytes) {
                 return failure(PackStatus::Code::CannotOpen,
-                               QStringLiteral("%1: %2").arg(path, beyondLimit(bitmapName(i, pass), total)));
+                               QStringLiteral("%1: %2").arg(path, beyondLimit(bitmapName(i, kind), total)));
             }
         }
     }

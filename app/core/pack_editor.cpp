@@ -201,13 +201,9 @@ bool PackEditor::hasMessage(MessageLine::Line line) const
     return line < m_messageTexts.count();
 }
 
-void PackEditor::storeImage(ImageTag tag, Bitmap bitmap)
+void PackEditor::storeImage(ImageKind kind, Bitmap bitmap)
 {
-    TreasureEntry *entry = m_document.entry(m_currentIndex);
-    if (tag == ImageTag::Picture)
-        entry->Image = std::move(bitmap);
-    else
-        entry->Mask = std::move(bitmap);
+    m_document.entry(m_currentIndex)->image(kind) = std::move(bitmap);
     setModified(true);
     emit entryChanged(m_currentIndex);
 }
@@ -216,7 +212,7 @@ void PackEditor::loadImageFile(const QString &path, const EditorPrompts &prompts
 {
     if (!currentEntry())
         return;
-    const ImageTag tag = m_imageTag;
+    const ImageKind kind = targetKind();
     // Read once: the header judged is that of the pixels loaded.
     QString problem;
     const std::optional<QByteArray> bytes = Bitmap::readFile(path, &problem);
@@ -229,11 +225,11 @@ void PackEditor::loadImageFile(const QString &path, const EditorPrompts &prompts
         }
         throw ImageFileError(problem.toStdString());
     }
-    const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(*bytes), rulesForImageTag(tag),
+    const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(*bytes), kind,
                                                m_programDir, prompts.accept);
     if (!acceptance.accepted())
         return;
-    storeImage(tag, LoadAcceptedBitmap(path, *bytes, acceptance));
+    storeImage(kind, LoadAcceptedBitmap(path, *bytes, acceptance));
 }
 
 void PackEditor::editImage(const EditorPrompts &prompts)
@@ -250,9 +246,8 @@ void PackEditor::editImage(const EditorPrompts &prompts)
     // The bitmap goes out as the entry holds it; the file is deleted when
     // this command ends, whichever way, and not before: a paint program
     // that saves late must still find it.
-    const ImageTag tag = m_imageTag;
-    const Bitmap &shown = tag == ImageTag::Picture ? entry->Image : entry->Mask;
-    const QByteArray sent = shown.toBytes();
+    const ImageKind kind = targetKind();
+    const QByteArray sent = entry->image(kind).toBytes();
     TempBitmapFile temp(paintFileFolder(), sent);
 
     QByteArray before = sent;
@@ -267,12 +262,12 @@ void PackEditor::editImage(const EditorPrompts &prompts)
             return;
         }
         const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(*edited),
-                                                   rulesForImageTag(tag), m_programDir, prompts.accept);
+                                                   kind, m_programDir, prompts.accept);
         if (acceptance.accepted()) {
             Bitmap bitmap = LoadAcceptedBitmap(temp.path(), *edited, acceptance);
             // What the entry holds already is no change.
             if (bitmap.toBytes() != sent)
-                storeImage(tag, std::move(bitmap));
+                storeImage(kind, std::move(bitmap));
             return;
         }
         // A refused file that the user changed holds their drawing: rather

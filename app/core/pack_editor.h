@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor_prompts.h"
-#include "image_tag.h"
+#include "image_kind.h"
 #include "message_line.h"
 #include "pack_document.h"
 #include "pack_io.h"
@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <utility>
 
 // The editing core: owns the open pack document, the entry shown in the
@@ -54,8 +55,12 @@ public:
     // The display step: the entry at slot becomes the current one (an empty
     // slot changes nothing).
     void setCurrentIndex(int slot);
-    ImageTag imageTag() const { return m_imageTag; }
-    void setImageTag(ImageTag tag) { m_imageTag = tag; }
+    // The picture box last pressed (ImageTag); nothing before any press.
+    std::optional<ImageKind> imageTag() const { return m_imageTag; }
+    void setImageTag(std::optional<ImageKind> tag) { m_imageTag = tag; }
+    // What the image commands act on: the box last pressed, the mask before
+    // any press.
+    ImageKind targetKind() const { return m_imageTag.value_or(ImageKind::Mask); }
 
     // File > Open after its dialog: reads the pack into a fresh document and
     // only then replaces the open one, making its first entry (if any) the
@@ -96,8 +101,8 @@ public:
     QString packText(PackText which) const;
     QString setPackText(PackText which, const QString &shown);
 
-    // The image commands on the current entry and ImageTag (nothing without
-    // a current entry). Refusals go through the prompts; a bitmap that the
+    // The image commands on the current entry and targetKind() (nothing
+    // without a current entry). Refusals go through the prompts; a bitmap that the
     // rules accepted but the codec cannot load raises ImageFileError.
     // Load from bitmapfile after its dialog: the file is read once, whole;
     // a missing file warns CannotOpen, one that the checked reader refuses
@@ -154,7 +159,7 @@ private:
     // The user refused to send the refused file back: keep their drawing.
     void keepRefusedDrawing(const QString &path, const EditorPrompts &prompts);
     // Makes a loaded bitmap the current entry's picture or mask.
-    void storeImage(ImageTag tag, Bitmap bitmap);
+    void storeImage(ImageKind kind, Bitmap bitmap);
 
     QString m_programDir;
     QString m_langCode;
@@ -163,7 +168,7 @@ private:
     TextTable m_messageTexts;
     PackDocument m_document;
     int m_currentIndex = 0;
-    ImageTag m_imageTag = ImageTag::NoBox;
+    std::optional<ImageKind> m_imageTag;
     // The pack texts as the document was opened with them.
     std::array<QByteArray, PackTextCount> m_loadedTexts;
     QString m_packPath;

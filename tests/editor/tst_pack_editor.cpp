@@ -24,7 +24,7 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(PackText)
-Q_DECLARE_METATYPE(ImageTag)
+Q_DECLARE_METATYPE(std::optional<ImageKind>)
 
 namespace {
 
@@ -257,7 +257,7 @@ void TestPackEditor::startsEmptyInTheStoredLanguage()
         QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
         QCOMPARE(first.entryCount(), 0);
         QCOMPARE(first.currentEntry(), nullptr);
-        QCOMPARE(first.imageTag(), ImageTag::NoBox);
+        QVERIFY(!first.imageTag());
         QCOMPARE(first.menuTexts().count(), 0);
         QCOMPARE(first.programDir(), ShippedProgramDir());
     }
@@ -529,7 +529,7 @@ void TestPackEditor::withoutCurrentEntryNothingHappens()
     m_editor->commitName(QStringLiteral("Ghost"));
     m_editor->commitEnabled(false);
     m_editor->makeMask();
-    m_editor->setImageTag(ImageTag::Picture);
+    m_editor->setImageTag(ImageKind::Picture);
     m_editor->loadImageFile(picture, prompted.prompts());
     m_editor->editImage(prompted.prompts());
 
@@ -767,7 +767,7 @@ void TestPackEditor::makeMask()
 
 void TestPackEditor::loadImageFile_data()
 {
-    QTest::addColumn<ImageTag>("tag");
+    QTest::addColumn<std::optional<ImageKind>>("tag");
     QTest::addColumn<QByteArray>("file"); // empty: no such file
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QList<MessageLine::Line>>("warnings");
@@ -780,26 +780,23 @@ void TestPackEditor::loadImageFile_data()
         Bitmap::fromParts(32, 32, 8, reversed, QByteArray(32 * 32, char(3))).toBytes();
     const QByteArray blue = SolidPicture(Blue).toBytes();
     using Lines = QList<MessageLine::Line>;
-    QTest::addRow("picture") << ImageTag::Picture << blue << true << Lines() << 0 << true;
-    QTest::addRow("foreign palette, Yes") << ImageTag::Picture << foreign << true << Lines() << 1
-                                          << true;
-    QTest::addRow("foreign palette, No") << ImageTag::Picture << foreign << false << Lines() << 1
-                                         << false;
-    QTest::addRow("too small") << ImageTag::Picture << SolidPicture(Blue, 16).toBytes() << true
+    const std::optional<ImageKind> picture = ImageKind::Picture, mask = ImageKind::Mask, noBox;
+    QTest::addRow("picture") << picture << blue << true << Lines() << 0 << true;
+    QTest::addRow("foreign palette, Yes") << picture << foreign << true << Lines() << 1 << true;
+    QTest::addRow("foreign palette, No") << picture << foreign << false << Lines() << 1 << false;
+    QTest::addRow("too small") << picture << SolidPicture(Blue, 16).toBytes() << true
                                << Lines{MessageLine::WrongSize} << 0 << false;
-    QTest::addRow("no such file") << ImageTag::Picture << QByteArray() << true
+    QTest::addRow("no such file") << picture << QByteArray() << true
                                   << Lines{MessageLine::CannotOpen} << 0 << false;
-    QTest::addRow("mask, palette not judged") << ImageTag::Mask << foreign << false << Lines() << 0
-                                              << true;
-    QTest::addRow("no box pressed: the mask") << ImageTag::NoBox << blue << false << Lines() << 0
-                                              << true;
+    QTest::addRow("mask, palette not judged") << mask << foreign << false << Lines() << 0 << true;
+    QTest::addRow("no box pressed: the mask") << noBox << blue << false << Lines() << 0 << true;
 }
 
 // Into the current entry's picture or mask, as the tag says, when the rules
 // accept the file; only a stored bitmap is signalled.
 void TestPackEditor::loadImageFile()
 {
-    QFETCH(ImageTag, tag);
+    QFETCH(std::optional<ImageKind>, tag);
     QFETCH(QByteArray, file);
     QFETCH(bool, answer);
     QFETCH(QList<MessageLine::Line>, warnings);
@@ -820,12 +817,12 @@ void TestPackEditor::loadImageFile()
     QCOMPARE(prompted.questions, questions);
     QCOMPARE(spies.changed.size(), stored ? 1 : 0);
     QCOMPARE(spies.count(), spies.changed.size());
-    const bool picture = tag == ImageTag::Picture;
+    const ImageKind kind = tag == ImageKind::Picture ? ImageKind::Picture : ImageKind::Mask;
+    const ImageKind other = kind == ImageKind::Picture ? ImageKind::Mask : ImageKind::Picture;
     const Bitmap loaded = stored ? *Bitmap::fromBytes(file) : Bitmap();
     const TARRAY &entry = *editor.currentEntry();
-    QCOMPARE(picture ? entry.Image : entry.Mask,
-             stored ? loaded : (picture ? before.Image : before.Mask));
-    QCOMPARE(picture ? entry.Mask : entry.Image, picture ? before.Mask : before.Image);
+    QCOMPARE(entry.image(kind), stored ? loaded : before.image(kind));
+    QCOMPARE(entry.image(other), before.image(other));
     QCOMPARE(editor.imageTag(), tag);
 }
 
@@ -986,7 +983,7 @@ void TestPackEditor::editImage()
     editor.LoadLanguageTables();
     QCOMPARE(editor.messageTexts().count() > MessageLine::RefusedDrawingKept, messageLines < 0);
     QVERIFY(editor.openPack(writePack(QStringLiteral("tzl3.pac"), ThreeEntries())).ok());
-    editor.setImageTag(ImageTag::Picture);
+    editor.setImageTag(ImageKind::Picture);
     const TARRAY before = *editor.currentEntry();
     const QString program = QStringLiteral("/opt/paint/fake painter");
     SettingsStore::WriteString(QStringLiteral("GEDIT"), program);
@@ -1141,7 +1138,7 @@ void TestPackEditor::changesMarkTheDocumentModified()
     QVERIFY(!editor.isModified());
     QSignalSpy marks(&editor, &PackEditor::modifiedChanged);
     Prompted prompted;
-    editor.setImageTag(ImageTag::Picture);
+    editor.setImageTag(ImageKind::Picture);
 
     if (change.startsWith(QLatin1String("name ")))
         editor.commitName(change.mid(5));

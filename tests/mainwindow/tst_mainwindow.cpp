@@ -869,11 +869,11 @@ void TestMainWindow::pictureBoxPressSetsTagAndOpensItsPopup()
     TMainForm &form = openWindow();
     form.AddTreasureClick();
     QTest::mouseClick(ui().TreasureMask, Qt::RightButton);
-    QCOMPARE(editor().imageTag(), ImageTag::Mask);
+    QCOMPARE(editor().imageTag(), std::optional(ImageKind::Mask));
     QVERIFY(ui().PopupMenu1->isVisible());
     QTest::keyClick(ui().PopupMenu1, Qt::Key_Escape);
     QTest::mouseClick(ui().TreasureImage, Qt::LeftButton);
-    QCOMPARE(editor().imageTag(), ImageTag::Picture);
+    QCOMPARE(editor().imageTag(), std::optional(ImageKind::Picture));
     QVERIFY(ui().ShortName->hasFocus());
 }
 

@@ -15,12 +15,16 @@
 #include <algorithm>
 #include <vector>
 
+Q_DECLARE_METATYPE(ImageKind)
+
 class TestPack : public QObject
 {
     Q_OBJECT
 
 private slots:
     void newEntryValues();
+    void imageByKind_data();
+    void imageByKind();
     void documentTable();
 
     void emptyPackBytes();
@@ -164,6 +168,31 @@ void TestPack::newEntryValues()
     QVERIFY(b.Image == defaultPicture());
     QVERIFY(b.Mask == defaultMask());
     QVERIFY(a.Image != defaultPicture());
+}
+
+void TestPack::imageByKind_data()
+{
+    QTest::addColumn<ImageKind>("kind");
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("picture") << ImageKind::Picture << true;
+    QTest::newRow("mask") << ImageKind::Mask << false;
+}
+
+// image(kind) names the entry's own picture or mask, for reading and for
+// storing; the other one stays as it was.
+void TestPack::imageByKind()
+{
+    QFETCH(ImageKind, kind);
+    QFETCH(bool, picture);
+    TARRAY entry = TARRAY::newEntry();
+    const TARRAY &shown = entry;
+    QCOMPARE(&shown.image(kind), picture ? &entry.Image : &entry.Mask);
+
+    Bitmap stored = defaultPicture();
+    stored.setPixelIndex(1, 2, 77);
+    entry.image(kind) = stored;
+    QCOMPARE(picture ? entry.Image : entry.Mask, stored);
+    QCOMPARE(picture ? entry.Mask : entry.Image, picture ? defaultMask() : defaultPicture());
 }
 
 void TestPack::documentTable()
