@@ -1,6 +1,5 @@
 #include "main_form.h"
 
-#include "code_page.h"
 #include "default_images.h"
 #include "error_display.h"
 #include "file_drop_filter.h"
@@ -330,7 +329,7 @@ void TMainForm::commitShownName()
     const QString unstorable = m_editor->commitName(ui->ShortName->text());
     // The field shows what the entry holds: '?' for what the code page
     // cannot hold, the name cut where the pack cuts it.
-    const QString stored = m_editor->currentName();
+    const QString stored = m_editor->entryName(m_editor->currentIndex());
     if (m_editor->currentEntry() && ui->ShortName->text() != stored)
         ui->ShortName->setText(stored);
     warnUnstorable(unstorable);
@@ -373,7 +372,7 @@ bool TMainForm::hasUncommittedFields() const
 {
     const TARRAY *entry = m_editor->currentEntry();
     return entry
-        && (ui->ShortName->text() != CodePage::decode(entry->Name)
+        && (ui->ShortName->text() != m_editor->entryName(m_editor->currentIndex())
             || ui->TSCheck->isChecked() != (entry->Enabled != 0));
 }
 
@@ -520,7 +519,7 @@ void TMainForm::TreasureListClick()
     ui->TSCheck->setChecked(entry->Enabled != 0);
     m_editor->setCurrentIndex(row);
     showCurrentPictures();
-    ui->ShortName->setText(CodePage::decode(entry->Name));
+    ui->ShortName->setText(m_editor->entryName(row));
 }
 
 void TMainForm::showCurrentPictures()

@@ -145,7 +145,7 @@ QString PackEditor::commitName(const QString &shown)
     if (!entry)
         return QString();
     // A name shown as it was keeps its bytes, and the entry is unchanged.
-    if (shown == CodePage::decode(entry->Name))
+    if (shown == entryName(m_currentIndex))
         return QString();
     const StorableText stored = storableText(shown, TreasureEntry::MaxNameBytes);
     if (stored.bytes != entry->Name) {
@@ -156,9 +156,9 @@ QString PackEditor::commitName(const QString &shown)
     return stored.unstorable;
 }
 
-QString PackEditor::currentName() const
+QString PackEditor::entryName(int slot) const
 {
-    const TreasureEntry *entry = currentEntry();
+    const TreasureEntry *entry = m_document.entry(slot);
     return entry ? CodePage::decode(entry->Name) : QString();
 }
 

@@ -87,10 +87,11 @@ public:
     // (TreasureEntry::MaxNameBytes); a name that stores the same bytes
     // changes nothing. Returns the characters the code page cannot hold,
     // each once, in order (stored as '?'); the field then shows the stored
-    // name, currentName().
+    // name, entryName(currentIndex()).
     QString commitName(const QString &shown);
-    // The current entry's name as the field shows it once committed.
-    QString currentName() const;
+    // The name of the entry at slot as the list and the name field show it:
+    // its bytes decoded from the code page; empty when slot names no entry.
+    QString entryName(int slot) const;
     void commitEnabled(bool enabled);
 
     // A pack text as its memo shows it, and the memo's text taken back: a

@@ -650,7 +650,7 @@ void TestPackEditor::storedTextIsWhatTheFieldShows()
     const auto storedBytes = [&](const PackDocument &document) {
         return name ? document.entry(0)->Name : document.text(which);
     };
-    const auto fieldText = [&] { return name ? editor.currentName() : editor.packText(which); };
+    const auto fieldText = [&] { return name ? editor.entryName(editor.currentIndex()) : editor.packText(which); };
 
     QCOMPARE(commit(typed), unstorable);
     QCOMPARE(storedBytes(editor.document()).toHex(), stored.toHex());
