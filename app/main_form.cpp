@@ -1,6 +1,5 @@
 #include "main_form.h"
 
-#include "code_page.h"
 #include "default_images.h"
 #include "error_display.h"
 #include "file_drop_filter.h"
@@ -95,6 +94,11 @@ void TMainForm::setUpLayout()
     ui->TreasureList->setItemDelegate(new TreasureListDelegate(ui->TreasureList));
     ui->ImageBase->setBitmap(defaultPicture());
     ui->MaskBase->setBitmap(defaultMask());
+    // Which box a press names for the image commands.
+    ui->TreasureImage->setKind(ImageKind::Picture);
+    ui->ImageBase->setKind(ImageKind::Picture);
+    ui->TreasureMask->setKind(ImageKind::Mask);
+    ui->MaskBase->setKind(ImageKind::Mask);
 
     // The focus is in ShortName when the window first becomes active.
     ui->ShortName->setFocus(Qt::OtherFocusReason);
@@ -157,8 +161,8 @@ void TMainForm::connectHandlers()
     }
 
     for (PictureBox *box : {ui->TreasureImage, ui->TreasureMask, ui->ImageBase, ui->MaskBase}) {
-        connect(box, &PictureBox::pressed, this, [this](int tag) {
-            runShowingErrors([&] { TreasureImageMouseDown(tag); });
+        connect(box, &PictureBox::pressed, this, [this](ImageKind kind) {
+            runShowingErrors([&] { TreasureImageMouseDown(kind); });
         });
         connect(box, &PictureBox::popupRequested, this, [this](const QPoint &globalPos) {
             runShowingErrors([&] { showPicturePopup(globalPos); });
@@ -316,7 +320,7 @@ void TMainForm::commitShownName()
     // The field shows what the entry holds: '?' for what the code page
     // cannot hold, the name cut where the pack cuts it.
     if (m_editor->nameDiffers(ui->ShortName->text()))
-        ui->ShortName->setText(m_editor->currentName());
+        ui->ShortName->setText(m_editor->entryName(m_editor->currentIndex()));
     warnUnstorable(unstorable);
 }
 
@@ -396,8 +400,8 @@ std::function<void()> TMainForm::droppedFileCommand(const QString &file, const Q
     auto *box = qobject_cast<PictureBox *>(childAt(windowPos));
     if (box != ui->TreasureImage && box != ui->TreasureMask)
         return {};
-    return [this, file, tag = box->tag()] {
-        TreasureImageMouseDown(tag);
+    return [this, file, kind = box->kind()] {
+        TreasureImageMouseDown(kind);
         m_editor->loadImageFile(file, imagePrompts());
     };
 }
@@ -488,7 +492,7 @@ void TMainForm::TreasureListClick()
     // Setting the box this way commits nothing: only its exit event does.
     ui->TSCheck->setChecked(entry->Enabled != 0);
     showCurrentPictures();
-    ui->ShortName->setText(CodePage::decode(entry->Name));
+    ui->ShortName->setText(m_editor->entryName(m_editor->currentIndex()));
 }
 
 void TMainForm::showCurrentPictures()
@@ -646,9 +650,9 @@ void TMainForm::showTreasureListPopup(const QPoint &pos)
 
 // ---- The picture popup and the image commands --------------------------
 
-void TMainForm::TreasureImageMouseDown(int tag)
+void TMainForm::TreasureImageMouseDown(ImageKind kind)
 {
-    m_editor->setImageTag(imageTagForBoxTag(tag));
+    m_editor->setImageTag(kind);
 }
 
 void TMainForm::showPicturePopup(const QPoint &globalPos)
@@ -662,7 +666,7 @@ void TMainForm::PopupMenu1Popup()
     const bool hasEntries = m_model->rowCount() > 0;
     ui->EditImage->setEnabled(hasEntries);
     ui->OpenBMP->setEnabled(hasEntries);
-    ui->CreateMask->setEnabled(hasEntries && m_editor->imageTag() != ImageTag::Mask);
+    ui->CreateMask->setEnabled(hasEntries && m_editor->imageTag() != ImageKind::Mask);
 }
 
 void TMainForm::OpenBMPClick()
@@ -674,7 +678,7 @@ void TMainForm::OpenBMPClick()
     FileDialogOptions options;
     options.makePreview = [this] {
         return new PicturePreview(m_editor->programDir(), m_editor->messageTexts(),
-                                  rulesForImageTag(m_editor->imageTag()));
+                                  m_editor->targetKind());
     };
     const QString path = runFileDialog(FileKind::OpenPicture, options);
     if (!path.isEmpty())

@@ -24,7 +24,6 @@ class PackEditor;
 class QPlainTextEdit;
 class ShortcutFilter;
 class TreasureListModel;
-enum class PackText;
 enum class PaletteAnswer;
 
 // The editor's one main window: wires the controls of its layout
@@ -83,7 +82,7 @@ public slots:
     void ExitClick();
 
     // Image commands.
-    void TreasureImageMouseDown(int tag);
+    void TreasureImageMouseDown(ImageKind kind);
     void PopupMenu1Popup();
     void EditImageClick();
     void OpenBMPClick();

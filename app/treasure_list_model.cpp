@@ -1,7 +1,6 @@
 #include "treasure_list_model.h"
 
 #include "bitmap_image.h"
-#include "code_page.h"
 #include "pack_editor.h"
 #include "picture_box.h"
 
@@ -30,9 +29,7 @@ QVariant TreasureListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return m_itemTexts.at(slot);
     case NameRole:
-        if (const TreasureEntry *entry = m_editor.entry(slot))
-            return CodePage::decode(entry->Name);
-        return QVariant();
+        return m_editor.entryName(slot);
     case PictureRole:
         return picture(slot);
     default:
@@ -59,7 +56,7 @@ void TreasureListModel::documentReplaced()
     m_itemTexts.clear();
     m_itemTexts.reserve(m_editor.entryCount());
     for (int slot = 0; slot < m_editor.entryCount(); ++slot)
-        m_itemTexts.append(CodePage::decode(m_editor.entry(slot)->Name));
+        m_itemTexts.append(m_editor.entryName(slot));
     for (std::optional<QImage> &picture : m_pictures)
         picture.reset();
     endResetModel();

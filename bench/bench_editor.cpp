@@ -155,9 +155,9 @@ void BM_BareWidgetsUntilPainted(benchmark::State &state)
         PackDocument doc;
         if (!ReadPack(path, doc).ok())
             state.SkipWithError("read failed");
-        texts[0]->setPlainText(memoTextFromBytes(doc.DetailText));
-        texts[1]->setPlainText(memoTextFromBytes(doc.CommentText));
-        texts[2]->setPlainText(memoTextFromBytes(doc.CopyrightText));
+        texts[0]->setPlainText(memoTextFromBytes(doc.text(PackText::Detail)));
+        texts[1]->setPlainText(memoTextFromBytes(doc.text(PackText::Comment)));
+        texts[2]->setPlainText(memoTextFromBytes(doc.text(PackText::Copyright)));
         if (const TreasureEntry *first = doc.entry(0)) {
             picture->setPixmap(QPixmap::fromImage(bitmapToImage(first->Image, picture->size())));
             mask->setPixmap(QPixmap::fromImage(bitmapToImage(first->Mask, mask->size())));

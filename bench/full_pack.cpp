@@ -3,9 +3,9 @@
 PackDocument FullPackDocument()
 {
     PackDocument doc;
-    doc.DetailText = QByteArray(200, 'd');
-    doc.CommentText = QByteArray(255, 'c');
-    doc.CopyrightText = "(c)";
+    doc.text(PackText::Detail) = QByteArray(200, 'd');
+    doc.text(PackText::Comment) = QByteArray(255, 'c');
+    doc.text(PackText::Copyright) = "(c)";
     for (int i = 0; i < PackDocument::MaxEntries; ++i) {
         TARRAY e = TARRAY::newEntry();
         e.Name = "treasure " + QByteArray::number(i);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pack_text.h"
 #include "treasure_entry.h"
 
 #include <QByteArray>
@@ -16,25 +17,16 @@ public:
     // The most bytes of each text the pack file holds.
     static constexpr int MaxTextBytes = 255;
 
-    PackDocument() = default;
-    // Copies are deep: every entry, with its pictures, is copied.
-    PackDocument(const PackDocument &o);
-    PackDocument &operator=(const PackDocument &o);
-    // A moved-from document has no entries and empty texts.
-    PackDocument(PackDocument &&o) noexcept;
-    PackDocument &operator=(PackDocument &&o) noexcept;
-    ~PackDocument() = default;
-
     // The detail, comment and copyright texts as bytes of the code page,
     // line breaks as CR LF.
-    QByteArray DetailText;
-    QByteArray CommentText;
-    QByteArray CopyrightText;
+    QByteArray &text(PackText which) { return m_texts[std::size_t(which)]; }
+    const QByteArray &text(PackText which) const { return m_texts[std::size_t(which)]; }
     std::array<char, 4> PackCode{{'N', 'O', 'N', 'E'}};
 
-    int entryCount() const { return m_count; }
-    bool isFull() const { return m_count >= MaxEntries; }
+    int entryCount() const { return int(m_entries.size()); }
+    bool isFull() const { return entryCount() >= MaxEntries; }
     // The entry at slot i, or nullptr when i is outside 0..entryCount()-1.
+    // Adding an entry may move the others.
     TreasureEntry *entry(int i);
     const TreasureEntry *entry(int i) const;
 
@@ -50,9 +42,6 @@ public:
     bool operator!=(const PackDocument &o) const { return !(*this == o); }
 
 private:
-    // Room for all 256 entries is taken at the first one, so an entry never
-    // moves while it is in the document (pointers from entry() stay valid
-    // until it is freed), and adding entries allocates nothing more.
+    std::array<QByteArray, PackTextCount> m_texts;
     std::vector<TreasureEntry> m_entries;
-    int m_count = 0; // m_entries.size(), kept as an int
 };

@@ -99,10 +99,18 @@ void keepOwnBytes(Bitmap &bitmap)
         bitmap = std::move(*own);
 }
 
-QString bitmapName(int entry, int pass)
+// The pack holds all pictures, then all masks: bitmap k of a pack of
+// entries entries is a picture or a mask.
+ImageKind kindOfBitmap(int k, int entries)
+{
+    return ImageKinds[k / entries];
+}
+
+QString bitmapName(int entry, ImageKind kind)
 {
     return QStringLiteral("entry %1 %2")
-        .arg(QString::number(entry), pass == 0 ? QStringLiteral("picture") : QStringLiteral("mask"));
+        .arg(QString::number(entry),
+             kind == ImageKind::Picture ? QStringLiteral("picture") : QStringLiteral("mask"));
 }
 
 // The fixed part and the entry records: everything before the bitmaps.
@@ -116,9 +124,9 @@ QByteArray packHead(const PackDocument &document)
     writeU32(d + 8, 1);
     writeU32(d + 24, 1);
     writeU32(d + 28, 1);
-    writeField(d + TextOffsets[0], document.DetailText, TextFieldSize);
-    writeField(d + TextOffsets[1], document.CommentText, TextFieldSize);
-    writeField(d + TextOffsets[2], document.CopyrightText, TextFieldSize);
+    writeField(d + TextOffsets[0], document.text(PackText::Detail), TextFieldSize);
+    writeField(d + TextOffsets[1], document.text(PackText::Comment), TextFieldSize);
+    writeField(d + TextOffsets[2], document.text(PackText::Copyright), TextFieldSize);
     std::memcpy(d + CodeOffset, document.PackCode.data(), 4);
     writeU32(d + 808, 3);
     writeU32(d + 872, 1);
@@ -130,18 +138,16 @@ QByteArray packHead(const PackDocument &document)
 }
 
 // The pieces of the pack file in order, each a view of bytes that live on:
-// the head, then all pictures (pass 0), then all masks (pass 1), each as its
-// saved form. Bitmap k of them is entry k % n of pass k / n.
+// the head, then all pictures, then all masks, each as its saved form.
+// Bitmap k of them is entry k % n of kind kindOfBitmap(k, n).
 std::vector<QByteArrayView> packPieces(const PackDocument &document, const QByteArray &head)
 {
     std::vector<QByteArrayView> pieces;
     pieces.reserve(std::size_t(1 + 2 * document.entryCount()));
     pieces.push_back(head);
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < document.entryCount(); ++i) {
-            const TARRAY *e = document.entry(i);
-            pieces.push_back((pass == 0 ? e->Image : e->Mask).savedForm());
-        }
+    for (const ImageKind kind : ImageKinds) {
+        for (int i = 0; i < document.entryCount(); ++i)
+            pieces.push_back(document.entry(i)->image(kind).savedForm());
     }
     return pieces;
 }
@@ -268,7 +274,7 @@ QString SizeFieldWalk::problem() const
     }
     const int k = int(m_starts.size());
     const QString where = QStringLiteral("%1 at byte %2")
-                              .arg(bitmapName(k % m_entries, k / m_entries), QString::number(m_next));
+                              .arg(bitmapName(k % m_entries, kindOfBitmap(k, m_entries)), QString::number(m_next));
     if (m_fault == Fault::NoSizeField) {
         return QStringLiteral("%1: the file ends before the bitmap's size field (file is %2 bytes)")
             .arg(where, QString::number(m_size));
@@ -298,9 +304,9 @@ PackStatus parseWalked(const QByteArray &bytes, const SizeFieldWalk &walk, PackD
         const char *data = bytes.constData();
         const int n = walk.entries();
         PackDocument document;
-        document.DetailText = readField(data + TextOffsets[0], TextFieldSize);
-        document.CommentText = readField(data + TextOffsets[1], TextFieldSize);
-        document.CopyrightText = readField(data + TextOffsets[2], TextFieldSize);
+        document.text(PackText::Detail) = readField(data + TextOffsets[0], TextFieldSize);
+        document.text(PackText::Comment) = readField(data + TextOffsets[1], TextFieldSize);
+        document.text(PackText::Copyright) = readField(data + TextOffsets[2], TextFieldSize);
         std::memcpy(document.PackCode.data(), data + CodeOffset, 4);
         for (int i = 0; i < n; ++i)
             document.appendEntry(readRecord(data + FixedSize + qsizetype(RecordSize) * i));
@@ -308,11 +314,11 @@ PackStatus parseWalked(const QByteArray &bytes, const SizeFieldWalk &walk, PackD
         PackSizeBudget budget(packHeadSize(n));
         for (int k = 0; k < 2 * n; ++k) {
             const int i = k % n;
-            const int pass = k / n;
+            const ImageKind kind = kindOfBitmap(k, n);
             const qsizetype p = qsizetype(walk.start(k));
             // Formatted only on failure: this runs for up to 512 bitmaps.
             const auto where = [&] {
-                return QStringLiteral("%1 at byte %2").arg(bitmapName(i, pass), QString::number(p));
+                return QStringLiteral("%1 at byte %2").arg(bitmapName(i, kind), QString::number(p));
             };
             // The saved size comes from the headers, before any pixels are
             // decoded: a few bytes of RLE data must not cost more memory
@@ -330,8 +336,7 @@ PackStatus parseWalked(const QByteArray &bytes, const SizeFieldWalk &walk, PackD
                 return damaged(fileName, budget.overLimit(where()));
             if (!bitmap)
                 return damaged(fileName, QStringLiteral("%1: not a readable bitmap: %2").arg(where(), reason));
-            TARRAY *entry = document.entry(i);
-            (pass == 0 ? entry->Image : entry->Mask) = std::move(*bitmap);
+            document.entry(i)->image(kind) = std::move(*bitmap);
         }
         // Sharing would keep bytes behind the bitmaps alive that are more
         // than the bitmaps themselves; then each takes its own copy.
@@ -418,7 +423,7 @@ PackStatus WritePack(const QString &path, const PackDocument &document)
     PackSizeBudget budget(head.size());
     for (int k = 0; k < 2 * n; ++k) {
         if (!budget.admit(pieces[std::size_t(k + 1)].size()))
-            return failure(PackStatus::Code::CannotOpen, path, budget.overLimit(bitmapName(k % n, k / n)));
+            return failure(PackStatus::Code::CannotOpen, path, budget.overLimit(bitmapName(k % n, kindOfBitmap(k, n))));
     }
     // The new pack replaces the old file only once every byte is on disk.
     const QString problem = writeFileAtomically(path, pieces);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bitmap.h"
+#include "image_kind.h"
 
 #include <QByteArray>
 
@@ -24,6 +25,10 @@ struct TreasureEntry
     std::int32_t Value3 = 1;
     Bitmap Image;
     Bitmap Mask;
+
+    // Image or Mask, as kind says.
+    Bitmap &image(ImageKind kind) { return kind == ImageKind::Picture ? Image : Mask; }
+    const Bitmap &image(ImageKind kind) const { return kind == ImageKind::Picture ? Image : Mask; }
 
     // A new treasure: the values above with its own copies of the default
     // picture and mask.

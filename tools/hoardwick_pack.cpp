@@ -137,9 +137,10 @@ int runInfo(const QStringList &args)
     if (!status.ok())
         return fail(status.message());
 
-    printLine(stdout, QStringLiteral("detail: ") + describeText(document.DetailText));
-    printLine(stdout, QStringLiteral("comment: ") + describeText(document.CommentText));
-    printLine(stdout, QStringLiteral("copyright: ") + describeText(document.CopyrightText));
+    printLine(stdout, QStringLiteral("detail: ") + describeText(document.text(PackText::Detail)));
+    printLine(stdout, QStringLiteral("comment: ") + describeText(document.text(PackText::Comment)));
+    printLine(stdout,
+              QStringLiteral("copyright: ") + describeText(document.text(PackText::Copyright)));
     printLine(stdout, QStringLiteral("code: ")
                           + displayCodePageText(QByteArray(document.PackCode.data(), 4)));
     printLine(stdout, QStringLiteral("entries: %1").arg(document.entryCount()));

@@ -280,9 +280,9 @@ PackDocument Reader::read()
     parseLines(readManifest());
 
     PackDocument document;
-    document.DetailText = bytes("detail");
-    document.CommentText = bytes("comment");
-    document.CopyrightText = bytes("copyright");
+    document.text(PackText::Detail) = bytes("detail");
+    document.text(PackText::Comment) = bytes("comment");
+    document.text(PackText::Copyright) = bytes("copyright");
     document.PackCode = code("code");
     const int count = int(number("entries", 0, PackDocument::MaxEntries));
     m_budget = PackSizeBudget(packHeadSize(count));
@@ -339,9 +339,9 @@ QByteArray PackManifest::write(const PackDocument &document)
 {
     QByteArray out = Header;
     out += '\n';
-    out += bytesLine("detail", document.DetailText);
-    out += bytesLine("comment", document.CommentText);
-    out += bytesLine("copyright", document.CopyrightText);
+    out += bytesLine("detail", document.text(PackText::Detail));
+    out += bytesLine("comment", document.text(PackText::Comment));
+    out += bytesLine("copyright", document.text(PackText::Copyright));
     out += bytesLine("code", QByteArray(document.PackCode.data(), 4));
     out += numberLine("entries", document.entryCount());
     for (int i = 0; i < document.entryCount(); ++i) {

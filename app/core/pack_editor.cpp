@@ -94,9 +94,8 @@ PackStatus PackEditor::openPack(const QString &path)
     if (!status.ok())
         return status;
     m_document = std::move(read);
-    m_loadedTexts[0] = m_document.DetailText;
-    m_loadedTexts[1] = m_document.CommentText;
-    m_loadedTexts[2] = m_document.CopyrightText;
+    for (int i = 0; i < PackTextCount; ++i)
+        m_loadedTexts[std::size_t(i)] = m_document.text(PackText(i));
     const bool hasEntries = m_document.entryCount() > 0;
     if (hasEntries)
         m_currentIndex = 0;
@@ -164,15 +163,15 @@ QString PackEditor::commitName(const QString &shown)
     return stored.unstorable;
 }
 
-QString PackEditor::currentName() const
+QString PackEditor::entryName(int slot) const
 {
-    const TreasureEntry *entry = currentEntry();
+    const TreasureEntry *entry = m_document.entry(slot);
     return entry ? CodePage::decode(entry->Name) : QString();
 }
 
 bool PackEditor::nameDiffers(const QString &shown) const
 {
-    return currentEntry() && shown != currentName();
+    return currentEntry() && shown != entryName(m_currentIndex);
 }
 
 bool PackEditor::enabledDiffers(bool enabled) const
@@ -190,37 +189,20 @@ void PackEditor::commitEnabled(bool enabled)
     emit entryChanged(m_currentIndex);
 }
 
-QByteArray &PackEditor::packTextBytes(PackText which)
-{
-    return const_cast<QByteArray &>(std::as_const(*this).packTextBytes(which));
-}
-
-const QByteArray &PackEditor::packTextBytes(PackText which) const
-{
-    return which == PackText::Detail    ? m_document.DetailText
-           : which == PackText::Comment ? m_document.CommentText
-                                        : m_document.CopyrightText;
-}
-
-const QByteArray &PackEditor::loadedPackText(PackText which) const
-{
-    return m_loadedTexts[int(which)];
-}
-
 QString PackEditor::packText(PackText which) const
 {
-    return memoTextFromBytes(packTextBytes(which));
+    return memoTextFromBytes(m_document.text(which));
 }
 
 QString PackEditor::setPackText(PackText which, const QString &shown)
 {
-    const QByteArray &loaded = loadedPackText(which);
+    const QByteArray &loaded = m_loadedTexts[std::size_t(which)];
     StorableText text;
     if (shown == memoTextFromBytes(loaded))
         text.bytes = loaded;
     else
         text = storableText(memoTextWithPackLineBreaks(shown), PackDocument::MaxTextBytes);
-    QByteArray &stored = packTextBytes(which);
+    QByteArray &stored = m_document.text(which);
     if (text.bytes != stored) {
         stored = std::move(text.bytes);
         setModified(true);
@@ -233,13 +215,9 @@ bool PackEditor::hasMessage(MessageLine::Line line) const
     return line < m_messageTexts.count();
 }
 
-void PackEditor::storeImage(ImageTag tag, Bitmap bitmap)
+void PackEditor::storeImage(ImageKind kind, Bitmap bitmap)
 {
-    TreasureEntry *entry = m_document.entry(m_currentIndex);
-    if (tag == ImageTag::Picture)
-        entry->Image = std::move(bitmap);
-    else
-        entry->Mask = std::move(bitmap);
+    m_document.entry(m_currentIndex)->image(kind) = std::move(bitmap);
     setModified(true);
     emit entryChanged(m_currentIndex);
 }
@@ -248,7 +226,7 @@ void PackEditor::loadImageFile(const QString &path, const EditorPrompts &prompts
 {
     if (!currentEntry())
         return;
-    const ImageTag tag = m_imageTag;
+    const ImageKind kind = targetKind();
     // Read once: the header judged is that of the pixels loaded.
     QString problem;
     const std::optional<QByteArray> bytes = Bitmap::readFile(path, &problem);
@@ -261,11 +239,11 @@ void PackEditor::loadImageFile(const QString &path, const EditorPrompts &prompts
         }
         throw ImageFileError(problem.toStdString());
     }
-    const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(*bytes), rulesForImageTag(tag),
+    const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(*bytes), kind,
                                                m_programDir, prompts.accept);
     if (!acceptance.accepted())
         return;
-    storeImage(tag, LoadAcceptedBitmap(path, *bytes, acceptance));
+    storeImage(kind, LoadAcceptedBitmap(path, *bytes, acceptance));
 }
 
 void PackEditor::editImage(const EditorPrompts &prompts)
@@ -282,9 +260,8 @@ void PackEditor::editImage(const EditorPrompts &prompts)
     // The bitmap goes out as the entry holds it; the file is deleted when
     // this command ends, whichever way, and not before: a paint program
     // that saves late must still find it.
-    const ImageTag tag = m_imageTag;
-    const Bitmap &shown = tag == ImageTag::Picture ? entry->Image : entry->Mask;
-    const QByteArray sent = shown.toBytes();
+    const ImageKind kind = targetKind();
+    const QByteArray sent = entry->image(kind).toBytes();
     TempBitmapFile temp(paintFileFolder(), sent);
 
     QByteArray before = sent;
@@ -302,12 +279,12 @@ void PackEditor::editImage(const EditorPrompts &prompts)
             return;
         }
         const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(*edited),
-                                                   rulesForImageTag(tag), m_programDir, prompts.accept);
+                                                   kind, m_programDir, prompts.accept);
         if (acceptance.accepted()) {
             Bitmap bitmap = LoadAcceptedBitmap(temp.path(), *edited, acceptance);
             // What the entry holds already is no change.
             if (bitmap.toBytes() != sent)
-                storeImage(tag, std::move(bitmap));
+                storeImage(kind, std::move(bitmap));
             return;
         }
         // A refused file that the user changed holds their drawing: rather

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor_prompts.h"
-#include "image_tag.h"
+#include "image_kind.h"
 #include "message_line.h"
 #include "pack_document.h"
 #include "pack_io.h"
@@ -11,11 +11,9 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <utility>
-
-// The three pack texts, as the memos of the window show them.
-enum class PackText { Detail, Comment, Copyright };
 
 // The editing core: owns the open pack document, the entry shown in the
 // editing fields (CurrentIndex), the picture box the image commands act on
@@ -58,8 +56,12 @@ public:
     // tells the views; an empty slot, or the slot already current, changes
     // nothing.
     void setCurrentIndex(int slot);
-    ImageTag imageTag() const { return m_imageTag; }
-    void setImageTag(ImageTag tag) { m_imageTag = tag; }
+    // The picture box last pressed (ImageTag); nothing before any press.
+    std::optional<ImageKind> imageTag() const { return m_imageTag; }
+    void setImageTag(std::optional<ImageKind> tag) { m_imageTag = tag; }
+    // What the image commands act on: the box last pressed, the mask before
+    // any press.
+    ImageKind targetKind() const { return m_imageTag.value_or(ImageKind::Mask); }
 
     // File > Open after its dialog: reads the pack into a fresh document and
     // only then replaces the open one, making its first entry (if any) the
@@ -88,10 +90,11 @@ public:
     // (TreasureEntry::MaxNameBytes); a name that stores the same bytes
     // changes nothing. Returns the characters the code page cannot hold,
     // each once, in order (stored as '?'); the field then shows the stored
-    // name, currentName().
+    // name, entryName(currentIndex()).
     QString commitName(const QString &shown);
-    // The current entry's name as the field shows it once committed.
-    QString currentName() const;
+    // The name of the entry at slot as the list and the name field show it:
+    // its bytes decoded from the code page; empty when slot names no entry.
+    QString entryName(int slot) const;
     void commitEnabled(bool enabled);
     // Whether a field shows other than the current entry holds (false
     // without a current entry): only then does its commit store anything,
@@ -107,8 +110,8 @@ public:
     QString packText(PackText which) const;
     QString setPackText(PackText which, const QString &shown);
 
-    // The image commands on the current entry and ImageTag (nothing without
-    // a current entry). Refusals go through the prompts; a bitmap that the
+    // The image commands on the current entry and targetKind() (nothing
+    // without a current entry). Refusals go through the prompts; a bitmap that the
     // rules accepted but the codec cannot load raises ImageFileError.
     // Load from bitmapfile after its dialog: the file is read once, whole;
     // a missing file warns CannotOpen, one that the checked reader refuses
@@ -171,10 +174,7 @@ private:
     // The user refused to send the refused file back: keep their drawing, the bytes judged.
     void keepRefusedDrawing(const QByteArray &drawing, const EditorPrompts &prompts);
     // Makes a loaded bitmap the current entry's picture or mask.
-    void storeImage(ImageTag tag, Bitmap bitmap);
-    QByteArray &packTextBytes(PackText which);
-    const QByteArray &packTextBytes(PackText which) const;
-    const QByteArray &loadedPackText(PackText which) const;
+    void storeImage(ImageKind kind, Bitmap bitmap);
 
     QString m_programDir;
     QString m_langCode;
@@ -183,10 +183,9 @@ private:
     TextTable m_messageTexts;
     PackDocument m_document;
     int m_currentIndex = 0;
-    ImageTag m_imageTag = ImageTag::NoBox;
-    // The pack texts as the document was opened with them (detail, comment,
-    // copyright).
-    QByteArray m_loadedTexts[3];
+    std::optional<ImageKind> m_imageTag;
+    // The pack texts as the document was opened with them.
+    std::array<QByteArray, PackTextCount> m_loadedTexts;
     QString m_packPath;
     bool m_modified = false;
     PaintProgramRunner m_paintProgramRunner;

@@ -1,9 +1,9 @@
 #include "accept_bitmap.h"
 
-Acceptance AcceptBitmap(const BitmapHeader &header, BitmapRules rules, const QString &programDir,
+Acceptance AcceptBitmap(const BitmapHeader &header, ImageKind kind, const QString &programDir,
                         const AcceptPrompts &prompts)
 {
-    const BitmapJudgement judgement = judgeBitmap(header, rules, programDir);
+    const BitmapJudgement judgement = judgeBitmap(header, kind, programDir);
     Acceptance acceptance;
     acceptance.referenceTable = judgement.referenceTable;
     if (judgement.refusal) {

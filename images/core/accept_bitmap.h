@@ -27,5 +27,5 @@ struct AcceptPrompts
 // refuses, accepts the picture as it is or accepts it for conversion to the
 // compared table. The reference file is closed before any question is
 // asked. Changes no file.
-Acceptance AcceptBitmap(const BitmapHeader &header, BitmapRules rules, const QString &programDir,
+Acceptance AcceptBitmap(const BitmapHeader &header, ImageKind kind, const QString &programDir,
                         const AcceptPrompts &prompts);

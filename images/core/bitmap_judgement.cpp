@@ -8,15 +8,15 @@ namespace {
 
 constexpr std::int32_t RequiredSide = 32;
 
-std::optional<MessageLine::Line> firstRefusal(const BitmapHeader &header, BitmapRules rules)
+std::optional<MessageLine::Line> firstRefusal(const BitmapHeader &header, ImageKind kind)
 {
     if (header.HeaderSize == 12)
         return MessageLine::OldHeader;
     if (header.Width != RequiredSide || header.Height != RequiredSide)
         return MessageLine::WrongSize;
-    if (rules == PictureRules && header.BitsPerPixel != 8)
+    if (kind == ImageKind::Picture && header.BitsPerPixel != 8)
         return MessageLine::PictureDepth;
-    if (rules == MaskRules && header.BitsPerPixel != 8 && header.BitsPerPixel != 1)
+    if (kind == ImageKind::Mask && header.BitsPerPixel != 8 && header.BitsPerPixel != 1)
         return MessageLine::MaskDepth;
     if (header.Compression != 0)
         return MessageLine::Compressed;
@@ -65,12 +65,12 @@ QList<MessageLine::Line> BitmapJudgement::findings() const
     return {};
 }
 
-BitmapJudgement judgeBitmap(const BitmapHeader &header, BitmapRules rules,
+BitmapJudgement judgeBitmap(const BitmapHeader &header, ImageKind kind,
                             const QString &programDir)
 {
     BitmapJudgement judgement;
-    judgement.refusal = firstRefusal(header, rules);
-    if (!judgement.refusal && rules == PictureRules)
+    judgement.refusal = firstRefusal(header, kind);
+    if (!judgement.refusal && kind == ImageKind::Picture)
         comparePalette(header, programDir, judgement);
     return judgement;
 }

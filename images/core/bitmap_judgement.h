@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bitmap_header.h"
-#include "image_tag.h"
+#include "image_kind.h"
 #include "message_line.h"
 
 #include <QList>
@@ -10,16 +10,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-
-// The two rule sets: a treasure picture must be 32x32, 8 bits per pixel,
-// uncompressed, with the reference palette (or the user's consent); a mask
-// must be 32x32, 8 or 1 bits per pixel, uncompressed.
-enum BitmapRules { PictureRules, MaskRules };
-
-inline BitmapRules rulesForImageTag(ImageTag tag)
-{
-    return tag == ImageTag::Picture ? PictureRules : MaskRules;
-}
 
 // Name of the reference palette file in the program's folder; its first
 // 1024 bytes are the colour table a picture is compared with. A file that
@@ -52,10 +42,13 @@ struct BitmapJudgement
     QList<MessageLine::Line> findings() const;
 };
 
+// The rules of each kind: a treasure picture must be 32x32, 8 bits per
+// pixel, uncompressed, with the reference palette (or the user's consent); a
+// mask must be 32x32, 8 or 1 bits per pixel, uncompressed.
 // Makes the checks in order, as AcceptBitmap does: header kind, size,
 // depth, compression, then for pictures the colour table against the
 // reference palette file in programDir, opened afresh and closed again.
 // Reference bytes that a short file cannot supply count as zero. Changes
 // no file.
-BitmapJudgement judgeBitmap(const BitmapHeader &header, BitmapRules rules,
+BitmapJudgement judgeBitmap(const BitmapHeader &header, ImageKind kind,
                             const QString &programDir);

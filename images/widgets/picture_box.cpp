@@ -46,7 +46,7 @@ void PictureBox::paintEvent(QPaintEvent *)
 void PictureBox::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    emit pressed(m_tag);
+    emit pressed(m_kind);
 }
 
 void PictureBox::contextMenuEvent(QContextMenuEvent *event)

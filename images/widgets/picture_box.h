@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bitmap.h"
+#include "image_kind.h"
 
 #include <QImage>
 #include <QSize>
@@ -11,8 +12,8 @@
 // scaled up without smoothing). Blank while it holds no bitmap.
 //
 // For the image commands:
-//  - Tag (1 for the treasure picture, 2 for the mask) says which box it is;
-//  - every mouse press, whatever the button, emits pressed(Tag) before any
+//  - kind() says which bitmap of the treasure the box shows;
+//  - every mouse press, whatever the button, emits pressed(kind()) before any
 //    popup menu opens; the main window connects it to
 //    the main window's TreasureImageMouseDown;
 //  - a context-menu request emits popupRequested(global position); the main
@@ -20,7 +21,6 @@
 class PictureBox : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(int Tag READ tag WRITE setTag)
 
 public:
     // The most of a bitmap a box shows, from its top-left corner: a little
@@ -30,8 +30,8 @@ public:
 
     explicit PictureBox(QWidget *parent = nullptr);
 
-    int tag() const { return m_tag; }
-    void setTag(int tag) { m_tag = tag; }
+    ImageKind kind() const { return m_kind; }
+    void setKind(ImageKind kind) { m_kind = kind; }
 
     // Keeps a copy of bitmap and shows it.
     void setBitmap(const Bitmap &bitmap);
@@ -46,7 +46,7 @@ public:
     const QImage &image() const { return m_image; }
 
 signals:
-    void pressed(int tag);
+    void pressed(ImageKind kind);
     void popupRequested(const QPoint &globalPos);
 
 protected:
@@ -55,7 +55,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    int m_tag = 0;
+    ImageKind m_kind = ImageKind::Mask;
     Bitmap m_bitmap;
     QImage m_image;
 };

@@ -55,11 +55,11 @@ QString Facts(const BitmapHeader &header, const Bitmap &bitmap)
 } // namespace
 
 PicturePreview::PicturePreview(const QString &programDir, const TextTable &messages,
-                               BitmapRules rules, QWidget *parent)
+                               ImageKind kind, QWidget *parent)
     : FilePreview(parent)
     , m_programDir(programDir)
     , m_messages(messages)
-    , m_rules(rules)
+    , m_kind(kind)
     , m_actualSize(new PictureBox(this))
     , m_enlarged(new QLabel(this))
     , m_facts(new QLabel(this))
@@ -140,7 +140,7 @@ void PicturePreview::showFile(const QString &path)
 
     m_facts->setText(Facts(header, *bitmap));
     QStringList findings;
-    for (const MessageLine::Line line : judgeBitmap(header, m_rules, m_programDir).findings())
+    for (const MessageLine::Line line : judgeBitmap(header, m_kind, m_programDir).findings())
         findings.append(messageText(line));
     m_findings->setText(findings.join(QLatin1Char('\n')));
 }

@@ -27,9 +27,9 @@ public:
     static constexpr int EnlargedSide = 32 * Zoom;
 
     // programDir: where the reference palette is; messages: the message
-    // table of the language in use (copied); rules: those of the box the
-    // picture is for.
-    PicturePreview(const QString &programDir, const TextTable &messages, BitmapRules rules,
+    // table of the language in use (copied); kind: whose rules judge the
+    // picture.
+    PicturePreview(const QString &programDir, const TextTable &messages, ImageKind kind,
                    QWidget *parent = nullptr);
 
     void showFile(const QString &path) override;
@@ -41,7 +41,7 @@ private:
 
     QString m_programDir;
     TextTable m_messages;
-    BitmapRules m_rules;
+    ImageKind m_kind;
     PictureBox *m_actualSize;
     QLabel *m_enlarged;
     QLabel *m_facts;

@@ -24,7 +24,7 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(PackText)
-Q_DECLARE_METATYPE(ImageTag)
+Q_DECLARE_METATYPE(std::optional<ImageKind>)
 
 namespace {
 
@@ -59,9 +59,9 @@ TARRAY Entry(const QByteArray &name, bool enabled, const Bitmap &picture)
 PackDocument ThreeEntries()
 {
     PackDocument document;
-    document.DetailText = "one\r\ntwo\rthree\nfour";
-    document.CommentText = "\x81\x40wide space";
-    document.CopyrightText = "(c)\xa0\x80";
+    document.text(PackText::Detail) = "one\r\ntwo\rthree\nfour";
+    document.text(PackText::Comment) = "\x81\x40wide space";
+    document.text(PackText::Copyright) = "(c)\xa0\x80";
     document.PackCode = {{'Q', 'X', '7', '2'}};
     document.appendEntry(Entry("Alpha", true, SolidPicture(Red)));
     document.appendEntry(Entry("bad\x82", false, SolidPicture(Green)));
@@ -259,7 +259,7 @@ void TestPackEditor::startsEmptyInTheStoredLanguage()
         QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
         QCOMPARE(first.entryCount(), 0);
         QCOMPARE(first.currentEntry(), nullptr);
-        QCOMPARE(first.imageTag(), ImageTag::NoBox);
+        QVERIFY(!first.imageTag());
         QCOMPARE(first.menuTexts().count(), 0);
         QCOMPARE(first.programDir(), ShippedProgramDir());
     }
@@ -344,7 +344,7 @@ void TestPackEditor::openWithoutEntriesLeavesNoCurrentEntry()
 {
     PackEditor &editor = openThree(2);
     PackDocument empty;
-    empty.CommentText = "Nothing here";
+    empty.text(PackText::Comment) = "Nothing here";
     QVERIFY(editor.openPack(writePack(QStringLiteral("tzl0.pac"), empty)).ok());
     QCOMPARE(editor.entryCount(), 0);
     QCOMPARE(editor.currentEntry(), nullptr);
@@ -392,8 +392,9 @@ void TestPackEditor::failedOpenChangesNothing()
     QCOMPARE(editor.currentIndex(), 2);
     QCOMPARE(editor.packText(PackText::Comment), QStringLiteral("edited"));
     // What the memos were filled with at the last open still counts.
-    editor.setPackText(PackText::Comment, memoTextFromBytes(ThreeEntries().CommentText));
-    QCOMPARE(editor.document().CommentText, ThreeEntries().CommentText);
+    editor.setPackText(PackText::Comment,
+                       memoTextFromBytes(ThreeEntries().text(PackText::Comment)));
+    QCOMPARE(editor.document().text(PackText::Comment), ThreeEntries().text(PackText::Comment));
 }
 
 void TestPackEditor::saveWritesTheDocumentAsItIs()
@@ -579,7 +580,7 @@ void TestPackEditor::commitName()
     QCOMPARE(editor.nameDiffers(shown), changes);
 
     editor.commitName(shown);
-    QVERIFY(!editor.nameDiffers(editor.currentName()));
+    QVERIFY(!editor.nameDiffers(editor.entryName(editor.currentIndex())));
     QCOMPARE(editor.entry(slot)->Name, stored);
     QCOMPARE(spies.changed.size(), changes ? 1 : 0);
     if (changes)
@@ -633,7 +634,7 @@ void TestPackEditor::withoutCurrentEntryNothingHappens()
     m_editor->commitName(QStringLiteral("Ghost"));
     m_editor->commitEnabled(false);
     m_editor->makeMask();
-    m_editor->setImageTag(ImageTag::Picture);
+    m_editor->setImageTag(ImageKind::Picture);
     m_editor->loadImageFile(picture, prompted.prompts());
     m_editor->editImage(prompted.prompts());
 
@@ -652,21 +653,22 @@ void TestPackEditor::packTextKeepsExactBytes_data()
     QTest::addColumn<QByteArray>("stored");
 
     const PackDocument three = ThreeEntries();
-    const QString detail = memoTextFromBytes(three.DetailText);
+    const QString detail = memoTextFromBytes(three.text(PackText::Detail));
     QTest::addRow("mixed line ends shown unchanged")
-        << PackText::Detail << QStringList{detail} << three.DetailText;
+        << PackText::Detail << QStringList{detail} << three.text(PackText::Detail);
     QTest::addRow("edited: CR LF throughout")
         << PackText::Detail << QStringList{detail + QStringLiteral("!")}
         << QByteArray("one\r\ntwo\r\nthree\r\nfour!");
     QTest::addRow("edited and back")
-        << PackText::Detail << QStringList{detail + QStringLiteral("!"), detail} << three.DetailText;
+        << PackText::Detail << QStringList{detail + QStringLiteral("!"), detail}
+        << three.text(PackText::Detail);
     QTest::addRow("a double-byte space")
-        << PackText::Comment << QStringList{memoTextFromBytes(three.CommentText)}
-        << three.CommentText;
+        << PackText::Comment << QStringList{memoTextFromBytes(three.text(PackText::Comment))}
+        << three.text(PackText::Comment);
     // The memo shows a no-break space as a space, and 0x80 as no character.
     QTest::addRow("bytes the memo cannot give back")
-        << PackText::Copyright << QStringList{memoTextFromBytes(three.CopyrightText)}
-        << three.CopyrightText;
+        << PackText::Copyright << QStringList{memoTextFromBytes(three.text(PackText::Copyright))}
+        << three.text(PackText::Copyright);
     QTest::addRow("emptied") << PackText::Copyright << QStringList{QString()} << QByteArray();
 }
 
@@ -680,17 +682,14 @@ void TestPackEditor::packTextKeepsExactBytes()
     for (const QString &text : std::as_const(shown))
         editor.setPackText(which, text);
     const PackDocument &document = editor.document();
-    const QByteArray &bytes = which == PackText::Detail    ? document.DetailText
-                              : which == PackText::Comment ? document.CommentText
-                                                           : document.CopyrightText;
-    QCOMPARE(bytes, stored);
+    QCOMPARE(document.text(which), stored);
     QCOMPARE(editor.packText(which), shown.last());
     QCOMPARE(spies.count(), 0);
     // The other texts stay as they were read.
     if (which != PackText::Detail)
-        QCOMPARE(document.DetailText, ThreeEntries().DetailText);
+        QCOMPARE(document.text(PackText::Detail), ThreeEntries().text(PackText::Detail));
     if (which != PackText::Copyright)
-        QCOMPARE(document.CopyrightText, ThreeEntries().CopyrightText);
+        QCOMPARE(document.text(PackText::Copyright), ThreeEntries().text(PackText::Copyright));
 }
 
 // What a field or memo shows once committed is what the pack stores and
@@ -754,12 +753,9 @@ void TestPackEditor::storedTextIsWhatTheFieldShows()
         return name ? editor.commitName(text) : editor.setPackText(which, text);
     };
     const auto storedBytes = [&](const PackDocument &document) {
-        return name ? document.entry(0)->Name
-               : which == PackText::Detail  ? document.DetailText
-               : which == PackText::Comment ? document.CommentText
-                                            : document.CopyrightText;
+        return name ? document.entry(0)->Name : document.text(which);
     };
-    const auto fieldText = [&] { return name ? editor.currentName() : editor.packText(which); };
+    const auto fieldText = [&] { return name ? editor.entryName(editor.currentIndex()) : editor.packText(which); };
 
     QCOMPARE(commit(typed), unstorable);
     QCOMPARE(storedBytes(editor.document()).toHex(), stored.toHex());
@@ -876,7 +872,7 @@ void TestPackEditor::makeMask()
 
 void TestPackEditor::loadImageFile_data()
 {
-    QTest::addColumn<ImageTag>("tag");
+    QTest::addColumn<std::optional<ImageKind>>("tag");
     QTest::addColumn<QByteArray>("file"); // empty: no such file
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QList<MessageLine::Line>>("warnings");
@@ -889,26 +885,23 @@ void TestPackEditor::loadImageFile_data()
         Bitmap::fromParts(32, 32, 8, reversed, QByteArray(32 * 32, char(3))).toBytes();
     const QByteArray blue = SolidPicture(Blue).toBytes();
     using Lines = QList<MessageLine::Line>;
-    QTest::addRow("picture") << ImageTag::Picture << blue << true << Lines() << 0 << true;
-    QTest::addRow("foreign palette, Yes") << ImageTag::Picture << foreign << true << Lines() << 1
-                                          << true;
-    QTest::addRow("foreign palette, No") << ImageTag::Picture << foreign << false << Lines() << 1
-                                         << false;
-    QTest::addRow("too small") << ImageTag::Picture << SolidPicture(Blue, 16).toBytes() << true
+    const std::optional<ImageKind> picture = ImageKind::Picture, mask = ImageKind::Mask, noBox;
+    QTest::addRow("picture") << picture << blue << true << Lines() << 0 << true;
+    QTest::addRow("foreign palette, Yes") << picture << foreign << true << Lines() << 1 << true;
+    QTest::addRow("foreign palette, No") << picture << foreign << false << Lines() << 1 << false;
+    QTest::addRow("too small") << picture << SolidPicture(Blue, 16).toBytes() << true
                                << Lines{MessageLine::WrongSize} << 0 << false;
-    QTest::addRow("no such file") << ImageTag::Picture << QByteArray() << true
+    QTest::addRow("no such file") << picture << QByteArray() << true
                                   << Lines{MessageLine::CannotOpen} << 0 << false;
-    QTest::addRow("mask, palette not judged") << ImageTag::Mask << foreign << false << Lines() << 0
-                                              << true;
-    QTest::addRow("no box pressed: the mask") << ImageTag::NoBox << blue << false << Lines() << 0
-                                              << true;
+    QTest::addRow("mask, palette not judged") << mask << foreign << false << Lines() << 0 << true;
+    QTest::addRow("no box pressed: the mask") << noBox << blue << false << Lines() << 0 << true;
 }
 
 // Into the current entry's picture or mask, as the tag says, when the rules
 // accept the file; only a stored bitmap is signalled.
 void TestPackEditor::loadImageFile()
 {
-    QFETCH(ImageTag, tag);
+    QFETCH(std::optional<ImageKind>, tag);
     QFETCH(QByteArray, file);
     QFETCH(bool, answer);
     QFETCH(QList<MessageLine::Line>, warnings);
@@ -929,12 +922,12 @@ void TestPackEditor::loadImageFile()
     QCOMPARE(prompted.questions, questions);
     QCOMPARE(spies.changed.size(), stored ? 1 : 0);
     QCOMPARE(spies.count(), spies.changed.size());
-    const bool picture = tag == ImageTag::Picture;
+    const ImageKind kind = tag == ImageKind::Picture ? ImageKind::Picture : ImageKind::Mask;
+    const ImageKind other = kind == ImageKind::Picture ? ImageKind::Mask : ImageKind::Picture;
     const Bitmap loaded = stored ? *Bitmap::fromBytes(file) : Bitmap();
     const TARRAY &entry = *editor.currentEntry();
-    QCOMPARE(picture ? entry.Image : entry.Mask,
-             stored ? loaded : (picture ? before.Image : before.Mask));
-    QCOMPARE(picture ? entry.Mask : entry.Image, picture ? before.Mask : before.Image);
+    QCOMPARE(entry.image(kind), stored ? loaded : before.image(kind));
+    QCOMPARE(entry.image(other), before.image(other));
     QCOMPARE(editor.imageTag(), tag);
 }
 
@@ -1095,7 +1088,7 @@ void TestPackEditor::editImage()
     editor.LoadLanguageTables();
     QCOMPARE(editor.messageTexts().count() > MessageLine::RefusedDrawingKept, messageLines < 0);
     QVERIFY(editor.openPack(writePack(QStringLiteral("tzl3.pac"), ThreeEntries())).ok());
-    editor.setImageTag(ImageTag::Picture);
+    editor.setImageTag(ImageKind::Picture);
     const TARRAY before = *editor.currentEntry();
     const QString program = QStringLiteral("/opt/paint/fake painter");
     SettingsStore::WriteString(QStringLiteral("GEDIT"), program);
@@ -1250,7 +1243,7 @@ void TestPackEditor::changesMarkTheDocumentModified()
     QVERIFY(!editor.isModified());
     QSignalSpy marks(&editor, &PackEditor::modifiedChanged);
     Prompted prompted;
-    editor.setImageTag(ImageTag::Picture);
+    editor.setImageTag(ImageKind::Picture);
 
     if (change.startsWith(QLatin1String("name ")))
         editor.commitName(change.mid(5));

@@ -31,14 +31,15 @@ const QString &programDir()
 
 // The line of the first check that fails, or -1 when only the palette is
 // left to judge (pictures) or everything passes (masks).
-int firstFailingLine(const BitmapHeader &h, BitmapRules rules)
+int firstFailingLine(const BitmapHeader &h, ImageKind kind)
 {
     if (h.HeaderSize == 12)
         return MessageLine::OldHeader;
     if (h.Width != 32 || h.Height != 32)
         return MessageLine::WrongSize;
-    if (rules == PictureRules ? h.BitsPerPixel != 8 : (h.BitsPerPixel != 8 && h.BitsPerPixel != 1))
-        return rules == PictureRules ? MessageLine::PictureDepth : MessageLine::MaskDepth;
+    if (kind == ImageKind::Picture ? h.BitsPerPixel != 8
+                                   : (h.BitsPerPixel != 8 && h.BitsPerPixel != 1))
+        return kind == ImageKind::Picture ? MessageLine::PictureDepth : MessageLine::MaskDepth;
     if (h.Compression != 0)
         return MessageLine::Compressed;
     return -1;
@@ -54,7 +55,7 @@ int FuzzBitmapHeader(const std::uint8_t *data, std::size_t size)
 {
     if (size == 0)
         return 0;
-    const BitmapRules rules = (data[0] & 1) ? PictureRules : MaskRules;
+    const ImageKind kind = (data[0] & 1) ? ImageKind::Picture : ImageKind::Mask;
     const bool answerYes = (data[0] & 2) != 0;
     const QByteArray file(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     const BitmapHeader header = parseBitmapHeader(file);
@@ -66,11 +67,11 @@ int FuzzBitmapHeader(const std::uint8_t *data, std::size_t size)
                                     ++questions;
                                     return answerYes ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
                                 }};
-    const Acceptance acceptance = AcceptBitmap(header, rules, programDir(), prompts);
+    const Acceptance acceptance = AcceptBitmap(header, kind, programDir(), prompts);
     const bool accepted = acceptance.accepted();
     FUZZ_CHECK(acceptance.decision != Acceptance::ConvertToReference);
 
-    const int failing = firstFailingLine(header, rules);
+    const int failing = firstFailingLine(header, kind);
     FUZZ_CHECK(warnings.size() <= 1);
     if (failing >= 0) {
         FUZZ_CHECK(!accepted);
@@ -79,7 +80,7 @@ int FuzzBitmapHeader(const std::uint8_t *data, std::size_t size)
         return 0;
     }
     FUZZ_CHECK(warnings.isEmpty());
-    if (rules == MaskRules) {
+    if (kind == ImageKind::Mask) {
         FUZZ_CHECK(accepted && questions == 0);
         return 0;
     }

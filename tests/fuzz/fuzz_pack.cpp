@@ -10,7 +10,7 @@ int FuzzPack(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     PackDocument document;
-    document.DetailText = "untouched";
+    document.text(PackText::Detail) = "untouched";
     document.addNewEntry();
     const QByteArray before = serializePack(document);
     const PackStatus status = parsePack(bytes, document, QStringLiteral("fuzz.pac"));

@@ -103,9 +103,9 @@ int main(int argc, char **argv)
     put("pack", "empty.pac", serializePack(document));
     document.addNewEntry();
     put("pack", "one_entry.pac", serializePack(document));
-    document.DetailText = "Detail\r\n\x93\xfa\x96\x7b";
-    document.CommentText = "etc.";
-    document.CopyrightText = "(C) 2026";
+    document.text(PackText::Detail) = "Detail\r\n\x93\xfa\x96\x7b";
+    document.text(PackText::Comment) = "etc.";
+    document.text(PackText::Copyright) = "(C) 2026";
     document.addNewEntry();
     document.addNewEntry();
     document.entry(1)->Name = "Sword";

@@ -190,7 +190,7 @@ QByteArray ReadFile(const QString &path)
 } // namespace
 
 Q_DECLARE_METATYPE(Bitmap)
-Q_DECLARE_METATYPE(ImageTag)
+Q_DECLARE_METATYPE(ImageKind)
 Q_DECLARE_METATYPE(QuestionAnswer)
 
 class TestImageCommands : public QObject
@@ -364,8 +364,8 @@ void TestImageCommands::addTreasureShowing(const Bitmap &picture)
     QList<MessageLine::Line> warnings;
     prompts.accept.warn = [&](MessageLine::Line line) { warnings.append(line); };
     prompts.accept.askPalette = [] { return PaletteAnswer::Keep; };
-    const ImageTag pressed = editor().imageTag();
-    editor().setImageTag(ImageTag::Picture);
+    const std::optional<ImageKind> pressed = editor().imageTag();
+    editor().setImageTag(ImageKind::Picture);
     editor().loadImageFile(path, prompts);
     editor().setImageTag(pressed);
     QCOMPARE(warnings, QList<MessageLine::Line>());
@@ -414,16 +414,16 @@ void TestImageCommands::popupEnabling_data()
     QTest::addColumn<int>("entries");
     QTest::addColumn<QString>("leftPressOn");
     QTest::addColumn<QString>("rightClickOn");
-    QTest::addColumn<ImageTag>("tag");
+    QTest::addColumn<ImageKind>("tag");
     QTest::addColumn<bool>("editAndLoad");
     QTest::addColumn<bool>("makeMask");
 
-    const ImageTag picture = ImageTag::Picture, mask = ImageTag::Mask;
+    const ImageKind picture = ImageKind::Picture, mask = ImageKind::Mask;
     QTest::newRow("no entries, picture") << 0 << "" << "picture" << picture << false << false;
     QTest::newRow("no entries, mask") << 0 << "" << "mask" << mask << false << false;
     QTest::newRow("picture") << 1 << "" << "picture" << picture << true << true;
     QTest::newRow("mask") << 2 << "" << "mask" << mask << true << false;
-    // ImageTag follows the last press, whichever button.
+    // The tag follows the last press, whichever button.
     QTest::newRow("left on mask, right on picture") << 1 << "mask" << "picture" << picture << true
                                                     << true;
     QTest::newRow("left on picture, right on mask") << 1 << "picture" << "mask" << mask << true
@@ -435,7 +435,7 @@ void TestImageCommands::popupEnabling()
     QFETCH(int, entries);
     QFETCH(QString, leftPressOn);
     QFETCH(QString, rightClickOn);
-    QFETCH(ImageTag, tag);
+    QFETCH(ImageKind, tag);
     QFETCH(bool, editAndLoad);
     QFETCH(bool, makeMask);
 
@@ -446,7 +446,7 @@ void TestImageCommands::popupEnabling()
         QTest::mouseClick(box(leftPressOn), Qt::LeftButton);
     QTest::mouseClick(box(rightClickOn), Qt::RightButton);
     QVERIFY(ui().PopupMenu1->isVisible());
-    QCOMPARE(editor().imageTag(), tag);
+    QCOMPARE(editor().imageTag(), std::optional(tag));
     QCOMPARE(ui().EditImage->isEnabled(), editAndLoad);
     QCOMPARE(ui().OpenBMP->isEnabled(), editAndLoad);
     QCOMPARE(ui().CreateMask->isEnabled(), makeMask);
@@ -460,7 +460,7 @@ void TestImageCommands::popupBeforeAnyPress()
     TMainForm &form = openWindow();
     form.AddTreasureClick();
     ui().CreateMask->setEnabled(false);
-    QCOMPARE(editor().imageTag(), ImageTag::NoBox);
+    QVERIFY(!editor().imageTag());
     form.PopupMenu1Popup();
     QVERIFY(ui().EditImage->isEnabled());
     QVERIFY(ui().OpenBMP->isEnabled());
@@ -521,8 +521,10 @@ void TestImageCommands::loadAccepted()
     }
     const TARRAY &entry = *editor().currentEntry();
     const bool picture = target == QLatin1String("picture");
-    QCOMPARE(picture ? entry.Image : entry.Mask, expected);
-    QCOMPARE(picture ? entry.Mask : entry.Image, picture ? before.Mask : before.Image);
+    const ImageKind kind = picture ? ImageKind::Picture : ImageKind::Mask;
+    const ImageKind other = picture ? ImageKind::Mask : ImageKind::Picture;
+    QCOMPARE(entry.image(kind), expected);
+    QCOMPARE(entry.image(other), before.image(other));
     QCOMPARE(box(target)->bitmap(), expected);
     QCOMPARE(*editor().entry(0), neighbour);
     QCOMPARE(ReadFile(path), file);
@@ -747,11 +749,12 @@ void TestImageCommands::editRoundTrip()
         QCOMPARE(ReadFile(m_work->filePath(QStringLiteral("saved.bmp"))), saved);
 
     const bool picture = target == QLatin1String("picture");
+    const ImageKind kind = picture ? ImageKind::Picture : ImageKind::Mask;
+    const ImageKind other = picture ? ImageKind::Mask : ImageKind::Picture;
     const TARRAY &entry = *editor().currentEntry();
-    const Bitmap expected = changed ? *Bitmap::fromBytes(saved)
-                                    : (picture ? before.Image : before.Mask);
-    QCOMPARE(picture ? entry.Image : entry.Mask, expected);
-    QCOMPARE(picture ? entry.Mask : entry.Image, picture ? before.Mask : before.Image);
+    const Bitmap expected = changed ? *Bitmap::fromBytes(saved) : before.image(kind);
+    QCOMPARE(entry.image(kind), expected);
+    QCOMPARE(entry.image(other), before.image(other));
     QCOMPARE(box(target)->bitmap(), expected);
     if (picture && changed) {
         QVERIFY(form.treasureListModel().picture(editor().currentIndex()) != displayBefore);

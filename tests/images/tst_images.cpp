@@ -117,6 +117,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
+Q_DECLARE_METATYPE(ImageKind)
 Q_DECLARE_METATYPE(PaletteAnswer)
 Q_DECLARE_METATYPE(Bitmap::Color)
 
@@ -157,7 +158,7 @@ private:
 void TestImages::judge_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<int>("rules");
+    QTest::addColumn<ImageKind>("kind");
     QTest::addColumn<bool>("answer");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QList<int>>("warnings");
@@ -166,87 +167,87 @@ void TestImages::judge_data()
     const QList<int> none;
     Fixture f;
     QTest::newRow("picture with the reference palette")
-        << f.bytes() << int(PictureRules) << false << true << none << 0;
+        << f.bytes() << ImageKind::Picture << false << true << none << 0;
     QTest::newRow("mask with the reference palette")
-        << f.bytes() << int(MaskRules) << false << true << none << 0;
+        << f.bytes() << ImageKind::Mask << false << true << none << 0;
 
     Fixture os2;
     os2.headerSize = 12;
     QTest::newRow("OS/2 header refused before its size")
-        << os2.bytes() << int(PictureRules) << true << false << QList<int>{2} << 0;
+        << os2.bytes() << ImageKind::Picture << true << false << QList<int>{2} << 0;
     QTest::newRow("OS/2 header as a mask")
-        << os2.bytes() << int(MaskRules) << true << false << QList<int>{2} << 0;
+        << os2.bytes() << ImageKind::Mask << true << false << QList<int>{2} << 0;
 
     Fixture topDown;
     topDown.height = -32;
-    QTest::newRow("top-down -32") << topDown.bytes() << int(PictureRules) << true << false
+    QTest::newRow("top-down -32") << topDown.bytes() << ImageKind::Picture << true << false
                                   << QList<int>{11} << 0;
     Fixture wide;
     wide.width = 33;
     wide.bitsPerPixel = 24;
-    QTest::newRow("33 wide, size before depth") << wide.bytes() << int(MaskRules) << true
+    QTest::newRow("33 wide, size before depth") << wide.bytes() << ImageKind::Mask << true
                                                 << false << QList<int>{11} << 0;
     Fixture huge;
     huge.width = 32 + 0x10000;
-    QTest::newRow("width 32 in its low half only") << huge.bytes() << int(PictureRules) << true
+    QTest::newRow("width 32 in its low half only") << huge.bytes() << ImageKind::Picture << true
                                                    << false << QList<int>{11} << 0;
 
-    QTest::newRow("1-bit picture") << Fixture().with(1).bytes() << int(PictureRules) << true
+    QTest::newRow("1-bit picture") << Fixture().with(1).bytes() << ImageKind::Picture << true
                                    << false << QList<int>{3} << 0;
-    QTest::newRow("1-bit mask") << Fixture().with(1).bytes() << int(MaskRules) << true << true
+    QTest::newRow("1-bit mask") << Fixture().with(1).bytes() << ImageKind::Mask << true << true
                                 << none << 0;
-    QTest::newRow("4-bit picture") << Fixture().with(4).bytes() << int(PictureRules) << true
+    QTest::newRow("4-bit picture") << Fixture().with(4).bytes() << ImageKind::Picture << true
                                    << false << QList<int>{3} << 0;
-    QTest::newRow("4-bit mask") << Fixture().with(4).bytes() << int(MaskRules) << true << false
+    QTest::newRow("4-bit mask") << Fixture().with(4).bytes() << ImageKind::Mask << true << false
                                 << QList<int>{7} << 0;
-    QTest::newRow("24-bit picture") << Fixture().with(24).bytes() << int(PictureRules) << true
+    QTest::newRow("24-bit picture") << Fixture().with(24).bytes() << ImageKind::Picture << true
                                     << false << QList<int>{3} << 0;
-    QTest::newRow("24-bit mask") << Fixture().with(24).bytes() << int(MaskRules) << true
+    QTest::newRow("24-bit mask") << Fixture().with(24).bytes() << ImageKind::Mask << true
                                  << false << QList<int>{7} << 0;
     QTest::newRow("depth 264 read as 16 bits") << Fixture().with(8 + 256).bytes()
-                                               << int(PictureRules) << true << false
+                                               << ImageKind::Picture << true << false
                                                << QList<int>{3} << 0;
 
     Fixture rle;
     rle.compression = 1;
-    QTest::newRow("RLE8 picture") << rle.bytes() << int(PictureRules) << true << false
+    QTest::newRow("RLE8 picture") << rle.bytes() << ImageKind::Picture << true << false
                                   << QList<int>{4} << 0;
-    QTest::newRow("RLE8 mask") << rle.bytes() << int(MaskRules) << true << false
+    QTest::newRow("RLE8 mask") << rle.bytes() << ImageKind::Mask << true << false
                                << QList<int>{4} << 0;
     Fixture rle1 = rle;
     rle1.bitsPerPixel = 1;
-    QTest::newRow("compressed 1-bit mask") << rle1.bytes() << int(MaskRules) << true << false
+    QTest::newRow("compressed 1-bit mask") << rle1.bytes() << ImageKind::Mask << true << false
                                            << QList<int>{4} << 0;
     // The depth is judged before the compression: a 4-bit RLE file is told
     // its depth.
     Fixture rle4 = rle;
     rle4.bitsPerPixel = 4;
     rle4.compression = 2;
-    QTest::newRow("RLE4 picture: its depth") << rle4.bytes() << int(PictureRules) << true
+    QTest::newRow("RLE4 picture: its depth") << rle4.bytes() << ImageKind::Picture << true
                                              << false << QList<int>{3} << 0;
-    QTest::newRow("RLE4 mask: its depth") << rle4.bytes() << int(MaskRules) << true << false
+    QTest::newRow("RLE4 mask: its depth") << rle4.bytes() << ImageKind::Mask << true << false
                                           << QList<int>{7} << 0;
 
     Fixture foreign;
     foreign.table = QByteArray(1024, '\x55');
     QTest::newRow("8-bit mask, any palette, no question")
-        << foreign.bytes() << int(MaskRules) << false << true << none << 0;
-    QTest::newRow("foreign palette, Yes") << foreign.bytes() << int(PictureRules) << true << true
+        << foreign.bytes() << ImageKind::Mask << false << true << none << 0;
+    QTest::newRow("foreign palette, Yes") << foreign.bytes() << ImageKind::Picture << true << true
                                           << none << 1;
-    QTest::newRow("foreign palette, No") << foreign.bytes() << int(PictureRules) << false
+    QTest::newRow("foreign palette, No") << foreign.bytes() << ImageKind::Picture << false
                                          << false << none << 1;
 
     Fixture reserved;
     reserved.table[4 * 200 + 3] = char(reserved.table[4 * 200 + 3] ^ 1);
     QTest::newRow("one reserved byte differs, Yes")
-        << reserved.bytes() << int(PictureRules) << true << true << none << 1;
+        << reserved.bytes() << ImageKind::Picture << true << true << none << 1;
     QTest::newRow("one reserved byte differs, No")
-        << reserved.bytes() << int(PictureRules) << false << false << none << 1;
+        << reserved.bytes() << ImageKind::Picture << false << false << none << 1;
 
     // 16 colours: the compared bytes run on into the pixel rows.
     Fixture shortTable;
     shortTable.table = referenceTable().left(64);
-    QTest::newRow("16-entry colour table") << shortTable.bytes() << int(PictureRules) << false
+    QTest::newRow("16-entry colour table") << shortTable.bytes() << ImageKind::Picture << false
                                            << false << none << 1;
 
     // The colour table follows the information header, whatever its size
@@ -255,45 +256,45 @@ void TestImages::judge_data()
         Fixture longer;
         longer.headerSize = size;
         QTest::addRow("%u-byte header, reference palette", size)
-            << longer.bytes() << int(PictureRules) << false << true << none << 0;
+            << longer.bytes() << ImageKind::Picture << false << true << none << 0;
         longer.table = QByteArray(1024, '\x55');
         QTest::addRow("%u-byte header, foreign palette, No", size)
-            << longer.bytes() << int(PictureRules) << false << false << none << 1;
+            << longer.bytes() << ImageKind::Picture << false << false << none << 1;
         QTest::addRow("%u-byte header as a mask", size)
-            << longer.bytes() << int(MaskRules) << false << true << none << 0;
+            << longer.bytes() << ImageKind::Mask << false << true << none << 0;
     }
     // A header size that puts the table beyond the file: a table of zeros.
     for (quint32 size : {2000u, 0xFFFFFFFFu}) {
         QByteArray beyond = f.bytes();
         putLE(beyond, 14, size, 4);
         QTest::addRow("header size %u beyond the file", size)
-            << beyond << int(PictureRules) << false << false << none << 1;
+            << beyond << ImageKind::Picture << false << false << none << 1;
     }
 
     Fixture noSignature;
     noSignature.signature = "XX";
-    QTest::newRow("no BM signature") << noSignature.bytes() << int(PictureRules) << false << true
+    QTest::newRow("no BM signature") << noSignature.bytes() << ImageKind::Picture << false << true
                                      << none << 0;
 
     // Bytes a short file cannot supply count as zero.
-    QTest::newRow("empty file") << QByteArray() << int(MaskRules) << true << false
+    QTest::newRow("empty file") << QByteArray() << ImageKind::Mask << true << false
                                 << QList<int>{11} << 0;
-    QTest::newRow("cut inside the width") << f.bytes().left(20) << int(MaskRules) << true
+    QTest::newRow("cut inside the width") << f.bytes().left(20) << ImageKind::Mask << true
                                           << false << QList<int>{11} << 0;
-    QTest::newRow("cut after the size: depth 0") << f.bytes().left(26) << int(MaskRules) << true
+    QTest::newRow("cut after the size: depth 0") << f.bytes().left(26) << ImageKind::Mask << true
                                                  << false << QList<int>{7} << 0;
     QTest::newRow("cut after the depth: uncompressed mask") << f.bytes().left(30)
-                                                            << int(MaskRules) << true << true
+                                                            << ImageKind::Mask << true << true
                                                             << none << 0;
     QTest::newRow("cut inside the colour table") << f.bytes().left(54 + 512)
-                                                 << int(PictureRules) << false << false << none
+                                                 << ImageKind::Picture << false << false << none
                                                  << 1;
 }
 
 void TestImages::judge()
 {
     QFETCH(QByteArray, file);
-    QFETCH(int, rules);
+    QFETCH(ImageKind, kind);
     QFETCH(bool, answer);
     QFETCH(bool, accepted);
     QFETCH(QList<int>, warnings);
@@ -309,7 +310,7 @@ void TestImages::judge()
     Recorder recorder;
     recorder.answerYes(answer);
     const Acceptance acceptance =
-        AcceptBitmap(*header, BitmapRules(rules), programDir.path(), recorder.prompts());
+        AcceptBitmap(*header, kind, programDir.path(), recorder.prompts());
     QCOMPARE(acceptance.accepted(), accepted);
     QVERIFY(acceptance.decision != Acceptance::ConvertToReference);
     QCOMPARE(recorder.warnings, warnings);
@@ -319,7 +320,7 @@ void TestImages::judge()
     if (questions > 0)
         said.append(MessageLine::PaletteQuestion);
     const QList<MessageLine::Line> found =
-        judgeBitmap(*header, BitmapRules(rules), programDir.path()).findings();
+        judgeBitmap(*header, kind, programDir.path()).findings();
     QCOMPARE(QList<int>(found.cbegin(), found.cend()), said);
     // A judgement only reads.
     QFile again(bitmapPath);
@@ -349,8 +350,9 @@ void TestImages::paletteAnswers()
     Recorder recorder;
     recorder.answer = answer;
 
-    const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(foreign.bytes()), PictureRules,
-                                               programDir.path(), recorder.prompts());
+    const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(foreign.bytes()),
+                                               ImageKind::Picture, programDir.path(),
+                                               recorder.prompts());
     QCOMPARE(int(acceptance.decision), decision);
     QCOMPARE(recorder.questions, 1);
     if (acceptance.decision == Acceptance::ConvertToReference)
@@ -442,8 +444,8 @@ void TestImages::convertedPicturePassesTheRules()
     recorder.answer = PaletteAnswer::Refuse;
     QTemporaryDir programDir;
     writeFile(programDir.filePath("Hdwkpl.dat"), shipped);
-    QCOMPARE(AcceptBitmap(parseBitmapHeader(converted.toBytes()), PictureRules, programDir.path(),
-                          recorder.prompts())
+    QCOMPARE(AcceptBitmap(parseBitmapHeader(converted.toBytes()), ImageKind::Picture,
+                          programDir.path(), recorder.prompts())
                  .decision,
              Acceptance::Accepted);
     QCOMPARE(recorder.questions, 0);
@@ -503,11 +505,12 @@ void TestImages::referenceFile()
     recorder.answerYes(false);
     for (int i = 0; i < 2; ++i)
         QCOMPARE(
-            AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()).accepted(),
+            AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder.prompts())
+                .accepted(),
             !asked);
     QCOMPARE(recorder.warnings, warned ? QList<int>({5, 5}) : QList<int>());
     QCOMPARE(recorder.questions, asked ? 2 : 0);
-    const BitmapJudgement judgement = judgeBitmap(header, PictureRules, programDir.path());
+    const BitmapJudgement judgement = judgeBitmap(header, ImageKind::Picture, programDir.path());
     QCOMPARE(judgement.palette, warned  ? BitmapJudgement::Palette::NoReference
                                 : asked ? BitmapJudgement::Palette::Differs
                                         : BitmapJudgement::Palette::Same);
@@ -522,12 +525,15 @@ void TestImages::referenceFileIsOpenedAfresh()
     recorder.answerYes(false);
 
     writeFile(referencePath, referenceTable());
-    QVERIFY(AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()).accepted());
+    QVERIFY(AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder.prompts())
+                .accepted());
     writeFile(referencePath, QByteArray(1024, '\x01'));
-    QVERIFY(!AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()).accepted());
+    QVERIFY(!AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder.prompts())
+                 .accepted());
     QVERIFY(QFile::remove(referencePath));
     QVERIFY(QDir(programDir.path()).mkdir("Hdwkpl.dat")); // a folder cannot be read
-    QVERIFY(AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()).accepted());
+    QVERIFY(AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder.prompts())
+                .accepted());
     QCOMPARE(recorder.questions, 1);
     QCOMPARE(recorder.warnings, QList<int>{5});
     // Nor a pipe, which nobody writes to: a read would never end.
@@ -535,7 +541,8 @@ void TestImages::referenceFileIsOpenedAfresh()
     QString why;
     if (!MakeSpecialFile(referencePath, SpecialFile::Fifo, &why))
         QSKIP(qPrintable(why));
-    QVERIFY(AcceptBitmap(header, PictureRules, programDir.path(), recorder.prompts()).accepted());
+    QVERIFY(AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder.prompts())
+                .accepted());
     QCOMPARE(recorder.warnings, QList<int>({5, 5}));
 }
 
@@ -554,7 +561,7 @@ void TestImages::referenceFileOfProgramAtTheRoot()
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(current.path()));
     Recorder recorder;
-    const bool accepted = AcceptBitmap(parseBitmapHeader(Fixture().bytes()), PictureRules,
+    const bool accepted = AcceptBitmap(parseBitmapHeader(Fixture().bytes()), ImageKind::Picture,
                                        QString(), recorder.prompts())
                               .accepted();
     QVERIFY(QDir::setCurrent(before));
@@ -576,9 +583,9 @@ void TestImages::shippedPaletteAcceptsTheDefaultPicture()
     QCOMPARE(content, picture.mid(54, 1024));
     QCOMPARE(content, defaultTable());
     Recorder recorder;
-    QVERIFY(AcceptBitmap(parseBitmapHeader(picture), PictureRules,
+    QVERIFY(AcceptBitmap(parseBitmapHeader(picture), ImageKind::Picture,
                          QStringLiteral(HOARDWICK_PROGRAM_DIR), recorder.prompts()).accepted());
-    QVERIFY(AcceptBitmap(parseBitmapHeader(defaultMask().toBytes()), MaskRules,
+    QVERIFY(AcceptBitmap(parseBitmapHeader(defaultMask().toBytes()), ImageKind::Mask,
                          QStringLiteral(HOARDWICK_PROGRAM_DIR), recorder.prompts()).accepted());
     QCOMPARE(recorder.warnings, QList<int>{});
     QCOMPARE(recorder.questions, 0);

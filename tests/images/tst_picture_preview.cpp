@@ -15,6 +15,8 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(ImageKind)
+
 namespace {
 
 // An 8-bit picture whose every pixel has a colour of its own neighbours
@@ -79,7 +81,7 @@ private slots:
 
 private:
     // The pane over m_programDir, shown, with its parts.
-    void makePreview(BitmapRules rules);
+    void makePreview(ImageKind kind);
 
     QTemporaryDir m_programDir;
     QTemporaryDir m_files;
@@ -96,10 +98,10 @@ void TestPicturePreview::init()
     WriteFile(m_programDir.filePath(QStringLiteral("Hdwkpl.dat")), PaletteFile());
 }
 
-void TestPicturePreview::makePreview(BitmapRules rules)
+void TestPicturePreview::makePreview(ImageKind kind)
 {
     m_preview = std::make_unique<PicturePreview>(QDir::toNativeSeparators(m_programDir.path()),
-                                                 NumberedMessages(), rules);
+                                                 NumberedMessages(), kind);
     m_actualSize = m_preview->findChild<PictureBox *>(QStringLiteral("ActualSize"));
     m_enlarged = m_preview->findChild<QLabel *>(QStringLiteral("Enlarged"));
     m_facts = m_preview->findChild<QLabel *>(QStringLiteral("Facts"));
@@ -111,29 +113,29 @@ void TestPicturePreview::makePreview(BitmapRules rules)
 void TestPicturePreview::showsPicturesAndFindings_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<int>("rules");
+    QTest::addColumn<ImageKind>("kind");
     QTest::addColumn<bool>("paletteFile");
     QTest::addColumn<QString>("facts");
     QTest::addColumn<QString>("findings");
 
     const QByteArray good = PatternPicture(32, 32).toBytes();
-    QTest::newRow("good picture") << good << int(PictureRules) << true
+    QTest::newRow("good picture") << good << ImageKind::Picture << true
                                   << QStringLiteral("32 × 32, 8 bpp") << QString();
-    QTest::newRow("wrong size") << PatternPicture(40, 24).toBytes() << int(PictureRules) << true
+    QTest::newRow("wrong size") << PatternPicture(40, 24).toBytes() << ImageKind::Picture << true
                                 << QStringLiteral("40 × 24, 8 bpp") << QStringLiteral("message 11");
     QTest::newRow("foreign palette") << PatternPicture(32, 32, ForeignPalette()).toBytes()
-                                     << int(PictureRules) << true
+                                     << ImageKind::Picture << true
                                      << QStringLiteral("32 × 32, 8 bpp") << QStringLiteral("message 6");
     QTest::newRow("foreign palette for a mask")
-        << PatternPicture(32, 32, ForeignPalette()).toBytes() << int(MaskRules) << true
+        << PatternPicture(32, 32, ForeignPalette()).toBytes() << ImageKind::Mask << true
         << QStringLiteral("32 × 32, 8 bpp") << QString();
-    QTest::newRow("no reference palette file") << good << int(PictureRules) << false
+    QTest::newRow("no reference palette file") << good << ImageKind::Picture << false
                                                << QStringLiteral("32 × 32, 8 bpp")
                                                << QStringLiteral("message 5");
     const QByteArray twoColours = defaultMask().toBytes();
-    QTest::newRow("1-bit mask") << twoColours << int(MaskRules) << true
+    QTest::newRow("1-bit mask") << twoColours << ImageKind::Mask << true
                                 << QStringLiteral("32 × 32, 1 bpp") << QString();
-    QTest::newRow("1-bit picture") << twoColours << int(PictureRules) << true
+    QTest::newRow("1-bit picture") << twoColours << ImageKind::Picture << true
                                    << QStringLiteral("32 × 32, 1 bpp") << QStringLiteral("message 3");
 }
 
@@ -141,7 +143,7 @@ void TestPicturePreview::showsPicturesAndFindings_data()
 void TestPicturePreview::showsPicturesAndFindings()
 {
     QFETCH(QByteArray, file);
-    QFETCH(int, rules);
+    QFETCH(ImageKind, kind);
     QFETCH(bool, paletteFile);
     QFETCH(QString, facts);
     QFETCH(QString, findings);
@@ -149,7 +151,7 @@ void TestPicturePreview::showsPicturesAndFindings()
         QVERIFY(QFile::remove(m_programDir.filePath(QStringLiteral("Hdwkpl.dat"))));
     const QString path = m_files.filePath(QStringLiteral("shown.bmp"));
     WriteFile(path, file);
-    makePreview(BitmapRules(rules));
+    makePreview(kind);
 
     m_preview->showFile(path);
     QCOMPARE(m_facts->text(), facts);
@@ -206,7 +208,7 @@ void TestPicturePreview::damagedFileShowsNoPreviewAndTheReason()
     }
     QString reason;
     QVERIFY(!Bitmap::fromFile(path, &reason));
-    makePreview(PictureRules);
+    makePreview(ImageKind::Picture);
     // A good picture first: the damaged file must not leave it on show.
     const QString good = m_files.filePath(QStringLiteral("good.bmp"));
     WriteFile(good, PatternPicture(32, 32).toBytes());
@@ -230,7 +232,7 @@ void TestPicturePreview::followsTheFileAndShowsNothingForAFolder()
     WriteFile(picture, PatternPicture(32, 32).toBytes());
     const QString wrong = m_files.filePath(QStringLiteral("b.bmp"));
     WriteFile(wrong, PatternPicture(16, 16).toBytes());
-    makePreview(PictureRules);
+    makePreview(ImageKind::Picture);
 
     for (const QString &nothing : {m_files.path(), m_files.filePath(QStringLiteral("none.bmp")),
                                    QString()}) {

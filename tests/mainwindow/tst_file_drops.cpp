@@ -54,7 +54,7 @@ QByteArray WithoutSignature(const Bitmap &bitmap)
 PackDocument TwoEntries()
 {
     PackDocument document;
-    document.CommentText = "From a drop";
+    document.text(PackText::Comment) = "From a drop";
     document.appendEntry(TARRAY::newEntry());
     document.appendEntry(TARRAY::newEntry());
     document.entry(0)->Name = "Dropped";
@@ -173,7 +173,7 @@ void TestFileDrops::dropsByFileAndPlace()
     }
     if (entries)
         m_w->form().AddTreasureClick();
-    m_w->editor().setImageTag(ImageTag::NoBox);
+    m_w->editor().setImageTag(std::nullopt);
     const QByteArray before = serializePack(m_w->editor().document());
     const QString textBefore = m_w->ui.Comments->toPlainText() + m_w->ui.ShortName->text();
     // A pack dropped over the entry added discards it; a picture keeps its palette.
@@ -196,13 +196,15 @@ void TestFileDrops::dropsByFileAndPlace()
     } else if (effect == QLatin1String("refused")) {
         QCOMPARE(serializePack(editor.document()), before);
         QCOMPARE(m_w->ui.Comments->toPlainText() + m_w->ui.ShortName->text(), textBefore);
-        QCOMPARE(editor.imageTag(), ImageTag::NoBox);
+        QVERIFY(!editor.imageTag());
     } else {
         const bool picture = effect == QLatin1String("picture");
-        QCOMPARE(editor.imageTag(), picture ? ImageTag::Picture : ImageTag::Mask);
+        const ImageKind kind = picture ? ImageKind::Picture : ImageKind::Mask;
+        const ImageKind other = picture ? ImageKind::Mask : ImageKind::Picture;
+        QCOMPARE(editor.imageTag(), std::optional(kind));
         const TARRAY &entry = *editor.currentEntry();
-        QCOMPARE(picture ? entry.Image : entry.Mask, SolidPicture(Blue));
-        QCOMPARE(picture ? entry.Mask : entry.Image, picture ? defaultMask() : defaultPicture());
+        QCOMPARE(entry.image(kind), SolidPicture(Blue));
+        QCOMPARE(entry.image(other), TARRAY::newEntry().image(other));
         QCOMPARE((picture ? m_w->ui.TreasureImage : m_w->ui.TreasureMask)->bitmap(), SolidPicture(Blue));
     }
     // Only a pack dropped over the added entry asks first.
@@ -353,8 +355,9 @@ void TestFileDrops::droppedBitmapIsJudgedAsLoaded()
         QVERIFY2(m_w->messages.errors().first().contains(path), qPrintable(m_w->messages.errors().first()));
     const bool picture = place == QLatin1String("TreasureImage");
     const TARRAY &entry = *m_w->editor().currentEntry();
-    const Bitmap expected = stored ? *Bitmap::fromBytes(file) : (picture ? before.Image : before.Mask);
-    QCOMPARE(picture ? entry.Image : entry.Mask, expected);
+    const ImageKind kind = picture ? ImageKind::Picture : ImageKind::Mask;
+    const Bitmap expected = stored ? *Bitmap::fromBytes(file) : before.image(kind);
+    QCOMPARE(entry.image(kind), expected);
 }
 
 int main(int argc, char *argv[])

@@ -207,9 +207,9 @@ QString TestMainWindow::writePack(const QString &name, const PackDocument &docum
 PackDocument TestMainWindow::threeEntryPack() const
 {
     PackDocument document;
-    document.DetailText = "First line\r\nSecond line";
-    document.CommentText = "A comment";
-    document.CopyrightText = "(c) \x93\xfa\x96\x7b"; // "日本" in CP932
+    document.text(PackText::Detail) = "First line\r\nSecond line";
+    document.text(PackText::Comment) = "A comment";
+    document.text(PackText::Copyright) = "(c) \x93\xfa\x96\x7b"; // "日本" in CP932
     document.PackCode = {{'T', 'Z', '0', '1'}};
     document.appendEntry(Entry("Alpha", true, Red));
     document.appendEntry(Entry("Beta", false, Green));
@@ -783,10 +783,10 @@ void TestMainWindow::committedFieldShowsWhatIsStored()
     QVERIFY(!editor().isModified());
     QVERIFY(form.windowHandle()->title().startsWith(QStringLiteral("tzl3.pac -")));
     const PackDocument saved = savedPack(path);
-    const QByteArray bytes = field == QLatin1String("ShortName")  ? saved.entry(0)->Name
-                             : field == QLatin1String("Comments")   ? saved.CommentText
-                             : field == QLatin1String("Copyright")  ? saved.CopyrightText
-                                                                    : saved.DetailText;
+    const QByteArray bytes = field == QLatin1String("ShortName") ? saved.entry(0)->Name
+                             : field == QLatin1String("Comments")  ? saved.text(PackText::Comment)
+                             : field == QLatin1String("Copyright") ? saved.text(PackText::Copyright)
+                                                                   : saved.text(PackText::Detail);
     QCOMPARE(bytes, CodePage::encode(shown));
     // Nothing is left to ask about.
     ui().Exit->trigger();
@@ -869,11 +869,11 @@ void TestMainWindow::pictureBoxPressSetsTagAndOpensItsPopup()
     TMainForm &form = openWindow();
     form.AddTreasureClick();
     QTest::mouseClick(ui().TreasureMask, Qt::RightButton);
-    QCOMPARE(editor().imageTag(), ImageTag::Mask);
+    QCOMPARE(editor().imageTag(), std::optional(ImageKind::Mask));
     QVERIFY(ui().PopupMenu1->isVisible());
     QTest::keyClick(ui().PopupMenu1, Qt::Key_Escape);
     QTest::mouseClick(ui().TreasureImage, Qt::LeftButton);
-    QCOMPARE(editor().imageTag(), ImageTag::Picture);
+    QCOMPARE(editor().imageTag(), std::optional(ImageKind::Picture));
     QVERIFY(ui().ShortName->hasFocus());
 }
 
@@ -922,7 +922,7 @@ void TestMainWindow::openOfPackWithoutEntriesEmptiesTheFields()
     form.AddTreasureClick();
     form.AddTreasureClick();
     PackDocument empty;
-    empty.CommentText = "Nothing here";
+    empty.text(PackText::Comment) = "Nothing here";
     m_w->files.answer(writePack(QStringLiteral("tzl0.pac"), empty));
     m_w->messages.answerSaveQuestions({SaveAnswer::Discard}); // the entries added are dropped
     form.OpenTFileClick();
@@ -1067,7 +1067,7 @@ void TestMainWindow::memoEditsReachTheDocumentAtOnce()
 {
     TMainForm &form = openWindow();
     PackDocument pack = threeEntryPack();
-    pack.CommentText = "lone\nLF";
+    pack.text(PackText::Comment) = "lone\nLF";
     m_w->files.answer(writePack(QStringLiteral("tzl3.pac"), pack));
     form.OpenTFileClick();
     QCOMPARE(ui().Comments->toPlainText(), QStringLiteral("lone\nLF"));
@@ -1080,13 +1080,13 @@ void TestMainWindow::memoEditsReachTheDocumentAtOnce()
     QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("宝"));
     QApplication::sendEvent(ui().Comments, &typed);
     const QByteArray expected = "lone\r\nLFZ\r\n\x95\xf3";
-    QCOMPARE(editor().document().CommentText, expected);
+    QCOMPARE(editor().document().text(PackText::Comment), expected);
 
     const QString path = m_work->filePath(QStringLiteral("tzlmemo.pac"));
     m_w->files.answer(path);
     QTest::keyClick(ui().Comments, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(savedPack(path).CommentText, expected);
-    QCOMPARE(savedPack(path).DetailText, pack.DetailText);
+    QCOMPARE(savedPack(path).text(PackText::Comment), expected);
+    QCOMPARE(savedPack(path).text(PackText::Detail), pack.text(PackText::Detail));
 }
 
 void TestMainWindow::savingUnchangedPackIsByteExact_data()
@@ -1103,9 +1103,9 @@ void TestMainWindow::savingUnchangedPackIsByteExact()
     QFETCH(QString, handling);
     TMainForm &form = openWindow();
     PackDocument pack;
-    pack.DetailText = "one\r\ntwo\rthree\nfour";
-    pack.CommentText = "\x81\x40wide space";
-    pack.CopyrightText = "(c)\xa0\x80";
+    pack.text(PackText::Detail) = "one\r\ntwo\rthree\nfour";
+    pack.text(PackText::Comment) = "\x81\x40wide space";
+    pack.text(PackText::Copyright) = "(c)\xa0\x80";
     pack.PackCode = {{'Q', 'X', '7', '2'}};
     // A name that does not decode cleanly comes first, so that it is the
     // one shown in the name field.
@@ -1135,7 +1135,7 @@ void TestMainWindow::savingUnchangedPackIsByteExact()
         ui().TreasureName->setFocus();
         ui().TreasureName->moveCursor(QTextCursor::End);
         QTest::keyClicks(ui().TreasureName, QStringLiteral("x"));
-        QVERIFY(editor().document().DetailText != pack.DetailText);
+        QVERIFY(editor().document().text(PackText::Detail) != pack.text(PackText::Detail));
         QTest::keyClick(ui().TreasureName, Qt::Key_Backspace);
     }
 

@@ -32,7 +32,7 @@ void WriteFile(const QString &path, const QByteArray &bytes)
 PackDocument TwoEntries()
 {
     PackDocument document;
-    document.CommentText = "A comment";
+    document.text(PackText::Comment) = "A comment";
     document.appendEntry(TARRAY::newEntry());
     document.appendEntry(TARRAY::newEntry());
     document.entry(1)->Name = "Beta";

@@ -16,14 +16,17 @@
 #include <algorithm>
 #include <vector>
 
+Q_DECLARE_METATYPE(ImageKind)
+
 class TestPack : public QObject
 {
     Q_OBJECT
 
 private slots:
     void newEntryValues();
+    void imageByKind_data();
+    void imageByKind();
     void documentTable();
-    void entriesStayInPlace();
 
     void emptyPackBytes();
     void oneEntryPackBytes();
@@ -115,9 +118,9 @@ QFileDevice::Permissions modeBitsOf(const QString &path)
 PackDocument distinctDocument(int entries)
 {
     PackDocument doc;
-    doc.DetailText = "detail\r\nsecond line";
-    doc.CommentText = "\x93\xFA\x96\x7B comment"; // two CP932 characters first
-    doc.CopyrightText = "(c) someone";
+    doc.text(PackText::Detail) = "detail\r\nsecond line";
+    doc.text(PackText::Comment) = "\x93\xFA\x96\x7B comment"; // two CP932 characters first
+    doc.text(PackText::Copyright) = "(c) someone";
     doc.PackCode = {{'T', 'Z', '0', '7'}};
     for (int i = 0; i < entries; ++i) {
         TARRAY e = TARRAY::newEntry();
@@ -139,7 +142,7 @@ PackDocument distinctDocument(int entries)
 PackDocument sentinelDocument()
 {
     PackDocument doc = distinctDocument(2);
-    doc.DetailText = "keep me";
+    doc.text(PackText::Detail) = "keep me";
     doc.PackCode = {{'K', 'E', 'E', 'P'}};
     return doc;
 }
@@ -170,6 +173,31 @@ void TestPack::newEntryValues()
     QVERIFY(a.Image != defaultPicture());
 }
 
+void TestPack::imageByKind_data()
+{
+    QTest::addColumn<ImageKind>("kind");
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("picture") << ImageKind::Picture << true;
+    QTest::newRow("mask") << ImageKind::Mask << false;
+}
+
+// image(kind) names the entry's own picture or mask, for reading and for
+// storing; the other one stays as it was.
+void TestPack::imageByKind()
+{
+    QFETCH(ImageKind, kind);
+    QFETCH(bool, picture);
+    TARRAY entry = TARRAY::newEntry();
+    const TARRAY &shown = entry;
+    QCOMPARE(&shown.image(kind), picture ? &entry.Image : &entry.Mask);
+
+    Bitmap stored = defaultPicture();
+    stored.setPixelIndex(1, 2, 77);
+    entry.image(kind) = stored;
+    QCOMPARE(picture ? entry.Image : entry.Mask, stored);
+    QCOMPARE(picture ? entry.Mask : entry.Image, picture ? defaultMask() : defaultPicture());
+}
+
 void TestPack::documentTable()
 {
     PackDocument doc;
@@ -192,40 +220,14 @@ void TestPack::documentTable()
     QVERIFY(doc.entry(7)->Image == defaultPicture());
     QVERIFY(copy != doc);
 
-    doc.DetailText = "d";
+    doc.text(PackText::Detail) = "d";
     doc.PackCode = {{'A', 'B', 'C', 'D'}};
     doc.ClearEntries();
     QCOMPARE(doc.entryCount(), 0);
     QVERIFY(!doc.entry(0));
-    QCOMPARE(doc.DetailText, QByteArray("d"));
+    QCOMPARE(doc.text(PackText::Detail), QByteArray("d"));
     QCOMPARE(QByteArray(doc.PackCode.data(), 4), QByteArray("ABCD"));
     QCOMPARE(doc.addNewEntry(), 0);
-}
-
-// An entry keeps its address while entries are added behind it, in a
-// document built entry by entry, in a copy and in a document read from a
-// pack.
-void TestPack::entriesStayInPlace()
-{
-    PackDocument built;
-    built.addNewEntry();
-    const PackDocument copied = [] {
-        PackDocument d;
-        d.addNewEntry();
-        return PackDocument(d);
-    }();
-    PackDocument copy = copied;
-    PackDocument read;
-    QVERIFY(parsePack(serializePack(distinctDocument(1)), read, QStringLiteral("p.pac")).ok());
-
-    for (PackDocument *doc : {&built, &copy, &read}) {
-        TARRAY *first = doc->entry(0);
-        first->Name = "first";
-        while (!doc->isFull())
-            doc->addNewEntry();
-        QCOMPARE(doc->entry(0), first);
-        QCOMPARE(first->Name, QByteArray("first"));
-    }
 }
 
 void TestPack::emptyPackBytes()
@@ -297,8 +299,7 @@ void TestPack::textLengths()
     for (int i = 0; i < length; ++i)
         text += char('A' + i % 26);
     PackDocument doc;
-    QByteArray *texts[] = {&doc.DetailText, &doc.CommentText, &doc.CopyrightText};
-    *texts[field] = text;
+    doc.text(PackText(field)) = text;
 
     const QByteArray bytes = serializePack(doc);
     QCOMPARE(bytes.size(), 896);
@@ -314,8 +315,7 @@ void TestPack::textLengths()
 
     PackDocument read;
     QVERIFY(parsePack(bytes, read, QStringLiteral("t.pac")).ok());
-    const QByteArray *readTexts[] = {&read.DetailText, &read.CommentText, &read.CopyrightText};
-    QCOMPARE(*readTexts[field], text.left(stored));
+    QCOMPARE(read.text(PackText(field)), text.left(stored));
 }
 
 void TestPack::nameLengths_data()
@@ -443,7 +443,7 @@ void TestPack::fieldReading()
     bytes.replace(offset, field.size(), field);
     PackDocument read;
     QVERIFY(parsePack(bytes, read, QStringLiteral("f.pac")).ok());
-    QCOMPARE(read.DetailText, detail);
+    QCOMPARE(read.text(PackText::Detail), detail);
     QCOMPARE(read.entry(0)->Name, name);
     QCOMPARE(QByteArray(read.entry(0)->EntryCode.data(), 4), QByteArray("CDA!"));
 }
@@ -504,9 +504,9 @@ void TestPack::slotOrderRoundTrip()
         QVERIFY(e.Image == doc.entry(i)->Image);
         QVERIFY(e.Mask == doc.entry(i)->Mask);
     }
-    QCOMPARE(read.DetailText, doc.DetailText);
-    QCOMPARE(read.CommentText, doc.CommentText);
-    QCOMPARE(read.CopyrightText, doc.CopyrightText);
+    QCOMPARE(read.text(PackText::Detail), doc.text(PackText::Detail));
+    QCOMPARE(read.text(PackText::Comment), doc.text(PackText::Comment));
+    QCOMPARE(read.text(PackText::Copyright), doc.text(PackText::Copyright));
     QCOMPARE(QByteArray(read.PackCode.data(), 4), QByteArray("TZ07"));
     QVERIFY(read == doc);
     QCOMPARE(serializePack(read), readFile(path));

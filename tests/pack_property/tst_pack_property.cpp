@@ -58,9 +58,9 @@ Bitmap randomMask(QRandomGenerator &rng)
 PackDocument randomDocument(QRandomGenerator &rng)
 {
     PackDocument doc;
-    doc.DetailText = randomText(rng, 300);
-    doc.CommentText = randomText(rng, 300);
-    doc.CopyrightText = randomText(rng, 300);
+    doc.text(PackText::Detail) = randomText(rng, 300);
+    doc.text(PackText::Comment) = randomText(rng, 300);
+    doc.text(PackText::Copyright) = randomText(rng, 300);
     for (char &c : doc.PackCode)
         c = char(0x21 + rng.bounded(0x5E));
     // Mostly small packs, now and then a full one.

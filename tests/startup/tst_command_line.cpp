@@ -26,7 +26,7 @@ namespace {
 PackDocument TwoEntries()
 {
     PackDocument document;
-    document.CommentText = "Opened at start-up";
+    document.text(PackText::Comment) = "Opened at start-up";
     document.appendEntry(TARRAY::newEntry());
     document.appendEntry(TARRAY::newEntry());
     document.entry(0)->Name = "First";

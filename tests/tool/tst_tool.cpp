@@ -112,9 +112,9 @@ QFileDevice::Permissions modeBitsOf(const QString &path)
 PackDocument sampleDocument()
 {
     PackDocument doc;
-    doc.DetailText = "\x93\xFA\x96\x7B\x8C\xEA detail\r\nline two";
-    doc.CommentText = "say \"hi\"";
-    doc.CopyrightText = "(c) \\ 2024";
+    doc.text(PackText::Detail) = "\x93\xFA\x96\x7B\x8C\xEA detail\r\nline two";
+    doc.text(PackText::Comment) = "say \"hi\"";
+    doc.text(PackText::Copyright) = "(c) \\ 2024";
     doc.PackCode = {{'T', 'Z', '0', '1'}};
     for (int i = 0; i < 3; ++i) {
         TARRAY e = TARRAY::newEntry();
@@ -311,7 +311,7 @@ void TestTool::infoShowsEachByte()
     QFETCH(QByteArray, detail);
     QFETCH(QString, shown);
     PackDocument doc;
-    doc.DetailText = detail;
+    doc.text(PackText::Detail) = detail;
     QVERIFY(WritePack(path("in.pac"), doc).ok());
     const Result r = run({"info", "in.pac"});
     QCOMPARE(r.exitCode, 0);
@@ -352,9 +352,9 @@ void TestTool::infoShowsPercentSequencesAsTheyAre()
     PackDocument doc;
     doc.addNewEntry();
     if (field == "detail")
-        doc.DetailText = bytes;
+        doc.text(PackText::Detail) = bytes;
     else if (field == "comment")
-        doc.CommentText = bytes;
+        doc.text(PackText::Comment) = bytes;
     else if (field == "name")
         doc.entry(0)->Name = bytes;
     else
