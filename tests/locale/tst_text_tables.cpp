@@ -224,7 +224,7 @@ void TestTextTables::languageFilePaths()
 void TestTextTables::firstStartWritesEn()
 {
     QVERIFY(!SettingsFolder::holds(QStringLiteral("LANG")));
-    QCOMPARE(SettingsStore::readLanguageCodeAtStartup(), QStringLiteral("en"));
+    QCOMPARE(SettingsStore::languageCode(), QStringLiteral("en"));
     QVERIFY(SettingsFolder::holds(QStringLiteral("LANG")));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
     QVERIFY(!SettingsFolder::holds(QStringLiteral("GEDIT")));
@@ -232,13 +232,13 @@ void TestTextTables::firstStartWritesEn()
 
     // A stored code is taken whole, never cut to two letters.
     SettingsStore::WriteString(QStringLiteral("LANG"), QStringLiteral("pt_BR"));
-    QCOMPARE(SettingsStore::readLanguageCodeAtStartup(), QStringLiteral("pt_BR"));
+    QCOMPARE(SettingsStore::languageCode(), QStringLiteral("pt_BR"));
 }
 
 void TestTextTables::emptyLangStaysEmpty()
 {
     SettingsStore::WriteString(QStringLiteral("LANG"), QString());
-    QCOMPARE(SettingsStore::readLanguageCodeAtStartup(), QString());
+    QCOMPARE(SettingsStore::languageCode(), QString());
     QVERIFY(SettingsFolder::holds(QStringLiteral("LANG")));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QString());
 }
@@ -263,7 +263,7 @@ void TestTextTables::nonStringValueIsTypeError()
     }
     QVERIFY(SettingsFolder::holds(QStringLiteral("LANG")));
     try {
-        SettingsStore::readLanguageCodeAtStartup();
+        SettingsStore::languageCode();
         QFAIL("no SettingsTypeError at start-up");
     } catch (const SettingsTypeError &e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("\"LANG\"")), e.what());
@@ -311,7 +311,7 @@ void TestTextTables::failedWriteIsWriteError()
         QVERIFY2(message.contains(QDir::toNativeSeparators(blocker)), e.what());
     }
     // A first start that cannot store its default fails the same way.
-    QVERIFY_THROWS_EXCEPTION(SettingsWriteError, SettingsStore::readLanguageCodeAtStartup());
+    QVERIFY_THROWS_EXCEPTION(SettingsWriteError, SettingsStore::languageCode());
     QVERIFY(!SettingsFolder::holds(QStringLiteral("LANG")));
 }
 
