@@ -40,6 +40,8 @@ private slots:
 
     void firstStartWritesEn();
     void emptyLangStaysEmpty();
+    void typedValuesUseTheirStoredNames_data();
+    void typedValuesUseTheirStoredNames();
     void nonStringValueIsTypeError_data();
     void nonStringValueIsTypeError();
     void nulEndsString();
@@ -241,6 +243,34 @@ void TestTextTables::emptyLangStaysEmpty()
     QCOMPARE(SettingsStore::languageCode(), QString());
     QVERIFY(SettingsFolder::holds(QStringLiteral("LANG")));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QString());
+}
+
+void TestTextTables::typedValuesUseTheirStoredNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("language code") << QStringLiteral("LANG");
+    QTest::newRow("paint program") << QStringLiteral("GEDIT");
+}
+
+// Each value is written and read under the name the settings have always
+// used, so a store written before is read as it was; the other stays as it is.
+void TestTextTables::typedValuesUseTheirStoredNames()
+{
+    QFETCH(QString, name);
+    const bool language = name == QLatin1String("LANG");
+    const QString other = language ? QStringLiteral("GEDIT") : QStringLiteral("LANG");
+    const QString value = QStringLiteral(u" /opt/ペイント, \"x\" ");
+    if (language)
+        SettingsStore::setLanguageCode(value);
+    else
+        SettingsStore::setPaintProgram(value);
+    QCOMPARE(SettingsFolder::raw()->value(name).toString(), value);
+    QVERIFY(!SettingsFolder::holds(other));
+
+    SettingsFolder::raw()->setValue(name, QStringLiteral("zz"));
+    QCOMPARE(language ? SettingsStore::languageCode() : SettingsStore::paintProgram(),
+             QStringLiteral("zz"));
+    QVERIFY(!SettingsFolder::holds(other));
 }
 
 void TestTextTables::nonStringValueIsTypeError_data()
