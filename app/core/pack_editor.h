@@ -1,12 +1,12 @@
 #pragma once
 
 #include "image_tag.h"
+#include "language_tables.h"
 #include "message_line.h"
 #include "pack_document.h"
 #include "pack_io.h"
 #include "paint_program_run.h"
 #include "user_prompts.h"
-#include "language_tables.h"
 
 #include <QObject>
 #include <QString>
