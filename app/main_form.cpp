@@ -5,7 +5,7 @@
 #include "file_drop_filter.h"
 #include "focus_exit_tracker.h"
 #include "form_look.h"
-#include "message_boxes.h"
+#include "message_box_prompts.h"
 #include "memo_text.h"
 #include "message_line.h"
 #include "pack_editor.h"
@@ -56,6 +56,8 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     try {
         setUpLayout();
         m_editor = std::make_unique<PackEditor>(programDir);
+        m_prompts = std::make_unique<MessageBoxPrompts>(
+            this, m_editor->language(), [this] { beginPaintWait(); }, [this] { endPaintWait(); });
         m_model = new TreasureListModel(*m_editor, this);
         ui->TreasureList->setModel(m_model);
         connectHandlers();
@@ -227,12 +229,12 @@ void TMainForm::ApplyLanguage()
     const int clientHeight = height() - menuBarHeight();
     const auto keepClientHeight = qScopeGuard([&] { setClientHeight(clientHeight); });
 
-    m_editor->LoadLanguageTables();
+    m_editor->language().load();
     // Qt's own texts (message box buttons, file dialogs) follow; a language
     // Qt has no translation for shows them in English.
-    m_qtTranslation.use(m_editor->langCode());
-    const TextTable &menus = m_editor->menuTexts();
-    const TextTable &labels = m_editor->labelTexts();
+    m_qtTranslation.use(m_editor->language().langCode());
+    const TextTable &menus = m_editor->language().menuTexts();
+    const TextTable &labels = m_editor->language().labelTexts();
     const QByteArray face = labels.lineBytes(LabelLine::FaceName);
 
     // MenuTexts lines 0..13, in this order.
@@ -245,8 +247,8 @@ void TMainForm::ApplyLanguage()
     for (int line = 0; line < int(std::size(menuItems)); ++line)
         menuItems[line]->setText(menus.line(line));
     // Lines added later: a language made before them shows the layout's text.
-    ui->OverwriteTFile->setText(menus.count() > MenuLine::Save ? menus.line(MenuLine::Save)
-                                                               : m_saveItemText);
+    ui->OverwriteTFile->setText(m_editor->language().hasMenu(MenuLine::Save) ? menus.line(MenuLine::Save)
+                                                                        : m_saveItemText);
 
     ErrorDisplay::setTitle(labels.line(LabelLine::ProgramName));
     setFaceName(this, face);
@@ -309,11 +311,6 @@ QString TMainForm::runFileDialog(FileKind kind, const FileDialogOptions &options
     return path;
 }
 
-void TMainForm::warn(int line)
-{
-    ShowWarning(this, m_editor->labelTexts(), m_editor->messageTexts().line(line));
-}
-
 void TMainForm::commitShownName()
 {
     const QString unstorable = m_editor->commitName(ui->ShortName->text());
@@ -348,11 +345,9 @@ void TMainForm::commitMemo(QPlainTextEdit *memo, PackText which)
 // A language without the warning still shows what was stored.
 void TMainForm::warnUnstorable(const QString &characters)
 {
-    const TextTable &messages = m_editor->messageTexts();
-    if (characters.isEmpty() || messages.count() <= MessageLine::UnstorableCharacters)
+    if (characters.isEmpty() || !m_editor->language().hasMessage(MessageLine::UnstorableCharacters))
         return;
-    ShowWarning(this, m_editor->labelTexts(),
-                messages.line(MessageLine::UnstorableCharacters).arg(characters));
+    m_prompts->warn(MessageLine::UnstorableCharacters, {characters});
 }
 
 // A name typed or a flag changed in the fields but not committed yet is
@@ -368,11 +363,9 @@ bool TMainForm::mayDropUnsavedChanges()
     if (!m_editor->isModified() && !hasUncommittedFields())
         return true;
     // A language without the question keeps the old way: nothing is asked.
-    const TextTable &messages = m_editor->messageTexts();
-    if (messages.count() <= MessageLine::UnsavedChanges)
+    if (!m_editor->language().hasMessage(MessageLine::UnsavedChanges))
         return true;
-    switch (askToSaveChanges(this, m_editor->labelTexts(),
-                             messages.line(MessageLine::UnsavedChanges))) {
+    switch (m_prompts->askToSaveChanges()) {
     case SaveAnswer::Discard:
         return true;
     case SaveAnswer::Cancel:
@@ -402,13 +395,13 @@ std::function<void()> TMainForm::droppedFileCommand(const QString &file, const Q
         return {};
     return [this, file, kind = box->kind()] {
         TreasureImageMouseDown(kind);
-        m_editor->loadImageFile(file, imagePrompts());
+        m_editor->loadImageFile(file, *m_prompts);
     };
 }
 
 void TMainForm::showCaption()
 {
-    const QString programName = windowCaption(m_editor->labelTexts().line(LabelLine::ProgramName));
+    const QString programName = windowCaption(m_editor->language().labelTexts().line(LabelLine::ProgramName));
     const QString path = m_editor->packPath();
     setWindowFilePath(path);
     // The marker follows the modified state, also for a pack not saved yet.
@@ -417,27 +410,6 @@ void TMainForm::showCaption()
     else
         setWindowTitle(windowCaption(QFileInfo(path).fileName()) + QStringLiteral("[*] - ") + programName);
     setWindowModified(m_editor->isModified());
-}
-
-EditorPrompts TMainForm::imagePrompts()
-{
-    EditorPrompts prompts;
-    prompts.accept.warn = [this](MessageLine::Line line) { warn(line); };
-    prompts.accept.askPalette = [this] { return askPalette(); };
-    prompts.warnText = [this](const QString &text) {
-        ShowWarning(this, m_editor->labelTexts(), text);
-    };
-    prompts.informText = [this](const QString &text) {
-        showInformation(this, m_editor->labelTexts(), text);
-    };
-    prompts.confirm = [this](MessageLine::Line line) {
-        return confirmInformation(this, m_editor->labelTexts(), m_editor->messageTexts().line(line));
-    };
-    prompts.ask = [this](MessageLine::Line line) {
-        return askQuestion(this, m_editor->labelTexts(), m_editor->messageTexts().line(line));
-    };
-    prompts.paintWait = {[this] { beginPaintWait(); }, [this] { endPaintWait(); }};
-    return prompts;
 }
 
 // While the paint program has the picture, nothing may change the entry or
@@ -459,25 +431,6 @@ void TMainForm::endPaintWait()
         m_focusBeforePaint->setFocus(Qt::OtherFocusReason);
     showNormal();
     m_waitingForPaint = false;
-}
-
-// Keep the picture's own palette (Yes), refuse it (No) or, when the label
-// table has the button's line, convert it to the reference palette.
-PaletteAnswer TMainForm::askPalette()
-{
-    const TextTable &labels = m_editor->labelTexts();
-    const QString text = m_editor->messageTexts().line(MessageLine::PaletteQuestion);
-    if (labels.count() <= LabelLine::ConvertButton)
-        return askQuestion(this, labels, text) ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
-    switch (askThreeWayQuestion(this, labels, text, labels.line(LabelLine::ConvertButton))) {
-    case QuestionAnswer::Yes:
-        return PaletteAnswer::Keep;
-    case QuestionAnswer::Third:
-        return PaletteAnswer::Convert;
-    case QuestionAnswer::No:
-        break;
-    }
-    return PaletteAnswer::Refuse;
 }
 
 // ---- The treasure list and the editing fields --------------------------
@@ -582,11 +535,11 @@ void TMainForm::reportPackFailure(const PackStatus &status, PackOperation operat
                                   const QString &path)
 {
     const PackFailureReport report =
-        packFailureReport(status, operation, path, m_editor->messageTexts());
+        packFailureReport(status, operation, path, m_editor->language().messageTexts());
     if (report.warning)
-        ShowWarning(this, m_editor->labelTexts(), report.text);
+        m_prompts->warnText(report.text);
     else
-        ErrorDisplay::showError(report.text);
+        m_prompts->showError(report.text);
 }
 
 // Save and Save As write the document as it stands; nothing in the window
@@ -677,17 +630,17 @@ void TMainForm::OpenBMPClick()
     // judge it.
     FileDialogOptions options;
     options.makePreview = [this] {
-        return new PicturePreview(m_editor->programDir(), m_editor->messageTexts(),
-                                  m_editor->targetKind());
+        return new PicturePreview(m_editor->language().programDir(),
+                                  m_editor->language().messageTexts(), m_editor->targetKind());
     };
     const QString path = runFileDialog(FileKind::OpenPicture, options);
     if (!path.isEmpty())
-        m_editor->loadImageFile(path, imagePrompts());
+        m_editor->loadImageFile(path, *m_prompts);
 }
 
 void TMainForm::EditImageClick()
 {
-    m_editor->editImage(imagePrompts());
+    m_editor->editImage(*m_prompts);
 }
 
 void TMainForm::CreateMaskClick()
@@ -699,7 +652,7 @@ void TMainForm::CreateMaskClick()
 
 void TMainForm::ImageEditorClick()
 {
-    TEdSetDlg dialog(m_editor->labelTexts(), this);
+    TEdSetDlg dialog(m_editor->language().labelTexts(), SettingsStore::setPaintProgram, this);
     dialog.exec();
 }
 
@@ -707,18 +660,18 @@ void TMainForm::ImageEditorClick()
 // the language applied again; a failed write leaves the screen as it is.
 void TMainForm::LanguageSetClick()
 {
-    TLangSetDlg dialog(m_editor->programDir(), this);
+    TLangSetDlg dialog(m_editor->language().programDir(), this);
     dialog.exec();
     if (dialog.chosenCode())
-        m_editor->setLangCode(*dialog.chosenCode());
+        m_editor->language().setLangCode(*dialog.chosenCode());
     runShowingErrors([this] {
-        SettingsStore::WriteString(QStringLiteral("LANG"), m_editor->langCode());
+        SettingsStore::setLanguageCode(m_editor->language().langCode());
         ApplyLanguage();
     });
 }
 
 void TMainForm::AboutClick()
 {
-    TAboutBox dialog(m_editor->labelTexts(), this);
+    TAboutBox dialog(m_editor->language().labelTexts(), this);
     dialog.exec();
 }

@@ -17,14 +17,13 @@
 namespace Ui {
 class TMainForm;
 }
-struct EditorPrompts;
 class FileDropFilter;
 class FocusExitTracker;
+class MessageBoxPrompts;
 class PackEditor;
 class QPlainTextEdit;
 class ShortcutFilter;
 class TreasureListModel;
-enum class PaletteAnswer;
 
 // The editor's one main window: wires the controls of its layout
 // (forms/main_form.ui) to the pack editor, which owns the document, the
@@ -114,8 +113,6 @@ private:
     void listRowsChanged(int first, int last);
     // Tells the user why the pack at path could not be read or written.
     void reportPackFailure(const PackStatus &status, PackOperation operation, const QString &path);
-    // A warning box with MessageTexts line `line`.
-    void warn(int line);
     // The commits of the name field and of a memo: the field then shows what
     // was stored, and the characters that could not be are named.
     void commitShownName();
@@ -141,8 +138,6 @@ private:
     // program name of the language; before any pack was opened or saved,
     // the program name with the marker.
     void showCaption();
-    EditorPrompts imagePrompts();
-    PaletteAnswer askPalette();
     void beginPaintWait();
     void endPaintWait();
     // Runs the file dialog of kind, proposing the name last chosen in it
@@ -151,6 +146,8 @@ private:
 
     std::unique_ptr<Ui::TMainForm> ui;
     std::unique_ptr<PackEditor> m_editor;
+    // The boxes of the commands, in the language of the editor's tables.
+    std::unique_ptr<MessageBoxPrompts> m_prompts;
     TreasureListModel *m_model = nullptr;
     std::unique_ptr<FocusExitTracker> m_exitTracker;
     std::unique_ptr<ShortcutFilter> m_shortcutFilter;

@@ -7,7 +7,6 @@
 #include "memo_text.h"
 #include "image_file_error.h"
 #include "kept_drawing_file.h"
-#include "language_file_path.h"
 #include "paint_file_folder.h"
 #include "paint_program.h"
 #include "settings_store.h"
@@ -64,20 +63,12 @@ StorableText storableText(const QString &text, int maxBytes)
 
 PackEditor::PackEditor(const QString &programDir, QObject *parent)
     : QObject(parent)
-    , m_programDir(programDir)
-    , m_langCode(SettingsStore::readLanguageCodeAtStartup())
+    , m_language(programDir, SettingsStore::languageCode())
     , m_paintProgramRunner(runPaintProgram)
 {
 }
 
 PackEditor::~PackEditor() = default;
-
-void PackEditor::LoadLanguageTables()
-{
-    m_menuTexts.LoadFromFile(languageFilePath(m_programDir, QStringLiteral("hkmenuitems"), m_langCode));
-    m_labelTexts.LoadFromFile(languageFilePath(m_programDir, QStringLiteral("hklabels"), m_langCode));
-    m_messageTexts.LoadFromFile(languageFilePath(m_programDir, QStringLiteral("hkmessages"), m_langCode));
-}
 
 void PackEditor::setCurrentIndex(int slot)
 {
@@ -210,11 +201,6 @@ QString PackEditor::setPackText(PackText which, const QString &shown)
     return text.unstorable;
 }
 
-bool PackEditor::hasMessage(MessageLine::Line line) const
-{
-    return line < m_messageTexts.count();
-}
-
 void PackEditor::storeImage(ImageKind kind, Bitmap bitmap)
 {
     m_document.entry(m_currentIndex)->image(kind) = std::move(bitmap);
@@ -222,7 +208,7 @@ void PackEditor::storeImage(ImageKind kind, Bitmap bitmap)
     emit entryChanged(m_currentIndex);
 }
 
-void PackEditor::loadImageFile(const QString &path, const EditorPrompts &prompts)
+void PackEditor::loadImageFile(const QString &path, UserPrompts &prompts)
 {
     if (!currentEntry())
         return;
@@ -234,26 +220,26 @@ void PackEditor::loadImageFile(const QString &path, const EditorPrompts &prompts
         // A file that is not there is warned of as ever; one that is there
         // but refused (a pipe, a device, too large) is named with the reason.
         if (!QFileInfo::exists(path)) {
-            prompts.accept.warn(MessageLine::CannotOpen);
+            prompts.warn(MessageLine::CannotOpen);
             return;
         }
         throw ImageFileError(problem.toStdString());
     }
     const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(*bytes), kind,
-                                               m_programDir, prompts.accept);
+                                               m_language.programDir(), prompts);
     if (!acceptance.accepted())
         return;
     storeImage(kind, LoadAcceptedBitmap(path, *bytes, acceptance));
 }
 
-void PackEditor::editImage(const EditorPrompts &prompts)
+void PackEditor::editImage(UserPrompts &prompts)
 {
     const TreasureEntry *entry = currentEntry();
     if (!entry)
         return;
-    const QString editor = SettingsStore::ReadString(QStringLiteral("GEDIT"));
+    const QString editor = SettingsStore::paintProgram();
     if (editor.isEmpty()) {
-        prompts.accept.warn(MessageLine::NoPaintProgram);
+        prompts.warn(MessageLine::NoPaintProgram);
         return;
     }
 
@@ -275,11 +261,11 @@ void PackEditor::editImage(const EditorPrompts &prompts)
         if (!edited)
             edited = Bitmap::readFile(temp.path());
         if (!edited) {
-            prompts.accept.warn(MessageLine::EditedFileGone);
+            prompts.warn(MessageLine::EditedFileGone);
             return;
         }
-        const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(*edited),
-                                                   kind, m_programDir, prompts.accept);
+        const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(*edited), kind,
+                                                   m_language.programDir(), prompts);
         if (acceptance.accepted()) {
             Bitmap bitmap = LoadAcceptedBitmap(temp.path(), *edited, acceptance);
             // What the entry holds already is no change.
@@ -289,7 +275,7 @@ void PackEditor::editImage(const EditorPrompts &prompts)
         }
         // A refused file that the user changed holds their drawing: rather
         // than lose it, it can go back to the paint program to be put right.
-        if (!hasMessage(MessageLine::ReopenPaintProgram) || *edited == sent)
+        if (!m_language.hasMessage(MessageLine::ReopenPaintProgram) || *edited == sent)
             return;
         if (!prompts.ask(MessageLine::ReopenPaintProgram)) {
             keepRefusedDrawing(*edited, prompts);
@@ -301,36 +287,34 @@ void PackEditor::editImage(const EditorPrompts &prompts)
 
 PackEditor::AfterPaint PackEditor::paintFile(const QString &program, const QString &path,
                                              const QByteArray &before,
-                                             const EditorPrompts &prompts,
+                                             UserPrompts &prompts,
                                              std::optional<QByteArray> &read)
 {
-    const PaintProgramRun run = m_paintProgramRunner(program, path, prompts.paintWait);
+    const PaintWait wait{[&prompts] { prompts.paintWaitBegins(); },
+                         [&prompts] { prompts.paintWaitEnds(); }};
+    const PaintProgramRun run = m_paintProgramRunner(program, path, wait);
     const QString named = QDir::toNativeSeparators(program);
     switch (run.end) {
     case PaintProgramRun::End::NotStarted:
-        if (hasMessage(MessageLine::PaintProgramNotStarted)) {
-            prompts.warnText(
-                m_messageTexts.line(MessageLine::PaintProgramNotStarted).arg(named, run.error));
+        if (m_language.hasMessage(MessageLine::PaintProgramNotStarted)) {
+            prompts.warn(MessageLine::PaintProgramNotStarted, {named, run.error});
             return AfterPaint::KeepPicture;
         }
         // A language without the message: the window goes out of the way
         // and comes back, and the unchanged file is judged.
-        if (prompts.paintWait.begins)
-            prompts.paintWait.begins();
-        if (prompts.paintWait.ends)
-            prompts.paintWait.ends();
+        prompts.paintWaitBegins();
+        prompts.paintWaitEnds();
         return AfterPaint::Judge;
     case PaintProgramRun::End::Crashed:
-        if (!hasMessage(MessageLine::PaintProgramCrashed))
+        if (!m_language.hasMessage(MessageLine::PaintProgramCrashed))
             return AfterPaint::Judge;
-        prompts.warnText(m_messageTexts.line(MessageLine::PaintProgramCrashed).arg(named));
+        prompts.warn(MessageLine::PaintProgramCrashed, {named});
         return AfterPaint::KeepPicture;
     case PaintProgramRun::End::ExitCode:
         // Whatever a failed program left in the file is not taken.
-        if (!hasMessage(MessageLine::PaintProgramExitCode))
+        if (!m_language.hasMessage(MessageLine::PaintProgramExitCode))
             return AfterPaint::Judge;
-        prompts.warnText(m_messageTexts.line(MessageLine::PaintProgramExitCode)
-                             .arg(named, QString::number(run.exitCode)));
+        prompts.warn(MessageLine::PaintProgramExitCode, {named, QString::number(run.exitCode)});
         return AfterPaint::KeepPicture;
     case PaintProgramRun::End::Normal:
         break;
@@ -340,32 +324,31 @@ PackEditor::AfterPaint PackEditor::paintFile(const QString &program, const QStri
 
 PackEditor::AfterPaint PackEditor::waitWhileUnchanged(const QString &path,
                                                       const QByteArray &before,
-                                                      const EditorPrompts &prompts,
+                                                      UserPrompts &prompts,
                                                       std::optional<QByteArray> &read)
 {
     // Nothing tells a hand-off to a copy still editing the file from a
     // program quit without saving: the user knows, and says when to judge.
-    if (!hasMessage(MessageLine::SaveThenPressOk) || !fileHolds(path, before, read))
+    if (!m_language.hasMessage(MessageLine::SaveThenPressOk) || !fileHolds(path, before, read))
         return AfterPaint::Judge;
     for (;;) {
         if (!prompts.confirm(MessageLine::SaveThenPressOk))
             return AfterPaint::KeepPicture;
-        if (!fileHolds(path, before, read) || !hasMessage(MessageLine::FileStillUnchanged))
+        if (!fileHolds(path, before, read) || !m_language.hasMessage(MessageLine::FileStillUnchanged))
             return AfterPaint::Judge;
         if (!prompts.ask(MessageLine::FileStillUnchanged))
             return AfterPaint::KeepPicture;
     }
 }
 
-void PackEditor::keepRefusedDrawing(const QByteArray &drawing, const EditorPrompts &prompts)
+void PackEditor::keepRefusedDrawing(const QByteArray &drawing, UserPrompts &prompts)
 {
     // A language without the message keeps nothing, as before: a copy
     // nobody is told of would only clutter the folder.
-    if (!hasMessage(MessageLine::RefusedDrawingKept))
+    if (!m_language.hasMessage(MessageLine::RefusedDrawingKept))
         return;
     const QString kept = keepDrawingCopy(paintFileFolder(), drawing);
-    prompts.informText(m_messageTexts.line(MessageLine::RefusedDrawingKept)
-                           .arg(QDir::toNativeSeparators(kept)));
+    prompts.inform(MessageLine::RefusedDrawingKept, {QDir::toNativeSeparators(kept)});
 }
 
 void PackEditor::makeMask()

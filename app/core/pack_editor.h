@@ -1,12 +1,12 @@
 #pragma once
 
-#include "editor_prompts.h"
 #include "image_kind.h"
+#include "language_tables.h"
 #include "message_line.h"
 #include "pack_document.h"
 #include "pack_io.h"
 #include "paint_program_run.h"
-#include "text_table.h"
+#include "user_prompts.h"
 
 #include <QObject>
 #include <QString>
@@ -17,7 +17,7 @@
 
 // The editing core: owns the open pack document, the entry shown in the
 // editing fields (CurrentIndex), the picture box the image commands act on
-// (ImageTag), ProgramDir, LangCode and the three language tables, and runs
+// (ImageTag) and the language tables (ProgramDir, LangCode), and runs
 // every command on them. Views follow its signals; it knows no widget.
 //
 // Failures the user is told about come back as results (PackStatus) or go
@@ -30,20 +30,13 @@ class PackEditor : public QObject
 
 public:
     // Reads LangCode from the settings store (raises when it cannot). The
-    // tables stay empty until LoadLanguageTables().
+    // tables stay empty until language().load().
     explicit PackEditor(const QString &programDir, QObject *parent = nullptr);
     ~PackEditor() override;
 
-    // Language.
-    const QString &programDir() const { return m_programDir; }
-    const QString &langCode() const { return m_langCode; }
-    void setLangCode(const QString &code) { m_langCode = code; }
-    // Loads the three tables of LangCode; a file that cannot be read raises
-    // FileOpenError (the tables loaded before it stay loaded).
-    void LoadLanguageTables();
-    const TextTable &menuTexts() const { return m_menuTexts; }
-    const TextTable &labelTexts() const { return m_labelTexts; }
-    const TextTable &messageTexts() const { return m_messageTexts; }
+    // ProgramDir, LangCode and the three language tables.
+    const LanguageTables &language() const { return m_language; }
+    LanguageTables &language() { return m_language; }
 
     // The document and the selection.
     const PackDocument &document() const { return m_document; }
@@ -117,8 +110,8 @@ public:
     // a missing file warns CannotOpen, one that the checked reader refuses
     // (not a regular file, larger than MaxBitmapFileBytes) raises
     // ImageFileError naming it and the problem.
-    void loadImageFile(const QString &path, const EditorPrompts &prompts);
-    // Edit: the picture or mask through the paint program named by "GEDIT",
+    void loadImageFile(const QString &path, UserPrompts &prompts);
+    // Edit: the picture or mask through the paint program of the settings,
     // in a file of paintFileFolder() that stays until the command ends. A
     // program that cannot be started, crashes or ends with an exit code
     // other than 0 is named in a warning and the picture stays as it was.
@@ -130,7 +123,7 @@ public:
     // answers Yes; a No keeps a copy of it (keepDrawingCopy) and says where.
     // A result the entry already holds changes nothing. Messages a language
     // file lacks are left out, as before they existed: the file is judged.
-    void editImage(const EditorPrompts &prompts);
+    void editImage(UserPrompts &prompts);
     // What Edit runs the paint program with; runPaintProgram unless set.
     void setPaintProgramRunner(PaintProgramRunner runner) { m_paintProgramRunner = std::move(runner); }
     // Make maskimage: white where the picture is black, black elsewhere.
@@ -156,31 +149,24 @@ signals:
 private:
     void setModified(bool modified);
     void setPackPath(const QString &path);
-    // Whether the message table has the line (a language file made before
-    // the line existed has not; the command then goes on as it did then).
-    bool hasMessage(MessageLine::Line line) const;
     // What follows a run of the paint program: judge the file, or end the
     // command with the picture as it was.
     enum class AfterPaint { Judge, KeepPicture };
     // One run of the paint program on the file at path, which held `before`
     // when it started, and the warnings and boxes that follow it.
     AfterPaint paintFile(const QString &program, const QString &path, const QByteArray &before,
-                         const EditorPrompts &prompts, std::optional<QByteArray> &read);
+                         UserPrompts &prompts, std::optional<QByteArray> &read);
     // The program ended normally: a file it left as it was waits for the
     // user's OK (a hand-off to a copy already running edits it still). The
     // file as last read goes to read, to be judged without reading it again.
     AfterPaint waitWhileUnchanged(const QString &path, const QByteArray &before,
-                                  const EditorPrompts &prompts, std::optional<QByteArray> &read);
+                                  UserPrompts &prompts, std::optional<QByteArray> &read);
     // The user refused to send the refused file back: keep their drawing, the bytes judged.
-    void keepRefusedDrawing(const QByteArray &drawing, const EditorPrompts &prompts);
+    void keepRefusedDrawing(const QByteArray &drawing, UserPrompts &prompts);
     // Makes a loaded bitmap the current entry's picture or mask.
     void storeImage(ImageKind kind, Bitmap bitmap);
 
-    QString m_programDir;
-    QString m_langCode;
-    TextTable m_menuTexts;
-    TextTable m_labelTexts;
-    TextTable m_messageTexts;
+    LanguageTables m_language;
     PackDocument m_document;
     int m_currentIndex = 0;
     std::optional<ImageKind> m_imageTag;

@@ -1,7 +1,7 @@
 #include "accept_bitmap.h"
 
 Acceptance AcceptBitmap(const BitmapHeader &header, ImageKind kind, const QString &programDir,
-                        const AcceptPrompts &prompts)
+                        UserPrompts &prompts)
 {
     const BitmapJudgement judgement = judgeBitmap(header, kind, programDir);
     Acceptance acceptance;

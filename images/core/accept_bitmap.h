@@ -3,23 +3,9 @@
 #include "acceptance.h"
 #include "bitmap_header.h"
 #include "bitmap_judgement.h"
-#include "message_line.h"
+#include "user_prompts.h"
 
 #include <QString>
-
-#include <functional>
-
-// The answers to the palette question: refuse the picture, keep its own
-// palette, or convert it to the reference palette.
-enum class PaletteAnswer { Refuse, Keep, Convert };
-
-// How a judgement reaches the user: a warning naming a message-table line,
-// and the palette question.
-struct AcceptPrompts
-{
-    std::function<void(MessageLine::Line line)> warn;
-    std::function<PaletteAnswer()> askPalette;
-};
 
 // Judges a header (judgeBitmap) and tells the user: the first failing check
 // shows its warning and refuses; for a picture a missing reference palette
@@ -28,4 +14,4 @@ struct AcceptPrompts
 // compared table. The reference file is closed before any question is
 // asked. Changes no file.
 Acceptance AcceptBitmap(const BitmapHeader &header, ImageKind kind, const QString &programDir,
-                        const AcceptPrompts &prompts);
+                        UserPrompts &prompts);

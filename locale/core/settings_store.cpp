@@ -6,6 +6,10 @@
 
 namespace {
 
+// The names the values are stored under.
+const QString LanguageCodeName = QStringLiteral("LANG");
+const QString PaintProgramName = QStringLiteral("GEDIT");
+
 // One access: a fresh store for the one key; it is synced and closed when
 // the caller's scope ends.
 QSettings OpenStore()
@@ -82,18 +86,37 @@ void WriteString(const QString &name, const QString &value)
     WriteTo(settings, name, value);
 }
 
-QString readLanguageCodeAtStartup()
+QString languageCode()
 {
-    const QString name = QStringLiteral("LANG");
     QSettings settings = OpenStore();
-    if (settings.contains(name)) {
-        const QString code = ReadFrom(settings, name);
+    if (settings.contains(LanguageCodeName)) {
+        const QString code = ReadFrom(settings, LanguageCodeName);
         settings.sync();
         return code;
     }
     const QString code = QStringLiteral("en");
-    WriteTo(settings, name, code);
+    WriteTo(settings, LanguageCodeName, code);
     return code;
+}
+
+void setLanguageCode(const QString &code)
+{
+    WriteString(LanguageCodeName, code);
+}
+
+QString paintProgram()
+{
+    return ReadString(PaintProgramName);
+}
+
+std::optional<QString> storedPaintProgram()
+{
+    return readStringIfExists(PaintProgramName);
+}
+
+void setPaintProgram(const QString &path)
+{
+    WriteString(PaintProgramName, path);
 }
 
 } // namespace SettingsStore

@@ -19,9 +19,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The per-user settings: string values "LANG" and "GEDIT" under one key
-// (organisation "Orlund", application "Vessmark"). Every call is one short
-// access: a fresh store is opened, used, synced and closed again.
+// The per-user settings: string values under one key (organisation
+// "Orlund", application "Vessmark"), the language code and the paint
+// program. Every call is one short access: a fresh store is opened, used,
+// synced and closed again.
 namespace SettingsStore {
 
 // A missing value reads as empty; a NUL inside the data ends the string;
@@ -32,8 +33,15 @@ std::optional<QString> readStringIfExists(const QString &name);
 // Raises SettingsWriteError when the value cannot be stored.
 void WriteString(const QString &name, const QString &value);
 
-// Start-up: the language code stored in "LANG" (even when empty), or "en"
-// written at once when the value is missing.
-QString readLanguageCodeAtStartup();
+// The language code, read at start-up: the one stored (even when empty), or
+// "en" written at once when none is.
+QString languageCode();
+void setLanguageCode(const QString &code);
+
+// The paint program's path: empty when none is stored.
+QString paintProgram();
+// The same, nothing when none is stored (one access).
+std::optional<QString> storedPaintProgram();
+void setPaintProgram(const QString &path);
 
 } // namespace SettingsStore

@@ -10,16 +10,13 @@
 
 #include <QDir>
 
-namespace {
+#include <utility>
 
-const QString GeditName = QStringLiteral("GEDIT");
-
-} // namespace
-
-TEdSetDlg::TEdSetDlg(const TextTable &labels, QWidget *parent)
+TEdSetDlg::TEdSetDlg(const TextTable &labels, PathStore store, QWidget *parent)
     : ModalFormDialog(parent)
     , ui(std::make_unique<Ui::TEdSetDlg>())
     , m_labels(labels)
+    , m_store(std::move(store))
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -46,7 +43,7 @@ void TEdSetDlg::FormShow()
         setFaceName(ui->Editor, labels.lineBytes(LabelLine::FaceName));
         setFaceName(ui->OpnBtn, labels.lineBytes(LabelLine::FaceName));
         ui->OpnBtn->setText(labels.line(LabelLine::BrowseButton));
-        if (const auto stored = SettingsStore::readStringIfExists(GeditName))
+        if (const auto stored = SettingsStore::storedPaintProgram())
             ui->Editor->setText(*stored);
     });
 }
@@ -64,6 +61,8 @@ void TEdSetDlg::OkBtnClick()
     if (path.isEmpty())
         return;
     // A failed write is shown and the dialog stays open.
-    if (runShowingErrors([&] { SettingsStore::WriteString(GeditName, path); }))
+    if (runShowingErrors([&] { m_store(path); })) {
+        m_chosenPath = path;
         accept();
+    }
 }

@@ -2,6 +2,9 @@
 
 #include "modal_form_dialog.h"
 
+#include <QString>
+
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -9,16 +12,24 @@ class TEdSetDlg;
 }
 class TextTable;
 
-// The image editor dialog: the path of the external paint program, stored
-// in the setting "GEDIT" when confirmed. Created for one showing.
+// The image editor dialog: the path of the external paint program, shown as
+// the settings hold it and handed to the caller's store when confirmed.
+// Created for one showing.
 class TEdSetDlg : public ModalFormDialog
 {
     Q_OBJECT
 
 public:
-    // labels: the LabelTexts of the language in use, read at every showing.
-    explicit TEdSetDlg(const TextTable &labels, QWidget *parent = nullptr);
+    // Stores a confirmed path; raises when it cannot.
+    using PathStore = std::function<void(const QString &path)>;
+
+    // labels: the LabelTexts of the language in use, read at every showing;
+    // store: where OK puts the path (the dialog stays open when it raises).
+    TEdSetDlg(const TextTable &labels, PathStore store, QWidget *parent = nullptr);
     ~TEdSetDlg() override;
+
+    // The path stored by OK; empty when the dialog was left without it.
+    const QString &chosenPath() const { return m_chosenPath; }
 
 public slots:
     void FormShow() override;
@@ -28,4 +39,6 @@ public slots:
 private:
     std::unique_ptr<Ui::TEdSetDlg> ui; // Editor, OpnBtn, OkBtn, CancelBtn
     const TextTable &m_labels;
+    PathStore m_store;
+    QString m_chosenPath;
 };

@@ -17,31 +17,38 @@ QWidget *visibleOwner(QWidget *owner)
     return owner && owner->isVisible() ? owner : nullptr;
 }
 
-// The real boxes: modal, text shown as it stands.
+// Every box: modal, its text shown as it stands, placed by visibleOwner.
+class PlainBox : public QMessageBox
+{
+public:
+    PlainBox(Icon icon, const QString &caption, const QString &text, StandardButtons buttons,
+             QWidget *owner)
+        : QMessageBox(icon, caption, text, buttons, visibleOwner(owner))
+    {
+        setTextFormat(Qt::PlainText);
+    }
+};
+
+// The real boxes.
 class BoxPresenter : public MessagePresenter
 {
 public:
     void warning(QWidget *owner, const QString &caption, const QString &text) override
     {
-        QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok,
-                        visibleOwner(owner));
-        box.setTextFormat(Qt::PlainText);
+        PlainBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, owner);
         box.exec();
     }
 
     void information(QWidget *owner, const QString &caption, const QString &text) override
     {
-        QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok,
-                        visibleOwner(owner));
-        box.setTextFormat(Qt::PlainText);
+        PlainBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, owner);
         box.exec();
     }
 
     bool confirmation(QWidget *owner, const QString &caption, const QString &text) override
     {
-        QMessageBox box(QMessageBox::Information, caption, text,
-                        QMessageBox::Ok | QMessageBox::Cancel, visibleOwner(owner));
-        box.setTextFormat(Qt::PlainText);
+        PlainBox box(QMessageBox::Information, caption, text,
+                     QMessageBox::Ok | QMessageBox::Cancel, owner);
         box.setDefaultButton(QMessageBox::Ok);
         // As the question: only an explicit OK goes on.
         return box.exec() == QMessageBox::Ok;
@@ -49,9 +56,8 @@ public:
 
     bool question(QWidget *owner, const QString &caption, const QString &text) override
     {
-        QMessageBox box(QMessageBox::Question, caption, text,
-                        QMessageBox::Yes | QMessageBox::No, visibleOwner(owner));
-        box.setTextFormat(Qt::PlainText);
+        PlainBox box(QMessageBox::Question, caption, text,
+                     QMessageBox::Yes | QMessageBox::No, owner);
         // Only an explicit Yes goes on: a box closed in any other way (Escape,
         // the close box, rejected by the program) refuses.
         return box.exec() == QMessageBox::Yes;
@@ -60,9 +66,8 @@ public:
     QuestionAnswer threeWayQuestion(QWidget *owner, const QString &caption, const QString &text,
                                     const QString &thirdButton) override
     {
-        QMessageBox box(QMessageBox::Question, caption, text,
-                        QMessageBox::Yes | QMessageBox::No, visibleOwner(owner));
-        box.setTextFormat(Qt::PlainText);
+        PlainBox box(QMessageBox::Question, caption, text,
+                     QMessageBox::Yes | QMessageBox::No, owner);
         QPushButton *third = box.addButton(thirdButton, QMessageBox::AcceptRole);
         box.setDefaultButton(QMessageBox::Yes);
         // Escape and the close button must not count as the added button.
@@ -77,10 +82,8 @@ public:
 
     SaveAnswer saveQuestion(QWidget *owner, const QString &caption, const QString &text) override
     {
-        QMessageBox box(QMessageBox::Question, caption, text,
-                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                        visibleOwner(owner));
-        box.setTextFormat(Qt::PlainText);
+        PlainBox box(QMessageBox::Question, caption, text,
+                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
         // Enter keeps the work; only the Discard button throws it away.
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "user_prompts.h"
+
 #include <QString>
 
 class QWidget;
@@ -37,9 +39,6 @@ enum class QuestionAnswer { No, Yes, Third };
 // box (Escape, its close button) answers No.
 QuestionAnswer askThreeWayQuestion(QWidget *owner, const TextTable &labels, const QString &text,
                                    const QString &thirdButton);
-
-// The answers of the question before unsaved changes are dropped.
-enum class SaveAnswer { Save, Discard, Cancel };
 
 // That question: question icon, Qt's own Save, Discard and Cancel buttons
 // (in Qt's language), caption LabelTexts line 14. Save is the default

@@ -462,7 +462,7 @@ void TestDialogs::languageLineRules()
     const QByteArray title = CodePage::encode(QStringLiteral("Program ") + code);
     addLanguage(code, title);
     openWindow(dir);
-    QCOMPARE(m_w->editor().langCode(), QStringLiteral("en"));
+    QCOMPARE(m_w->editor().language().langCode(), QStringLiteral("en"));
 
     QPointer<QWidget> shown;
     const auto run = m_w->modals.onNext([&](QWidget *modal) {
@@ -480,7 +480,7 @@ void TestDialogs::languageLineRules()
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
     QCOMPARE(m_w->messages.errors(), QStringList());
-    QCOMPARE(m_w->editor().langCode(), code);
+    QCOMPARE(m_w->editor().language().langCode(), code);
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), code);
     QCOMPARE(m_w->form().windowTitle(), QStringLiteral("Program ") + code);
     QVERIFY(shown.isNull());
@@ -507,7 +507,7 @@ void TestDialogs::languageSwitchChangesCaptions()
     });
     m_w->ui.LanguageSet->trigger();
     QVERIFY(run->ran && !run->forced);
-    QCOMPARE(m_w->editor().langCode(), QStringLiteral("ja"));
+    QCOMPARE(m_w->editor().language().langCode(), QStringLiteral("ja"));
     QCOMPARE(m_w->ui.TListLabel->text(), QStringLiteral(u"宝物リスト"));
     QCOMPARE(m_w->ui.TSCheck->text(), QStringLiteral(u"有効"));
     QCOMPARE(m_w->ui.File1->title(), QStringLiteral(u"ファイル(&F)"));
@@ -528,7 +528,7 @@ void TestDialogs::languageSwitchChangesCaptions()
     });
     m_w->ui.LanguageSet->trigger();
     QVERIFY(run->ran && !run->forced);
-    QCOMPARE(m_w->editor().langCode(), QStringLiteral("en"));
+    QCOMPARE(m_w->editor().language().langCode(), QStringLiteral("en"));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
     QCOMPARE(m_w->ui.TListLabel->text(), QStringLiteral("TreasureList"));
     QCOMPARE(m_w->ui.File1->title(), QStringLiteral("&File"));
@@ -562,7 +562,7 @@ void TestDialogs::qtOwnTextsFollowTheLanguage()
         QVERIFY(run->ran && !run->forced);
         QCOMPARE(m_w->messages.errors(), QStringList());
         if (row == 1) {
-            QCOMPARE(m_w->editor().langCode(), QStringLiteral("ja"));
+            QCOMPARE(m_w->editor().language().langCode(), QStringLiteral("ja"));
             QCOMPARE(yesText(), QStringLiteral(u"はい(&Y)"));
             QCOMPARE(yesButton(), QStringLiteral(u"はい(&Y)"));
             QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"),
@@ -572,7 +572,7 @@ void TestDialogs::qtOwnTextsFollowTheLanguage()
             QCOMPARE(yesButton(), QStringLiteral("&Yes"));
         }
     }
-    QCOMPARE(m_w->editor().langCode(), QStringLiteral("en"));
+    QCOMPARE(m_w->editor().language().langCode(), QStringLiteral("en"));
 }
 
 void TestDialogs::languageCloseBoxRewritesAndReloads()
@@ -592,7 +592,7 @@ void TestDialogs::languageCloseBoxRewritesAndReloads()
     });
     m_w->ui.LanguageSet->trigger();
     QVERIFY(run->ran && !run->forced);
-    QCOMPARE(m_w->editor().langCode(), QStringLiteral("en"));
+    QCOMPARE(m_w->editor().language().langCode(), QStringLiteral("en"));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
     QCOMPARE(m_w->form().windowTitle(), QStringLiteral("Reloaded"));
     QCOMPARE(m_w->messages.errors(), QStringList());
@@ -627,7 +627,7 @@ void TestDialogs::languageMissingListFile()
     QVERIFY(stayedOpen);
     // The close box then rewrote LANG with the unchanged code and reloaded.
     QCOMPARE(m_w->messages.errors().size(), 2);
-    QCOMPARE(m_w->editor().langCode(), QStringLiteral("en"));
+    QCOMPARE(m_w->editor().language().langCode(), QStringLiteral("en"));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
 }
 
@@ -677,7 +677,7 @@ void TestDialogs::languageListKeepsOneLineSelected()
     m_w->ui.LanguageSet->trigger();
     QVERIFY(run->ran && !run->forced);
     QCOMPARE(m_w->messages.errors(), QStringList());
-    QCOMPARE(m_w->editor().langCode(), QStringLiteral("ja"));
+    QCOMPARE(m_w->editor().language().langCode(), QStringLiteral("ja"));
 }
 
 // More lines than the list shows: a vertical scroll bar, and no horizontal
@@ -747,7 +747,7 @@ void TestDialogs::languageFailuresAfterDialog()
     const QStringList errors = m_w->messages.errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().contains(error), qPrintable(errors.first()));
-    QCOMPARE(m_w->editor().langCode(), QStringLiteral("de"));
+    QCOMPARE(m_w->editor().language().langCode(), QStringLiteral("de"));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), storedLang);
     QCOMPARE(m_w->form().windowTitle(), QStringLiteral("Hoardwick"));
     QCOMPARE(m_w->ui.TListLabel->text(), QStringLiteral("TreasureList"));

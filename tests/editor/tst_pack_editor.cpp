@@ -11,6 +11,7 @@
 #include "pack_failure_report.h"
 #include "paint_program_run.h"
 #include "program_folder.h"
+#include "recorded_prompts.h"
 #include "settings_folder.h"
 #include "settings_store.h"
 
@@ -99,35 +100,6 @@ PaintRun NotStarted()
 {
     return {PaintProgramRun::End::NotStarted, 0, QString()};
 }
-
-// The shipped English message line.
-QString Shipped(MessageLine::Line line)
-{
-    TextTable messages;
-    messages.LoadFromFile(languageFilePath(ShippedProgramDir(), QStringLiteral("hkmessages"),
-                                           QStringLiteral("en")));
-    return messages.line(line);
-}
-
-// What the image commands showed the user.
-struct Prompted
-{
-    QList<MessageLine::Line> warnings;
-    int questions = 0;
-    bool answer = true;
-
-    EditorPrompts prompts()
-    {
-        EditorPrompts prompts;
-        prompts.accept.warn = [this](MessageLine::Line line) { warnings.append(line); };
-        prompts.accept.askPalette = [this] {
-            ++questions;
-            return answer ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
-        };
-        prompts.paintWait = {[] { QFAIL("no paint program may run"); }, [] {}};
-        return prompts;
-    }
-};
 
 // Every signal of one editor.
 struct Signals
@@ -255,16 +227,16 @@ void TestPackEditor::startsEmptyInTheStoredLanguage()
 {
     {
         PackEditor first(ShippedProgramDir());
-        QCOMPARE(first.langCode(), QStringLiteral("en"));
+        QCOMPARE(first.language().langCode(), QStringLiteral("en"));
         QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
         QCOMPARE(first.entryCount(), 0);
         QCOMPARE(first.currentEntry(), nullptr);
         QVERIFY(!first.imageTag());
-        QCOMPARE(first.menuTexts().count(), 0);
-        QCOMPARE(first.programDir(), ShippedProgramDir());
+        QCOMPARE(first.language().menuTexts().count(), 0);
+        QCOMPARE(first.language().programDir(), ShippedProgramDir());
     }
     SettingsStore::WriteString(QStringLiteral("LANG"), QStringLiteral("ja"));
-    QCOMPARE(PackEditor(ShippedProgramDir()).langCode(), QStringLiteral("ja"));
+    QCOMPARE(PackEditor(ShippedProgramDir()).language().langCode(), QStringLiteral("ja"));
 }
 
 void TestPackEditor::languageTables_data()
@@ -288,13 +260,13 @@ void TestPackEditor::languageTables()
     if (!missing.isEmpty())
         folder.remove(QStringLiteral("ltexts/%1.%2").arg(missing, code));
     PackEditor editor(folder.path());
-    editor.setLangCode(code);
+    editor.language().setLangCode(code);
 
     if (missing.isEmpty()) {
-        editor.LoadLanguageTables();
+        editor.language().load();
     } else {
         try {
-            editor.LoadLanguageTables();
+            editor.language().load();
             QFAIL("no FileOpenError");
         } catch (const FileOpenError &e) {
             const QString path = languageFilePath(folder.path(), missing, code);
@@ -303,11 +275,11 @@ void TestPackEditor::languageTables()
     }
     const bool menus = missing.isEmpty() || missing != QLatin1String("hkmenuitems");
     const bool labels = missing.isEmpty() || missing == QLatin1String("hkmessages");
-    QCOMPARE(editor.menuTexts().count() > 0, menus);
-    QCOMPARE(editor.labelTexts().count() > 0, labels);
-    QCOMPARE(editor.messageTexts().count() > 0, missing.isEmpty());
+    QCOMPARE(editor.language().menuTexts().count() > 0, menus);
+    QCOMPARE(editor.language().labelTexts().count() > 0, labels);
+    QCOMPARE(editor.language().messageTexts().count() > 0, missing.isEmpty());
     if (missing.isEmpty())
-        QCOMPARE(editor.labelTexts().line(LabelLine::ProgramName), QStringLiteral("Hoardwick"));
+        QCOMPARE(editor.language().labelTexts().line(LabelLine::ProgramName), QStringLiteral("Hoardwick"));
 }
 
 // ---- open and save -----------------------------------------------------------
@@ -374,7 +346,7 @@ void TestPackEditor::failedOpenChangesNothing()
     QFETCH(int, code);
     QFETCH(bool, warning);
     PackEditor &editor = openThree(2);
-    editor.LoadLanguageTables();
+    editor.language().load();
     editor.setPackText(PackText::Comment, QStringLiteral("edited"));
     editor.commitName(QStringLiteral("Typed"));
     const PackDocument before = editor.document();
@@ -385,7 +357,7 @@ void TestPackEditor::failedOpenChangesNothing()
 
     const PackStatus status = editor.openPack(path);
     QCOMPARE(int(status.code), code);
-    QCOMPARE(packFailureReport(status, PackOperation::Read, path, editor.messageTexts()).warning,
+    QCOMPARE(packFailureReport(status, PackOperation::Read, path, editor.language().messageTexts()).warning,
              warning);
     QCOMPARE(spies.count(), 0);
     QCOMPARE(editor.document(), before);
@@ -400,7 +372,7 @@ void TestPackEditor::failedOpenChangesNothing()
 void TestPackEditor::saveWritesTheDocumentAsItIs()
 {
     PackEditor &editor = openThree(1);
-    editor.LoadLanguageTables();
+    editor.language().load();
     editor.commitName(QStringLiteral("Beta"));
     const PackDocument before = editor.document();
     Signals spies(editor);
@@ -414,8 +386,8 @@ void TestPackEditor::saveWritesTheDocumentAsItIs()
     // A file that cannot be made is reported with the save failure's line.
     const QString unmade = m_work->filePath(QStringLiteral("no/such/folder.pac"));
     const PackStatus failed = editor.savePackAs(unmade);
-    QVERIFY(packFailureReport(failed, PackOperation::Write, unmade, editor.messageTexts())
-                .text.startsWith(editor.messageTexts().line(MessageLine::CannotWrite) + '\n'));
+    QVERIFY(packFailureReport(failed, PackOperation::Write, unmade, editor.language().messageTexts())
+                .text.startsWith(editor.language().messageTexts().line(MessageLine::CannotWrite) + '\n'));
     QCOMPARE(editor.packPath(), path);
 }
 
@@ -626,7 +598,7 @@ void TestPackEditor::withoutCurrentEntryNothingHappens()
     const QString picture = writeFile(QStringLiteral("red.bmp"), SolidPicture(Red).toBytes());
     SettingsStore::WriteString(QStringLiteral("GEDIT"), QStringLiteral("/bin/true"));
     Signals spies(*m_editor);
-    Prompted prompted;
+    RecordedPrompts prompted;
 
     QVERIFY(!m_editor->nameDiffers(QStringLiteral("Ghost")));
     QVERIFY(!m_editor->enabledDiffers(false));
@@ -635,12 +607,12 @@ void TestPackEditor::withoutCurrentEntryNothingHappens()
     m_editor->commitEnabled(false);
     m_editor->makeMask();
     m_editor->setImageTag(ImageKind::Picture);
-    m_editor->loadImageFile(picture, prompted.prompts());
-    m_editor->editImage(prompted.prompts());
+    m_editor->loadImageFile(picture, prompted);
+    m_editor->editImage(prompted);
 
     QCOMPARE(spies.count(), 0);
-    QCOMPARE(prompted.warnings, QList<MessageLine::Line>());
-    QCOMPARE(prompted.questions, 0);
+    // No box, and no paint program ran.
+    QCOMPARE(prompted.events, QStringList());
     QCOMPARE(m_editor->entryCount(), 0);
 }
 
@@ -811,12 +783,12 @@ void TestPackEditor::failureReportNamesFileAndReason()
     QFETCH(int, line);
     QFETCH(QString, reason);
     PackEditor &editor = openThree(0);
-    editor.LoadLanguageTables();
-    TextTable messages = editor.messageTexts();
+    editor.language().load();
+    TextTable messages = editor.language().messageTexts();
     if (!withSaveLine) {
         QList<QByteArray> lines;
         for (int n = 0; n < MessageLine::CannotWrite; ++n)
-            lines.append(editor.messageTexts().line(n).toUtf8());
+            lines.append(editor.language().messageTexts().line(n).toUtf8());
         messages.setLines(lines);
     }
     const bool saves = situation.startsWith(QLatin1String("save"));
@@ -913,13 +885,13 @@ void TestPackEditor::loadImageFile()
                                         : writeFile(QStringLiteral("chosen.bmp"), file);
     const TARRAY before = *editor.currentEntry();
     Signals spies(editor);
-    Prompted prompted;
-    prompted.answer = answer;
+    RecordedPrompts prompted;
+    prompted.palette = answer ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
 
-    editor.loadImageFile(path, prompted.prompts());
+    editor.loadImageFile(path, prompted);
 
-    QCOMPARE(prompted.warnings, warnings);
-    QCOMPARE(prompted.questions, questions);
+    QCOMPARE(prompted.warnings, QList<int>(warnings.begin(), warnings.end()));
+    QCOMPARE(prompted.paletteQuestions, questions);
     QCOMPARE(spies.changed.size(), stored ? 1 : 0);
     QCOMPARE(spies.count(), spies.changed.size());
     const ImageKind kind = tag == ImageKind::Picture ? ImageKind::Picture : ImageKind::Mask;
@@ -963,32 +935,35 @@ void TestPackEditor::editImage_data()
     const QString waitAgain = QStringLiteral("question 20");
     const QString reopen = QStringLiteral("question 13");
     const QString depth = QStringLiteral("warning 3");
-    const auto warning = [](const QString &text) { return QStringLiteral("warning: ") + text; };
+    // A warning naming a message line and its arguments.
+    const auto warning = [](MessageLine::Line line, const QStringList &args) {
+        return QStringLiteral("warning %1: ").arg(int(line)) + args.join(QStringLiteral(" | "));
+    };
     const int all = -1;
 
     QTest::addRow("not started")
         << all << Runs{NotStarted()} << QStringList()
-        << QStringList{run, warning(Shipped(MessageLine::PaintProgramNotStarted)
-                                        .arg(program, QStringLiteral("No such file")))}
+        << QStringList{run, warning(MessageLine::PaintProgramNotStarted,
+                                        {program, QStringLiteral("No such file")})}
         << QString() << QString();
     // Whatever a failed program left in the file is not taken, and no box
     // asks for a save.
     QTest::addRow("crashed") << all << Runs{Crashes()} << QStringList()
-                             << QStringList{run, warning(Shipped(MessageLine::PaintProgramCrashed)
-                                                             .arg(program))}
+                             << QStringList{run, warning(MessageLine::PaintProgramCrashed,
+                                                             {program})}
                              << QString() << QString();
     QTest::addRow("crashed after writing a picture")
         << all << Runs{Crashes("blue")} << QStringList()
-        << QStringList{run, warning(Shipped(MessageLine::PaintProgramCrashed).arg(program))}
+        << QStringList{run, warning(MessageLine::PaintProgramCrashed, {program})}
         << QString() << QString();
     QTest::addRow("exit code 1") << all << Runs{Ends(1)} << QStringList()
-                                 << QStringList{run, warning(Shipped(MessageLine::PaintProgramExitCode)
-                                                                 .arg(program, QStringLiteral("1")))}
+                                 << QStringList{run, warning(MessageLine::PaintProgramExitCode,
+                                                                 {program, QStringLiteral("1")})}
                                  << QString() << QString();
     QTest::addRow("exit code 127 after writing a picture")
         << all << Runs{Ends(127, "blue")} << QStringList()
-        << QStringList{run, warning(Shipped(MessageLine::PaintProgramExitCode)
-                                        .arg(program, QStringLiteral("127")))}
+        << QStringList{run, warning(MessageLine::PaintProgramExitCode,
+                                        {program, QStringLiteral("127")})}
         << QString() << QString();
 
     QTest::addRow("saved, ended") << all << Runs{Ends(0, "blue")} << QStringList()
@@ -1021,13 +996,12 @@ void TestPackEditor::editImage_data()
     QTest::addRow("refused, not sent back: the drawing is kept")
         << all << Runs{Ends(0, "rgb")} << QStringList{"No"}
         << QStringList{run, depth, reopen,
-                       QStringLiteral("information: ")
-                           + Shipped(MessageLine::RefusedDrawingKept).arg("<kept>")}
+                       QStringLiteral("information %1: <kept>").arg(int(MessageLine::RefusedDrawingKept))}
         << QString() << "rgb";
     QTest::addRow("refused, sent back, a failed run")
         << all << Runs{Ends(0, "rgb"), Ends(2)} << QStringList{"Yes"}
         << QStringList{run, depth, reopen, run,
-                       warning(Shipped(MessageLine::PaintProgramExitCode).arg(program, "2"))}
+                       warning(MessageLine::PaintProgramExitCode, {program, "2"})}
         << QString() << QString();
 
     // A result the entry holds already changes nothing.
@@ -1040,6 +1014,11 @@ void TestPackEditor::editImage_data()
 
     // Languages made before a message existed go on as they did then: the
     // file is judged.
+    // Not started: the window still goes out of the way and comes back.
+    QTest::addRow("language before the not-started warning")
+        << int(MessageLine::PaintProgramNotStarted) << Runs{NotStarted()} << QStringList()
+        << QStringList{run, QStringLiteral("wait begins"), QStringLiteral("wait ends")} << QString()
+        << QString();
     QTest::addRow("language before the exit-code warning")
         << int(MessageLine::PaintProgramExitCode) << Runs{Ends(1, "blue")} << QStringList()
         << QStringList{run} << "blue" << QString();
@@ -1084,9 +1063,9 @@ void TestPackEditor::editImage()
     m_editor = std::make_unique<PackEditor>(programDir);
     PackEditor &editor = *m_editor;
     if (messageLines >= 0)
-        editor.setLangCode(QStringLiteral("tt"));
-    editor.LoadLanguageTables();
-    QCOMPARE(editor.messageTexts().count() > MessageLine::RefusedDrawingKept, messageLines < 0);
+        editor.language().setLangCode(QStringLiteral("tt"));
+    editor.language().load();
+    QCOMPARE(editor.language().messageTexts().count() > MessageLine::RefusedDrawingKept, messageLines < 0);
     QVERIFY(editor.openPack(writePack(QStringLiteral("tzl3.pac"), ThreeEntries())).ok());
     editor.setImageTag(ImageKind::Picture);
     const TARRAY before = *editor.currentEntry();
@@ -1097,13 +1076,14 @@ void TestPackEditor::editImage()
         return QDir(paintFolder).entryList({QStringLiteral("refused-*.bmp")}, QDir::Files);
     };
 
-    QStringList events;
+    // The boxes and the runs, in order.
+    RecordedPrompts prompts;
     QStringList files; // the file each run was given
     QList<QByteArray> seen; // what it held then
     int nextRun = 0;
     editor.setPaintProgramRunner([&](const QString &name, const QString &file,
                                      const PaintWait &) {
-        events << QStringLiteral("run");
+        prompts.events << QStringLiteral("run");
         PaintProgramRun result;
         if (name != program || nextRun >= runs.size()) {
             qWarning("an unexpected run of %s", qPrintable(name));
@@ -1127,35 +1107,11 @@ void TestPackEditor::editImage()
         return result;
     });
     bool fileThroughout = true;
-    // An answer that does not fit the box it was given to.
-    QStringList misplaced;
-    const auto answer = [&](const QStringList &fitting) {
-        const QString given = answers.isEmpty() ? QStringLiteral("(none)") : answers.takeFirst();
-        if (!fitting.contains(given.section(QLatin1Char(' '), 0, 0)))
-            misplaced << given;
-        return given;
-    };
-    EditorPrompts prompts;
-    prompts.accept.warn = [&](MessageLine::Line line) {
-        events << QStringLiteral("warning %1").arg(int(line));
-    };
-    prompts.accept.askPalette = [&] {
-        events << QStringLiteral("palette");
-        return PaletteAnswer::Refuse;
-    };
-    prompts.warnText = [&](const QString &text) { events << QStringLiteral("warning: ") + text; };
-    prompts.informText = [&](const QString &text) {
-        QString shownText = text;
-        const QStringList copies = keptFiles();
-        if (copies.size() == 1)
-            shownText.replace(QDir(paintFolder).filePath(copies.first()), QStringLiteral("<kept>"));
-        events << QStringLiteral("information: ") + shownText;
-    };
-    prompts.confirm = [&](MessageLine::Line line) {
-        events << QStringLiteral("OK box %1").arg(int(line));
-        // The file stays while the box is up, for a copy still editing it.
+    prompts.answers = answers;
+    prompts.palette = PaletteAnswer::Refuse;
+    prompts.whileAsked = [&](const QString &given) {
+        // The file stays while a box is up, for a copy still editing it.
         fileThroughout = fileThroughout && !files.isEmpty() && QFile::exists(files.last());
-        const QString given = answer({QStringLiteral("OK"), QStringLiteral("Cancel")});
         const QString after = QStringLiteral("OK after ");
         if (given.startsWith(after) && !files.isEmpty()) {
             QFile paint(files.last());
@@ -1164,21 +1120,21 @@ void TestPackEditor::editImage()
                 || paint.write(bytes) != bytes.size())
                 qWarning("cannot write %s", qPrintable(files.last()));
         }
-        return given.startsWith(QLatin1String("OK"));
-    };
-    prompts.ask = [&](MessageLine::Line line) {
-        events << QStringLiteral("question %1").arg(int(line));
-        fileThroughout = fileThroughout && !files.isEmpty() && QFile::exists(files.last());
-        return answer({QStringLiteral("Yes"), QStringLiteral("No")}) == QLatin1String("Yes");
     };
     Signals spies(editor);
     QSignalSpy marks(&editor, &PackEditor::modifiedChanged);
 
     editor.editImage(prompts);
 
+    // The kept copy's name is made at random.
+    QStringList events = prompts.events;
+    const QStringList copies = keptFiles();
+    if (copies.size() == 1)
+        events.replaceInStrings(QDir::toNativeSeparators(QDir(paintFolder).filePath(copies.first())),
+                                QStringLiteral("<kept>"));
     QCOMPARE(events, shown);
-    QCOMPARE(answers, QStringList());
-    QCOMPARE(misplaced, QStringList());
+    QCOMPARE(prompts.answers, QStringList());
+    QCOMPARE(prompts.misplaced, QStringList());
     QCOMPARE(nextRun, runs.size());
     QVERIFY(fileThroughout);
     // Every run on one file in the paint program's folder, which held the
@@ -1201,7 +1157,6 @@ void TestPackEditor::editImage()
 
     // The refused drawing, kept in a file of its own that only its owner
     // may read.
-    const QStringList copies = keptFiles();
     QCOMPARE(copies.size(), kept.isEmpty() ? 0 : 1);
     if (!kept.isEmpty()) {
         QFile copy(QDir(paintFolder).filePath(copies.first()));
@@ -1242,7 +1197,7 @@ void TestPackEditor::changesMarkTheDocumentModified()
     PackEditor &editor = openThree(0);
     QVERIFY(!editor.isModified());
     QSignalSpy marks(&editor, &PackEditor::modifiedChanged);
-    Prompted prompted;
+    RecordedPrompts prompted;
     editor.setImageTag(ImageKind::Picture);
 
     if (change.startsWith(QLatin1String("name ")))
@@ -1259,10 +1214,10 @@ void TestPackEditor::changesMarkTheDocumentModified()
         editor.makeMask();
     else if (change == QLatin1String("load good"))
         editor.loadImageFile(writeFile(QStringLiteral("blue.bmp"), SolidPicture(Blue).toBytes()),
-                             prompted.prompts());
+                             prompted);
     else if (change == QLatin1String("load small"))
         editor.loadImageFile(writeFile(QStringLiteral("small.bmp"), SolidPicture(Blue, 16).toBytes()),
-                             prompted.prompts());
+                             prompted);
     else
         QFAIL(qPrintable(change));
 

@@ -3,6 +3,7 @@
 
 #include "default_images.h"
 #include "accept_bitmap.h"
+#include "recorded_prompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,28 +61,23 @@ int FuzzBitmapHeader(const std::uint8_t *data, std::size_t size)
     const QByteArray file(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     const BitmapHeader header = parseBitmapHeader(file);
 
-    QList<int> warnings;
-    int questions = 0;
-    const AcceptPrompts prompts{[&](MessageLine::Line line) { warnings.append(line); },
-                                [&] {
-                                    ++questions;
-                                    return answerYes ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
-                                }};
+    RecordedPrompts prompts;
+    prompts.palette = answerYes ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
     const Acceptance acceptance = AcceptBitmap(header, kind, programDir(), prompts);
     const bool accepted = acceptance.accepted();
     FUZZ_CHECK(acceptance.decision != Acceptance::ConvertToReference);
 
     const int failing = firstFailingLine(header, kind);
-    FUZZ_CHECK(warnings.size() <= 1);
+    FUZZ_CHECK(prompts.warnings.size() <= 1);
     if (failing >= 0) {
         FUZZ_CHECK(!accepted);
-        FUZZ_CHECK(questions == 0);
-        FUZZ_CHECK(warnings == QList<int>{failing});
+        FUZZ_CHECK(prompts.paletteQuestions == 0);
+        FUZZ_CHECK(prompts.warnings == QList<int>{failing});
         return 0;
     }
-    FUZZ_CHECK(warnings.isEmpty());
+    FUZZ_CHECK(prompts.warnings.isEmpty());
     if (kind == ImageKind::Mask) {
-        FUZZ_CHECK(accepted && questions == 0);
+        FUZZ_CHECK(accepted && prompts.paletteQuestions == 0);
         return 0;
     }
     QByteArray reference;
@@ -89,7 +85,7 @@ int FuzzBitmapHeader(const std::uint8_t *data, std::size_t size)
         reference.append(char(c.blue)).append(char(c.green)).append(char(c.red)).append('\0');
     const bool same = QByteArray(reinterpret_cast<const char *>(header.ColorTable.data()),
                                  BitmapHeader::ColorTableSize) == reference;
-    FUZZ_CHECK(questions == (same ? 0 : 1));
+    FUZZ_CHECK(prompts.paletteQuestions == (same ? 0 : 1));
     FUZZ_CHECK(accepted == (same || answerYes));
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "longer_bitmap_header.h"
 #include "message_line.h"
 #include "pack_io.h"
+#include "recorded_prompts.h"
 #include "picture_preview.h"
 #include "settings_store.h"
 #include "file_drag.h"
@@ -360,15 +361,12 @@ void TestImageCommands::addTreasureShowing(const Bitmap &picture)
     m_w->form().AddTreasureClick();
     const QString path = m_work->filePath(QStringLiteral("showing.bmp"));
     WriteFile(path, picture.toBytes());
-    EditorPrompts prompts;
-    QList<MessageLine::Line> warnings;
-    prompts.accept.warn = [&](MessageLine::Line line) { warnings.append(line); };
-    prompts.accept.askPalette = [] { return PaletteAnswer::Keep; };
+    RecordedPrompts prompts;
     const std::optional<ImageKind> pressed = editor().imageTag();
     editor().setImageTag(ImageKind::Picture);
     editor().loadImageFile(path, prompts);
     editor().setImageTag(pressed);
-    QCOMPARE(warnings, QList<MessageLine::Line>());
+    QCOMPARE(prompts.warnings, QList<int>());
     QCOMPARE(editor().currentEntry()->Image, picture);
     QCOMPARE(ui().TreasureImage->bitmap(), picture);
 }
@@ -516,8 +514,8 @@ void TestImageCommands::loadAccepted()
     for (const MessageRecorder::Shown &question : m_w->messages.shown()) {
         // The palette question of the language in use, over the window.
         QCOMPARE(question.owner.data(), &form);
-        QCOMPARE(question.caption, editor().labelTexts().line(LabelLine::QuestionCaption));
-        QCOMPARE(question.text, editor().messageTexts().line(MessageLine::PaletteQuestion));
+        QCOMPARE(question.caption, editor().language().labelTexts().line(LabelLine::QuestionCaption));
+        QCOMPARE(question.text, editor().language().messageTexts().line(MessageLine::PaletteQuestion));
     }
     const TARRAY &entry = *editor().currentEntry();
     const bool picture = target == QLatin1String("picture");
@@ -610,9 +608,9 @@ void TestImageCommands::loadRefused()
         if (shown.kind != MessageRecorder::Kind::Warning)
             continue;
         QCOMPARE(shown.owner.data(), &form);
-        QCOMPARE(shown.caption, editor().labelTexts().line(LabelLine::WarningCaption));
+        QCOMPARE(shown.caption, editor().language().labelTexts().line(LabelLine::WarningCaption));
     }
-    const QStringList warnings = warningLine >= 0 ? QStringList{editor().messageTexts().line(warningLine)}
+    const QStringList warnings = warningLine >= 0 ? QStringList{editor().language().messageTexts().line(warningLine)}
                                                   : QStringList();
     QCOMPARE(m_w->messages.warnings(), warnings);
     QCOMPARE(m_w->messages.questions(), questions);
@@ -710,7 +708,7 @@ void TestImageCommands::editRoundTrip()
 
     runFromPopup(box(target), ui().EditImage);
 
-    const QStringList warnings = warningLine >= 0 ? QStringList{editor().messageTexts().line(warningLine)}
+    const QStringList warnings = warningLine >= 0 ? QStringList{editor().language().messageTexts().line(warningLine)}
                                                   : QStringList();
     QCOMPARE(m_w->messages.warnings(), warnings);
     QCOMPARE(m_w->messages.questions(), questions);
@@ -721,12 +719,12 @@ void TestImageCommands::editRoundTrip()
         QCOMPARE(QFileInfo(keptCopies[0]).absolutePath(), m_paintFolder);
         QCOMPARE(ReadFile(keptCopies[0]), saved);
         QCOMPARE(m_w->messages.informations(),
-                 QStringList{editor().messageTexts().line(informed).arg(
+                 QStringList{editor().language().messageTexts().line(informed).arg(
                      QDir::toNativeSeparators(keptCopies[0]))});
     } else {
         QCOMPARE(keptCopies, QStringList());
         QCOMPARE(m_w->messages.informations(),
-                 informed >= 0 ? QStringList{editor().messageTexts().line(informed)}
+                 informed >= 0 ? QStringList{editor().language().messageTexts().line(informed)}
                                : QStringList());
     }
     QVERIFY(m_states.wasMinimised());
@@ -782,7 +780,7 @@ void TestImageCommands::editWithoutEditor()
     const TARRAY before = *editor().currentEntry();
     runFromPopup(ui().TreasureImage, ui().EditImage);
 
-    QCOMPARE(m_w->messages.warnings(), QStringList{editor().messageTexts().line(0)});
+    QCOMPARE(m_w->messages.warnings(), QStringList{editor().language().messageTexts().line(0)});
     QCOMPARE(m_w->messages.questions(), 0);
     QVERIFY(!m_states.wasMinimised());
     QCOMPARE(leftBehind(), QStringList());
@@ -969,7 +967,7 @@ void TestImageCommands::editProgramNotStarted()
         QVERIFY2(warnings[0].startsWith(named) && warnings[0].size() > named.size(),
                  qPrintable(warnings[0]));
         QCOMPARE(m_w->messages.shown()[0].caption,
-                 editor().labelTexts().line(LabelLine::WarningCaption));
+                 editor().language().labelTexts().line(LabelLine::WarningCaption));
         QVERIFY(!m_states.wasMinimised());
     } else {
         QCOMPARE(m_w->messages.shown().size(), 0);
@@ -1041,14 +1039,14 @@ void TestImageCommands::editProgramFailed()
 
     QStringList warnings;
     if (warningLine >= 0) {
-        QString text = editor().messageTexts().line(warningLine).arg(QDir::toNativeSeparators(path));
+        QString text = editor().language().messageTexts().line(warningLine).arg(QDir::toNativeSeparators(path));
         warnings << (code.isEmpty() ? text : text.arg(code));
     }
     QCOMPARE(m_w->messages.warnings(), warnings);
     QCOMPARE(m_w->messages.shown().size(), warnings.size());
     if (!warnings.isEmpty()) {
         QCOMPARE(m_w->messages.shown()[0].caption,
-                 editor().labelTexts().line(LabelLine::WarningCaption));
+                 editor().language().labelTexts().line(LabelLine::WarningCaption));
         QCOMPARE(m_w->messages.shown()[0].owner.data(), &form);
     }
     TARRAY expected = before;
@@ -1132,12 +1130,12 @@ void TestImageCommands::editHandedToARunningCopy()
         QCOMPARE(box.kind, MessageRecorder::Kind::Information);
         QVERIFY(box.cancelButton);
         QCOMPARE(box.owner.data(), &form);
-        QCOMPARE(box.caption, editor().labelTexts().line(LabelLine::InformationCaption));
-        QCOMPARE(box.text, editor().messageTexts().line(MessageLine::SaveThenPressOk));
+        QCOMPARE(box.caption, editor().language().labelTexts().line(LabelLine::InformationCaption));
+        QCOMPARE(box.text, editor().language().messageTexts().line(MessageLine::SaveThenPressOk));
         if (waitAgain) {
             const MessageRecorder::Shown &question = m_w->messages.shown().last();
             QCOMPARE(question.kind, MessageRecorder::Kind::Question);
-            QCOMPARE(question.text, editor().messageTexts().line(MessageLine::FileStillUnchanged));
+            QCOMPARE(question.text, editor().language().messageTexts().line(MessageLine::FileStillUnchanged));
         }
     } else {
         QCOMPARE(m_w->messages.shown().size(), 0);
@@ -1212,11 +1210,11 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram()
         if (shown.kind != MessageRecorder::Kind::Question)
             continue;
         QCOMPARE(shown.owner.data(), &form);
-        QCOMPARE(shown.caption, editor().labelTexts().line(LabelLine::QuestionCaption));
-        if (shown.text == editor().messageTexts().line(MessageLine::PaletteQuestion)) {
+        QCOMPARE(shown.caption, editor().language().labelTexts().line(LabelLine::QuestionCaption));
+        if (shown.text == editor().language().messageTexts().line(MessageLine::PaletteQuestion)) {
             asked << QStringLiteral("palette");
         } else {
-            QCOMPARE(shown.text, editor().messageTexts().line(MessageLine::ReopenPaintProgram));
+            QCOMPARE(shown.text, editor().language().messageTexts().line(MessageLine::ReopenPaintProgram));
             QCOMPARE(shown.thirdButton, QString());
             asked << QStringLiteral("again");
         }
@@ -1224,7 +1222,7 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram()
     QCOMPARE(asked, questions);
     QStringList warned;
     for (int line : std::as_const(warnings))
-        warned << editor().messageTexts().line(line);
+        warned << editor().language().messageTexts().line(line);
     QCOMPARE(m_w->messages.warnings(), warned);
     QCOMPARE(m_w->messages.errors(), QStringList());
 
@@ -1250,10 +1248,10 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram()
     if (kept) {
         QCOMPARE(ReadFile(copies[0]), saves.last());
         QCOMPARE(m_w->messages.informations(),
-                 QStringList{editor().messageTexts().line(MessageLine::RefusedDrawingKept)
+                 QStringList{editor().language().messageTexts().line(MessageLine::RefusedDrawingKept)
                                  .arg(QDir::toNativeSeparators(copies[0]))});
         QCOMPARE(m_w->messages.shown().last().caption,
-                 editor().labelTexts().line(LabelLine::InformationCaption));
+                 editor().language().labelTexts().line(LabelLine::InformationCaption));
     } else {
         QCOMPARE(m_w->messages.informations(), QStringList());
     }
@@ -1347,7 +1345,7 @@ void TestImageCommands::paletteQuestionFollowsTheLanguage()
     m_w->messages.answerQuestions({false, false});
     m_w->files.answer(path);
     runFromPopup(ui().TreasureImage, ui().OpenBMP);
-    editor().setLangCode(QStringLiteral("uu"));
+    editor().language().setLangCode(QStringLiteral("uu"));
     form.ApplyLanguage();
     m_w->files.answer(path);
     runFromPopup(ui().TreasureImage, ui().OpenBMP);
@@ -1358,7 +1356,7 @@ void TestImageCommands::paletteQuestionFollowsTheLanguage()
     QCOMPARE(shown[0].caption, QStringLiteral("Ask tt"));
     QCOMPARE(shown[0].text, QStringLiteral("Palette tt?"));
     QCOMPARE(shown[1].kind, MessageRecorder::Kind::Question);
-    QCOMPARE(shown[1].caption, editor().labelTexts().line(LabelLine::QuestionCaption));
+    QCOMPARE(shown[1].caption, editor().language().labelTexts().line(LabelLine::QuestionCaption));
     QCOMPARE(shown[1].text, QStringLiteral("Palette uu?"));
     QCOMPARE(editor().currentEntry()->Image, before);
 }
@@ -1430,9 +1428,9 @@ void TestImageCommands::paletteAnswers()
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].kind, MessageRecorder::Kind::Question);
     QCOMPARE(shown[0].owner.data(), &form);
-    QCOMPARE(shown[0].caption, editor().labelTexts().line(LabelLine::QuestionCaption));
-    QCOMPARE(shown[0].text, editor().messageTexts().line(MessageLine::PaletteQuestion));
-    QCOMPARE(shown[0].thirdButton, editor().labelTexts().line(LabelLine::ConvertButton));
+    QCOMPARE(shown[0].caption, editor().language().labelTexts().line(LabelLine::QuestionCaption));
+    QCOMPARE(shown[0].text, editor().language().messageTexts().line(MessageLine::PaletteQuestion));
+    QCOMPARE(shown[0].thirdButton, editor().language().labelTexts().line(LabelLine::ConvertButton));
 
     const Bitmap expected = result == QLatin1String("converted") ? WebSafeConverted()
                             : result == QLatin1String("kept")    ? WebSafePicture()
@@ -1549,7 +1547,7 @@ void TestImageCommands::pictureDialogPreviewsWithoutLoading()
         clickFile(dialog, QStringLiteral("foreign.bmp"));
         QCOMPARE(pane.actualSize->bitmap(), ForeignPicture());
         QCOMPARE(pane.facts->text(), QStringLiteral("32 × 32, 8 bpp"));
-        QCOMPARE(pane.findings->text(), editor().messageTexts().line(MessageLine::PaletteQuestion));
+        QCOMPARE(pane.findings->text(), editor().language().messageTexts().line(MessageLine::PaletteQuestion));
         clickFile(dialog, QStringLiteral("red.bmp"));
         QCOMPARE(pane.actualSize->bitmap(), SolidPicture(Red));
         QCOMPARE(pane.findings->text(), QString());

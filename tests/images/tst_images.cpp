@@ -3,6 +3,7 @@
 // refused one; no window needed.
 #include "default_images.h"
 #include "accept_bitmap.h"
+#include "recorded_prompts.h"
 #include "bitmap_header.h"
 #include "bitmap_judgement.h"
 #include "convert_to_palette.h"
@@ -77,25 +78,6 @@ struct Fixture
         putLE(file, 2, quint32(14 + info.size() + table.size() + rows.size()), 4);
         putLE(file, 10, quint32(14 + info.size() + table.size()), 4);
         return file + info + table + rows;
-    }
-};
-
-// What a judgement showed: the warning lines and how many questions.
-struct Recorder
-{
-    QList<int> warnings;
-    int questions = 0;
-    PaletteAnswer answer = PaletteAnswer::Keep;
-
-    void answerYes(bool yes) { answer = yes ? PaletteAnswer::Keep : PaletteAnswer::Refuse; }
-
-    AcceptPrompts prompts()
-    {
-        return {[this](int line) { warnings.append(line); },
-                [this] {
-                    ++questions;
-                    return answer;
-                }};
     }
 };
 
@@ -307,14 +289,14 @@ void TestImages::judge()
 
     const std::optional<BitmapHeader> header = readBitmapHeader(bitmapPath);
     QVERIFY(header.has_value());
-    Recorder recorder;
-    recorder.answerYes(answer);
+    RecordedPrompts recorder;
+    recorder.palette = answer ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
     const Acceptance acceptance =
-        AcceptBitmap(*header, kind, programDir.path(), recorder.prompts());
+        AcceptBitmap(*header, kind, programDir.path(), recorder);
     QCOMPARE(acceptance.accepted(), accepted);
     QVERIFY(acceptance.decision != Acceptance::ConvertToReference);
     QCOMPARE(recorder.warnings, warnings);
-    QCOMPARE(recorder.questions, questions);
+    QCOMPARE(recorder.paletteQuestions, questions);
     // The judgement alone finds what the boxes said, and says nothing.
     QList<int> said = warnings;
     if (questions > 0)
@@ -347,14 +329,14 @@ void TestImages::paletteAnswers()
     writeFile(programDir.filePath("Hdwkpl.dat"), referenceTable() + QByteArray(8, '\x77'));
     Fixture foreign;
     foreign.table = QByteArray(1024, '\x55');
-    Recorder recorder;
-    recorder.answer = answer;
+    RecordedPrompts recorder;
+    recorder.palette = answer;
 
     const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(foreign.bytes()),
                                                ImageKind::Picture, programDir.path(),
-                                               recorder.prompts());
+                                               recorder);
     QCOMPARE(int(acceptance.decision), decision);
-    QCOMPARE(recorder.questions, 1);
+    QCOMPARE(recorder.paletteQuestions, 1);
     if (acceptance.decision == Acceptance::ConvertToReference)
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(acceptance.referenceTable.data()), 1024),
                  referenceTable());
@@ -440,15 +422,15 @@ void TestImages::convertedPicturePassesTheRules()
 
     const Bitmap converted = ::convertToPalette(foreign, reference);
 
-    Recorder recorder;
-    recorder.answer = PaletteAnswer::Refuse;
+    RecordedPrompts recorder;
+    recorder.palette = PaletteAnswer::Refuse;
     QTemporaryDir programDir;
     writeFile(programDir.filePath("Hdwkpl.dat"), shipped);
     QCOMPARE(AcceptBitmap(parseBitmapHeader(converted.toBytes()), ImageKind::Picture,
-                          programDir.path(), recorder.prompts())
+                          programDir.path(), recorder)
                  .decision,
              Acceptance::Accepted);
-    QCOMPARE(recorder.questions, 0);
+    QCOMPARE(recorder.paletteQuestions, 0);
     // The same colours: the reversed table's index i is the reference's 255 - i.
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
@@ -501,15 +483,15 @@ void TestImages::referenceFile()
     picture.table = pictureTable;
     const BitmapHeader header = parseBitmapHeader(picture.bytes());
 
-    Recorder recorder;
-    recorder.answerYes(false);
+    RecordedPrompts recorder;
+    recorder.palette = PaletteAnswer::Refuse;
     for (int i = 0; i < 2; ++i)
         QCOMPARE(
-            AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder.prompts())
+            AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder)
                 .accepted(),
             !asked);
     QCOMPARE(recorder.warnings, warned ? QList<int>({5, 5}) : QList<int>());
-    QCOMPARE(recorder.questions, asked ? 2 : 0);
+    QCOMPARE(recorder.paletteQuestions, asked ? 2 : 0);
     const BitmapJudgement judgement = judgeBitmap(header, ImageKind::Picture, programDir.path());
     QCOMPARE(judgement.palette, warned  ? BitmapJudgement::Palette::NoReference
                                 : asked ? BitmapJudgement::Palette::Differs
@@ -521,27 +503,27 @@ void TestImages::referenceFileIsOpenedAfresh()
     QTemporaryDir programDir;
     const QString referencePath = programDir.filePath("Hdwkpl.dat");
     const BitmapHeader header = parseBitmapHeader(Fixture().bytes());
-    Recorder recorder;
-    recorder.answerYes(false);
+    RecordedPrompts recorder;
+    recorder.palette = PaletteAnswer::Refuse;
 
     writeFile(referencePath, referenceTable());
-    QVERIFY(AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder.prompts())
+    QVERIFY(AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder)
                 .accepted());
     writeFile(referencePath, QByteArray(1024, '\x01'));
-    QVERIFY(!AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder.prompts())
+    QVERIFY(!AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder)
                  .accepted());
     QVERIFY(QFile::remove(referencePath));
     QVERIFY(QDir(programDir.path()).mkdir("Hdwkpl.dat")); // a folder cannot be read
-    QVERIFY(AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder.prompts())
+    QVERIFY(AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder)
                 .accepted());
-    QCOMPARE(recorder.questions, 1);
+    QCOMPARE(recorder.paletteQuestions, 1);
     QCOMPARE(recorder.warnings, QList<int>{5});
     // Nor a pipe, which nobody writes to: a read would never end.
     QVERIFY(QDir(programDir.path()).rmdir("Hdwkpl.dat"));
     QString why;
     if (!MakeSpecialFile(referencePath, SpecialFile::Fifo, &why))
         QSKIP(qPrintable(why));
-    QVERIFY(AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder.prompts())
+    QVERIFY(AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder)
                 .accepted());
     QCOMPARE(recorder.warnings, QList<int>({5, 5}));
 }
@@ -560,9 +542,9 @@ void TestImages::referenceFileOfProgramAtTheRoot()
     writeFile(current.filePath("Hdwkpl.dat"), referenceTable());
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(current.path()));
-    Recorder recorder;
+    RecordedPrompts recorder;
     const bool accepted = AcceptBitmap(parseBitmapHeader(Fixture().bytes()), ImageKind::Picture,
-                                       QString(), recorder.prompts())
+                                       QString(), recorder)
                               .accepted();
     QVERIFY(QDir::setCurrent(before));
     QVERIFY(accepted);
@@ -582,13 +564,13 @@ void TestImages::shippedPaletteAcceptsTheDefaultPicture()
     const QByteArray picture = defaultPicture().toBytes();
     QCOMPARE(content, picture.mid(54, 1024));
     QCOMPARE(content, defaultTable());
-    Recorder recorder;
+    RecordedPrompts recorder;
     QVERIFY(AcceptBitmap(parseBitmapHeader(picture), ImageKind::Picture,
-                         QStringLiteral(HOARDWICK_PROGRAM_DIR), recorder.prompts()).accepted());
+                         QStringLiteral(HOARDWICK_PROGRAM_DIR), recorder).accepted());
     QVERIFY(AcceptBitmap(parseBitmapHeader(defaultMask().toBytes()), ImageKind::Mask,
-                         QStringLiteral(HOARDWICK_PROGRAM_DIR), recorder.prompts()).accepted());
+                         QStringLiteral(HOARDWICK_PROGRAM_DIR), recorder).accepted());
     QCOMPARE(recorder.warnings, QList<int>{});
-    QCOMPARE(recorder.questions, 0);
+    QCOMPARE(recorder.paletteQuestions, 0);
 }
 
 void TestImages::readHeaderFields_data()

@@ -40,6 +40,8 @@ private slots:
 
     void firstStartWritesEn();
     void emptyLangStaysEmpty();
+    void typedValuesUseTheirStoredNames_data();
+    void typedValuesUseTheirStoredNames();
     void nonStringValueIsTypeError_data();
     void nonStringValueIsTypeError();
     void nulEndsString();
@@ -224,7 +226,7 @@ void TestTextTables::languageFilePaths()
 void TestTextTables::firstStartWritesEn()
 {
     QVERIFY(!SettingsFolder::holds(QStringLiteral("LANG")));
-    QCOMPARE(SettingsStore::readLanguageCodeAtStartup(), QStringLiteral("en"));
+    QCOMPARE(SettingsStore::languageCode(), QStringLiteral("en"));
     QVERIFY(SettingsFolder::holds(QStringLiteral("LANG")));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
     QVERIFY(!SettingsFolder::holds(QStringLiteral("GEDIT")));
@@ -232,15 +234,43 @@ void TestTextTables::firstStartWritesEn()
 
     // A stored code is taken whole, never cut to two letters.
     SettingsStore::WriteString(QStringLiteral("LANG"), QStringLiteral("pt_BR"));
-    QCOMPARE(SettingsStore::readLanguageCodeAtStartup(), QStringLiteral("pt_BR"));
+    QCOMPARE(SettingsStore::languageCode(), QStringLiteral("pt_BR"));
 }
 
 void TestTextTables::emptyLangStaysEmpty()
 {
     SettingsStore::WriteString(QStringLiteral("LANG"), QString());
-    QCOMPARE(SettingsStore::readLanguageCodeAtStartup(), QString());
+    QCOMPARE(SettingsStore::languageCode(), QString());
     QVERIFY(SettingsFolder::holds(QStringLiteral("LANG")));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QString());
+}
+
+void TestTextTables::typedValuesUseTheirStoredNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("language code") << QStringLiteral("LANG");
+    QTest::newRow("paint program") << QStringLiteral("GEDIT");
+}
+
+// Each value is written and read under the name the settings have always
+// used, so a store written before is read as it was; the other stays as it is.
+void TestTextTables::typedValuesUseTheirStoredNames()
+{
+    QFETCH(QString, name);
+    const bool language = name == QLatin1String("LANG");
+    const QString other = language ? QStringLiteral("GEDIT") : QStringLiteral("LANG");
+    const QString value = QStringLiteral(u" /opt/ペイント, \"x\" ");
+    if (language)
+        SettingsStore::setLanguageCode(value);
+    else
+        SettingsStore::setPaintProgram(value);
+    QCOMPARE(SettingsFolder::raw()->value(name).toString(), value);
+    QVERIFY(!SettingsFolder::holds(other));
+
+    SettingsFolder::raw()->setValue(name, QStringLiteral("zz"));
+    QCOMPARE(language ? SettingsStore::languageCode() : SettingsStore::paintProgram(),
+             QStringLiteral("zz"));
+    QVERIFY(!SettingsFolder::holds(other));
 }
 
 void TestTextTables::nonStringValueIsTypeError_data()
@@ -263,7 +293,7 @@ void TestTextTables::nonStringValueIsTypeError()
     }
     QVERIFY(SettingsFolder::holds(QStringLiteral("LANG")));
     try {
-        SettingsStore::readLanguageCodeAtStartup();
+        SettingsStore::languageCode();
         QFAIL("no SettingsTypeError at start-up");
     } catch (const SettingsTypeError &e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("\"LANG\"")), e.what());
@@ -311,7 +341,7 @@ void TestTextTables::failedWriteIsWriteError()
         QVERIFY2(message.contains(QDir::toNativeSeparators(blocker)), e.what());
     }
     // A first start that cannot store its default fails the same way.
-    QVERIFY_THROWS_EXCEPTION(SettingsWriteError, SettingsStore::readLanguageCodeAtStartup());
+    QVERIFY_THROWS_EXCEPTION(SettingsWriteError, SettingsStore::languageCode());
     QVERIFY(!SettingsFolder::holds(QStringLiteral("LANG")));
 }
 

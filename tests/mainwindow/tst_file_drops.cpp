@@ -255,7 +255,7 @@ void TestFileDrops::droppedPackAsksAboutUnsavedChanges()
 
     QCOMPARE(m_w->messages.questions(), 1);
     QCOMPARE(m_w->messages.texts(MessageRecorder::Kind::Question),
-             QStringList{m_w->editor().messageTexts().line(MessageLine::UnsavedChanges)});
+             QStringList{m_w->editor().language().messageTexts().line(MessageLine::UnsavedChanges)});
     if (yes) {
         QCOMPARE(m_w->editor().document(), TwoEntries());
         QVERIFY(!m_w->editor().isModified());
@@ -293,7 +293,7 @@ void TestFileDrops::droppedPackThatCannotBeReadIsNamed()
     const QStringList errors = m_w->messages.errors();
     if (dropped == QLatin1String("folder")) {
         QCOMPARE(warnings.size(), 1);
-        QVERIFY2(isFailureReport(warnings[0], m_w->editor().messageTexts().line(MessageLine::CannotOpen),
+        QVERIFY2(isFailureReport(warnings[0], m_w->editor().language().messageTexts().line(MessageLine::CannotOpen),
                                  path, QStringLiteral("cannot open: not a regular file")),
                  qPrintable(warnings[0]));
         QCOMPARE(errors, QStringList());
@@ -347,7 +347,7 @@ void TestFileDrops::droppedBitmapIsJudgedAsLoaded()
     QVERIFY(drag.drop());
 
     const QStringList warnings =
-        warningLine >= 0 ? QStringList{m_w->editor().messageTexts().line(warningLine)} : QStringList();
+        warningLine >= 0 ? QStringList{m_w->editor().language().messageTexts().line(warningLine)} : QStringList();
     QCOMPARE(m_w->messages.warnings(), warnings);
     QCOMPARE(m_w->messages.questions(), questions);
     QCOMPARE(m_w->messages.errors().size(), error ? 1 : 0);

@@ -240,7 +240,7 @@ void TestMainWindow::startUpShowsTheWindowAndWritesTheDefaultLanguage()
         }
         shown = form->isVisible();
         caption = form->windowTitle();
-        programDir = form->editor().programDir();
+        programDir = form->editor().language().programDir();
         form->findChild<QAction *>(QStringLiteral("Exit"))->trigger();
     });
     // Without a folder given, the program's own folder holds the languages.
@@ -294,7 +294,7 @@ void TestMainWindow::saveBeyondAFileSizeLimitIsReported()
             return;
         }
         form->AddTreasureClick(); // a pack of 3244 bytes
-        cannotWrite = form->editor().messageTexts().line(MessageLine::CannotWrite);
+        cannotWrite = form->editor().language().messageTexts().line(MessageLine::CannotWrite);
         {
             const FileSizeLimit limit(1000);
             limited = limit.active();
@@ -401,7 +401,7 @@ void TestMainWindow::missingLineKeepsWhatWasSetBefore()
                        QByteArray("m\n").repeated(12));
     QVERIFY(m_w->open(folder.path()));
     TMainForm &form = m_w->form();
-    editor().setLangCode(QStringLiteral("tt"));
+    editor().language().setLangCode(QStringLiteral("tt"));
     const QString checkCaption = ui().TSCheck->text();
     QVERIFY_THROWS_EXCEPTION(IndexError, form.ApplyLanguage());
 
@@ -413,7 +413,7 @@ void TestMainWindow::missingLineKeepsWhatWasSetBefore()
     QCOMPARE(ui().TSCheck->text(), checkCaption);
     // The window stands, with the language it was asked for.
     QVERIFY(form.isVisible());
-    QCOMPARE(editor().langCode(), QStringLiteral("tt"));
+    QCOMPARE(editor().language().langCode(), QStringLiteral("tt"));
 }
 
 void TestMainWindow::unloadableLanguageAppliesNothing()
@@ -421,7 +421,7 @@ void TestMainWindow::unloadableLanguageAppliesNothing()
     TMainForm &form = openWindow();
     const QString fileMenu = ui().File1->title();
     const QString listCaption = ui().TListLabel->text();
-    editor().setLangCode(QStringLiteral("zz"));
+    editor().language().setLangCode(QStringLiteral("zz"));
     QVERIFY_THROWS_EXCEPTION(FileOpenError, form.ApplyLanguage());
     QCOMPARE(ui().File1->title(), fileMenu);
     QCOMPARE(ui().TListLabel->text(), listCaption);
@@ -772,7 +772,7 @@ void TestMainWindow::committedFieldShowsWhatIsStored()
     QCOMPARE(text(), shown);
     const QStringList expected =
         named.isEmpty() ? QStringList()
-                        : QStringList{editor().messageTexts().line(MessageLine::UnstorableCharacters).arg(named)};
+                        : QStringList{editor().language().messageTexts().line(MessageLine::UnstorableCharacters).arg(named)};
     QCOMPARE(m_w->messages.warnings(), expected);
     if (memo)
         QCOMPARE(memo->textCursor().position(), cursor);
@@ -1014,7 +1014,7 @@ void TestMainWindow::failedOpenChangesNothing()
     const QStringList warnings = m_w->messages.warnings();
     QCOMPARE(warnings.size(), warns ? 1 : 0);
     if (warns) {
-        QVERIFY2(isFailureReport(warnings[0], editor().messageTexts().line(MessageLine::CannotOpen),
+        QVERIFY2(isFailureReport(warnings[0], editor().language().messageTexts().line(MessageLine::CannotOpen),
                                  m_work->filePath(file), QStringLiteral("cannot open: ")),
                  qPrintable(warnings[0]));
     }
@@ -1188,9 +1188,9 @@ void TestMainWindow::dialogsProposeTheLastChosenName()
     QVERIFY(QFile::exists(saved));
     const QStringList warnings = m_w->messages.warnings();
     QCOMPARE(warnings.size(), 2);
-    QVERIFY2(warnings[0].startsWith(editor().messageTexts().line(MessageLine::CannotWrite)),
+    QVERIFY2(warnings[0].startsWith(editor().language().messageTexts().line(MessageLine::CannotWrite)),
              qPrintable(warnings[0]));
-    QVERIFY2(warnings[1].startsWith(editor().messageTexts().line(MessageLine::CannotOpen)),
+    QVERIFY2(warnings[1].startsWith(editor().language().messageTexts().line(MessageLine::CannotOpen)),
              qPrintable(warnings[1]));
 }
 
@@ -1235,7 +1235,7 @@ void TestMainWindow::fileSaveWritesThePacksOwnFile()
     if (file == QLatin1String("folder")) {
         const QStringList warnings = m_w->messages.warnings();
         QCOMPARE(warnings.size(), 1);
-        QVERIFY2(isFailureReport(warnings[0], editor().messageTexts().line(MessageLine::CannotWrite),
+        QVERIFY2(isFailureReport(warnings[0], editor().language().messageTexts().line(MessageLine::CannotWrite),
                                  path, QStringLiteral("cannot write: it is a folder")),
                  qPrintable(warnings[0]));
         QVERIFY(editor().isModified());
@@ -1265,7 +1265,7 @@ void TestMainWindow::saveItemTextFollowsTheLanguage()
     QCOMPARE(ui().File1->actions().at(1), m_w->form().findChild<QAction *>(QStringLiteral("OverwriteTFile")));
     QCOMPARE(ui().File1->actions().at(1)->text(), QStringLiteral("Over&write"));
 
-    editor().setLangCode(QStringLiteral("uu"));
+    editor().language().setLangCode(QStringLiteral("uu"));
     m_w->form().ApplyLanguage();
     QCOMPARE(ui().File1->actions().at(1)->text(), QStringLiteral("&Save"));
     QCOMPARE(ui().File1->actions().at(1)->shortcuts(), QKeySequence::keyBindings(QKeySequence::Save));
@@ -1305,7 +1305,7 @@ void TestMainWindow::saveThroughTypedNameAddsSuffixAndReportsUnwritableFile()
     QTest::keyClick(ui().ShortName, Qt::Key_A, Qt::ControlModifier);
     const QStringList warnings = m_w->messages.warnings();
     QCOMPARE(warnings.size(), 1);
-    QVERIFY2(isFailureReport(warnings[0], editor().messageTexts().line(MessageLine::CannotWrite),
+    QVERIFY2(isFailureReport(warnings[0], editor().language().messageTexts().line(MessageLine::CannotWrite),
                              blocked, QStringLiteral("cannot create: ")),
              qPrintable(warnings[0]));
     QVERIFY(m_w->messages.errors().isEmpty());

@@ -279,7 +279,7 @@ void TestUnsavedChanges::saveAnswerSavesBeforeGoingOn()
     const QStringList warnings = m_w->messages.warnings();
     if (file == QLatin1String("folder")) {
         QCOMPARE(warnings.size(), 1);
-        QVERIFY2(isFailureReport(warnings[0], m_w->editor().messageTexts().line(MessageLine::CannotWrite),
+        QVERIFY2(isFailureReport(warnings[0], m_w->editor().language().messageTexts().line(MessageLine::CannotWrite),
                                  path, QStringLiteral("cannot write: it is a folder")),
                  qPrintable(warnings[0]));
     } else {
@@ -301,7 +301,7 @@ void TestUnsavedChanges::enterInTheRealQuestionSaves()
     const auto run = m_w->modals.onNext([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
-        QCOMPARE(box->text(), m_w->editor().messageTexts().line(MessageLine::UnsavedChanges));
+        QCOMPARE(box->text(), m_w->editor().language().messageTexts().line(MessageLine::UnsavedChanges));
         QTest::keyClick(box, Qt::Key_Return);
     });
     QTest::keyClick(m_w->ui.ShortName, Qt::Key_X, Qt::ControlModifier);

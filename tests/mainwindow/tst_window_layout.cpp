@@ -127,7 +127,7 @@ void TestWindowLayout::openInLanguage(const QString &langCode)
 {
     SettingsStore::WriteString(QStringLiteral("LANG"), langCode);
     QVERIFY(m_w->open());
-    QCOMPARE(m_w->editor().langCode(), langCode);
+    QCOMPARE(m_w->editor().language().langCode(), langCode);
 }
 
 void TestWindowLayout::switchLanguage(int line)
@@ -252,7 +252,7 @@ void TestWindowLayout::clientAreaKeepsItsHeight()
     QCOMPARE(form.height() - bar->height(), clientHeight);
 
     switchLanguage(switchTo);
-    QVERIFY(m_w->editor().langCode() != first);
+    QVERIFY(m_w->editor().language().langCode() != first);
     QCOMPARE(bar->font(), m_w->ui.File1->font());
     QTRY_COMPARE(form.centralWidget()->height(), clientHeight);
     QCOMPARE(form.height() - bar->height(), clientHeight);

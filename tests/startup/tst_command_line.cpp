@@ -158,7 +158,7 @@ void TestCommandLine::startUpOpensTheNamedPack()
         shown = form->editor().document();
         caption = form->windowHandle()->title();
         firstName = form->findChild<QLineEdit *>(QStringLiteral("ShortName"))->text();
-        cannotOpen = form->editor().messageTexts().line(MessageLine::CannotOpen);
+        cannotOpen = form->editor().language().messageTexts().line(MessageLine::CannotOpen);
         form->close();
     });
     QCOMPARE(runEditor(*qApp, ShippedProgramDir(), path), 0);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "message_line.h"
+#include "text_table.h"
+
+#include <QString>
+
+// The texts of one language: the menu, label and message tables read from
+// <programDir>/ltexts/hk{menuitems,labels,messages}.<langCode>. A language
+// file made before a line existed lacks it; has*() tell, so that a caller
+// can go on as the program did before the line.
+class LanguageTables
+{
+public:
+    LanguageTables(const QString &programDir, const QString &langCode);
+
+    const QString &programDir() const { return m_programDir; }
+    const QString &langCode() const { return m_langCode; }
+    // Takes effect at the next load().
+    void setLangCode(const QString &code) { m_langCode = code; }
+
+    // Loads the three tables of langCode, menus first; a file that cannot be
+    // read raises FileOpenError (the tables loaded before it stay loaded).
+    void load();
+
+    const TextTable &menuTexts() const { return m_menuTexts; }
+    const TextTable &labelTexts() const { return m_labelTexts; }
+    const TextTable &messageTexts() const { return m_messageTexts; }
+
+    bool hasMenu(MenuLine::Line line) const { return line < m_menuTexts.count(); }
+    bool hasLabel(LabelLine::Line line) const { return line < m_labelTexts.count(); }
+    bool hasMessage(MessageLine::Line line) const { return line < m_messageTexts.count(); }
+
+private:
+    QString m_programDir;
+    QString m_langCode;
+    TextTable m_menuTexts;
+    TextTable m_labelTexts;
+    TextTable m_messageTexts;
+};

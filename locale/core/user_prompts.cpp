@@ -1,0 +1,17 @@
+#include "user_prompts.h"
+
+#include "text_table.h"
+
+QString messageText(const TextTable &messages, MessageLine::Line line, const QStringList &args)
+{
+    const QString text = messages.line(line);
+    // All arguments at once: one that holds "%1" is not filled in again.
+    switch (args.size()) {
+    case 0:
+        return text;
+    case 1:
+        return text.arg(args.at(0));
+    default:
+        return text.arg(args.at(0), args.at(1));
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "message_line.h"
+
+#include <QString>
+#include <QStringList>
+
+class TextTable;
+
+// The answers to the palette question: refuse the picture, keep its own
+// palette, or convert it to the reference palette.
+enum class PaletteAnswer { Refuse, Keep, Convert };
+
+// The answers of the question before unsaved changes are dropped.
+enum class SaveAnswer { Save, Discard, Cancel };
+
+// What the commands ask of the user, named by the message line and its
+// arguments (filled into the line's %1, %2); whoever shows it looks the
+// text and the caption up in the language in use. Questions closed without
+// an answer refuse (No, Cancel).
+class UserPrompts
+{
+public:
+    virtual ~UserPrompts() = default;
+
+    // A warning box with a message line.
+    virtual void warn(MessageLine::Line line, const QStringList &args = {}) = 0;
+    // A warning box with a text made elsewhere (a failure report).
+    virtual void warnText(const QString &text) = 0;
+    // An information box with one OK button.
+    virtual void inform(MessageLine::Line line, const QStringList &args = {}) = 0;
+    // An information box with OK and Cancel: true for OK.
+    virtual bool confirm(MessageLine::Line line) = 0;
+    // The question box, Yes and No: true for Yes.
+    virtual bool ask(MessageLine::Line line) = 0;
+    // Whether to keep a picture's own palette, refuse it or convert it.
+    virtual PaletteAnswer askPalette() = 0;
+    // Save, Discard or Cancel before unsaved changes are dropped.
+    virtual SaveAnswer askToSaveChanges() = 0;
+    // The standard error display.
+    virtual void showError(const QString &text) = 0;
+    // Before the wait for the paint program (the window goes out of the
+    // way) and after it, whichever way it ended (the window comes back).
+    virtual void paintWaitBegins() = 0;
+    virtual void paintWaitEnds() = 0;
+};
+
+// Message line `line` of messages with args filled in (at most two); raises
+// IndexError when the table lacks the line.
+QString messageText(const TextTable &messages, MessageLine::Line line, const QStringList &args);

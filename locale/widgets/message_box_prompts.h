@@ -1,0 +1,38 @@
+#pragma once
+
+#include "user_prompts.h"
+
+#include <functional>
+
+class LanguageTables;
+class QWidget;
+
+// What the commands ask of the user, shown in the message boxes over owner
+// (message_boxes.h) and on the standard error display, with the texts and
+// captions of the language in use as it is when each box comes.
+class MessageBoxPrompts : public UserPrompts
+{
+public:
+    // waitBegins and waitEnds: the window's part around the paint program.
+    MessageBoxPrompts(QWidget *owner, const LanguageTables &language,
+                      std::function<void()> waitBegins, std::function<void()> waitEnds);
+
+    void warn(MessageLine::Line line, const QStringList &args = {}) override;
+    void warnText(const QString &text) override;
+    void inform(MessageLine::Line line, const QStringList &args = {}) override;
+    bool confirm(MessageLine::Line line) override;
+    bool ask(MessageLine::Line line) override;
+    // Keep the picture's own palette (Yes), refuse it (No) or, when the
+    // label table has the button's line, convert it to the reference palette.
+    PaletteAnswer askPalette() override;
+    SaveAnswer askToSaveChanges() override;
+    void showError(const QString &text) override;
+    void paintWaitBegins() override;
+    void paintWaitEnds() override;
+
+private:
+    QWidget *m_owner;
+    const LanguageTables &m_language;
+    std::function<void()> m_waitBegins;
+    std::function<void()> m_waitEnds;
+};

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "user_prompts.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Stands in for the user of the commands: records each box as one line of
+// events and answers from a queue. The lines: "warning 3", "warning 15: a |
+// b" (a line with its arguments), "warning: text" (a made text),
+// "information 21: path", "OK box 14", "question 13", "palette",
+// "save question", "error: text", "wait begins", "wait ends". Answers are
+// "OK", "Cancel", "Yes", "No" for the boxes with two buttons and "Save",
+// "Discard", "Cancel" for the save question; a box with none queued is
+// closed without a button, which refuses (Cancel, No), and is misplaced as
+// "(none)": a test queues an answer for every box it expects. The palette
+// question takes its standing answer.
+class RecordedPrompts : public UserPrompts
+{
+public:
+    QStringList events;
+    // The lines of the warnings, in order.
+    QList<int> warnings;
+    // How often the palette question came, and its answer every time.
+    int paletteQuestions = 0;
+    PaletteAnswer palette = PaletteAnswer::Keep;
+    // The answers of the next boxes, in order, and those given to a box
+    // they do not fit ("Yes" to an OK box, say).
+    QStringList answers;
+    QStringList misplaced;
+    // Runs while a box that takes an answer is up, as the user would act
+    // before pressing it, with the answer about to be given.
+    std::function<void(const QString &answer)> whileAsked;
+
+    void warn(MessageLine::Line line, const QStringList &args = {}) override
+    {
+        warnings.append(line);
+        events << withArgs(QStringLiteral("warning %1").arg(int(line)), args);
+    }
+    void warnText(const QString &text) override { events << QStringLiteral("warning: ") + text; }
+    void inform(MessageLine::Line line, const QStringList &args = {}) override
+    {
+        events << withArgs(QStringLiteral("information %1").arg(int(line)), args);
+    }
+    bool confirm(MessageLine::Line line) override
+    {
+        events << QStringLiteral("OK box %1").arg(int(line));
+        return take({QStringLiteral("OK"), QStringLiteral("Cancel")}) == QLatin1String("OK");
+    }
+    bool ask(MessageLine::Line line) override
+    {
+        events << QStringLiteral("question %1").arg(int(line));
+        return take({QStringLiteral("Yes"), QStringLiteral("No")}) == QLatin1String("Yes");
+    }
+    PaletteAnswer askPalette() override
+    {
+        events << QStringLiteral("palette");
+        ++paletteQuestions;
+        return palette;
+    }
+    SaveAnswer askToSaveChanges() override
+    {
+        events << QStringLiteral("save question");
+        const QString given =
+            take({QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")});
+        return given == QLatin1String("Save")      ? SaveAnswer::Save
+               : given == QLatin1String("Discard") ? SaveAnswer::Discard
+                                                   : SaveAnswer::Cancel;
+    }
+    void showError(const QString &text) override { events << QStringLiteral("error: ") + text; }
+    void paintWaitBegins() override { events << QStringLiteral("wait begins"); }
+    void paintWaitEnds() override { events << QStringLiteral("wait ends"); }
+
+private:
+    static QString withArgs(const QString &event, const QStringList &args)
+    {
+        return args.isEmpty() ? event : event + QStringLiteral(": ") + args.join(QStringLiteral(" | "));
+    }
+    // The next answer; "(none)" when none is queued. An answer is its first
+    // word ("OK after blue" answers OK).
+    QString take(const QStringList &fitting)
+    {
+        const QString given = answers.isEmpty() ? QStringLiteral("(none)") : answers.takeFirst();
+        const QString word = given.section(QLatin1Char(' '), 0, 0);
+        if (!fitting.contains(word))
+            misplaced << given;
+        if (whileAsked)
+            whileAsked(given);
+        return word;
+    }
+};
