@@ -82,6 +82,9 @@ private:
                const QString &workingDir = QString(), const QString &outputFile = QString());
     // Runs a shell script in the test folder with the tool's path as $0.
     Result runScript(const QString &script);
+    // What a started process gave, once it ends (within a minute); a crash
+    // or a hang gives exit code -1.
+    static Result finish(QProcess &p);
     QString path(const QString &name) const { return m_dir->path(name); }
     QStringList entries(const QString &dir = QString()) const;
 
@@ -152,6 +155,11 @@ TestTool::Result TestTool::run(const QStringList &args, bool limitFileSize,
         });
     }
     p.start(QStringLiteral(HOARDWICK_PACK_EXE), args);
+    return finish(p);
+}
+
+TestTool::Result TestTool::finish(QProcess &p)
+{
     Result r;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
         p.kill();
@@ -169,16 +177,7 @@ TestTool::Result TestTool::runScript(const QString &script)
     QProcess p;
     p.setWorkingDirectory(m_dir->path());
     p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral(HOARDWICK_PACK_EXE)});
-    Result r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return finish(p);
 }
 
 QStringList TestTool::entries(const QString &dir) const
