@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <vector>
 
-// Indices into the default palette: white, the pure-looking ends of the
-// red, green and blue ramps, and black.
+// Indices into the default palette: white, the first entries of its red,
+// green and blue ramps, and black.
 constexpr int White = 0, Red = 215, Green = 225, Blue = 235, Black = 255;
 
 // A side x side 8-bit picture of one colour of the default palette.
