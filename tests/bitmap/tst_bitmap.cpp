@@ -1,5 +1,6 @@
 #include "bmp_builder.h"
 #include "file_size_limit.h"
+#include "fixture_files.h"
 #include "special_files.h"
 
 #include "bitmap.h"
@@ -1204,19 +1205,14 @@ void TestBitmap::readFileTakesRegularFilesUpToTheLimit()
     const QString path = dir.filePath(QStringLiteral("in.bmp"));
     const QByteArray bitmap = defaultMask().toBytes();
     if (make == QLatin1String("bitmap") || make == QLatin1String("sized")) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bitmap), bitmap.size());
+        writeFile(path, bitmap);
         if (size > 0)
-            QVERIFY(file.resize(size)); // sparse: no disk space taken
-    } else if (make == QLatin1String("fifo")) {
+            QVERIFY(QFile::resize(path, size)); // sparse: no disk space taken
+    } else if (make == QLatin1String("fifo") || make == QLatin1String("link")) {
+        const bool fifo = make == QLatin1String("fifo");
         QString why;
-        if (!MakeSpecialFile(path, SpecialFile::Fifo, &why))
+        if (!makeEndlessFile(path, fifo ? EndlessFile::Fifo : EndlessFile::ZeroLink, &why))
             QSKIP(qPrintable(why));
-    } else if (make == QLatin1String("link")) {
-        if (!QFileInfo::exists(QStringLiteral("/dev/zero")))
-            QSKIP("no /dev/zero here");
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     } else {
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("in.bmp")));
     }

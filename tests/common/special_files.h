@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #ifdef Q_OS_UNIX
@@ -101,4 +102,26 @@ inline bool IsSpecialFile(const QString &path, SpecialFile kind)
     Q_UNUSED(kind);
     return false;
 #endif
+}
+
+// Files a reader that reads to the end must refuse before it starts: a
+// FIFO nobody writes to would stall it, a link to /dev/zero would fill the
+// memory.
+enum class EndlessFile { Fifo, ZeroLink };
+
+// Makes one at path. False with why set where this system cannot have it
+// (no FIFOs, no /dev/zero), for the test to QSKIP with; a link that cannot
+// be made is a broken fixture and ends the run.
+inline bool makeEndlessFile(const QString &path, EndlessFile kind, QString *why)
+{
+    if (kind == EndlessFile::Fifo)
+        return MakeSpecialFile(path, SpecialFile::Fifo, why);
+    const QString zero = QStringLiteral("/dev/zero");
+    if (!QFileInfo::exists(zero)) {
+        *why = QStringLiteral("no /dev/zero here");
+        return false;
+    }
+    if (!QFile::link(zero, path))
+        qFatal("cannot link %s to /dev/zero", qPrintable(path));
+    return true;
 }

@@ -41,9 +41,19 @@ bool FindControls(const TMainForm &form, WindowControls &ui)
 
 } // namespace
 
-TestWindow::TestWindow(const QString &scratch)
-    : settings(scratch)
-    , m_scratch(scratch)
+TMainForm *shownMainForm()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *form = qobject_cast<TMainForm *>(window))
+            return form;
+    }
+    return nullptr;
+}
+
+TestWindow::TestWindow(const QString &within)
+    : settings(within)
+    , scratch(within)
+    , m_within(within)
 {
 }
 
@@ -69,7 +79,7 @@ QStringList TestWindow::leftovers() const
 ProgramFolder &TestWindow::programFolder()
 {
     if (!m_programFolder)
-        m_programFolder.emplace(m_scratch);
+        m_programFolder.emplace(m_within);
     return *m_programFolder;
 }
 

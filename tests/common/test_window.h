@@ -4,6 +4,7 @@
 #include "modal_driver.h"
 #include "program_folder.h"
 #include "queued_file_chooser.h"
+#include "scratch_folder.h"
 #include "settings_folder.h"
 
 #include "main_form.h"
@@ -64,16 +65,20 @@ struct WindowControls
     QMenuBar *MainMenu1 = nullptr;
 };
 
+// The main window that is open on its own (as start-up shows it), if any.
+TMainForm *shownMainForm();
+
 // The main window as the window tests drive it, with everything around it
 // that a test must not leave to the real user's machine: the settings in a
 // temporary folder, the message boxes and the error display recorded, the
 // file dialogs answered from a queue and any other modal window driven (or
-// closed) by the modal driver. Make one per test function; its temporary
-// folders are made in QDir::tempPath(), or in scratch when given.
+// closed) by the modal driver, and a scratch folder for the files the test
+// writes. Make one per test function; its temporary folders are made in
+// QDir::tempPath(), or in within when given.
 class TestWindow
 {
 public:
-    explicit TestWindow(const QString &scratch = QString());
+    explicit TestWindow(const QString &within = QString());
     ~TestWindow();
     TestWindow(const TestWindow &) = delete;
     TestWindow &operator=(const TestWindow &) = delete;
@@ -82,6 +87,8 @@ public:
     MessageRecorder messages;
     QueuedFileChooser files;
     ModalDriver modals;
+    // The packs, pictures and programs the test writes; removed with the window.
+    ScratchFolder scratch;
 
     // What a test left undone or did not expect: modal windows that came up
     // with no handler, handlers whose window never came, file names queued
@@ -114,7 +121,7 @@ public:
     void typeName(const QString &text);
 
 private:
-    QString m_scratch;
+    QString m_within;
     std::optional<ProgramFolder> m_programFolder;
     std::unique_ptr<TMainForm> m_form;
 };

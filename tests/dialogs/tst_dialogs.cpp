@@ -7,6 +7,7 @@
 #include "hoardwick_application.h"
 #include "language_file_path.h"
 #include "main_form.h"
+#include "pack_builders.h"
 #include "pack_editor.h"
 #include "pack_io.h"
 #include "settings_store.h"
@@ -30,7 +31,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
 
@@ -902,11 +902,8 @@ void TestDialogs::realFileDialogs()
     QFETCH(QString, suffix);
     QFETCH(QString, typed);
     QFETCH(QString, chosen);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    QFile old(folder.filePath(QStringLiteral("tzlold.pac")));
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.close();
+    const ScratchFolder &folder = m_w->scratch;
+    folder.write(QStringLiteral("tzlold.pac"), QByteArray());
     QWidget owner;
     owner.show();
     const RealFileDialogs real;
@@ -939,11 +936,11 @@ void TestDialogs::realFileDialogs()
         QTest::keyClicks(name, typed);
         QTest::keyClick(name, Qt::Key_Return);
     });
-    const QString proposal = proposed.isEmpty() ? QString() : folder.filePath(proposed);
+    const QString proposal = proposed.isEmpty() ? QString() : folder.path(proposed);
     const QString result = chooseFile(&owner, kind, proposal);
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
-    QCOMPARE(result, chosen.isEmpty() ? QString() : folder.filePath(chosen));
+    QCOMPARE(result, chosen.isEmpty() ? QString() : folder.path(chosen));
     QVERIFY(shown.isNull());
 }
 
@@ -963,14 +960,8 @@ void TestDialogs::saveAsAsksBeforeReplacing()
 {
     QFETCH(QString, code);
     QFETCH(bool, replace);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString old = folder.filePath(QStringLiteral("tzlold.pac"));
-    {
-        QFile file(old);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write("old"), 3);
-    }
+    const ScratchFolder &folder = m_w->scratch;
+    const QString old = folder.write(QStringLiteral("tzlold.pac"), "old");
     SettingsStore::WriteString(QStringLiteral("LANG"), code);
     openWindow();
     TMainForm &form = m_w->form();
@@ -1021,17 +1012,11 @@ void TestDialogs::paintProgramDialogListsFoldersAndPrograms()
 #ifdef Q_OS_WIN
     QSKIP("the permission to run a file is a POSIX file mode here");
 #endif
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
+    const ScratchFolder &folder = m_w->scratch;
     const QFileDevice::Permissions readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    for (const char *name : {"painter", "notes.txt"}) {
-        QFile file(folder.filePath(QLatin1String(name)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\n");
-        file.close();
-        QVERIFY(file.setPermissions(readWrite));
-    }
-    QVERIFY(QFile::setPermissions(folder.filePath(QStringLiteral("painter")),
+    for (const char *name : {"painter", "notes.txt"})
+        QVERIFY(QFile::setPermissions(folder.write(QLatin1String(name), "#!/bin/sh\n"), readWrite));
+    QVERIFY(QFile::setPermissions(folder.path(QStringLiteral("painter")),
                                   readWrite | QFileDevice::ExeOwner));
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sub")));
     QWidget owner;
@@ -1092,18 +1077,13 @@ void TestDialogs::fileDialogsLeaveNoPopupBehind()
 {
     QFETCH(FileKind, kind);
     QFETCH(QString, typed);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    PackDocument pack;
-    pack.appendEntry(TARRAY::newEntry());
-    for (const auto &[name, bytes] : {std::pair{"tzl01.pac", serializePack(pack)},
+    const ScratchFolder &folder = m_w->scratch;
+    const QByteArray pack = serializePack(packOf({QByteArray()}));
+    for (const auto &[name, bytes] : {std::pair{"tzl01.pac", pack},
                                       std::pair{"red.bmp", defaultPicture().toBytes()},
                                       std::pair{"painter", QByteArray("#!/bin/sh\n")}}) {
-        QFile file(folder.filePath(QLatin1String(name)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bytes), bytes.size());
-        file.close();
-        QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+        const QString path = folder.write(QLatin1String(name), bytes);
+        QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner));
     }
     openWindow();
     TMainForm &form = m_w->form();
@@ -1136,7 +1116,7 @@ void TestDialogs::fileDialogsLeaveNoPopupBehind()
                 QVERIFY(d.complete);
                 QTest::mouseClick(d.OpnBtn, Qt::LeftButton);
                 popupsInDialog = ShownPopups();
-                QCOMPARE(d.Editor->text(), QDir::toNativeSeparators(folder.filePath(typed)));
+                QCOMPARE(d.Editor->text(), QDir::toNativeSeparators(folder.path(typed)));
                 QTest::mouseClick(d.CancelBtn, Qt::LeftButton);
             });
             const auto browse = m_w->modals.onNext(typeAndEnter);
@@ -1204,8 +1184,7 @@ void TestDialogs::typedFolderOpensIt()
     QFETCH(QString, typed);
     QFETCH(QString, opened);
     QFETCH(QString, chosen);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
+    const ScratchFolder &folder = m_w->scratch;
     const QDir top(folder.path());
     QVERIFY(top.mkpath(QStringLiteral("shown/sub")));
     const QDir shown(top.filePath(QStringLiteral("shown")));

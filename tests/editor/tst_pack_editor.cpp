@@ -8,17 +8,19 @@
 #include "longer_bitmap_header.h"
 #include "message_line.h"
 #include "pack_editor.h"
+#include "pack_builders.h"
 #include "pack_failure_report.h"
 #include "paint_program_run.h"
+#include "pictures.h"
 #include "program_folder.h"
 #include "recorded_prompts.h"
+#include "scratch_folder.h"
 #include "settings_folder.h"
 #include "settings_store.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
@@ -29,34 +31,6 @@ Q_DECLARE_METATYPE(std::optional<ImageKind>)
 
 namespace {
 
-// Palette indices of the default palette: white, red, green, blue, black.
-constexpr int White = 0, Red = 215, Green = 225, Blue = 235, Black = 255;
-
-Bitmap SolidPicture(int colourIndex, int side = 32)
-{
-    return Bitmap::fromParts(side, side, 8, defaultPalette(),
-                             QByteArray(side * ((side + 3) / 4 * 4), char(colourIndex)));
-}
-
-// A red square (8..23 both ways) on black.
-Bitmap RedOnBlack()
-{
-    QByteArray rows(32 * 32, char(Black));
-    for (int y = 8; y < 24; ++y)
-        for (int x = 8; x < 24; ++x)
-            rows[y * 32 + x] = char(Red);
-    return Bitmap::fromParts(32, 32, 8, defaultPalette(), rows);
-}
-
-TARRAY Entry(const QByteArray &name, bool enabled, const Bitmap &picture)
-{
-    TARRAY entry = TARRAY::newEntry();
-    entry.Name = name;
-    entry.Enabled = enabled ? 1 : 0;
-    entry.Image = picture;
-    return entry;
-}
-
 PackDocument ThreeEntries()
 {
     PackDocument document;
@@ -64,16 +38,10 @@ PackDocument ThreeEntries()
     document.text(PackText::Comment) = "\x81\x40wide space";
     document.text(PackText::Copyright) = "(c)\xa0\x80";
     document.PackCode = {{'Q', 'X', '7', '2'}};
-    document.appendEntry(Entry("Alpha", true, SolidPicture(Red)));
-    document.appendEntry(Entry("bad\x82", false, SolidPicture(Green)));
-    document.appendEntry(Entry("Gamma", true, RedOnBlack()));
+    document.appendEntry(entryOf("Alpha", true, solidPicture(Red)));
+    document.appendEntry(entryOf("bad\x82", false, solidPicture(Green)));
+    document.appendEntry(entryOf("Gamma", true, redOnBlack()));
     return document;
-}
-
-// A picture of 24 bits per pixel, which the rules refuse for a picture.
-Bitmap TrueColour()
-{
-    return Bitmap::fromParts(32, 32, 24, {}, QByteArray(96 * 32, '\x40'));
 }
 
 // One run of the stand-in paint program: how it ends, and the fixture it
@@ -170,24 +138,21 @@ private:
     // An editor over the shipped program folder with the three-entry pack
     // open and entry `current` current.
     PackEditor &openThree(int current = 0);
-    QString writePack(const QString &name, const PackDocument &document);
-    QString writeFile(const QString &name, const QByteArray &bytes);
 
     // The picture fixtures a stand-in paint program writes, by name.
     static QByteArray paintFixture(const QString &name);
 
     std::unique_ptr<SettingsFolder> m_settings;
-    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<ScratchFolder> m_work;
     std::unique_ptr<PackEditor> m_editor;
 };
 
 void TestPackEditor::init()
 {
     m_settings = std::make_unique<SettingsFolder>();
-    m_work = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_work->isValid());
+    m_work = std::make_unique<ScratchFolder>();
     // The paint program's folder lies in the cache folder: the test's own.
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_work->filePath(QStringLiteral("cache"))));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_work->path(QStringLiteral("cache"))));
 }
 
 void TestPackEditor::cleanup()
@@ -197,24 +162,10 @@ void TestPackEditor::cleanup()
     m_settings.reset();
 }
 
-QString TestPackEditor::writeFile(const QString &name, const QByteArray &bytes)
-{
-    const QString path = m_work->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write the fixture %s", qPrintable(path));
-    return path;
-}
-
-QString TestPackEditor::writePack(const QString &name, const PackDocument &document)
-{
-    return writeFile(name, serializePack(document));
-}
-
 PackEditor &TestPackEditor::openThree(int current)
 {
     m_editor = std::make_unique<PackEditor>(ShippedProgramDir());
-    const PackStatus status = m_editor->openPack(writePack(QStringLiteral("tzl3.pac"), ThreeEntries()));
+    const PackStatus status = m_editor->openPack(writePack(*m_work, QStringLiteral("tzl3.pac"), ThreeEntries()));
     if (!status.ok())
         qFatal("cannot open the fixture pack: %s", qPrintable(status.message()));
     m_editor->setCurrentIndex(current);
@@ -291,7 +242,7 @@ void TestPackEditor::openReplacesTheDocument()
     m_editor->addEntry();
     Signals spies(*m_editor);
 
-    const PackStatus status = m_editor->openPack(writePack(QStringLiteral("tzl3.pac"), ThreeEntries()));
+    const PackStatus status = m_editor->openPack(writePack(*m_work, QStringLiteral("tzl3.pac"), ThreeEntries()));
     QVERIFY(status.ok());
     QCOMPARE(spies.replaced.size(), 1);
     QCOMPARE(spies.count(), 1);
@@ -303,7 +254,7 @@ void TestPackEditor::openReplacesTheDocument()
     // Opened again from entry 2, the first entry is the current one again.
     m_editor->setCurrentIndex(2);
     QCOMPARE(m_editor->currentIndex(), 2);
-    QVERIFY(m_editor->openPack(m_work->filePath(QStringLiteral("tzl3.pac"))).ok());
+    QVERIFY(m_editor->openPack(m_work->path(QStringLiteral("tzl3.pac"))).ok());
     QCOMPARE(m_editor->currentIndex(), 0);
     QCOMPARE(spies.replaced.size(), 2);
     // An empty slot is never made current.
@@ -317,7 +268,7 @@ void TestPackEditor::openWithoutEntriesLeavesNoCurrentEntry()
     PackEditor &editor = openThree(2);
     PackDocument empty;
     empty.text(PackText::Comment) = "Nothing here";
-    QVERIFY(editor.openPack(writePack(QStringLiteral("tzl0.pac"), empty)).ok());
+    QVERIFY(editor.openPack(writePack(*m_work, QStringLiteral("tzl0.pac"), empty)).ok());
     QCOMPARE(editor.entryCount(), 0);
     QCOMPARE(editor.currentEntry(), nullptr);
     QCOMPARE(editor.packText(PackText::Comment), QStringLiteral("Nothing here"));
@@ -351,8 +302,8 @@ void TestPackEditor::failedOpenChangesNothing()
     editor.commitName(QStringLiteral("Typed"));
     const PackDocument before = editor.document();
     const QString path = file.isEmpty() ? m_work->path()
-                         : bytes.isEmpty() ? m_work->filePath(file)
-                                           : writeFile(file, bytes);
+                         : bytes.isEmpty() ? m_work->path(file)
+                                           : m_work->write(file, bytes);
     Signals spies(editor);
 
     const PackStatus status = editor.openPack(path);
@@ -376,7 +327,7 @@ void TestPackEditor::saveWritesTheDocumentAsItIs()
     editor.commitName(QStringLiteral("Beta"));
     const PackDocument before = editor.document();
     Signals spies(editor);
-    const QString path = m_work->filePath(QStringLiteral("tzlsaved.pac"));
+    const QString path = m_work->path(QStringLiteral("tzlsaved.pac"));
     QVERIFY(editor.savePackAs(path).ok());
     PackDocument saved;
     QVERIFY(ReadPack(path, saved).ok());
@@ -384,7 +335,7 @@ void TestPackEditor::saveWritesTheDocumentAsItIs()
     QCOMPARE(editor.document(), before);
     QCOMPARE(spies.count(), 0);
     // A file that cannot be made is reported with the save failure's line.
-    const QString unmade = m_work->filePath(QStringLiteral("no/such/folder.pac"));
+    const QString unmade = m_work->path(QStringLiteral("no/such/folder.pac"));
     const PackStatus failed = editor.savePackAs(unmade);
     QVERIFY(packFailureReport(failed, PackOperation::Write, unmade, editor.language().messageTexts())
                 .text.startsWith(editor.language().messageTexts().line(MessageLine::CannotWrite) + '\n'));
@@ -480,8 +431,8 @@ void TestPackEditor::currentIndexChangedFollowsTheCurrentEntry()
             editor->setCurrentIndex(7);
         }
     }
-    const QString three = writePack(QStringLiteral("tzl3.pac"), ThreeEntries());
-    const QString empty = writePack(QStringLiteral("tzl0.pac"), PackDocument());
+    const QString three = writePack(*m_work, QStringLiteral("tzl3.pac"), ThreeEntries());
+    const QString empty = writePack(*m_work, QStringLiteral("tzl0.pac"), PackDocument());
 
     // Each view is told after the document it reads has changed: the entry
     // named current is there and is the current one.
@@ -504,7 +455,7 @@ void TestPackEditor::currentIndexChangedFollowsTheCurrentEntry()
         QVERIFY(editor->openPack(empty).ok());
         break;
     case SelectionStep::OpenMissing:
-        QVERIFY(!editor->openPack(m_work->filePath(QStringLiteral("tzlmissing.pac"))).ok());
+        QVERIFY(!editor->openPack(m_work->path(QStringLiteral("tzlmissing.pac"))).ok());
         break;
     case SelectionStep::Add:
         editor->addEntry();
@@ -595,7 +546,7 @@ void TestPackEditor::commitEnabled()
 void TestPackEditor::withoutCurrentEntryNothingHappens()
 {
     m_editor = std::make_unique<PackEditor>(ShippedProgramDir());
-    const QString picture = writeFile(QStringLiteral("red.bmp"), SolidPicture(Red).toBytes());
+    const QString picture = m_work->write(QStringLiteral("red.bmp"), solidPicture(Red).toBytes());
     SettingsStore::WriteString(QStringLiteral("GEDIT"), QStringLiteral("/bin/true"));
     Signals spies(*m_editor);
     RecordedPrompts prompted;
@@ -735,7 +686,7 @@ void TestPackEditor::storedTextIsWhatTheFieldShows()
     QVERIFY(editor.isModified());
 
     // Saved, the file holds those bytes.
-    const QString path = m_work->filePath(QStringLiteral("tzlsaved.pac"));
+    const QString path = m_work->path(QStringLiteral("tzlsaved.pac"));
     QVERIFY(editor.savePackAs(path).ok());
     PackDocument saved;
     QVERIFY(ReadPack(path, saved).ok());
@@ -794,11 +745,11 @@ void TestPackEditor::failureReportNamesFileAndReason()
     const bool saves = situation.startsWith(QLatin1String("save"));
     QString path;
     if (situation.endsWith(QLatin1String("missing")))
-        path = m_work->filePath(QStringLiteral("gone/tzl1.pac"));
+        path = m_work->path(QStringLiteral("gone/tzl1.pac"));
     else if (situation.endsWith(QLatin1String("folder")))
         path = m_work->path();
     else
-        path = writeFile(QStringLiteral("tzlcut.pac"), serializePack(ThreeEntries()).left(500));
+        path = m_work->write(QStringLiteral("tzlcut.pac"), serializePack(ThreeEntries()).left(500));
     const PackStatus status = saves ? editor.savePackAs(path) : editor.openPack(path);
     QVERIFY(!status.ok());
 
@@ -836,7 +787,7 @@ void TestPackEditor::makeMask()
             QCOMPARE(mask.pixelRgb(x, y) & 0xFFFFFF, inSquare ? 0x000000u : 0xFFFFFFu);
         }
     }
-    QCOMPARE(editor.currentEntry()->Image, RedOnBlack());
+    QCOMPARE(editor.currentEntry()->Image, redOnBlack());
     QCOMPARE(spies.changed.size(), 1);
     QCOMPARE(spies.changed.first().at(0).toInt(), 2);
     QCOMPARE(*editor.entry(0), *ThreeEntries().entry(0));
@@ -855,13 +806,13 @@ void TestPackEditor::loadImageFile_data()
     std::reverse(reversed.begin(), reversed.end());
     const QByteArray foreign =
         Bitmap::fromParts(32, 32, 8, reversed, QByteArray(32 * 32, char(3))).toBytes();
-    const QByteArray blue = SolidPicture(Blue).toBytes();
+    const QByteArray blue = solidPicture(Blue).toBytes();
     using Lines = QList<MessageLine::Line>;
     const std::optional<ImageKind> picture = ImageKind::Picture, mask = ImageKind::Mask, noBox;
     QTest::addRow("picture") << picture << blue << true << Lines() << 0 << true;
     QTest::addRow("foreign palette, Yes") << picture << foreign << true << Lines() << 1 << true;
     QTest::addRow("foreign palette, No") << picture << foreign << false << Lines() << 1 << false;
-    QTest::addRow("too small") << picture << SolidPicture(Blue, 16).toBytes() << true
+    QTest::addRow("too small") << picture << solidPicture(Blue, 16).toBytes() << true
                                << Lines{MessageLine::WrongSize} << 0 << false;
     QTest::addRow("no such file") << picture << QByteArray() << true
                                   << Lines{MessageLine::CannotOpen} << 0 << false;
@@ -881,8 +832,8 @@ void TestPackEditor::loadImageFile()
     QFETCH(bool, stored);
     PackEditor &editor = openThree(1);
     editor.setImageTag(tag);
-    const QString path = file.isEmpty() ? m_work->filePath(QStringLiteral("missing.bmp"))
-                                        : writeFile(QStringLiteral("chosen.bmp"), file);
+    const QString path = file.isEmpty() ? m_work->path(QStringLiteral("missing.bmp"))
+                                        : m_work->write(QStringLiteral("chosen.bmp"), file);
     const TARRAY before = *editor.currentEntry();
     Signals spies(editor);
     RecordedPrompts prompted;
@@ -906,14 +857,14 @@ void TestPackEditor::loadImageFile()
 QByteArray TestPackEditor::paintFixture(const QString &name)
 {
     if (name == QLatin1String("blue"))
-        return SolidPicture(Blue).toBytes();
+        return solidPicture(Blue).toBytes();
     if (name == QLatin1String("rgb"))
-        return TrueColour().toBytes();
+        return trueColour().toBytes();
     // Entry 0's own picture, as it is and with a longer header.
     if (name == QLatin1String("red"))
-        return SolidPicture(Red).toBytes();
+        return solidPicture(Red).toBytes();
     if (name == QLatin1String("red, longer header"))
-        return WithHeaderSize(SolidPicture(Red), 124);
+        return WithHeaderSize(solidPicture(Red), 124);
     qFatal("no paint fixture %s", qPrintable(name));
 }
 
@@ -1066,12 +1017,12 @@ void TestPackEditor::editImage()
         editor.language().setLangCode(QStringLiteral("tt"));
     editor.language().load();
     QCOMPARE(editor.language().messageTexts().count() > MessageLine::RefusedDrawingKept, messageLines < 0);
-    QVERIFY(editor.openPack(writePack(QStringLiteral("tzl3.pac"), ThreeEntries())).ok());
+    QVERIFY(editor.openPack(writePack(*m_work, QStringLiteral("tzl3.pac"), ThreeEntries())).ok());
     editor.setImageTag(ImageKind::Picture);
     const TARRAY before = *editor.currentEntry();
     const QString program = QStringLiteral("/opt/paint/fake painter");
     SettingsStore::WriteString(QStringLiteral("GEDIT"), program);
-    const QString paintFolder = m_work->filePath(QStringLiteral("cache/hoardwick"));
+    const QString paintFolder = m_work->path(QStringLiteral("cache/hoardwick"));
     const auto keptFiles = [&] {
         return QDir(paintFolder).entryList({QStringLiteral("refused-*.bmp")}, QDir::Files);
     };
@@ -1213,10 +1164,10 @@ void TestPackEditor::changesMarkTheDocumentModified()
     else if (change == QLatin1String("make mask"))
         editor.makeMask();
     else if (change == QLatin1String("load good"))
-        editor.loadImageFile(writeFile(QStringLiteral("blue.bmp"), SolidPicture(Blue).toBytes()),
+        editor.loadImageFile(m_work->write(QStringLiteral("blue.bmp"), solidPicture(Blue).toBytes()),
                              prompted);
     else if (change == QLatin1String("load small"))
-        editor.loadImageFile(writeFile(QStringLiteral("small.bmp"), SolidPicture(Blue, 16).toBytes()),
+        editor.loadImageFile(m_work->write(QStringLiteral("small.bmp"), solidPicture(Blue, 16).toBytes()),
                              prompted);
     else
         QFAIL(qPrintable(change));
@@ -1244,23 +1195,23 @@ void TestPackEditor::openAndSaveClearTheMark()
 
     editor.addEntry();
     QVERIFY(editor.isModified());
-    const QString unwritable = m_work->filePath(QStringLiteral("no/such/folder/tzl.pac"));
+    const QString unwritable = m_work->path(QStringLiteral("no/such/folder/tzl.pac"));
     QVERIFY(!editor.savePackAs(unwritable).ok());
     QVERIFY(editor.isModified());
     QCOMPARE(editor.packPath(), QString());
 
-    const QString saved = m_work->filePath(QStringLiteral("tzlsaved.pac"));
+    const QString saved = m_work->path(QStringLiteral("tzlsaved.pac"));
     QVERIFY(editor.savePackAs(saved).ok());
     QVERIFY(!editor.isModified());
     QCOMPARE(editor.packPath(), saved);
 
     editor.commitName(QStringLiteral("Ruby"));
     QVERIFY(editor.isModified());
-    QVERIFY(!editor.openPack(m_work->filePath(QStringLiteral("tzlmissing.pac"))).ok());
+    QVERIFY(!editor.openPack(m_work->path(QStringLiteral("tzlmissing.pac"))).ok());
     QVERIFY(editor.isModified());
     QCOMPARE(editor.packPath(), saved);
 
-    const QString three = writePack(QStringLiteral("tzl3.pac"), ThreeEntries());
+    const QString three = writePack(*m_work, QStringLiteral("tzl3.pac"), ThreeEntries());
     QVERIFY(editor.openPack(three).ok());
     QVERIFY(!editor.isModified());
     QCOMPARE(editor.packPath(), three);

@@ -7,9 +7,12 @@
 #include "hoardwick_application.h"
 #include "longer_bitmap_header.h"
 #include "message_line.h"
+#include "pack_builders.h"
+#include "palette_rgb.h"
 #include "pack_io.h"
 #include "recorded_prompts.h"
 #include "picture_preview.h"
+#include "pictures.h"
 #include "settings_store.h"
 #include "file_drag.h"
 #include "test_window.h"
@@ -73,33 +76,6 @@ public:
     }
 };
 
-// Palette indices of the default palette: white, red and black.
-constexpr int White = 0, Red = 215, Black = 255;
-
-Bitmap SolidPicture(int colourIndex)
-{
-    return Bitmap::fromParts(32, 32, 8, defaultPalette(), QByteArray(32 * 32, char(colourIndex)));
-}
-
-// Red square (8..23 both ways) on a black background.
-Bitmap RedOnBlack()
-{
-    QByteArray rows(32 * 32, char(Black));
-    for (int y = 8; y < 24; ++y)
-        for (int x = 8; x < 24; ++x)
-            rows[y * 32 + x] = char(Red);
-    return Bitmap::fromParts(32, 32, 8, defaultPalette(), rows);
-}
-
-// The default palette in reverse order: a picture whose colour table
-// differs from the reference palette.
-Bitmap ForeignPicture()
-{
-    std::vector<Bitmap::Color> palette = defaultPalette();
-    std::reverse(palette.begin(), palette.end());
-    return Bitmap::fromParts(32, 32, 8, palette, QByteArray(32 * 32, char(3)));
-}
-
 // A 1-bit mask with its left half white.
 Bitmap HalfMask()
 {
@@ -107,16 +83,6 @@ Bitmap HalfMask()
     for (int y = 0; y < 32; ++y)
         rows[y * 4] = rows[y * 4 + 1] = char(0xFF);
     return Bitmap::fromParts(32, 32, 1, {{0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0}}, rows);
-}
-
-Bitmap FourBit()
-{
-    return Bitmap::fromParts(32, 32, 4, std::vector<Bitmap::Color>(16), QByteArray(16 * 32, '\0'));
-}
-
-Bitmap TrueColour()
-{
-    return Bitmap::fromParts(32, 32, 24, {}, QByteArray(96 * 32, '\x40'));
 }
 
 // A picture in the 216 colours of the web-safe palette, all its colour table
@@ -158,34 +124,6 @@ Bitmap WebSafeConverted()
         pixel = char(at - reference.begin());
     }
     return Bitmap::fromParts(32, 32, 8, reference, rows);
-}
-
-// Header fields the rules accept but no "BM": only the codec refuses it.
-QByteArray WithoutSignature(const Bitmap &bitmap)
-{
-    QByteArray bytes = bitmap.toBytes();
-    bytes[0] = 'X';
-    bytes[1] = 'X';
-    return bytes;
-}
-
-QRgb PaletteRgb(int colourIndex)
-{
-    const Bitmap::Color c = defaultPalette().at(colourIndex);
-    return qRgb(c.red, c.green, c.blue);
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -277,7 +215,6 @@ private:
     const QString m_tempFolder;
     const QString m_paintFolder;
     std::unique_ptr<TestWindow> m_w;
-    std::unique_ptr<QTemporaryDir> m_work;
     StateRecorder m_states;
 };
 
@@ -293,8 +230,6 @@ void TestImageCommands::initTestCase()
 void TestImageCommands::init()
 {
     m_w = std::make_unique<TestWindow>(m_root);
-    m_work = std::make_unique<QTemporaryDir>(m_root + QStringLiteral("/work-XXXXXX"));
-    QVERIFY(m_work->isValid());
     m_states.states.clear();
     QCOMPARE(leftBehind(), QStringList());
 }
@@ -359,8 +294,8 @@ void TestImageCommands::runFromPopup(PictureBox *target, QAction *item)
 void TestImageCommands::addTreasureShowing(const Bitmap &picture)
 {
     m_w->form().AddTreasureClick();
-    const QString path = m_work->filePath(QStringLiteral("showing.bmp"));
-    WriteFile(path, picture.toBytes());
+    const QString path = m_w->scratch.path(QStringLiteral("showing.bmp"));
+    writeFile(path, picture.toBytes());
     RecordedPrompts prompts;
     const std::optional<ImageKind> pressed = editor().imageTag();
     editor().setImageTag(ImageKind::Picture);
@@ -375,10 +310,10 @@ QString TestImageCommands::writePaintProgram(const QString &name, const QString 
 {
     // Quotes and blanks in the program's folder must not matter: nothing
     // parses a command line.
-    const QString folder = m_work->filePath(QStringLiteral("paint \"tools\" it's"));
+    const QString folder = m_w->scratch.path(QStringLiteral("paint \"tools\" it's"));
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + name;
-    const QString work = m_work->path();
+    const QString work = m_w->scratch.path();
     const QString script = QStringLiteral("#!/bin/sh\n"
                                           "printf '%s\\n' \"$#\" \"$1\" > '%1/args.txt'\n"
                                           "printf '%s\\n' \"$1\" >> '%1/runs.txt'\n"
@@ -387,7 +322,7 @@ QString TestImageCommands::writePaintProgram(const QString &name, const QString 
                                           "cp \"$1\" \"%1/seen$n.bmp\"\n"
                                           "%2\n")
                                .arg(work, body);
-    WriteFile(path, script.toUtf8());
+    writeFile(path, script.toUtf8());
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
 }
@@ -474,12 +409,12 @@ void TestImageCommands::loadAccepted_data()
     QTest::addColumn<bool>("answer");
     QTest::addColumn<int>("questions");
 
-    QTest::newRow("red picture") << "picture" << SolidPicture(Red).toBytes() << false << 0;
-    QTest::newRow("foreign palette, Yes") << "picture" << ForeignPicture().toBytes() << true << 1;
+    QTest::newRow("red picture") << "picture" << solidPicture(Red).toBytes() << false << 0;
+    QTest::newRow("foreign palette, Yes") << "picture" << foreignPicture().toBytes() << true << 1;
     QTest::newRow("124-byte header, reference palette")
-        << "picture" << WithHeaderSize(RedOnBlack(), 124) << false << 0;
+        << "picture" << WithHeaderSize(redOnBlack(), 124) << false << 0;
     QTest::newRow("1-bit mask") << "mask" << HalfMask().toBytes() << false << 0;
-    QTest::newRow("8-bit mask, foreign palette") << "mask" << ForeignPicture().toBytes() << false
+    QTest::newRow("8-bit mask, foreign palette") << "mask" << foreignPicture().toBytes() << false
                                                  << 0;
 }
 
@@ -498,8 +433,8 @@ void TestImageCommands::loadAccepted()
     QCOMPARE(editor().currentIndex(), 1);
     const TARRAY before = *editor().currentEntry();
     const TARRAY neighbour = *editor().entry(0);
-    const QString path = m_work->filePath(QStringLiteral("chosen.bmp"));
-    WriteFile(path, file);
+    const QString path = m_w->scratch.path(QStringLiteral("chosen.bmp"));
+    writeFile(path, file);
     const Bitmap expected = *Bitmap::fromBytes(file);
     m_w->messages.answerQuestions({answer});
 
@@ -525,13 +460,13 @@ void TestImageCommands::loadAccepted()
     QCOMPARE(entry.image(other), before.image(other));
     QCOMPARE(box(target)->bitmap(), expected);
     QCOMPARE(*editor().entry(0), neighbour);
-    QCOMPARE(ReadFile(path), file);
+    QCOMPARE(readFile(path), file);
 
     if (picture) {
         // The list's item 1 (50 pixels down) shows the new picture at (15, 0).
         const QImage shot = ui().TreasureList->viewport()->grab().toImage();
         QCOMPARE(QColor(shot.pixel(15 + 16, 50 + 16)), QColor(expected.pixelRgb(16, 16)));
-        QCOMPARE(QColor(shot.pixel(15 + 16, 16)), QColor(PaletteRgb(White)));
+        QCOMPARE(QColor(shot.pixel(15 + 16, 16)), QColor(paletteRgb(White)));
     }
 
     QTest::mouseClick(ui().TreasureList->viewport(), Qt::LeftButton, {}, QPoint(30, 25));
@@ -552,25 +487,25 @@ void TestImageCommands::loadRefused_data()
     QTest::addColumn<int>("questions");
     QTest::addColumn<QString>("errorHas"); // beside the file's name; empty: no error
 
-    QTest::newRow("4-bit picture") << "picture" << "file" << FourBit().toBytes() << 3 << 0
+    QTest::newRow("4-bit picture") << "picture" << "file" << fourBit().toBytes() << 3 << 0
                                    << "";
     QTest::newRow("1-bit picture") << "picture" << "file" << HalfMask().toBytes() << 3 << 0
                                    << "";
-    QTest::newRow("24-bit mask") << "mask" << "file" << TrueColour().toBytes() << 7 << 0
+    QTest::newRow("24-bit mask") << "mask" << "file" << trueColour().toBytes() << 7 << 0
                                  << "";
-    QTest::newRow("foreign palette, No") << "picture" << "file" << ForeignPicture().toBytes()
+    QTest::newRow("foreign palette, No") << "picture" << "file" << foreignPicture().toBytes()
                                          << -1 << 1 << "";
     QTest::newRow("no such file") << "picture" << "missing" << QByteArray() << 8 << 0 << "";
     // Refused before a byte is read: a pipe would stall the window.
     QTest::newRow("a pipe nobody writes to") << "picture" << "pipe" << QByteArray() << -1 << 0
                                              << "not a regular file";
     QTest::newRow("a good picture in a file past the limit")
-        << "picture" << "large" << SolidPicture(Red).toBytes() << -1 << 0
+        << "picture" << "large" << solidPicture(Red).toBytes() << -1 << 0
         << QStringLiteral("more than the limit of %1 bytes").arg(MaxBitmapFileBytes);
     QTest::newRow("cancelled") << "mask" << "cancel" << QByteArray() << -1 << 0 << "";
-    QTest::newRow("no BM, picture") << "picture" << "file" << WithoutSignature(SolidPicture(Red))
+    QTest::newRow("no BM, picture") << "picture" << "file" << withoutSignature(solidPicture(Red))
                                     << -1 << 0 << "BM";
-    QTest::newRow("no BM, mask") << "mask" << "file" << WithoutSignature(HalfMask()) << -1 << 0
+    QTest::newRow("no BM, mask") << "mask" << "file" << withoutSignature(HalfMask()) << -1 << 0
                                  << "BM";
 }
 
@@ -589,9 +524,9 @@ void TestImageCommands::loadRefused()
     const TARRAY before = *editor().currentEntry();
     const QImage shotBefore = ui().TreasureList->viewport()->grab().toImage();
 
-    QString path = m_work->filePath(QStringLiteral("chosen.bmp"));
+    QString path = m_w->scratch.path(QStringLiteral("chosen.bmp"));
     if (kind == QLatin1String("file") || kind == QLatin1String("large"))
-        WriteFile(path, file);
+        writeFile(path, file);
     if (kind == QLatin1String("large"))
         QVERIFY(QFile::resize(path, MaxBitmapFileBytes + 1)); // sparse: no disk space taken
     else if (kind == QLatin1String("pipe"))
@@ -648,10 +583,10 @@ void TestImageCommands::editRoundTrip_data()
     const int none = -1, pressOk = MessageLine::SaveThenPressOk,
               kept = MessageLine::RefusedDrawingKept;
     QTest::newRow("picture saved by the program")
-        << "picture" << "default" << saves << RedOnBlack().toBytes() << true << -1 << 0 << false
+        << "picture" << "default" << saves << redOnBlack().toBytes() << true << -1 << 0 << false
         << none;
     QTest::newRow("picture saved with a 124-byte header")
-        << "picture" << "default" << saves << WithHeaderSize(RedOnBlack(), 124) << true << -1 << 0
+        << "picture" << "default" << saves << WithHeaderSize(redOnBlack(), 124) << true << -1 << 0
         << false << none;
     QTest::newRow("mask saved by the program")
         << "mask" << "default" << saves << HalfMask().toBytes() << true << -1 << 0 << false
@@ -668,10 +603,10 @@ void TestImageCommands::editRoundTrip_data()
                                   << false << 1 << 0 << false << none;
     // Not sent back to the program: the drawing is kept, and the user told.
     QTest::newRow("4-bit saved over the picture")
-        << "picture" << "default" << saves << FourBit().toBytes() << false << 3 << 1 << false
+        << "picture" << "default" << saves << fourBit().toBytes() << false << 3 << 1 << false
         << kept;
     QTest::newRow("no BM saved over the mask")
-        << "mask" << "default" << saves << WithoutSignature(HalfMask()) << false << -1 << 0
+        << "mask" << "default" << saves << withoutSignature(HalfMask()) << false << -1 << 0
         << true << none;
 }
 
@@ -694,13 +629,13 @@ void TestImageCommands::editRoundTrip()
     TMainForm &form = openWindow();
     form.AddTreasureClick();
     if (start == QLatin1String("foreign"))
-        addTreasureShowing(ForeignPicture());
+        addTreasureShowing(foreignPicture());
     const TARRAY before = *editor().currentEntry();
     const QByteArray sent = box(target)->bitmap().toBytes();
 
     const QString programPath = writePaintProgram(QStringLiteral("paint"), program);
     if (!saved.isEmpty())
-        WriteFile(m_work->filePath(QStringLiteral("saved.bmp")), saved);
+        m_w->scratch.write(QStringLiteral("saved.bmp"), saved);
     SettingsStore::WriteString(QStringLiteral("GEDIT"), programPath);
     m_w->messages.answerQuestions({false});
     m_w->messages.answerConfirmations({true});
@@ -717,7 +652,7 @@ void TestImageCommands::editRoundTrip()
     if (informed == MessageLine::RefusedDrawingKept) {
         QCOMPARE(keptCopies.size(), 1);
         QCOMPARE(QFileInfo(keptCopies[0]).absolutePath(), m_paintFolder);
-        QCOMPARE(ReadFile(keptCopies[0]), saved);
+        QCOMPARE(readFile(keptCopies[0]), saved);
         QCOMPARE(m_w->messages.informations(),
                  QStringList{editor().language().messageTexts().line(informed).arg(
                      QDir::toNativeSeparators(keptCopies[0]))});
@@ -731,7 +666,7 @@ void TestImageCommands::editRoundTrip()
     QVERIFY(!(form.windowState() & Qt::WindowMinimized));
 
     {
-        const QStringList args = QString::fromUtf8(ReadFile(m_work->filePath("args.txt")))
+        const QStringList args = QString::fromUtf8(readFile(m_w->scratch.path("args.txt")))
                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(args.size(), 2);
         QCOMPARE(args[0], QStringLiteral("1"));
@@ -739,12 +674,12 @@ void TestImageCommands::editRoundTrip()
         QCOMPARE(file.absolutePath(), m_paintFolder);
         QVERIFY2(QRegularExpression(QStringLiteral("^hdwk\\d+\\.bmp$")).match(file.fileName()).hasMatch(),
                  qPrintable(file.fileName()));
-        QCOMPARE(ReadFile(m_work->filePath("seen.bmp")), sent);
+        QCOMPARE(readFile(m_w->scratch.path("seen.bmp")), sent);
         if (error)
             QVERIFY2(m_w->messages.errors().first().contains(args[1]), qPrintable(m_w->messages.errors().first()));
     }
     if (!saved.isEmpty())
-        QCOMPARE(ReadFile(m_work->filePath(QStringLiteral("saved.bmp"))), saved);
+        QCOMPARE(readFile(m_w->scratch.path(QStringLiteral("saved.bmp"))), saved);
 
     const bool picture = target == QLatin1String("picture");
     const ImageKind kind = picture ? ImageKind::Picture : ImageKind::Mask;
@@ -757,8 +692,8 @@ void TestImageCommands::editRoundTrip()
     if (picture && changed) {
         QVERIFY(form.treasureListModel().picture(editor().currentIndex()) != displayBefore);
         const QImage shot = ui().TreasureList->viewport()->grab().toImage();
-        QCOMPARE(QColor(shot.pixel(15 + 1, 1)), QColor(PaletteRgb(Black)));
-        QCOMPARE(QColor(shot.pixel(15 + 16, 16)), QColor(PaletteRgb(Red)));
+        QCOMPARE(QColor(shot.pixel(15 + 1, 1)), QColor(paletteRgb(Black)));
+        QCOMPARE(QColor(shot.pixel(15 + 16, 16)), QColor(paletteRgb(Red)));
     }
 }
 
@@ -808,23 +743,23 @@ void TestImageCommands::paintFolderIsPrivate()
     }
     TMainForm &form = openWindow();
     form.AddTreasureClick();
-    const QString saved = m_work->filePath(QStringLiteral("saved.bmp"));
-    WriteFile(saved, RedOnBlack().toBytes());
+    const QString saved = m_w->scratch.path(QStringLiteral("saved.bmp"));
+    writeFile(saved, redOnBlack().toBytes());
     // The program records the folder's mode while it runs.
     SettingsStore::WriteString(
         QStringLiteral("GEDIT"),
         writePaintProgram(QStringLiteral("paint"),
                           QStringLiteral("stat -c %a \"$(dirname \"$1\")\" > '%1'; cp '%2' \"$1\"")
-                              .arg(m_work->filePath(QStringLiteral("mode.txt")), saved)));
+                              .arg(m_w->scratch.path(QStringLiteral("mode.txt")), saved)));
 
     runFromPopup(ui().TreasureImage, ui().EditImage);
 
     QCOMPARE(m_w->messages.shown().size(), 0);
-    QCOMPARE(editor().currentEntry()->Image, RedOnBlack());
+    QCOMPARE(editor().currentEntry()->Image, redOnBlack());
     const QString received =
-        QString::fromUtf8(ReadFile(m_work->filePath("args.txt"))).section('\n', 1, 1);
+        QString::fromUtf8(readFile(m_w->scratch.path("args.txt"))).section('\n', 1, 1);
     QCOMPARE(QFileInfo(received).absolutePath(), m_paintFolder);
-    QCOMPARE(ReadFile(m_work->filePath(QStringLiteral("mode.txt"))).trimmed(), QByteArray("700"));
+    QCOMPARE(readFile(m_w->scratch.path(QStringLiteral("mode.txt"))).trimmed(), QByteArray("700"));
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(m_paintFolder).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0700);
@@ -843,13 +778,11 @@ void TestImageCommands::editWaitKeepsTheWindowAlive()
     const TARRAY before = *editor().currentEntry();
     const QString shownName = ui().ShortName->text();
     QCOMPARE(form.focusWidget(), ui().ShortName);
-    const QString saved = m_work->filePath(QStringLiteral("saved.bmp"));
-    WriteFile(saved, RedOnBlack().toBytes());
-    const QString pack = m_work->filePath(QStringLiteral("tzldropped.pac"));
-    PackDocument dropped;
-    dropped.appendEntry(TARRAY::newEntry());
-    WriteFile(pack, serializePack(dropped));
-    const QString go = m_work->filePath(QStringLiteral("go"));
+    const QString saved = m_w->scratch.path(QStringLiteral("saved.bmp"));
+    writeFile(saved, redOnBlack().toBytes());
+    const QString pack =
+        writePack(m_w->scratch, QStringLiteral("tzldropped.pac"), packOf({QByteArray()}));
+    const QString go = m_w->scratch.path(QStringLiteral("go"));
     // The program saves once the test lets it, or after ten seconds.
     SettingsStore::WriteString(
         QStringLiteral("GEDIT"),
@@ -863,10 +796,10 @@ void TestImageCommands::editWaitKeepsTheWindowAlive()
     QTimer during;
     during.setInterval(20);
     connect(&during, &QTimer::timeout, &form, [&] {
-        if (!QFile::exists(m_work->filePath(QStringLiteral("args.txt"))))
+        if (!QFile::exists(m_w->scratch.path(QStringLiteral("args.txt"))))
             return; // the program has not started yet
         during.stop();
-        const auto release = qScopeGuard([&] { WriteFile(go, QByteArray()); });
+        const auto release = qScopeGuard([&] { writeFile(go, QByteArray()); });
         // Restored as a window manager may do it, the window paints.
         form.showNormal();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -910,7 +843,7 @@ void TestImageCommands::editWaitKeepsTheWindowAlive()
     QCOMPARE(editor().entryCount(), 2);
     QCOMPARE(editor().packPath(), QString());
     TARRAY expected = before;
-    expected.Image = RedOnBlack();
+    expected.Image = redOnBlack();
     QCOMPARE(*editor().currentEntry(), expected);
     // No close was kept for later: the window stays, usable as before.
     QCoreApplication::processEvents();
@@ -951,14 +884,14 @@ void TestImageCommands::editProgramNotStarted()
     QString program = setting;
     program.replace(QStringLiteral("<script>"), script);
     if (!program.startsWith(QLatin1Char('/')))
-        program = m_work->filePath(program);
+        program = m_w->scratch.path(program);
     if (setting == QLatin1String("not executable"))
-        WriteFile(program, "#!/bin/sh\n");
+        writeFile(program, "#!/bin/sh\n");
     SettingsStore::WriteString(QStringLiteral("GEDIT"), program);
 
     runFromPopup(ui().TreasureImage, ui().EditImage);
 
-    QVERIFY(!QFile::exists(m_work->filePath(QStringLiteral("args.txt"))));
+    QVERIFY(!QFile::exists(m_w->scratch.path(QStringLiteral("args.txt"))));
     if (messageLine) {
         const QStringList warnings = m_w->messages.warnings();
         QCOMPARE(warnings.size(), 1);
@@ -1022,7 +955,7 @@ void TestImageCommands::editProgramFailed()
     TMainForm &form = m_w->form();
     form.AddTreasureClick();
     const TARRAY before = *editor().currentEntry();
-    WriteFile(m_work->filePath(QStringLiteral("saved.bmp")), RedOnBlack().toBytes());
+    m_w->scratch.write(QStringLiteral("saved.bmp"), redOnBlack().toBytes());
     QString path;
     if (program == QLatin1String("false")) {
         path = QStandardPaths::findExecutable(QStringLiteral("false"));
@@ -1051,7 +984,7 @@ void TestImageCommands::editProgramFailed()
     }
     TARRAY expected = before;
     if (taken)
-        expected.Image = RedOnBlack();
+        expected.Image = redOnBlack();
     QCOMPARE(*editor().currentEntry(), expected);
     QCOMPARE(ui().TreasureImage->bitmap(), expected.Image);
     QCOMPARE(changed.size(), taken ? 1 : 0);
@@ -1089,11 +1022,11 @@ void TestImageCommands::editHandedToARunningCopy()
     form.AddTreasureClick();
     const TARRAY before = *editor().currentEntry();
     const QByteArray sent = before.Image.toBytes();
-    const QString saved = m_work->filePath(QStringLiteral("saved.bmp"));
+    const QString saved = m_w->scratch.path(QStringLiteral("saved.bmp"));
     if (saves)
-        WriteFile(saved, RedOnBlack().toBytes());
-    const QString go = m_work->filePath(QStringLiteral("go"));
-    const QString done = m_work->filePath(QStringLiteral("done"));
+        writeFile(saved, redOnBlack().toBytes());
+    const QString go = m_w->scratch.path(QStringLiteral("go"));
+    const QString done = m_w->scratch.path(QStringLiteral("done"));
     // The running copy: edits once let go (at most ten seconds later), and
     // only a file that is still there.
     SettingsStore::WriteString(
@@ -1105,14 +1038,14 @@ void TestImageCommands::editHandedToARunningCopy()
                            "touch '%3') &\nexit 0")
                 .arg(go, saved, done)));
     const auto letGo = [&] {
-        WriteFile(go, QByteArray());
+        writeFile(go, QByteArray());
         QTRY_VERIFY(QFile::exists(done));
     };
     bool boxWasUp = false;
     m_w->messages.whileInformed([&] {
         const QString received =
-            QString::fromUtf8(ReadFile(m_work->filePath("args.txt"))).section('\n', 1, 1);
-        QCOMPARE(ReadFile(received), sent);
+            QString::fromUtf8(readFile(m_w->scratch.path("args.txt"))).section('\n', 1, 1);
+        QCOMPARE(readFile(received), sent);
         QVERIFY(form.isEnabled());
         QVERIFY(!(form.windowState() & Qt::WindowMinimized));
         letGo();
@@ -1143,7 +1076,7 @@ void TestImageCommands::editHandedToARunningCopy()
     }
     TARRAY expected = before;
     if (saves && ok && messageLine)
-        expected.Image = RedOnBlack();
+        expected.Image = redOnBlack();
     QCOMPARE(*editor().currentEntry(), expected);
     QCOMPARE(leftBehind(), QStringList());
 }
@@ -1160,7 +1093,7 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram_data()
 
     using Saves = QList<QByteArray>;
     using Answers = QList<QuestionAnswer>;
-    const QByteArray rgb = TrueColour().toBytes(), fixed = RedOnBlack().toBytes();
+    const QByteArray rgb = trueColour().toBytes(), fixed = redOnBlack().toBytes();
     const QuestionAnswer yes = QuestionAnswer::Yes, no = QuestionAnswer::No;
     QTest::newRow("converted to RGB, Yes, then put right")
         << Saves{rgb, fixed} << Answers{yes} << true << QList<int>{3} << QStringList{"again"}
@@ -1171,7 +1104,7 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram_data()
         << Saves{WebSafePicture().toBytes(), fixed} << Answers{no, yes} << true << QList<int>()
         << QStringList{"palette", "again"} << true << false;
     QTest::newRow("refused twice, then No")
-        << Saves{rgb, FourBit().toBytes()} << Answers{yes, no} << true << QList<int>{3, 3}
+        << Saves{rgb, fourBit().toBytes()} << Answers{yes, no} << true << QList<int>{3, 3}
         << QStringList{"again", "again"} << false << true;
     QTest::newRow("language without the question")
         << Saves{rgb} << Answers() << false << QList<int>{3} << QStringList() << false << false;
@@ -1196,11 +1129,11 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram()
     form.AddTreasureClick();
     const TARRAY before = *editor().currentEntry();
     for (int n = 0; n < saves.size(); ++n)
-        WriteFile(m_work->filePath(QStringLiteral("save%1.bmp").arg(n + 1)), saves[n]);
+        m_w->scratch.write(QStringLiteral("save%1.bmp").arg(n + 1), saves[n]);
     SettingsStore::WriteString(
         QStringLiteral("GEDIT"),
         writePaintProgram(QStringLiteral("paint"),
-                          QStringLiteral("cp \"%1/save$n.bmp\" \"$1\"").arg(m_work->path())));
+                          QStringLiteral("cp \"%1/save$n.bmp\" \"$1\"").arg(m_w->scratch.path())));
     m_w->messages.answerQuestionsWith(answers);
 
     runFromPopup(ui().TreasureImage, ui().EditImage);
@@ -1229,13 +1162,13 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram()
     // One run for each save (one more for each Yes), every run on the same
     // file, which holds what the run before saved.
     const QStringList runs =
-        QString::fromUtf8(ReadFile(m_work->filePath(QStringLiteral("runs.txt"))))
+        QString::fromUtf8(readFile(m_w->scratch.path(QStringLiteral("runs.txt"))))
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(runs.size(), saves.size());
     QCOMPARE(QSet<QString>(runs.begin(), runs.end()).size(), 1);
-    QCOMPARE(ReadFile(m_work->filePath(QStringLiteral("seen1.bmp"))), before.Image.toBytes());
+    QCOMPARE(readFile(m_w->scratch.path(QStringLiteral("seen1.bmp"))), before.Image.toBytes());
     for (int n = 2; n <= runs.size(); ++n)
-        QCOMPARE(ReadFile(m_work->filePath(QStringLiteral("seen%1.bmp").arg(n))), saves[n - 2]);
+        QCOMPARE(readFile(m_w->scratch.path(QStringLiteral("seen%1.bmp").arg(n))), saves[n - 2]);
 
     TARRAY expected = before;
     if (taken)
@@ -1246,7 +1179,7 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram()
     const QStringList copies = leftBehind();
     QCOMPARE(copies.size(), kept ? 1 : 0);
     if (kept) {
-        QCOMPARE(ReadFile(copies[0]), saves.last());
+        QCOMPARE(readFile(copies[0]), saves.last());
         QCOMPARE(m_w->messages.informations(),
                  QStringList{editor().language().messageTexts().line(MessageLine::RefusedDrawingKept)
                                  .arg(QDir::toNativeSeparators(copies[0]))});
@@ -1265,7 +1198,7 @@ void TestImageCommands::makeMask_data()
     QTest::addColumn<bool>("blackBackground");
 
     QTest::newRow("default picture: all black") << defaultPicture() << false;
-    QTest::newRow("red on black: white background") << RedOnBlack() << true;
+    QTest::newRow("red on black: white background") << redOnBlack() << true;
 }
 
 // The mask is made in memory, shown, kept as the entry's Mask (so the list
@@ -1311,7 +1244,7 @@ void TestImageCommands::makeMask()
     QTest::mouseClick(ui().TreasureList->viewport(), Qt::LeftButton, {}, QPoint(30, 75));
     QCOMPARE(ui().TreasureMask->bitmap(), made);
 
-    const QString packPath = m_work->filePath(QStringLiteral("tzlmask.pac"));
+    const QString packPath = m_w->scratch.path(QStringLiteral("tzlmask.pac"));
     m_w->files.answer(packPath);
     form.SaveTFileClick();
     PackDocument saved;
@@ -1339,8 +1272,8 @@ void TestImageCommands::paletteQuestionFollowsTheLanguage()
         ProgramFolder::shipped(QStringLiteral("ltexts/hklabels.en")), otherMessages);
     form.AddTreasureClick();
     const Bitmap before = editor().currentEntry()->Image;
-    const QString path = m_work->filePath(QStringLiteral("foreign.bmp"));
-    WriteFile(path, ForeignPicture().toBytes());
+    const QString path = m_w->scratch.path(QStringLiteral("foreign.bmp"));
+    writeFile(path, foreignPicture().toBytes());
 
     m_w->messages.answerQuestions({false, false});
     m_w->files.answer(path);
@@ -1368,8 +1301,8 @@ void TestImageCommands::paletteQuestionLineMissing()
     TMainForm &form = openWindowInLanguage(QByteArray("m\r\n").repeated(MessageLine::PaletteQuestion));
     form.AddTreasureClick();
     const Bitmap before = editor().currentEntry()->Image;
-    const QString path = m_work->filePath(QStringLiteral("foreign.bmp"));
-    WriteFile(path, ForeignPicture().toBytes());
+    const QString path = m_w->scratch.path(QStringLiteral("foreign.bmp"));
+    writeFile(path, foreignPicture().toBytes());
 
     m_w->files.answer(path);
     runFromPopup(ui().TreasureImage, ui().OpenBMP);
@@ -1410,8 +1343,8 @@ void TestImageCommands::paletteAnswers()
     TMainForm &form = openWindow();
     form.AddTreasureClick();
     const Bitmap before = editor().currentEntry()->Image;
-    const QString path = m_work->filePath(QStringLiteral("saved.bmp"));
-    WriteFile(path, WebSafePicture().toBytes());
+    const QString path = m_w->scratch.path(QStringLiteral("saved.bmp"));
+    writeFile(path, WebSafePicture().toBytes());
     m_w->messages.answerQuestionsWith(answers);
 
     if (command == QLatin1String("load")) {
@@ -1442,13 +1375,13 @@ void TestImageCommands::paletteAnswers()
         QCOMPARE(expected.pixelIndex(0, 31), 255u);
         QCOMPARE(expected.pixelIndex(215 - 192, 31 - 6), 0u);
         // Saved as it stands, it passes without a question.
-        const QString packPath = m_work->filePath(QStringLiteral("tzlconv.pac"));
+        const QString packPath = m_w->scratch.path(QStringLiteral("tzlconv.pac"));
         m_w->files.answer(packPath);
         form.SaveTFileClick();
         PackDocument saved;
         QVERIFY(ReadPack(packPath, saved).ok());
-        const QString again = m_work->filePath(QStringLiteral("again.bmp"));
-        WriteFile(again, saved.entry(0)->Image.toBytes());
+        const QString again = m_w->scratch.path(QStringLiteral("again.bmp"));
+        writeFile(again, saved.entry(0)->Image.toBytes());
         m_w->messages.clear();
         m_w->files.answer(again);
         runFromPopup(ui().TreasureImage, ui().OpenBMP);
@@ -1464,8 +1397,8 @@ void TestImageCommands::paletteQuestionWithoutConvertLine()
     const QByteArray messages = ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en"));
     TMainForm &form = openWindowInLanguage(messages, LabelLine::ConvertButton);
     form.AddTreasureClick();
-    const QString path = m_work->filePath(QStringLiteral("websafe.bmp"));
-    WriteFile(path, WebSafePicture().toBytes());
+    const QString path = m_w->scratch.path(QStringLiteral("websafe.bmp"));
+    writeFile(path, WebSafePicture().toBytes());
     m_w->messages.answerQuestions({true});
 
     m_w->files.answer(path);
@@ -1486,8 +1419,8 @@ void TestImageCommands::pictureDialogPreviewsWithoutLoading()
     TMainForm &form = openWindow();
     form.AddTreasureClick();
     const TARRAY before = *editor().currentEntry();
-    WriteFile(m_work->filePath(QStringLiteral("red.bmp")), SolidPicture(Red).toBytes());
-    WriteFile(m_work->filePath(QStringLiteral("foreign.bmp")), ForeignPicture().toBytes());
+    m_w->scratch.write(QStringLiteral("red.bmp"), solidPicture(Red).toBytes());
+    m_w->scratch.write(QStringLiteral("foreign.bmp"), foreignPicture().toBytes());
     const RealFileDialogs real;
 
     struct Pane
@@ -1543,13 +1476,13 @@ void TestImageCommands::pictureDialogPreviewsWithoutLoading()
         QVERIFY(pane.preview->geometry().left() > list->geometry().right());
         QVERIFY(pane.actualSize->bitmap().isNull());
 
-        dialog->setDirectory(m_work->path());
+        dialog->setDirectory(m_w->scratch.path());
         clickFile(dialog, QStringLiteral("foreign.bmp"));
-        QCOMPARE(pane.actualSize->bitmap(), ForeignPicture());
+        QCOMPARE(pane.actualSize->bitmap(), foreignPicture());
         QCOMPARE(pane.facts->text(), QStringLiteral("32 × 32, 8 bpp"));
         QCOMPARE(pane.findings->text(), editor().language().messageTexts().line(MessageLine::PaletteQuestion));
         clickFile(dialog, QStringLiteral("red.bmp"));
-        QCOMPARE(pane.actualSize->bitmap(), SolidPicture(Red));
+        QCOMPARE(pane.actualSize->bitmap(), solidPicture(Red));
         QCOMPARE(pane.findings->text(), QString());
         QCOMPARE(*editor().currentEntry(), before);
         QCOMPARE(m_w->messages.shown().size(), 0);
@@ -1559,17 +1492,17 @@ void TestImageCommands::pictureDialogPreviewsWithoutLoading()
     });
     runFromPopup(ui().TreasureImage, ui().OpenBMP);
     QVERIFY(run->ran && !run->forced);
-    QCOMPARE(editor().currentEntry()->Image, SolidPicture(Red));
+    QCOMPARE(editor().currentEntry()->Image, solidPicture(Red));
 
     // For the mask, the file proposed is previewed at once, by the mask's
     // rules: a foreign palette says nothing there.
-    WriteFile(m_work->filePath(QStringLiteral("red.bmp")), ForeignPicture().toBytes());
+    m_w->scratch.write(QStringLiteral("red.bmp"), foreignPicture().toBytes());
     run = m_w->modals.onNext([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
         const Pane pane = paneOf(dialog);
         QVERIFY(pane.preview && pane.actualSize && pane.facts && pane.findings);
-        QCOMPARE(pane.actualSize->bitmap(), ForeignPicture());
+        QCOMPARE(pane.actualSize->bitmap(), foreignPicture());
         QCOMPARE(pane.findings->text(), QString());
         dialog->reject();
     });

@@ -6,8 +6,10 @@
 #include "recorded_prompts.h"
 #include "bitmap_header.h"
 #include "bitmap_judgement.h"
+#include "bmp_builder.h"
 #include "convert_to_palette.h"
 #include "file_read_limits.h"
+#include "fixture_files.h"
 #include "image_file_error.h"
 #include "kept_drawing_file.h"
 #include "special_files.h"
@@ -23,12 +25,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-void putLE(QByteArray &bytes, int offset, quint32 value, int width)
-{
-    for (int i = 0; i < width; ++i)
-        bytes[offset + i] = char((value >> (8 * i)) & 0xFF);
-}
 
 // The reference colour table of these tests: every byte differs from its
 // neighbours, reserved bytes included, so any shift or slip shows.
@@ -56,28 +52,19 @@ struct Fixture
 
     QByteArray bytes() const
     {
-        QByteArray info(int(headerSize), '\0');
-        putLE(info, 0, headerSize, 4);
-        if (headerSize == 12) { // OS/2 core header: 16-bit fields
-            putLE(info, 4, quint32(width), 2);
-            putLE(info, 6, quint32(height), 2);
-            putLE(info, 8, 1, 2);
-            putLE(info, 10, bitsPerPixel, 2);
-        } else {
-            putLE(info, 4, quint32(width), 4);
-            putLE(info, 8, quint32(height), 4);
-            putLE(info, 12, 1, 2);
-            putLE(info, 14, bitsPerPixel, 2);
-            putLE(info, 16, compression, 4);
-            putLE(info, 32, quint32(table.size() / 4), 4);
-        }
+        BmpFields fields;
+        fields.headerSize = int(headerSize); // 12: the OS/2 core header, 16-bit fields
+        fields.width = width;
+        fields.height = height;
+        fields.bitsPerPixel = bitsPerPixel;
+        fields.compression = compression;
+        fields.colorsUsed = quint32(table.size() / 4);
+        fields.colorTable = table;
         const int rowBytes = ((32 * qMax<int>(bitsPerPixel, 1) + 31) / 32) * 4;
-        const QByteArray rows(rowBytes * 32, '\x11');
-        QByteArray file(14, '\0');
+        fields.pixels = QByteArray(rowBytes * 32, '\x11');
+        QByteArray file = BuildBmp(fields);
         file.replace(0, 2, signature.left(2));
-        putLE(file, 2, quint32(14 + info.size() + table.size() + rows.size()), 4);
-        putLE(file, 10, quint32(14 + info.size() + table.size()), 4);
-        return file + info + table + rows;
+        return file;
     }
 };
 
@@ -88,13 +75,6 @@ QByteArray defaultTable()
     for (const Bitmap::Color &c : defaultPalette())
         table.append(char(c.blue)).append(char(c.green)).append(char(c.red)).append('\0');
     return table;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 } // namespace
@@ -248,7 +228,7 @@ void TestImages::judge_data()
     // A header size that puts the table beyond the file: a table of zeros.
     for (quint32 size : {2000u, 0xFFFFFFFFu}) {
         QByteArray beyond = f.bytes();
-        putLE(beyond, 14, size, 4);
+        PutU32(beyond, 14, size);
         QTest::addRow("header size %u beyond the file", size)
             << beyond << ImageKind::Picture << false << false << none << 1;
     }
@@ -592,11 +572,11 @@ void TestImages::readHeaderFields_data()
         << 0x21201F1Eu;
 
     QByteArray negative(60, '\0');
-    putLE(negative, 14, 40, 4);
-    putLE(negative, 18, quint32(-32), 4);
-    putLE(negative, 22, 0x80000000u, 4);
-    putLE(negative, 28, 0xFFFF, 2);
-    putLE(negative, 30, 0xFFFFFFFFu, 4);
+    PutU32(negative, 14, 40);
+    PutU32(negative, 18, quint32(-32));
+    PutU32(negative, 22, 0x80000000u);
+    PutU16(negative, 28, 0xFFFF);
+    PutU32(negative, 30, 0xFFFFFFFFu);
     QTest::newRow("signed and full-width values")
         << negative << 40u << qint32(-32) << qint32(INT32_MIN) << quint16(0xFFFF) << 0xFFFFFFFFu;
 
@@ -610,13 +590,13 @@ void TestImages::readHeaderFields_data()
     // The colour table is read at 14 + the header size.
     for (quint32 size : {40u, 108u, 124u}) {
         QByteArray sized = full;
-        putLE(sized, 14, size, 4);
+        PutU32(sized, 14, size);
         QTest::addRow("%u-byte header", size) << sized << size << qint32(0x15141312)
                                               << qint32(0x19181716) << quint16(0x1D1C)
                                               << 0x21201F1Eu;
     }
     QByteArray small = full.left(200);
-    putLE(small, 14, 0, 4);
+    PutU32(small, 14, 0);
     QTest::newRow("header size 0: the table overlaps the fields")
         << small << 0u << qint32(0x15141312) << qint32(0x19181716) << quint16(0x1D1C)
         << 0x21201F1Eu;

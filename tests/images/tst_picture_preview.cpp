@@ -3,6 +3,7 @@
 // will say, for good, refused and damaged files.
 #include "default_images.h"
 #include "file_read_limits.h"
+#include "fixture_files.h"
 #include "picture_box.h"
 #include "picture_preview.h"
 #include "special_files.h"
@@ -44,13 +45,6 @@ QByteArray PaletteFile()
 {
     const QByteArray picture = defaultPicture().toBytes();
     return picture.mid(54, 1024);
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 // Message lines named after their numbers.
@@ -95,7 +89,7 @@ private:
 void TestPicturePreview::init()
 {
     QVERIFY(m_programDir.isValid() && m_files.isValid());
-    WriteFile(m_programDir.filePath(QStringLiteral("Hdwkpl.dat")), PaletteFile());
+    writeFile(m_programDir.filePath(QStringLiteral("Hdwkpl.dat")), PaletteFile());
 }
 
 void TestPicturePreview::makePreview(ImageKind kind)
@@ -150,7 +144,7 @@ void TestPicturePreview::showsPicturesAndFindings()
     if (!paletteFile)
         QVERIFY(QFile::remove(m_programDir.filePath(QStringLiteral("Hdwkpl.dat"))));
     const QString path = m_files.filePath(QStringLiteral("shown.bmp"));
-    WriteFile(path, file);
+    writeFile(path, file);
     makePreview(kind);
 
     m_preview->showFile(path);
@@ -202,7 +196,7 @@ void TestPicturePreview::damagedFileShowsNoPreviewAndTheReason()
         if (!MakeSpecialFile(path, SpecialFile::Fifo, &why))
             QSKIP(qPrintable(why));
     } else {
-        WriteFile(path, file);
+        writeFile(path, file);
         if (make == QLatin1String("large"))
             QVERIFY(QFile::resize(path, MaxBitmapFileBytes + 1)); // sparse: no disk space taken
     }
@@ -211,7 +205,7 @@ void TestPicturePreview::damagedFileShowsNoPreviewAndTheReason()
     makePreview(ImageKind::Picture);
     // A good picture first: the damaged file must not leave it on show.
     const QString good = m_files.filePath(QStringLiteral("good.bmp"));
-    WriteFile(good, PatternPicture(32, 32).toBytes());
+    writeFile(good, PatternPicture(32, 32).toBytes());
     m_preview->showFile(good);
     QVERIFY(!m_actualSize->bitmap().isNull());
     QVERIFY(!m_enlarged->pixmap().isNull());
@@ -229,9 +223,9 @@ void TestPicturePreview::damagedFileShowsNoPreviewAndTheReason()
 void TestPicturePreview::followsTheFileAndShowsNothingForAFolder()
 {
     const QString picture = m_files.filePath(QStringLiteral("a.bmp"));
-    WriteFile(picture, PatternPicture(32, 32).toBytes());
+    writeFile(picture, PatternPicture(32, 32).toBytes());
     const QString wrong = m_files.filePath(QStringLiteral("b.bmp"));
-    WriteFile(wrong, PatternPicture(16, 16).toBytes());
+    writeFile(wrong, PatternPicture(16, 16).toBytes());
     makePreview(ImageKind::Picture);
 
     for (const QString &nothing : {m_files.path(), m_files.filePath(QStringLiteral("none.bmp")),

@@ -5,6 +5,7 @@
 #include "file_read_limits.h"
 #include "language_file_path.h"
 #include "program_folder.h"
+#include "scratch_folder.h"
 #include "settings_folder.h"
 #include "settings_store.h"
 #include "special_files.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QSettings>
 #include <QSize>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -53,25 +53,13 @@ private slots:
     void shippedLanguageList();
 
 private:
-    QString writeFile(const QString &name, const QByteArray &bytes);
-
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScratchFolder> m_dir;
     std::unique_ptr<SettingsFolder> m_settings;
 };
 
-QString TestTextTables::writeFile(const QString &name, const QByteArray &bytes)
-{
-    const QString path = m_dir->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write the fixture %s", qPrintable(path));
-    return path;
-}
-
 void TestTextTables::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    m_dir = std::make_unique<ScratchFolder>();
     m_settings = std::make_unique<SettingsFolder>();
 }
 
@@ -115,7 +103,7 @@ void TestTextTables::loadFromFile()
 
     TextTable table;
     table.setLines({"old 0", "old 1", "old 2", "old 3", "old 4", "old 5"});
-    table.LoadFromFile(writeFile(QStringLiteral("texts"), bytes));
+    table.LoadFromFile(m_dir->write(QStringLiteral("texts"), bytes));
 
     QCOMPARE(table.count(), int(lines.size()));
     for (int n = 0; n < lines.size(); ++n)
@@ -142,22 +130,19 @@ void TestTextTables::missingFileKeepsTable()
     QFETCH(QString, name);
     QFETCH(QString, problem);
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
-    const QString path = m_dir->filePath(name);
-    if (name == QLatin1String("pipe")) {
+    const QString path = m_dir->path(name);
+    if (name == QLatin1String("pipe") || name == QLatin1String("zero")) {
+        const bool fifo = name == QLatin1String("pipe");
         QString why;
-        if (!MakeSpecialFile(path, SpecialFile::Fifo, &why))
+        if (!makeEndlessFile(path, fifo ? EndlessFile::Fifo : EndlessFile::ZeroLink, &why))
             QSKIP(qPrintable(why));
-    } else if (name == QLatin1String("zero")) {
-        if (!QFileInfo::exists(QStringLiteral("/dev/zero")))
-            QSKIP("no /dev/zero here");
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     } else if (name == QLatin1String("large")) {
-        QFile file(writeFile(name, "first line\n"));
+        QFile file(m_dir->write(name, "first line\n"));
         QVERIFY(file.resize(MaxLanguageFileBytes + 1)); // sparse: no disk space taken
     }
 
     TextTable table;
-    table.LoadFromFile(writeFile(QStringLiteral("good"), "one\ntwo\n"));
+    table.LoadFromFile(m_dir->write(QStringLiteral("good"), "one\ntwo\n"));
     try {
         table.LoadFromFile(path);
         QFAIL("no FileOpenError");
@@ -183,7 +168,7 @@ void TestTextTables::lookupBeyondTableNamesLine()
     QFETCH(QString, folder);
     if (!folder.isEmpty())
         QVERIFY(QDir(m_dir->path()).mkdir(folder));
-    const QString path = writeFile(QDir(folder).filePath(QStringLiteral("hklabels.xx")), "a\nb\nc\n");
+    const QString path = m_dir->write(QDir(folder).filePath(QStringLiteral("hklabels.xx")), "a\nb\nc\n");
     TextTable table;
     table.LoadFromFile(path);
     QCOMPARE(table.line(2), QStringLiteral("c"));

@@ -5,7 +5,9 @@
 #include "default_images.h"
 #include "hoardwick_application.h"
 #include "message_line.h"
+#include "pack_builders.h"
 #include "pack_io.h"
+#include "pictures.h"
 #include "file_drag.h"
 #include "test_window.h"
 
@@ -13,7 +15,6 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <QWindow>
@@ -23,41 +24,10 @@
 
 namespace {
 
-constexpr int Red = 215, Blue = 235;
-
-Bitmap SolidPicture(int colourIndex)
-{
-    return Bitmap::fromParts(32, 32, 8, defaultPalette(), QByteArray(32 * 32, char(colourIndex)));
-}
-
-// A colour table other than the reference palette.
-Bitmap ForeignPicture()
-{
-    std::vector<Bitmap::Color> palette = defaultPalette();
-    std::reverse(palette.begin(), palette.end());
-    return Bitmap::fromParts(32, 32, 8, palette, QByteArray(32 * 32, char(3)));
-}
-
-Bitmap FourBit()
-{
-    return Bitmap::fromParts(32, 32, 4, std::vector<Bitmap::Color>(16), QByteArray(16 * 32, '\0'));
-}
-
-// The rules accept its header; only the codec refuses it (no "BM").
-QByteArray WithoutSignature(const Bitmap &bitmap)
-{
-    QByteArray bytes = bitmap.toBytes();
-    bytes[0] = 'X';
-    return bytes;
-}
-
 PackDocument TwoEntries()
 {
-    PackDocument document;
+    PackDocument document = packOf({"Dropped", ""});
     document.text(PackText::Comment) = "From a drop";
-    document.appendEntry(TARRAY::newEntry());
-    document.appendEntry(TARRAY::newEntry());
-    document.entry(0)->Name = "Dropped";
     return document;
 }
 
@@ -83,20 +53,16 @@ private slots:
     void droppedBitmapIsJudgedAsLoaded();
 
 private:
-    QString writeFile(const QString &name, const QByteArray &bytes);
     // The centre of a control of the main window, in the window's coordinates.
     QPoint centreOf(const QString &control);
     QWindow *window() { return m_w->form().windowHandle(); }
 
     std::unique_ptr<TestWindow> m_w;
-    std::unique_ptr<QTemporaryDir> m_work;
 };
 
 void TestFileDrops::init()
 {
     m_w = std::make_unique<TestWindow>();
-    m_work = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_work->isValid());
     QVERIFY(m_w->open());
 }
 
@@ -104,16 +70,6 @@ void TestFileDrops::cleanup()
 {
     QCOMPARE(m_w->leftovers(), QStringList());
     m_w.reset();
-    m_work.reset();
-}
-
-QString TestFileDrops::writeFile(const QString &name, const QByteArray &bytes)
-{
-    const QString path = m_work->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write the fixture %s", qPrintable(path));
-    return path;
 }
 
 QPoint TestFileDrops::centreOf(const QString &control)
@@ -160,7 +116,7 @@ void TestFileDrops::dropsByFileAndPlace()
     QFETCH(QString, place);
     QFETCH(bool, entries);
     QFETCH(QString, effect);
-    const QByteArray blue = SolidPicture(Blue).toBytes();
+    const QByteArray blue = solidPicture(Blue).toBytes();
     QList<QUrl> urls;
     for (const QString &name : std::as_const(files)) {
         if (name.startsWith(QLatin1String("http:"))) {
@@ -169,7 +125,7 @@ void TestFileDrops::dropsByFileAndPlace()
         }
         const bool isPack = name.endsWith(QLatin1String(".pac"), Qt::CaseInsensitive);
         urls.append(QUrl::fromLocalFile(
-            writeFile(name, isPack ? serializePack(TwoEntries()) : name.endsWith(QLatin1String("txt")) ? "text" : blue)));
+            m_w->scratch.write(name, isPack ? serializePack(TwoEntries()) : name.endsWith(QLatin1String("txt")) ? "text" : blue)));
     }
     if (entries)
         m_w->form().AddTreasureClick();
@@ -203,9 +159,9 @@ void TestFileDrops::dropsByFileAndPlace()
         const ImageKind other = picture ? ImageKind::Mask : ImageKind::Picture;
         QCOMPARE(editor.imageTag(), std::optional(kind));
         const TARRAY &entry = *editor.currentEntry();
-        QCOMPARE(entry.image(kind), SolidPicture(Blue));
+        QCOMPARE(entry.image(kind), solidPicture(Blue));
         QCOMPARE(entry.image(other), TARRAY::newEntry().image(other));
-        QCOMPARE((picture ? m_w->ui.TreasureImage : m_w->ui.TreasureMask)->bitmap(), SolidPicture(Blue));
+        QCOMPARE((picture ? m_w->ui.TreasureImage : m_w->ui.TreasureMask)->bitmap(), solidPicture(Blue));
     }
     // Only a pack dropped over the added entry asks first.
     QCOMPARE(m_w->messages.questions(), effect == QLatin1String("open") && entries ? 1 : 0);
@@ -218,16 +174,16 @@ void TestFileDrops::dropsByFileAndPlace()
 void TestFileDrops::refusalFollowsTheDragAcrossTheWindow()
 {
     m_w->form().AddTreasureClick();
-    const QUrl bitmap = QUrl::fromLocalFile(writeFile(QStringLiteral("red.bmp"), SolidPicture(Red).toBytes()));
+    const QUrl bitmap = QUrl::fromLocalFile(m_w->scratch.write(QStringLiteral("red.bmp"), solidPicture(Red).toBytes()));
     Drag drag(window(), {bitmap});
     QVERIFY(!drag.moveTo(centreOf(QStringLiteral("TreasureList"))));
     QVERIFY(drag.moveTo(centreOf(QStringLiteral("TreasureImage"))));
     QVERIFY(!drag.moveTo(centreOf(QStringLiteral("NameLabel"))));
     QVERIFY(drag.moveTo(centreOf(QStringLiteral("TreasureMask"))));
     QVERIFY(drag.drop());
-    QCOMPARE(m_w->editor().currentEntry()->Mask, SolidPicture(Red));
+    QCOMPARE(m_w->editor().currentEntry()->Mask, solidPicture(Red));
 
-    const QUrl pack = QUrl::fromLocalFile(writeFile(QStringLiteral("tzl2.pac"), serializePack(TwoEntries())));
+    const QUrl pack = QUrl::fromLocalFile(m_w->scratch.write(QStringLiteral("tzl2.pac"), serializePack(TwoEntries())));
     Drag moveOnly(window(), {pack}, Qt::MoveAction);
     QVERIFY(!moveOnly.moveTo(centreOf(QStringLiteral("TreasureList"))));
     QVERIFY(!moveOnly.drop());
@@ -246,7 +202,7 @@ void TestFileDrops::droppedPackAsksAboutUnsavedChanges()
     QFETCH(bool, yes);
     m_w->form().AddTreasureClick();
     const QByteArray before = serializePack(m_w->editor().document());
-    const QString path = writeFile(QStringLiteral("tzl2.pac"), serializePack(TwoEntries()));
+    const QString path = m_w->scratch.write(QStringLiteral("tzl2.pac"), serializePack(TwoEntries()));
     m_w->messages.answerSaveQuestions({yes ? SaveAnswer::Discard : SaveAnswer::Cancel});
 
     Drag drag(window(), {QUrl::fromLocalFile(path)});
@@ -278,11 +234,11 @@ void TestFileDrops::droppedPackThatCannotBeReadIsNamed_data()
 void TestFileDrops::droppedPackThatCannotBeReadIsNamed()
 {
     QFETCH(QString, dropped);
-    QString path = m_work->filePath(QStringLiteral("tzlbad.pac"));
+    QString path = m_w->scratch.path(QStringLiteral("tzlbad.pac"));
     if (dropped == QLatin1String("folder"))
         QVERIFY(QDir().mkdir(path));
     else
-        path = writeFile(QStringLiteral("tzlbad.pac"), serializePack(TwoEntries()).left(500));
+        path = m_w->scratch.write(QStringLiteral("tzlbad.pac"), serializePack(TwoEntries()).left(500));
 
     Drag drag(window(), {QUrl::fromLocalFile(path)});
     QVERIFY(drag.moveTo(centreOf(QStringLiteral("TreasureList"))));
@@ -314,15 +270,15 @@ void TestFileDrops::droppedBitmapIsJudgedAsLoaded_data()
     QTest::addColumn<bool>("error");      // the standard error display names the file
     QTest::addColumn<bool>("stored");
 
-    QTest::newRow("4-bit picture") << "TreasureImage" << FourBit().toBytes() << true
+    QTest::newRow("4-bit picture") << "TreasureImage" << fourBit().toBytes() << true
                                    << int(MessageLine::PictureDepth) << 0 << false << false;
-    QTest::newRow("foreign palette, No") << "TreasureImage" << ForeignPicture().toBytes() << false
+    QTest::newRow("foreign palette, No") << "TreasureImage" << foreignPicture().toBytes() << false
                                          << -1 << 1 << false << false;
-    QTest::newRow("foreign palette, Yes") << "TreasureImage" << ForeignPicture().toBytes() << true
+    QTest::newRow("foreign palette, Yes") << "TreasureImage" << foreignPicture().toBytes() << true
                                           << -1 << 1 << false << true;
-    QTest::newRow("foreign palette on the mask") << "TreasureMask" << ForeignPicture().toBytes() << false
+    QTest::newRow("foreign palette on the mask") << "TreasureMask" << foreignPicture().toBytes() << false
                                                  << -1 << 0 << false << true;
-    QTest::newRow("no BM") << "TreasureImage" << WithoutSignature(SolidPicture(Red)) << true << -1 << 0
+    QTest::newRow("no BM") << "TreasureImage" << withoutSignature(solidPicture(Red)) << true << -1 << 0
                            << true << false;
 }
 
@@ -339,7 +295,7 @@ void TestFileDrops::droppedBitmapIsJudgedAsLoaded()
     QFETCH(bool, stored);
     m_w->form().AddTreasureClick();
     const TARRAY before = *m_w->editor().currentEntry();
-    const QString path = writeFile(QStringLiteral("dropped.bmp"), file);
+    const QString path = m_w->scratch.write(QStringLiteral("dropped.bmp"), file);
     m_w->messages.answerQuestions({yes});
 
     Drag drag(window(), {QUrl::fromLocalFile(path)});

@@ -7,7 +7,10 @@
 #include "error_display.h"
 #include "hoardwick_application.h"
 #include "message_line.h"
+#include "pack_builders.h"
 #include "pack_io.h"
+#include "palette_rgb.h"
+#include "pictures.h"
 #include "settings_store.h"
 #include "test_window.h"
 #include "text_table.h"
@@ -21,7 +24,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -30,44 +32,6 @@
 #include <memory>
 
 namespace {
-
-// A 32x32 8-bit picture of one colour of the default palette.
-Bitmap SolidPicture(int colourIndex)
-{
-    return Bitmap::fromParts(32, 32, 8, defaultPalette(), QByteArray(32 * 32, char(colourIndex)));
-}
-
-QRgb PaletteRgb(int colourIndex)
-{
-    const Bitmap::Color c = defaultPalette().at(colourIndex);
-    return qRgb(c.red, c.green, c.blue);
-}
-
-TARRAY Entry(const QByteArray &name, bool enabled, int colourIndex)
-{
-    TARRAY entry = TARRAY::newEntry();
-    entry.Name = name;
-    entry.Enabled = enabled ? 1 : 0;
-    entry.Image = SolidPicture(colourIndex);
-    return entry;
-}
-
-// Palette indices of white and of pure-looking colours: red, green and
-// blue ramps.
-constexpr int White = 0, Red = 215, Green = 225, Blue = 235;
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Types text key by key, also characters no key of QTest's names.
 void TypeText(QWidget *widget, const QString &text)
@@ -81,16 +45,6 @@ void TypeText(QWidget *widget, const QString &text)
             QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, character, Qt::NoModifier);
         i += length - 1;
     }
-}
-
-// The main window that runEditor shows, if any.
-TMainForm *ShownMainForm()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *form = qobject_cast<TMainForm *>(window))
-            return form;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -158,28 +112,23 @@ private:
     TMainForm &openWindowInLanguage(const QByteArray &menus, const QByteArray &labels);
     WindowControls &ui() { return m_w->ui; }
     PackEditor &editor() { return m_w->editor(); }
-    QString writePack(const QString &name, const PackDocument &document);
     PackDocument threeEntryPack() const;
     PackDocument savedPack(const QString &path);
     void typeName(const QString &text) { m_w->typeName(text); }
     void clickItem(int row) { m_w->clickItem(row); }
 
     std::unique_ptr<TestWindow> m_w;
-    std::unique_ptr<QTemporaryDir> m_work;
 };
 
 void TestMainWindow::init()
 {
     m_w = std::make_unique<TestWindow>();
-    m_work = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_work->isValid());
 }
 
 void TestMainWindow::cleanup()
 {
     QCOMPARE(m_w->leftovers(), QStringList());
     m_w.reset();
-    m_work.reset();
 }
 
 TMainForm &TestMainWindow::openWindowInLanguage(const QByteArray &menus, const QByteArray &labels)
@@ -197,13 +146,6 @@ TMainForm &TestMainWindow::openWindow()
     return m_w->form();
 }
 
-QString TestMainWindow::writePack(const QString &name, const PackDocument &document)
-{
-    const QString path = m_work->filePath(name);
-    WriteFile(path, serializePack(document));
-    return path;
-}
-
 PackDocument TestMainWindow::threeEntryPack() const
 {
     PackDocument document;
@@ -211,9 +153,9 @@ PackDocument TestMainWindow::threeEntryPack() const
     document.text(PackText::Comment) = "A comment";
     document.text(PackText::Copyright) = "(c) \x93\xfa\x96\x7b"; // "日本" in CP932
     document.PackCode = {{'T', 'Z', '0', '1'}};
-    document.appendEntry(Entry("Alpha", true, Red));
-    document.appendEntry(Entry("Beta", false, Green));
-    document.appendEntry(Entry("Gamma", true, Blue));
+    document.appendEntry(entryOf("Alpha", true, solidPicture(Red)));
+    document.appendEntry(entryOf("Beta", false, solidPicture(Green)));
+    document.appendEntry(entryOf("Gamma", true, solidPicture(Blue)));
     return document;
 }
 
@@ -233,7 +175,7 @@ void TestMainWindow::startUpShowsTheWindowAndWritesTheDefaultLanguage()
     bool shown = false;
     QString caption, programDir;
     QTimer::singleShot(0, this, [&] {
-        TMainForm *form = ShownMainForm();
+        TMainForm *form = shownMainForm();
         if (!form) {
             QCoreApplication::quit(); // no window to close: end the loop
             return;
@@ -250,7 +192,7 @@ void TestMainWindow::startUpShowsTheWindowAndWritesTheDefaultLanguage()
     QCOMPARE(programDir, QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
     // The window is gone with the event loop.
-    QCOMPARE(ShownMainForm(), nullptr);
+    QCOMPARE(shownMainForm(), nullptr);
     QVERIFY(m_w->messages.errors().isEmpty());
 }
 
@@ -263,7 +205,7 @@ void TestMainWindow::startUpWithoutLanguageFilesEndsWithoutWindow()
     guard.setSingleShot(true);
     connect(&guard, &QTimer::timeout, this, [&] {
         windowShown = true;
-        if (TMainForm *form = ShownMainForm())
+        if (TMainForm *form = shownMainForm())
             form->close();
         else
             QCoreApplication::quit();
@@ -271,7 +213,7 @@ void TestMainWindow::startUpWithoutLanguageFilesEndsWithoutWindow()
     guard.start(0);
     QCOMPARE(runEditor(*qApp), 0);
     QVERIFY(!windowShown);
-    QCOMPARE(ShownMainForm(), nullptr);
+    QCOMPARE(shownMainForm(), nullptr);
     const QStringList errors = m_w->messages.errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().contains(QStringLiteral("hkmenuitems.zz")), qPrintable(errors.first()));
@@ -283,12 +225,12 @@ void TestMainWindow::saveBeyondAFileSizeLimitIsReported()
 {
     if (!FileSizeLimit::available())
         QSKIP(FileSizeLimit::reason());
-    const QString path = m_work->filePath(QStringLiteral("tzlbig.pac"));
+    const QString path = m_w->scratch.path(QStringLiteral("tzlbig.pac"));
     QString cannotWrite;
     bool limited = false;
     m_w->files.answer(path);
     QTimer::singleShot(0, this, [&] {
-        TMainForm *form = ShownMainForm();
+        TMainForm *form = shownMainForm();
         if (!form) {
             QCoreApplication::quit(); // no window to close: end the loop
             return;
@@ -311,7 +253,7 @@ void TestMainWindow::saveBeyondAFileSizeLimitIsReported()
     QVERIFY2(isFailureReport(warnings[0], cannotWrite, path, QStringLiteral("cannot write: ")),
              qPrintable(warnings[0]));
     QVERIFY(!QFile::exists(path));
-    QCOMPARE(QDir(m_work->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(m_w->scratch.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(m_w->messages.errors().isEmpty());
 }
 
@@ -580,7 +522,7 @@ void TestMainWindow::savedValuesFollowCommits()
     const QString shownName = ui().ShortName->text();
     const bool shownCheck = ui().TSCheck->isChecked();
 
-    const QString path = m_work->filePath(QStringLiteral("tzlsave.pac"));
+    const QString path = m_w->scratch.path(QStringLiteral("tzlsave.pac"));
     m_w->files.answer(path);
     QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
 
@@ -748,7 +690,7 @@ void TestMainWindow::committedFieldShowsWhatIsStored()
         QVERIFY(m_w->open(m_w->programFolder().path()));
     }
     TMainForm &form = m_w->form();
-    const QString path = writePack(QStringLiteral("tzl3.pac"), threeEntryPack());
+    const QString path = writePack(m_w->scratch, QStringLiteral("tzl3.pac"), threeEntryPack());
     m_w->files.answer(path);
     form.OpenTFileClick();
 
@@ -819,9 +761,9 @@ void TestMainWindow::addAfterOpenContinuesTheNumbering()
 {
     TMainForm &form = openWindow();
     PackDocument two;
-    two.appendEntry(Entry("Alpha", true, Red));
-    two.appendEntry(Entry("Beta", true, Green));
-    m_w->files.answer(writePack(QStringLiteral("tzl2.pac"), two));
+    two.appendEntry(entryOf("Alpha", true, solidPicture(Red)));
+    two.appendEntry(entryOf("Beta", true, solidPicture(Green)));
+    m_w->files.answer(writePack(m_w->scratch, QStringLiteral("tzl2.pac"), two));
     form.OpenTFileClick();
     form.AddTreasureClick();
     QCOMPARE(m_w->itemTexts(),
@@ -883,7 +825,7 @@ void TestMainWindow::openShowsEntriesTextsAndPictures()
 {
     openWindow();
     const PackDocument pack = threeEntryPack();
-    m_w->files.answer(writePack(QStringLiteral("tzl3.pac"), pack));
+    m_w->files.answer(writePack(m_w->scratch, QStringLiteral("tzl3.pac"), pack));
     QTest::keyClick(ui().ShortName, Qt::Key_O, Qt::ControlModifier);
 
     QCOMPARE(editor().document(), pack);
@@ -902,9 +844,9 @@ void TestMainWindow::openShowsEntriesTextsAndPictures()
     // the selected item and on the list's background for the others.
     const QImage shot = ui().TreasureList->viewport()->grab().toImage();
     const QPalette palette = ui().TreasureList->palette();
-    QCOMPARE(shot.pixel(15 + 16, 16), PaletteRgb(Red));
-    QCOMPARE(shot.pixel(15 + 16, 50 + 16), PaletteRgb(Green));
-    QCOMPARE(shot.pixel(15, 50), PaletteRgb(Green));
+    QCOMPARE(shot.pixel(15 + 16, 16), paletteRgb(Red));
+    QCOMPARE(shot.pixel(15 + 16, 50 + 16), paletteRgb(Green));
+    QCOMPARE(shot.pixel(15, 50), paletteRgb(Green));
     QCOMPARE(shot.pixel(14, 50), palette.color(QPalette::Active, QPalette::Base).rgb());
     QCOMPARE(shot.pixel(8, 20), palette.color(QPalette::Active, QPalette::Highlight).rgb());
 
@@ -923,7 +865,7 @@ void TestMainWindow::openOfPackWithoutEntriesEmptiesTheFields()
     form.AddTreasureClick();
     PackDocument empty;
     empty.text(PackText::Comment) = "Nothing here";
-    m_w->files.answer(writePack(QStringLiteral("tzl0.pac"), empty));
+    m_w->files.answer(writePack(m_w->scratch, QStringLiteral("tzl0.pac"), empty));
     m_w->messages.answerSaveQuestions({SaveAnswer::Discard}); // the entries added are dropped
     form.OpenTFileClick();
 
@@ -993,8 +935,8 @@ void TestMainWindow::failedOpenChangesNothing()
     QFETCH(bool, warns);
     QFETCH(QString, errorHas);
     TMainForm &form = openWindow();
-    const QString good = writePack(QStringLiteral("tzl3.pac"), threeEntryPack());
-    WriteFile(m_work->filePath(QStringLiteral("tzlbroken.pac")), Damaged(ReadFile(good), damage));
+    const QString good = writePack(m_w->scratch, QStringLiteral("tzl3.pac"), threeEntryPack());
+    m_w->scratch.write(QStringLiteral("tzlbroken.pac"), Damaged(readFile(good), damage));
     m_w->files.answer(good);
     form.OpenTFileClick();
     clickItem(2);
@@ -1007,7 +949,7 @@ void TestMainWindow::failedOpenChangesNothing()
     const QString comments = ui().Comments->toPlainText();
     const QImage picture = ui().TreasureImage->image();
 
-    m_w->files.answer(file.isEmpty() ? QString() : m_work->filePath(file));
+    m_w->files.answer(file.isEmpty() ? QString() : m_w->scratch.path(file));
     m_w->messages.answerSaveQuestions({SaveAnswer::Discard}); // the edits may be dropped
     QTest::keyClick(ui().Comments, Qt::Key_O, Qt::ControlModifier);
 
@@ -1015,7 +957,7 @@ void TestMainWindow::failedOpenChangesNothing()
     QCOMPARE(warnings.size(), warns ? 1 : 0);
     if (warns) {
         QVERIFY2(isFailureReport(warnings[0], editor().language().messageTexts().line(MessageLine::CannotOpen),
-                                 m_work->filePath(file), QStringLiteral("cannot open: ")),
+                                 m_w->scratch.path(file), QStringLiteral("cannot open: ")),
                  qPrintable(warnings[0]));
     }
     if (errorHas.isEmpty()) {
@@ -1049,7 +991,7 @@ void TestMainWindow::letterSearchUsesItemTexts()
     QFETCH(QString, typed);
     QFETCH(int, selected);
     TMainForm &form = openWindow();
-    m_w->files.answer(writePack(QStringLiteral("tzl3.pac"), threeEntryPack()));
+    m_w->files.answer(writePack(m_w->scratch, QStringLiteral("tzl3.pac"), threeEntryPack()));
     form.OpenTFileClick();
     clickItem(1);
     typeName(QStringLiteral("Zircon"));
@@ -1068,7 +1010,7 @@ void TestMainWindow::memoEditsReachTheDocumentAtOnce()
     TMainForm &form = openWindow();
     PackDocument pack = threeEntryPack();
     pack.text(PackText::Comment) = "lone\nLF";
-    m_w->files.answer(writePack(QStringLiteral("tzl3.pac"), pack));
+    m_w->files.answer(writePack(m_w->scratch, QStringLiteral("tzl3.pac"), pack));
     form.OpenTFileClick();
     QCOMPARE(ui().Comments->toPlainText(), QStringLiteral("lone\nLF"));
 
@@ -1082,7 +1024,7 @@ void TestMainWindow::memoEditsReachTheDocumentAtOnce()
     const QByteArray expected = "lone\r\nLFZ\r\n\x95\xf3";
     QCOMPARE(editor().document().text(PackText::Comment), expected);
 
-    const QString path = m_work->filePath(QStringLiteral("tzlmemo.pac"));
+    const QString path = m_w->scratch.path(QStringLiteral("tzlmemo.pac"));
     m_w->files.answer(path);
     QTest::keyClick(ui().Comments, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(savedPack(path).text(PackText::Comment), expected);
@@ -1109,15 +1051,15 @@ void TestMainWindow::savingUnchangedPackIsByteExact()
     pack.PackCode = {{'Q', 'X', '7', '2'}};
     // A name that does not decode cleanly comes first, so that it is the
     // one shown in the name field.
-    TARRAY odd = Entry("bad\x82", true, Red);
+    TARRAY odd = entryOf("bad\x82", true, solidPicture(Red));
     odd.Value0 = -7;
     odd.EntryCode = {{'A', 'B', 'C', 'D'}};
     odd.Value1 = 123456;
     odd.Value2 = 0;
     odd.Value3 = 99;
     pack.appendEntry(std::move(odd));
-    pack.appendEntry(Entry("\xb1\xb2\xb3", false, Blue));
-    const QString original = writePack(QStringLiteral("tzlodd.pac"), pack);
+    pack.appendEntry(entryOf("\xb1\xb2\xb3", false, solidPicture(Blue)));
+    const QString original = writePack(m_w->scratch, QStringLiteral("tzlodd.pac"), pack);
     m_w->files.answer(original);
     form.OpenTFileClick();
     // Each byte that is no character shows as U+FFFD.
@@ -1139,10 +1081,10 @@ void TestMainWindow::savingUnchangedPackIsByteExact()
         QTest::keyClick(ui().TreasureName, Qt::Key_Backspace);
     }
 
-    const QString copy = m_work->filePath(QStringLiteral("tzlcopy.pac"));
+    const QString copy = m_w->scratch.path(QStringLiteral("tzlcopy.pac"));
     m_w->files.answer(copy);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(ReadFile(copy), ReadFile(original));
+    QCOMPARE(readFile(copy), readFile(original));
 }
 
 // Each dialog proposes the name last chosen in it. Save As proposes the
@@ -1152,10 +1094,10 @@ void TestMainWindow::dialogsProposeTheLastChosenName()
 {
     TMainForm &form = openWindow();
     form.AddTreasureClick();
-    QVERIFY(QDir(m_work->path()).mkdir(QStringLiteral("x")));
-    const QString opened = writePack(QStringLiteral("x/tzl01.pac"), threeEntryPack());
-    const QString saved = m_work->filePath(QStringLiteral("tzlsaved.pac"));
-    const QString missing = m_work->filePath(QStringLiteral("elsewhere/tzlnone.pac"));
+    QVERIFY(QDir(m_w->scratch.path()).mkdir(QStringLiteral("x")));
+    const QString opened = writePack(m_w->scratch, QStringLiteral("x/tzl01.pac"), threeEntryPack());
+    const QString saved = m_w->scratch.path(QStringLiteral("tzlsaved.pac"));
+    const QString missing = m_w->scratch.path(QStringLiteral("elsewhere/tzlnone.pac"));
 
     const struct
     {
@@ -1208,12 +1150,12 @@ void TestMainWindow::fileSaveWritesThePacksOwnFile()
 {
     QFETCH(QString, file);
     TMainForm &form = openWindow();
-    QString path = m_work->filePath(QStringLiteral("tzlchosen.pac"));
+    QString path = m_w->scratch.path(QStringLiteral("tzlchosen.pac"));
     if (file == QLatin1String("none")) {
         form.AddTreasureClick();
         m_w->files.answer(path);
     } else {
-        path = writePack(QStringLiteral("tzl3.pac"), threeEntryPack());
+        path = writePack(m_w->scratch, QStringLiteral("tzl3.pac"), threeEntryPack());
         m_w->files.answer(path);
         form.OpenTFileClick();
     }
@@ -1282,7 +1224,7 @@ void TestMainWindow::saveThroughTypedNameAddsSuffixAndReportsUnwritableFile()
         const auto run = m_w->modals.onNext([&](QWidget *modal) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
             QVERIFY(dialog);
-            dialog->setDirectory(m_work->path());
+            dialog->setDirectory(m_w->scratch.path());
             auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             QVERIFY(edit);
             edit->setFocus();
@@ -1293,14 +1235,14 @@ void TestMainWindow::saveThroughTypedNameAddsSuffixAndReportsUnwritableFile()
         QTest::keyClick(ui().ShortName, Qt::Key_A, Qt::ControlModifier);
         QVERIFY(run->ran && !run->forced);
     }
-    const QString written = m_work->filePath(QStringLiteral("tzlnew.pac"));
+    const QString written = m_w->scratch.path(QStringLiteral("tzlnew.pac"));
     QVERIFY(QFile::exists(written));
     QCOMPARE(savedPack(written).entryCount(), 1);
     QVERIFY(m_w->messages.warnings().isEmpty());
 
     // A folder below a regular file cannot exist, so nothing can be written.
-    const QString blocked = m_work->filePath(QStringLiteral("plainfile/tzlx.pac"));
-    WriteFile(m_work->filePath(QStringLiteral("plainfile")), "x");
+    const QString blocked = m_w->scratch.path(QStringLiteral("plainfile/tzlx.pac"));
+    m_w->scratch.write(QStringLiteral("plainfile"), "x");
     m_w->files.answer(blocked);
     QTest::keyClick(ui().ShortName, Qt::Key_A, Qt::ControlModifier);
     const QStringList warnings = m_w->messages.warnings();
@@ -1320,8 +1262,8 @@ void TestMainWindow::listDrawsPicturesAndNames()
 {
     TMainForm &form = openWindow();
     PackDocument pack = threeEntryPack();
-    pack.appendEntry(Entry("", true, White));
-    m_w->files.answer(writePack(QStringLiteral("tzl4.pac"), pack));
+    pack.appendEntry(entryOf("", true, solidPicture(White)));
+    m_w->files.answer(writePack(m_w->scratch, QStringLiteral("tzl4.pac"), pack));
     form.OpenTFileClick();
     ui().TreasureList->setFocus();
     QCOMPARE(m_w->selectedRow(), 0);
@@ -1339,7 +1281,7 @@ void TestMainWindow::listDrawsPicturesAndNames()
         for (int y = 1; y < 32; ++y) {
             QCOMPARE(shot.pixel(item.left() + 14, item.top() + y), background);
             for (int x = 15; x < 15 + 32; ++x)
-                QCOMPARE(shot.pixel(item.left() + x, item.top() + y), PaletteRgb(colours[row]));
+                QCOMPARE(shot.pixel(item.left() + x, item.top() + y), paletteRgb(colours[row]));
             QCOMPARE(shot.pixel(item.left() + 47, item.top() + y), background);
         }
     }

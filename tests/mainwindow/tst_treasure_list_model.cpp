@@ -4,42 +4,20 @@
 #include "code_page.h"
 #include "default_images.h"
 #include "hoardwick_application.h"
+#include "pack_builders.h"
 #include "pack_io.h"
+#include "pictures.h"
 #include "test_window.h"
 #include "treasure_list_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 namespace {
-
-// Palette indices of the default palette: red, green and blue ramps.
-constexpr int Red = 215, Green = 225, Blue = 235;
-
-Bitmap SolidPicture(int colourIndex)
-{
-    return Bitmap::fromParts(32, 32, 8, defaultPalette(), QByteArray(32 * 32, char(colourIndex)));
-}
-
-TARRAY Entry(const QByteArray &name, int colourIndex)
-{
-    TARRAY entry = TARRAY::newEntry();
-    entry.Name = name;
-    entry.Image = SolidPicture(colourIndex);
-    return entry;
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 } // namespace
 
@@ -59,18 +37,14 @@ private slots:
 private:
     QAbstractItemModel *model() { return m_w->ui.TreasureList->model(); }
     QStringList roleTexts(int role);
-    QString writePack(const QString &name, const PackDocument &document);
 
     std::unique_ptr<TestWindow> m_w;
-    std::unique_ptr<QTemporaryDir> m_work;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
 };
 
 void TestTreasureListModel::init()
 {
     m_w = std::make_unique<TestWindow>();
-    m_work = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_work->isValid());
     QVERIFY(m_w->open());
     QCOMPARE(model(), &m_w->form().treasureListModel());
     // Checks the model's structure and signals after every change from now
@@ -84,7 +58,6 @@ void TestTreasureListModel::cleanup()
     m_tester.reset();
     QCOMPARE(m_w->leftovers(), QStringList());
     m_w.reset();
-    m_work.reset();
 }
 
 QStringList TestTreasureListModel::roleTexts(int role)
@@ -93,13 +66,6 @@ QStringList TestTreasureListModel::roleTexts(int role)
     for (int row = 0; row < model()->rowCount(); ++row)
         texts.append(model()->index(row, 0).data(role).toString());
     return texts;
-}
-
-QString TestTreasureListModel::writePack(const QString &name, const PackDocument &document)
-{
-    const QString path = m_work->filePath(name);
-    WriteFile(path, serializePack(document));
-    return path;
 }
 
 void TestTreasureListModel::textsAndNames_data()
@@ -139,11 +105,11 @@ void TestTreasureListModel::textsAndNames()
     QFETCH(QStringList, texts);
     QFETCH(QStringList, names);
     PackDocument three;
-    three.appendEntry(Entry("Alpha", Red));
-    three.appendEntry(Entry("Beta", Green));
-    three.appendEntry(Entry("bad\x82", Blue));
-    const QString pack = writePack(QStringLiteral("tzl3.pac"), three);
-    const QString empty = writePack(QStringLiteral("tzl0.pac"), PackDocument());
+    three.appendEntry(entryOf("Alpha", true, solidPicture(Red)));
+    three.appendEntry(entryOf("Beta", true, solidPicture(Green)));
+    three.appendEntry(entryOf("bad\x82", true, solidPicture(Blue)));
+    const QString pack = writePack(m_w->scratch, QStringLiteral("tzl3.pac"), three);
+    const QString empty = writePack(m_w->scratch, QStringLiteral("tzl0.pac"), PackDocument());
 
     for (const QString &step : std::as_const(steps)) {
         const QStringList words = step.split(QLatin1Char(' '));
@@ -174,9 +140,9 @@ void TestTreasureListModel::textsAndNames()
 void TestTreasureListModel::pictureIsSharedWithTheBox()
 {
     PackDocument two;
-    two.appendEntry(Entry("Alpha", Red));
-    two.appendEntry(Entry("Beta", Green));
-    m_w->files.answer(writePack(QStringLiteral("tzl2.pac"), two));
+    two.appendEntry(entryOf("Alpha", true, solidPicture(Red)));
+    two.appendEntry(entryOf("Beta", true, solidPicture(Green)));
+    m_w->files.answer(writePack(m_w->scratch, QStringLiteral("tzl2.pac"), two));
     m_w->form().OpenTFileClick();
 
     const auto picture = [this](int row) {
@@ -184,14 +150,14 @@ void TestTreasureListModel::pictureIsSharedWithTheBox()
     };
     const QImage first = picture(0);
     const QImage second = picture(1);
-    QCOMPARE(first.pixel(16, 16), SolidPicture(Red).pixelRgb(16, 16));
+    QCOMPARE(first.pixel(16, 16), solidPicture(Red).pixelRgb(16, 16));
     QCOMPARE(first.cacheKey(), m_w->ui.TreasureImage->image().cacheKey());
     // Asked again without a change, the same image.
     QCOMPARE(picture(0).cacheKey(), first.cacheKey());
 
     // Load from bitmapfile into the picture of entry 0.
-    const QString file = m_work->filePath(QStringLiteral("blue.bmp"));
-    WriteFile(file, SolidPicture(Blue).toBytes());
+    const QString file = m_w->scratch.path(QStringLiteral("blue.bmp"));
+    writeFile(file, solidPicture(Blue).toBytes());
     QSignalSpy changed(model(), &QAbstractItemModel::dataChanged);
     m_w->files.answer(file);
     QTest::mouseClick(m_w->ui.TreasureImage, Qt::LeftButton);
@@ -204,7 +170,7 @@ void TestTreasureListModel::pictureIsSharedWithTheBox()
     QVERIFY(changed.first().at(2).value<QList<int>>().contains(TreasureListModel::PictureRole));
     const QImage loaded = picture(0);
     QVERIFY(loaded.cacheKey() != first.cacheKey());
-    QCOMPARE(loaded.pixel(16, 16), SolidPicture(Blue).pixelRgb(16, 16));
+    QCOMPARE(loaded.pixel(16, 16), solidPicture(Blue).pixelRgb(16, 16));
     QCOMPARE(loaded.cacheKey(), m_w->ui.TreasureImage->image().cacheKey());
     // The other entry keeps its image.
     QCOMPARE(picture(1).cacheKey(), second.cacheKey());
@@ -222,19 +188,19 @@ void TestTreasureListModel::anotherPackShowsItsOwnPictures()
 {
     const auto openPack = [this](const QString &name, int colour) {
         PackDocument pack;
-        pack.appendEntry(Entry("Alpha", colour));
-        m_w->files.answer(writePack(name, pack));
+        pack.appendEntry(entryOf("Alpha", true, solidPicture(colour)));
+        m_w->files.answer(writePack(m_w->scratch, name, pack));
         m_w->form().OpenTFileClick();
     };
     const auto shownInList = [this] {
         return model()->index(0, 0).data(TreasureListModel::PictureRole).value<QImage>().pixel(16, 16);
     };
     openPack(QStringLiteral("tzl1.pac"), Red);
-    QCOMPARE(shownInList(), SolidPicture(Red).pixelRgb(16, 16));
+    QCOMPARE(shownInList(), solidPicture(Red).pixelRgb(16, 16));
     openPack(QStringLiteral("tzl2.pac"), Blue);
     QCOMPARE(m_w->messages.shown().size(), 0);
-    QCOMPARE(shownInList(), SolidPicture(Blue).pixelRgb(16, 16));
-    QCOMPARE(m_w->ui.TreasureImage->image().pixel(16, 16), SolidPicture(Blue).pixelRgb(16, 16));
+    QCOMPARE(shownInList(), solidPicture(Blue).pixelRgb(16, 16));
+    QCOMPARE(m_w->ui.TreasureImage->image().pixel(16, 16), solidPicture(Blue).pixelRgb(16, 16));
 }
 
 int main(int argc, char *argv[])

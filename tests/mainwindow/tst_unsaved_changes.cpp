@@ -4,6 +4,7 @@
 // changed.
 #include "hoardwick_application.h"
 #include "message_line.h"
+#include "pack_builders.h"
 #include "pack_io.h"
 #include "settings_store.h"
 #include "test_window.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -22,20 +22,10 @@ Q_DECLARE_METATYPE(SaveAnswer)
 
 namespace {
 
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write the fixture %s", qPrintable(path));
-}
-
 PackDocument TwoEntries()
 {
-    PackDocument document;
+    PackDocument document = packOf({"", "Beta"});
     document.text(PackText::Comment) = "A comment";
-    document.appendEntry(TARRAY::newEntry());
-    document.appendEntry(TARRAY::newEntry());
-    document.entry(1)->Name = "Beta";
     return document;
 }
 
@@ -62,35 +52,23 @@ private slots:
     void captionShowsFileAndMarker();
 
 private:
-    QString writePack(const QString &name, const PackDocument &document);
     // Leaves the window the way the row names.
     void leave(const QString &way, QWidget *typedIn);
     // The shown title, with Qt's marker placeholder resolved.
     QString shownCaption() { return m_w->form().windowHandle()->title(); }
 
     std::unique_ptr<TestWindow> m_w;
-    std::unique_ptr<QTemporaryDir> m_work;
 };
 
 void TestUnsavedChanges::init()
 {
     m_w = std::make_unique<TestWindow>();
-    m_work = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_work->isValid());
 }
 
 void TestUnsavedChanges::cleanup()
 {
     QCOMPARE(m_w->leftovers(), QStringList());
     m_w.reset();
-    m_work.reset();
-}
-
-QString TestUnsavedChanges::writePack(const QString &name, const PackDocument &document)
-{
-    const QString path = m_work->filePath(name);
-    WriteFile(path, serializePack(document));
-    return path;
 }
 
 void TestUnsavedChanges::leave(const QString &way, QWidget *typedIn)
@@ -139,7 +117,7 @@ void TestUnsavedChanges::leavingAsksBeforeDroppingChanges()
     QVERIFY(m_w->open());
     TMainForm &form = m_w->form();
     WindowControls &ui = m_w->ui;
-    m_w->files.answer(writePack(QStringLiteral("tzl2.pac"), TwoEntries()));
+    m_w->files.answer(writePack(m_w->scratch, QStringLiteral("tzl2.pac"), TwoEntries()));
     form.OpenTFileClick();
     QVERIFY(!m_w->editor().isModified());
 
@@ -169,7 +147,7 @@ void TestUnsavedChanges::leavingAsksBeforeDroppingChanges()
     const bool goesOn = !changed || yes;
     if (changed)
         m_w->messages.answerSaveQuestions({yes ? SaveAnswer::Discard : SaveAnswer::Cancel});
-    const QString other = writePack(QStringLiteral("tzlother.pac"), PackDocument());
+    const QString other = writePack(m_w->scratch, QStringLiteral("tzlother.pac"), PackDocument());
     if (way == QLatin1String("open") && goesOn)
         m_w->files.answer(other);
 
@@ -179,7 +157,7 @@ void TestUnsavedChanges::leavingAsksBeforeDroppingChanges()
     if (way == QLatin1String("open")) {
         const QList<FileKind> dialogs(goesOn ? 2 : 1, FileKind::OpenPack);
         QCOMPARE(m_w->files.askedKinds(), dialogs);
-        QCOMPARE(m_w->editor().packPath(), goesOn ? other : m_work->filePath(QStringLiteral("tzl2.pac")));
+        QCOMPARE(m_w->editor().packPath(), goesOn ? other : m_w->scratch.path(QStringLiteral("tzl2.pac")));
         QVERIFY(form.isVisible());
     } else {
         QCOMPARE(form.isVisible(), !goesOn);
@@ -231,7 +209,7 @@ void TestUnsavedChanges::saveAnswerSavesBeforeGoingOn()
     if (file == QLatin1String("none")) {
         form.AddTreasureClick();
     } else {
-        path = writePack(QStringLiteral("tzl2.pac"), TwoEntries());
+        path = writePack(m_w->scratch, QStringLiteral("tzl2.pac"), TwoEntries());
         m_w->files.answer(path);
         form.OpenTFileClick();
     }
@@ -243,10 +221,10 @@ void TestUnsavedChanges::saveAnswerSavesBeforeGoingOn()
         QVERIFY(QDir().mkdir(path));
     }
     const QString savedTo = file == QLatin1String("none") && !chosen.isEmpty()
-                                ? m_work->filePath(chosen) : path;
+                                ? m_w->scratch.path(chosen) : path;
     if (file == QLatin1String("none"))
         m_w->files.answer(savedTo);
-    const QString other = writePack(QStringLiteral("tzlother.pac"), PackDocument());
+    const QString other = writePack(m_w->scratch, QStringLiteral("tzlother.pac"), PackDocument());
     const bool saves = file == QLatin1String("own") || (file == QLatin1String("none") && !chosen.isEmpty());
     if (way == QLatin1String("open") && saves)
         m_w->files.answer(other);
@@ -291,7 +269,7 @@ void TestUnsavedChanges::saveAnswerSavesBeforeGoingOn()
 void TestUnsavedChanges::enterInTheRealQuestionSaves()
 {
     QVERIFY(m_w->open());
-    const QString path = writePack(QStringLiteral("tzl2.pac"), TwoEntries());
+    const QString path = writePack(m_w->scratch, QStringLiteral("tzl2.pac"), TwoEntries());
     m_w->files.answer(path);
     m_w->form().OpenTFileClick();
     m_w->typeName(QStringLiteral("Ruby"));
@@ -360,7 +338,7 @@ void TestUnsavedChanges::languageWithoutTheQuestionAsksNothing()
     form.AddTreasureClick();
     QVERIFY(m_w->editor().isModified());
 
-    const QString other = writePack(QStringLiteral("tzlother.pac"), PackDocument());
+    const QString other = writePack(m_w->scratch, QStringLiteral("tzlother.pac"), PackDocument());
     m_w->files.answer(other);
     form.OpenTFileClick();
     QCOMPARE(m_w->editor().packPath(), other);
@@ -399,7 +377,7 @@ void TestUnsavedChanges::captionShowsFileAndMarker()
     form.AddTreasureClick();
     QCOMPARE(shownCaption(), name + QStringLiteral("*"));
 
-    const QString opened = writePack(fileName, TwoEntries());
+    const QString opened = writePack(m_w->scratch, fileName, TwoEntries());
     m_w->files.answer(opened);
     m_w->messages.answerSaveQuestions({SaveAnswer::Discard}); // the entry added is dropped
     form.OpenTFileClick();
@@ -410,7 +388,7 @@ void TestUnsavedChanges::captionShowsFileAndMarker()
     QTest::keyClick(m_w->ui.ShortName, Qt::Key_Return);
     QCOMPARE(shownCaption(), fileName + QStringLiteral("* - ") + name);
 
-    const QString copy = m_work->filePath(QStringLiteral("copy-") + fileName);
+    const QString copy = m_w->scratch.path(QStringLiteral("copy-") + fileName);
     m_w->files.answer(copy);
     form.SaveTFileClick();
     QCOMPARE(shownCaption(), QStringLiteral("copy-") + fileName + QStringLiteral(" - ") + name);

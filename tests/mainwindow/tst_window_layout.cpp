@@ -4,6 +4,7 @@
 #include "code_page.h"
 #include "default_images.h"
 #include "hoardwick_application.h"
+#include "pack_builders.h"
 #include "pack_io.h"
 #include "settings_store.h"
 #include "ed_set_dlg.h"
@@ -14,7 +15,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdlib>
@@ -80,13 +80,6 @@ int ShownInkRows(QWidget *control, const std::function<void(const QString &)> &s
 // accented capitals): descenders and a tall kanji; short enough for the
 // narrowest label.
 const QString Sample = QStringLiteral(u"gy宝");
-
-TARRAY NamedEntry(const QString &name)
-{
-    TARRAY entry = TARRAY::newEntry();
-    entry.Name = CodePage::encode(name);
-    return entry;
-}
 
 } // namespace
 
@@ -190,17 +183,9 @@ void TestWindowLayout::textsShowWhole()
     // line must fit in the 15 left. Item 1 has the name, item 2 none.
     const QFontMetrics listMetrics(ui.TreasureList->font());
     QVERIFY(listMetrics.ascent() + listMetrics.descent() <= 15);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    PackDocument pack;
-    for (const QString &name : {sample, sample, QString()})
-        pack.appendEntry(NamedEntry(name));
-    const QString path = folder.filePath(QStringLiteral("tzlnames.pac"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(serializePack(pack));
-    file.close();
-    m_w->files.answer(path);
+    const QByteArray name = CodePage::encode(sample);
+    const PackDocument pack = packOf({name, name, QByteArray()});
+    m_w->files.answer(writePack(m_w->scratch, QStringLiteral("tzlnames.pac"), pack));
     m_w->form().OpenTFileClick();
     QCOMPARE(m_w->itemTexts().size(), 3);
     const QImage shot = ui.TreasureList->viewport()->grab().toImage();

@@ -2,6 +2,7 @@
 #include "file_size_signal.h"
 #include "pack_io.h"
 #include "file_size_limit.h"
+#include "fixture_files.h"
 #include "sparse_pack.h"
 #include "special_files.h"
 
@@ -84,19 +85,6 @@ void putU32(QByteArray &b, int at, quint32 v)
 QByteArray hex(const char *digits)
 {
     return QByteArray::fromHex(digits);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(f.errorString()));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QStringList folderEntries(const QString &dir)

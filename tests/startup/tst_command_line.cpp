@@ -4,6 +4,7 @@
 #include "editor_start.h"
 #include "hoardwick_application.h"
 #include "message_line.h"
+#include "pack_builders.h"
 #include "pack_io.h"
 #include "test_window.h"
 
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -25,21 +25,9 @@ namespace {
 
 PackDocument TwoEntries()
 {
-    PackDocument document;
+    PackDocument document = packOf({"First", ""});
     document.text(PackText::Comment) = "Opened at start-up";
-    document.appendEntry(TARRAY::newEntry());
-    document.appendEntry(TARRAY::newEntry());
-    document.entry(0)->Name = "First";
     return document;
-}
-
-TMainForm *ShownMainForm()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *form = qobject_cast<TMainForm *>(window))
-            return form;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -62,21 +50,17 @@ private slots:
 
 private:
     std::unique_ptr<TestWindow> m_w;
-    std::unique_ptr<QTemporaryDir> m_work;
 };
 
 void TestCommandLine::init()
 {
     m_w = std::make_unique<TestWindow>();
-    m_work = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_work->isValid());
 }
 
 void TestCommandLine::cleanup()
 {
     QCOMPARE(m_w->leftovers(), QStringList());
     m_w.reset();
-    m_work.reset();
 }
 
 void TestCommandLine::argumentsAreRead_data()
@@ -139,18 +123,16 @@ void TestCommandLine::startUpOpensTheNamedPack()
     QFETCH(QString, pack);
     const bool missing = pack == QLatin1String("missing");
     const bool damaged = pack == QLatin1String("damaged");
-    const QString path = m_work->filePath(QStringLiteral("tzl01.pac"));
+    const QString path = m_w->scratch.path(QStringLiteral("tzl01.pac"));
     if (!missing) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
         const QByteArray bytes = serializePack(TwoEntries());
-        file.write(pack == QLatin1String("good") ? bytes : bytes.left(500));
+        writeFile(path, pack == QLatin1String("good") ? bytes : bytes.left(500));
     }
 
     std::optional<PackDocument> shown;
     QString caption, firstName, cannotOpen;
     QTimer::singleShot(0, this, [&] {
-        TMainForm *form = ShownMainForm();
+        TMainForm *form = shownMainForm();
         if (!form) {
             QCoreApplication::quit();
             return;
@@ -189,7 +171,7 @@ void TestCommandLine::startUpOpensTheNamedPack()
 // window manager has not placed yet. The window follows once it is closed.
 void TestCommandLine::missingPackBoxIsCentredBeforeTheWindowShows()
 {
-    const QString path = m_work->filePath(QStringLiteral("tzlmissing.pac"));
+    const QString path = m_w->scratch.path(QStringLiteral("tzlmissing.pac"));
     MessagePresenter *recorder = setMessagePresenter(nullptr);
     bool windowShownFirst = true;
     QPoint boxCentre;
@@ -198,7 +180,7 @@ void TestCommandLine::missingPackBoxIsCentredBeforeTheWindowShows()
     const auto run = m_w->modals.onNext([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
-        TMainForm *form = ShownMainForm();
+        TMainForm *form = shownMainForm();
         windowShownFirst = form && form->isVisible();
         ownerless = box->parentWidget() == nullptr;
         boxCentre = box->frameGeometry().center();
@@ -211,7 +193,7 @@ void TestCommandLine::missingPackBoxIsCentredBeforeTheWindowShows()
     QTimer closer;
     closer.setInterval(10);
     connect(&closer, &QTimer::timeout, this, [&] {
-        TMainForm *form = ShownMainForm();
+        TMainForm *form = shownMainForm();
         shownAfter = form && form->isVisible();
         if (shownAfter) {
             closer.stop();
@@ -271,8 +253,8 @@ void TestCommandLine::programAnswersOnTheTerminal()
     QFETCH(bool, display);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), m_work->path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_work->filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("HOME"), m_w->scratch.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_w->scratch.path(QStringLiteral("config")));
     if (display) {
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     } else {
@@ -291,7 +273,7 @@ void TestCommandLine::programAnswersOnTheTerminal()
     QCOMPARE(out.isEmpty(), output.isEmpty());
     QVERIFY2(err.contains(errorOutput), err.constData());
     // The program wrote no settings.
-    QVERIFY(!QFile::exists(m_work->filePath(QStringLiteral("config"))));
+    QVERIFY(!QFile::exists(m_w->scratch.path(QStringLiteral("config"))));
 }
 
 int main(int argc, char *argv[])

@@ -1,13 +1,13 @@
 #include "default_images.h"
 #include "file_read_limits.h"
 #include "pack_io.h"
+#include "scratch_folder.h"
 #include "sparse_pack.h"
 #include "special_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/resource.h>
@@ -82,20 +82,16 @@ private:
                const QString &workingDir = QString(), const QString &outputFile = QString());
     // Runs a shell script in the test folder with the tool's path as $0.
     Result runScript(const QString &script);
-    QString path(const QString &name) const { return m_dir->filePath(name); }
+    // What a started process gave, once it ends (within a minute); a crash
+    // or a hang gives exit code -1.
+    static Result finish(QProcess &p);
+    QString path(const QString &name) const { return m_dir->path(name); }
     QStringList entries(const QString &dir = QString()) const;
-    void writeFile(const QString &name, const QByteArray &bytes);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScratchFolder> m_dir;
 };
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The permission bits of the file itself, without the flags for what this
 // process may do.
@@ -136,8 +132,7 @@ PackDocument sampleDocument()
 
 void TestTool::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    m_dir = std::make_unique<ScratchFolder>();
 }
 
 TestTool::Result TestTool::run(const QStringList &args, bool limitFileSize,
@@ -160,6 +155,11 @@ TestTool::Result TestTool::run(const QStringList &args, bool limitFileSize,
         });
     }
     p.start(QStringLiteral(HOARDWICK_PACK_EXE), args);
+    return finish(p);
+}
+
+TestTool::Result TestTool::finish(QProcess &p)
+{
     Result r;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
         p.kill();
@@ -177,29 +177,13 @@ TestTool::Result TestTool::runScript(const QString &script)
     QProcess p;
     p.setWorkingDirectory(m_dir->path());
     p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral(HOARDWICK_PACK_EXE)});
-    Result r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return finish(p);
 }
 
 QStringList TestTool::entries(const QString &dir) const
 {
     return QDir(dir.isEmpty() ? m_dir->path() : path(dir))
         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-}
-
-void TestTool::writeFile(const QString &name, const QByteArray &bytes)
-{
-    QFile f(path(name));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 void TestTool::help()
@@ -375,7 +359,7 @@ void TestTool::extractBuildResaveRoundTrip()
     QByteArray original = serializePack(doc);
     original[896 + 52 + 1] = '\x55';
     original += "trailing";
-    writeFile("in.pac", original);
+    m_dir->write("in.pac", original);
 
     QCOMPARE(run({"resave", "in.pac", "resaved.pac"}).exitCode, 0);
     const QByteArray resaved = readFile(path("resaved.pac"));
@@ -452,13 +436,13 @@ void TestTool::buildReadsTheManifest()
     // On the picture and mask lines a '#' is part of the file name.
     manifest.replace("entry.0.picture = picture-000.bmp", "entry.0.picture = new picture #2.bmp");
     manifest.replace("entry.1.mask = mask-001.bmp", "entry.1.mask = #mask.bmp");
-    writeFile("x/manifest.txt", manifest);
+    m_dir->write("x/manifest.txt", manifest);
     Bitmap other = defaultPicture();
     other.setPixelIndex(31, 31, 7);
-    writeFile("x/new picture #2.bmp", other.toBytes());
+    m_dir->write("x/new picture #2.bmp", other.toBytes());
     Bitmap otherMask = defaultMask();
     otherMask.setPixelIndex(0, 0, 1);
-    writeFile("x/#mask.bmp", otherMask.toBytes());
+    m_dir->write("x/#mask.bmp", otherMask.toBytes());
 
     const Result r = run({"build", "x", "out.pac"});
     QCOMPARE(r.exitCode, 0);
@@ -489,7 +473,7 @@ void TestTool::buildReadsAManifestSavedWithAByteOrderMark()
     QByteArray manifest = readFile(path("x/manifest.txt"));
     if (withoutHeader)
         manifest = manifest.mid(manifest.indexOf("\ndetail =") + 1);
-    writeFile("x/manifest.txt", "\xEF\xBB\xBF" + manifest);
+    m_dir->write("x/manifest.txt", "\xEF\xBB\xBF" + manifest);
 
     const Result r = run({"build", "x", "out.pac"});
     QVERIFY2(r.exitCode == 0, r.err.constData());
@@ -550,12 +534,12 @@ void TestTool::failures()
     QFETCH(QString, named);
 
     QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
-    writeFile("short.pac", serializePack(sampleDocument()).left(2000));
-    writeFile("plain", "plain file");
+    m_dir->write("short.pac", serializePack(sampleDocument()).left(2000));
+    m_dir->write("plain", "plain file");
     QDir d(m_dir->path());
     QVERIFY(d.mkdir("folder"));
     QVERIFY(d.mkdir("full"));
-    writeFile("full/keep.txt", "keep");
+    m_dir->write("full/keep.txt", "keep");
     const QStringList before = entries();
 
     const Result r = run(args);
@@ -642,7 +626,7 @@ void TestTool::badManifest()
         }
     }
     QVERIFY(lineNumber > 0);
-    writeFile("x/manifest.txt", lines.join('\n'));
+    m_dir->write("x/manifest.txt", lines.join('\n'));
 
     const Result r = run({"build", "x", "out.pac"});
     QCOMPARE(r.exitCode, 1);
@@ -697,10 +681,10 @@ void TestTool::buildReadsOnlyARegularTextManifestInItsFolder()
 #endif
         QString target = make;
         if (make == QLatin1String("link in")) {
-            writeFile("x/kept.txt", text);
+            m_dir->write("x/kept.txt", text);
             target = path("x/kept.txt");
         } else if (make == QLatin1String("link out")) {
-            writeFile("outside.txt", text);
+            m_dir->write("outside.txt", text);
             target = path("outside.txt");
         } else if (!QFileInfo::exists(target)) {
             QSKIP(qPrintable(target + QStringLiteral(" is not on this system")));
@@ -711,10 +695,10 @@ void TestTool::buildReadsOnlyARegularTextManifestInItsFolder()
         if (!MakeSpecialFile(manifest, SpecialFile::Fifo, &why))
             QSKIP(qPrintable(why));
     } else if (make == QLatin1String("large")) {
-        writeFile("x/manifest.txt", text + QByteArray(MaxManifestBytes + 1 - text.size(), '#'));
+        m_dir->write("x/manifest.txt", text + QByteArray(MaxManifestBytes + 1 - text.size(), '#'));
     } else if (make == QLatin1String("nul")) {
         const qsizetype thirdLine = text.indexOf('\n', text.indexOf('\n') + 1) + 1;
-        writeFile("x/manifest.txt", QByteArray(text).insert(thirdLine, '\0'));
+        m_dir->write("x/manifest.txt", QByteArray(text).insert(thirdLine, '\0'));
     }
 
     // First in the environment (names in order): its name would be the
@@ -786,7 +770,7 @@ void TestTool::buildReadsOnlyBitmapFilesInItsFolder()
     QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
     QCOMPARE(run({"extract", "in.pac", "x"}).exitCode, 0);
     const QByteArray picture = readFile(path("x/picture-002.bmp"));
-    writeFile("outside.bmp", picture);
+    m_dir->write("outside.bmp", picture);
     if (make.startsWith(QLatin1String("link"))) {
 #ifndef Q_OS_UNIX
         QSKIP("QFile::link makes a shortcut, not a symbolic link, outside Unix");
@@ -804,7 +788,7 @@ void TestTool::buildReadsOnlyBitmapFilesInItsFolder()
         QVERIFY(huge.open(QIODevice::WriteOnly) && huge.write(picture) == picture.size());
         QVERIFY(huge.resize(MaxPackBytes + 1));
     } else if (make == QLatin1String("big")) {
-        writeFile("x/big.bmp", SparseRle8Bitmap(4096, 8192)); // 32 MiB decoded
+        m_dir->write("x/big.bmp", SparseRle8Bitmap(4096, 8192)); // 32 MiB decoded
     }
 
     QList<QByteArray> manifest = readFile(path("x/manifest.txt")).split('\n');
@@ -820,7 +804,7 @@ void TestTool::buildReadsOnlyBitmapFilesInItsFolder()
         }
     }
     QCOMPARE(replaced.size(), lines.size());
-    writeFile("x/manifest.txt", manifest.join('\n'));
+    m_dir->write("x/manifest.txt", manifest.join('\n'));
 
     const Result r = run({"build", "x", "out.pac"});
     if (problem.isEmpty()) {
@@ -853,7 +837,7 @@ void TestTool::packsBeyondTheSizeLimit_data()
 void TestTool::packsBeyondTheSizeLimit()
 {
     QFETCH(QStringList, args);
-    writeFile("huge.pac", PackOfBitmaps({SparseRle8Bitmap(16384, 16384)}, {defaultMask().toBytes()}));
+    m_dir->write("huge.pac", PackOfBitmaps({SparseRle8Bitmap(16384, 16384)}, {defaultMask().toBytes()}));
 
     const Result r = run(args);
     QCOMPARE(r.exitCode, 1);
@@ -872,7 +856,7 @@ void TestTool::manifestProblemNamesTheFolderAsGiven()
     const QString manifest = folder + QStringLiteral("/manifest.txt");
     QByteArray text = readFile(path(manifest));
     text.replace("entry.1.value2 = 1", "entry.1.value2 = x");
-    writeFile(manifest, text);
+    m_dir->write(manifest, text);
     const int line = int(text.left(text.indexOf("entry.1.value2")).count('\n')) + 1;
 
     const Result r = run({"build", folder, "out.pac"});
@@ -992,7 +976,7 @@ void TestTool::replacingKeepsPermissions()
 
     QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
     QCOMPARE(run({"extract", "in.pac", "x"}).exitCode, 0);
-    writeFile("old.pac", "old contents");
+    m_dir->write("old.pac", "old contents");
     QVERIFY(QFile::setPermissions(path("old.pac"), permissions));
 
     const Result r = run(args);
@@ -1025,7 +1009,7 @@ void TestTool::replacingKeepsOwnerAndGroup()
 
     QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
     QCOMPARE(run({"extract", "in.pac", "x"}).exitCode, 0);
-    writeFile("old.pac", "old contents");
+    m_dir->write("old.pac", "old contents");
     const QFileDevice::Permissions ownerAndGroup =
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
     QVERIFY(QFile::setPermissions(path("old.pac"), ownerAndGroup));
@@ -1064,7 +1048,7 @@ void TestTool::writeFailingPartWay()
     QFETCH(QString, target);
 
     QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
-    writeFile("old.pac", "old contents");
+    m_dir->write("old.pac", "old contents");
     const QFileDevice::Permissions ownerOnly =
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     QVERIFY(QDir(m_dir->path()).mkdir("kept", ownerOnly));
