@@ -25,7 +25,8 @@ int runEditor(QApplication &app, const QString &programDir, const QString &packP
         // box centred on the screen: the window is not there yet. The empty
         // window follows.
         if (!packPath.isEmpty())
-            runShowingErrors([&] { window->openPackFile(packPath); });
+            runShowingErrorsOn([&](const QString &text) { window->prompts().showError(text); },
+                               [&] { window->openPackFile(packPath); });
         window->show();
         app.exec();
     });

@@ -5,7 +5,8 @@
 #include "file_drop_filter.h"
 #include "focus_exit_tracker.h"
 #include "form_look.h"
-#include "message_box_prompts.h"
+#include "widget_prompts.h"
+#include "window_prompts.h"
 #include "memo_text.h"
 #include "message_line.h"
 #include "pack_editor.h"
@@ -48,7 +49,7 @@ static void InitFormResources()
     Q_INIT_RESOURCE(hoardwick);
 }
 
-TMainForm::TMainForm(const QString &programDir, QWidget *parent)
+TMainForm::TMainForm(const QString &programDir, QWidget *parent, UserPrompts *prompts)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TMainForm>())
     , m_chosenSavePack(NewPackName)
@@ -56,8 +57,13 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     try {
         setUpLayout();
         m_editor = std::make_unique<PackEditor>(programDir);
-        m_prompts = std::make_unique<MessageBoxPrompts>(
-            this, m_editor->language(), [this] { beginPaintWait(); }, [this] { endPaintWait(); });
+        auto waitBegins = [this] { beginPaintWait(); };
+        auto waitEnds = [this] { endPaintWait(); };
+        if (prompts)
+            m_prompts = std::make_unique<WindowPrompts>(*prompts, waitBegins, waitEnds);
+        else
+            m_prompts = std::make_unique<WidgetPrompts>(this, m_editor->language(), waitBegins,
+                                                        waitEnds);
         m_model = new TreasureListModel(*m_editor, this);
         ui->TreasureList->setModel(m_model);
         connectHandlers();
@@ -121,10 +127,11 @@ void TMainForm::setUpLayout()
 
 void TMainForm::connectHandlers()
 {
-    // Every handler runs through runShowingErrors, so an exception it raises
-    // reaches the standard error display without unwinding through Qt.
+    // Every handler runs through runReportingErrors, so an exception it raises
+    // reaches the error display of the window's prompts without unwinding
+    // through Qt.
     const auto handle = [this](void (TMainForm::*handler)()) {
-        return [this, handler] { runShowingErrors([&] { (this->*handler)(); }); };
+        return [this, handler] { runReportingErrors([&] { (this->*handler)(); }); };
     };
 
     connect(m_editor.get(), &PackEditor::documentReplaced, this, handle(&TMainForm::documentReplaced));
@@ -133,15 +140,15 @@ void TMainForm::connectHandlers()
     connect(m_editor.get(), &PackEditor::packPathChanged, this, &TMainForm::showCaption);
     connect(m_model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &first, const QModelIndex &last) {
-                runShowingErrors([&] { listRowsChanged(first.row(), last.row()); });
+                runReportingErrors([&] { listRowsChanged(first.row(), last.row()); });
             });
     ui->TreasureList->followCurrentIndex(*m_editor);
     connect(ui->TreasureList, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        runShowingErrors([&] { showTreasureListPopup(pos); });
+        runReportingErrors([&] { showTreasureListPopup(pos); });
     });
 
     connect(ui->ShortName, &QLineEdit::returnPressed, this, [this] {
-        runShowingErrors([this] {
+        runReportingErrors([this] {
             QChar key(13);
             ShortNameKeyPress(key);
         });
@@ -158,16 +165,16 @@ void TMainForm::connectHandlers()
     for (const auto &[memo, which] : memos) {
         connect(memo, &QPlainTextEdit::textChanged, this, [this, memo = memo, which = which] {
             if (!m_showingMemos)
-                runShowingErrors([&] { commitMemo(memo, which); });
+                runReportingErrors([&] { commitMemo(memo, which); });
         });
     }
 
     for (PictureBox *box : {ui->TreasureImage, ui->TreasureMask, ui->ImageBase, ui->MaskBase}) {
         connect(box, &PictureBox::pressed, this, [this](ImageKind kind) {
-            runShowingErrors([&] { TreasureImageMouseDown(kind); });
+            runReportingErrors([&] { TreasureImageMouseDown(kind); });
         });
         connect(box, &PictureBox::popupRequested, this, [this](const QPoint &globalPos) {
-            runShowingErrors([&] { showPicturePopup(globalPos); });
+            runReportingErrors([&] { showPicturePopup(globalPos); });
         });
     }
 
@@ -199,7 +206,7 @@ void TMainForm::connectHandlers()
         std::function<void()> command = droppedFileCommand(file, pos);
         if (!command)
             return command;
-        return std::function<void()>([command = std::move(command)] { runShowingErrors(command); });
+        return std::function<void()>([this, command = std::move(command)] { runReportingErrors(command); });
     });
     qApp->installEventFilter(m_dropFilter.get());
 }
@@ -298,14 +305,14 @@ void TMainForm::fitLabelHeights()
         label->resize(label->width(), std::clamp(label->fontMetrics().height(), 12, 16));
 }
 
-QString TMainForm::runFileDialog(FileKind kind, const FileDialogOptions &options)
+QString TMainForm::runFileDialog(FileToChoose kind, const FilePreviewMaker &makePreview)
 {
-    QString &chosen = kind == FileKind::OpenPack   ? m_chosenPack
-                      : kind == FileKind::SavePack ? m_chosenSavePack
+    QString &chosen = kind == FileToChoose::OpenPack   ? m_chosenPack
+                      : kind == FileToChoose::SavePack ? m_chosenSavePack
                                                    : m_chosenPicture;
     const QString &packPath = m_editor->packPath();
-    const QString &proposed = kind == FileKind::SavePack && !packPath.isEmpty() ? packPath : chosen;
-    const QString path = chooseFile(this, kind, proposed, options);
+    const QString &proposed = kind == FileToChoose::SavePack && !packPath.isEmpty() ? packPath : chosen;
+    const QString path = m_prompts->chooseFile(kind, proposed, makePreview);
     if (!path.isEmpty())
         chosen = path;
     return path;
@@ -518,7 +525,7 @@ void TMainForm::OpenTFileClick()
 {
     if (!mayDropUnsavedChanges())
         return;
-    const QString path = runFileDialog(FileKind::OpenPack);
+    const QString path = runFileDialog(FileToChoose::OpenPack);
     if (!path.isEmpty())
         openPackFile(path);
 }
@@ -562,7 +569,7 @@ bool TMainForm::saveToOwnFile()
 
 bool TMainForm::saveAs()
 {
-    const QString path = runFileDialog(FileKind::SavePack);
+    const QString path = runFileDialog(FileToChoose::SavePack);
     return !path.isEmpty() && writePackFile(path);
 }
 
@@ -579,6 +586,11 @@ void TMainForm::ExitClick()
     close();
 }
 
+bool TMainForm::runReportingErrors(const std::function<void()> &step)
+{
+    return runShowingErrorsOn([this](const QString &text) { m_prompts->showError(text); }, step);
+}
+
 void TMainForm::closeEvent(QCloseEvent *event)
 {
     // Nothing may end while the paint program has the picture.
@@ -587,7 +599,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
         return;
     }
     bool mayClose = false;
-    runShowingErrors([&] { mayClose = mayDropUnsavedChanges(); });
+    runReportingErrors([&] { mayClose = mayDropUnsavedChanges(); });
     if (mayClose)
         event->accept();
     else
@@ -628,12 +640,10 @@ void TMainForm::OpenBMPClick()
         return;
     // The dialog previews each bitmap as the rules of the pressed box will
     // judge it.
-    FileDialogOptions options;
-    options.makePreview = [this] {
+    const QString path = runFileDialog(FileToChoose::OpenPicture, [this]() -> FilePreview * {
         return new PicturePreview(m_editor->language().programDir(),
                                   m_editor->language().messageTexts(), m_editor->targetKind());
-    };
-    const QString path = runFileDialog(FileKind::OpenPicture, options);
+    });
     if (!path.isEmpty())
         m_editor->loadImageFile(path, *m_prompts);
 }
@@ -664,7 +674,7 @@ void TMainForm::LanguageSetClick()
     dialog.exec();
     if (dialog.chosenCode())
         m_editor->language().setLangCode(*dialog.chosenCode());
-    runShowingErrors([this] {
+    runReportingErrors([this] {
         SettingsStore::setLanguageCode(m_editor->language().langCode());
         ApplyLanguage();
     });

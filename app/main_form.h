@@ -1,11 +1,11 @@
 #pragma once
 
-#include "file_chooser.h"
 #include "pack_document.h"
 #include "pack_failure_report.h"
 #include "pack_io.h"
 #include "program_directory.h"
 #include "qt_translation.h"
+#include "user_prompts.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -19,7 +19,6 @@ class TMainForm;
 }
 class FileDropFilter;
 class FocusExitTracker;
-class MessageBoxPrompts;
 class PackEditor;
 class QPlainTextEdit;
 class ShortcutFilter;
@@ -41,13 +40,18 @@ public:
 
     // Makes the pack editor on programDir (which reads LangCode from the
     // settings store), loads the language and captions the window. Whatever
-    // it raises propagates.
-    explicit TMainForm(const QString &programDir = programDirectory(), QWidget *parent = nullptr);
+    // it raises propagates. What the window asks of the user goes to
+    // prompts when given (it must outlive the window), else to the message
+    // boxes, file dialogs and error display over this window.
+    explicit TMainForm(const QString &programDir = programDirectory(), QWidget *parent = nullptr,
+                       UserPrompts *prompts = nullptr);
     ~TMainForm() override;
 
     PackEditor &editor() { return *m_editor; }
     const PackEditor &editor() const { return *m_editor; }
     const TreasureListModel &treasureListModel() const { return *m_model; }
+    // What the window asks of the user goes through these.
+    UserPrompts &prompts() { return *m_prompts; }
 
     // Loads the three tables, puts Qt's own texts in the same language and
     // captions the window. A file that cannot be loaded raises before
@@ -138,16 +142,20 @@ private:
     // program name of the language; before any pack was opened or saved,
     // the program name with the marker.
     void showCaption();
+    // Runs step and shows what it raises on the error display of the
+    // window's prompts; false when it raised.
+    bool runReportingErrors(const std::function<void()> &step);
     void beginPaintWait();
     void endPaintWait();
     // Runs the file dialog of kind, proposing the name last chosen in it
     // (Save As: the pack's own file once it has one).
-    QString runFileDialog(FileKind kind, const FileDialogOptions &options = {});
+    QString runFileDialog(FileToChoose kind, const FilePreviewMaker &makePreview = {});
 
     std::unique_ptr<Ui::TMainForm> ui;
     std::unique_ptr<PackEditor> m_editor;
-    // The boxes of the commands, in the language of the editor's tables.
-    std::unique_ptr<MessageBoxPrompts> m_prompts;
+    // What the commands ask of the user, in the language of the editor's
+    // tables, with the window's part around the paint program.
+    std::unique_ptr<UserPrompts> m_prompts;
     TreasureListModel *m_model = nullptr;
     std::unique_ptr<FocusExitTracker> m_exitTracker;
     std::unique_ptr<ShortcutFilter> m_shortcutFilter;

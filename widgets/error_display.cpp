@@ -7,13 +7,13 @@
 
 namespace {
 
-QString &TitleText()
+QString &titleText()
 {
     static QString title = QStringLiteral("Hoardwick");
     return title;
 }
 
-ErrorDisplay::Presenter &CurrentPresenter()
+ErrorDisplay::Presenter &currentPresenter()
 {
     static ErrorDisplay::Presenter presenter;
     return presenter;
@@ -25,18 +25,18 @@ namespace ErrorDisplay {
 
 QString title()
 {
-    return TitleText();
+    return titleText();
 }
 
 void setTitle(const QString &title)
 {
-    TitleText() = title;
+    titleText() = title;
 }
 
 void showError(const QString &text)
 {
-    if (CurrentPresenter()) {
-        CurrentPresenter()(title(), text);
+    if (currentPresenter()) {
+        currentPresenter()(title(), text);
         return;
     }
     QMessageBox box(QMessageBox::Critical, title(), text, QMessageBox::Ok,
@@ -52,12 +52,17 @@ void showException(const std::exception &error)
 
 void showUnknownError()
 {
-    showError(QStringLiteral("An unexpected error occurred."));
+    showError(unknownErrorText());
+}
+
+QString unknownErrorText()
+{
+    return QStringLiteral("An unexpected error occurred.");
 }
 
 Presenter setPresenter(Presenter presenter)
 {
-    return std::exchange(CurrentPresenter(), std::move(presenter));
+    return std::exchange(currentPresenter(), std::move(presenter));
 }
 
 } // namespace ErrorDisplay

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 
 // The application's standard error display: a modal critical box with the
 // application title as caption and the message as plain text, owned by the
@@ -20,6 +21,8 @@ void showError(const QString &text);
 // An exception's UTF-8 message.
 void showException(const std::exception &error);
 void showUnknownError();
+// What is shown for an exception that carries no message.
+QString unknownErrorText();
 
 // Where the display goes. Empty: a real QMessageBox. Tests install one that
 // records the caption and text; returns the one it replaces.
@@ -27,6 +30,22 @@ using Presenter = std::function<void(const QString &caption, const QString &text
 Presenter setPresenter(Presenter presenter);
 
 } // namespace ErrorDisplay
+
+// The same edge with the display given: show(text) tells the user, as the
+// window's own prompts do; the texts are those of the standard display.
+template <typename Show, typename Step>
+bool runShowingErrorsOn(Show &&show, Step &&step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception &error) {
+        show(QString::fromUtf8(error.what()));
+    } catch (...) {
+        show(ErrorDisplay::unknownErrorText());
+    }
+    return false;
+}
 
 // The one edge where exceptions stop: runs a handler or one step of it, and
 // shows what it raises on the standard error display. Returns false when it
@@ -36,13 +55,5 @@ Presenter setPresenter(Presenter presenter);
 template <typename Step>
 bool runShowingErrors(Step &&step)
 {
-    try {
-        step();
-        return true;
-    } catch (const std::exception &error) {
-        ErrorDisplay::showException(error);
-    } catch (...) {
-        ErrorDisplay::showUnknownError();
-    }
-    return false;
+    return runShowingErrorsOn(&ErrorDisplay::showError, std::forward<Step>(step));
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-void SetUpDialog(QFileDialog &dialog, FileKind kind)
+void setUpDialog(QFileDialog &dialog, FileKind kind)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(kind == FileKind::SavePack ? QFileDialog::AcceptSave
@@ -43,7 +43,7 @@ void SetUpDialog(QFileDialog &dialog, FileKind kind)
 // taken with Enter while the list shows: the list would keep the keyboard
 // and the mouse until the dialog is destroyed, and for good if the dialog
 // were kept. It is hidden as soon as the dialog ends.
-void HideCompletionsWhenDone(QFileDialog &dialog)
+void hideCompletionsWhenDone(QFileDialog &dialog)
 {
     QObject::connect(&dialog, &QDialog::finished, &dialog, [&dialog] {
         const QList<QCompleter *> completers = dialog.findChildren<QCompleter *>();
@@ -55,7 +55,7 @@ void HideCompletionsWhenDone(QFileDialog &dialog)
 }
 
 // Puts the pane beside the file list, following the file the user is on.
-void AddPreview(QFileDialog &dialog, FilePreview *pane)
+void addPreview(QFileDialog &dialog, FilePreview *pane)
 {
     // Qt's own dialog lays itself out in a grid whose second row holds the
     // file list.
@@ -77,11 +77,11 @@ public:
                    const FileDialogOptions &options) override
     {
         FileDialog dialog(owner);
-        SetUpDialog(dialog, kind);
-        HideCompletionsWhenDone(dialog);
+        setUpDialog(dialog, kind);
+        hideCompletionsWhenDone(dialog);
         FilePreview *pane = options.makePreview ? options.makePreview() : nullptr;
         if (pane)
-            AddPreview(dialog, pane);
+            addPreview(dialog, pane);
         if (!proposed.isEmpty())
             dialog.selectFile(proposed);
         if (pane)

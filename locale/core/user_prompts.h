@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class FilePreview;
 class TextTable;
 
 // The answers to the palette question: refuse the picture, keep its own
@@ -13,6 +16,18 @@ enum class PaletteAnswer { Refuse, Keep, Convert };
 
 // The answers of the question before unsaved changes are dropped.
 enum class SaveAnswer { Save, Discard, Cancel };
+
+// The files the user is asked to choose, each in a dialog of its own.
+enum class FileToChoose {
+    OpenPack,     // a pack to open
+    SavePack,     // where to save the pack; replacing a file is asked first
+    OpenPicture,  // a bitmap to load
+    PaintProgram, // the paint program to run
+};
+
+// Makes the pane shown beside the file list, owned by the dialog once made.
+// The pane is the window's own: the core only hands the maker on.
+using FilePreviewMaker = std::function<FilePreview *()>;
 
 // What the commands ask of the user, named by the message line and its
 // arguments (filled into the line's %1, %2); whoever shows it looks the
@@ -37,6 +52,11 @@ public:
     virtual PaletteAnswer askPalette() = 0;
     // Save, Discard or Cancel before unsaved changes are dropped.
     virtual SaveAnswer askToSaveChanges() = 0;
+    // The file of kind, proposing the file proposed (a name, or a folder
+    // with one); returns its full name, or an empty string when the user
+    // cancelled. A name typed is taken even when no such file exists.
+    virtual QString chooseFile(FileToChoose kind, const QString &proposed,
+                               const FilePreviewMaker &makePreview = {}) = 0;
     // The standard error display.
     virtual void showError(const QString &text) = 0;
     // Before the wait for the paint program (the window goes out of the

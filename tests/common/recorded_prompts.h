@@ -12,12 +12,14 @@
 // events and answers from a queue. The lines: "warning 3", "warning 15: a |
 // b" (a line with its arguments), "warning: text" (a made text),
 // "information 21: path", "OK box 14", "question 13", "palette",
-// "save question", "error: text", "wait begins", "wait ends". Answers are
+// "save question", "choose open pack: proposed" (", with preview" when the
+// dialog would show one), "error: text", "wait begins", "wait ends". Answers are
 // "OK", "Cancel", "Yes", "No" for the boxes with two buttons and "Save",
 // "Discard", "Cancel" for the save question; a box with none queued is
 // closed without a button, which refuses (Cancel, No), and is misplaced as
 // "(none)": a test queues an answer for every box it expects. The palette
-// question takes its standing answer.
+// question takes its standing answer. File choices take the next of
+// chosenFiles; an empty name, or none queued, is a cancelled dialog.
 class RecordedPrompts : public UserPrompts
 {
 public:
@@ -31,6 +33,8 @@ public:
     // they do not fit ("Yes" to an OK box, say).
     QStringList answers;
     QStringList misplaced;
+    // The names the next file choices give, in order.
+    QStringList chosenFiles;
     // Runs while a box that takes an answer is up, as the user would act
     // before pressing it, with the answer about to be given.
     std::function<void(const QString &answer)> whileAsked;
@@ -70,11 +74,33 @@ public:
                : given == QLatin1String("Discard") ? SaveAnswer::Discard
                                                    : SaveAnswer::Cancel;
     }
+    QString chooseFile(FileToChoose kind, const QString &proposed,
+                       const FilePreviewMaker &makePreview = {}) override
+    {
+        events << QStringLiteral("choose %1: %2%3")
+                      .arg(kindName(kind), proposed,
+                           makePreview ? QStringLiteral(", with preview") : QString());
+        return chosenFiles.isEmpty() ? QString() : chosenFiles.takeFirst();
+    }
     void showError(const QString &text) override { events << QStringLiteral("error: ") + text; }
     void paintWaitBegins() override { events << QStringLiteral("wait begins"); }
     void paintWaitEnds() override { events << QStringLiteral("wait ends"); }
 
 private:
+    static QString kindName(FileToChoose kind)
+    {
+        switch (kind) {
+        case FileToChoose::OpenPack:
+            return QStringLiteral("open pack");
+        case FileToChoose::SavePack:
+            return QStringLiteral("save pack");
+        case FileToChoose::OpenPicture:
+            return QStringLiteral("open picture");
+        case FileToChoose::PaintProgram:
+            return QStringLiteral("paint program");
+        }
+        return QString();
+    }
     static QString withArgs(const QString &event, const QStringList &args)
     {
         return args.isEmpty() ? event : event + QStringLiteral(": ") + args.join(QStringLiteral(" | "));

@@ -11,6 +11,7 @@
 #include "pack_io.h"
 #include "palette_rgb.h"
 #include "pictures.h"
+#include "recorded_prompts.h"
 #include "settings_store.h"
 #include "test_window.h"
 #include "text_table.h"
@@ -103,6 +104,9 @@ private slots:
     void saveThroughTypedNameAddsSuffixAndReportsUnwritableFile();
 
     void listDrawsPicturesAndNames();
+
+    void givenPromptsTakeWhatTheWindowAsks_data();
+    void givenPromptsTakeWhatTheWindowAsks();
 
 private:
     // Opens the window over the shipped program folder.
@@ -1258,6 +1262,67 @@ void TestMainWindow::saveThroughTypedNameAddsSuffixAndReportsUnwritableFile()
 // Each item shows its entry's picture at (15, 0) at its own size on the
 // item's background, and the entry's current name (not the item's own text)
 // below it; an empty name draws nothing.
+void TestMainWindow::givenPromptsTakeWhatTheWindowAsks_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("answer");      // a scratch file; empty: cancelled
+    QTest::addColumn<QStringList>("asked");   // the events up to the file choice
+    QTest::addColumn<int>("entries");         // after the command
+    QTest::addColumn<QString>("reported");    // the event after the choice; empty: none
+
+    // Open drops the added entry first: the save question is answered Discard.
+    const QStringList open = {QStringLiteral("save question"),
+                              QStringLiteral("choose open pack: ")};
+    const QStringList saveAs = {QStringLiteral("choose save pack: tzlxxx")};
+    QTest::newRow("open a pack") << "open" << "tzl3.pac" << open << 3 << "";
+    QTest::newRow("open cancelled") << "open" << "" << open << 1 << "";
+    QTest::newRow("open a missing pack") << "open" << "tzlnone.pac" << open << 1 << "warning: ";
+    QTest::newRow("save as cancelled") << "save as" << "" << saveAs << 1 << "";
+    QTest::newRow("save as into a missing folder")
+        << "save as" << "none/tzlsaved.pac" << saveAs << 1 << "warning: ";
+    QTest::newRow("bitmap with its preview")
+        << "bitmap" << "" << QStringList{QStringLiteral("choose open picture: , with preview")}
+        << 1 << "";
+}
+
+// A window given its prompts asks them, and only them: no box, dialog or
+// error display of its own comes.
+void TestMainWindow::givenPromptsTakeWhatTheWindowAsks()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, asked);
+    QFETCH(int, entries);
+    QFETCH(QString, reported);
+    writePack(m_w->scratch, QStringLiteral("tzl3.pac"), threeEntryPack());
+    RecordedPrompts prompts;
+    prompts.answers << QStringLiteral("Discard");
+    TMainForm form(ShippedProgramDir(), nullptr, &prompts);
+    form.AddTreasureClick();
+    if (!answer.isEmpty())
+        prompts.chosenFiles << m_w->scratch.path(answer);
+
+    if (command == QLatin1String("open"))
+        form.OpenTFileClick();
+    else if (command == QLatin1String("save as"))
+        form.SaveTFileClick();
+    else
+        form.OpenBMPClick();
+
+    QCOMPARE(prompts.events.mid(0, asked.size()), asked);
+    QCOMPARE(prompts.events.size(), asked.size() + (reported.isEmpty() ? 0 : 1));
+    if (!reported.isEmpty()) {
+        const QString report = prompts.events.last();
+        QVERIFY2(report.startsWith(reported), qPrintable(report));
+        QVERIFY2(report.contains(QDir::toNativeSeparators(m_w->scratch.path(answer))),
+                 qPrintable(report));
+    }
+    QCOMPARE(prompts.chosenFiles, QStringList());
+    QCOMPARE(form.editor().document().entryCount(), entries);
+    QVERIFY(m_w->messages.shown().isEmpty());
+    QVERIFY(m_w->files.asked().isEmpty());
+}
+
 void TestMainWindow::listDrawsPicturesAndNames()
 {
     TMainForm &form = openWindow();

@@ -8,13 +8,14 @@ class LanguageTables;
 class QWidget;
 
 // What the commands ask of the user, shown in the message boxes over owner
-// (message_boxes.h) and on the standard error display, with the texts and
-// captions of the language in use as it is when each box comes.
-class MessageBoxPrompts : public UserPrompts
+// (message_boxes.h), the program's file dialogs (file_chooser.h) and on the
+// standard error display, with the texts and captions of the language in
+// use as it is when each box comes.
+class WidgetPrompts : public UserPrompts
 {
 public:
     // waitBegins and waitEnds: the window's part around the paint program.
-    MessageBoxPrompts(QWidget *owner, const LanguageTables &language,
+    WidgetPrompts(QWidget *owner, const LanguageTables &language,
                       std::function<void()> waitBegins, std::function<void()> waitEnds);
 
     void warn(MessageLine::Line line, const QStringList &args = {}) override;
@@ -26,6 +27,8 @@ public:
     // label table has the button's line, convert it to the reference palette.
     PaletteAnswer askPalette() override;
     SaveAnswer askToSaveChanges() override;
+    QString chooseFile(FileToChoose kind, const QString &proposed,
+                       const FilePreviewMaker &makePreview = {}) override;
     void showError(const QString &text) override;
     void paintWaitBegins() override;
     void paintWaitEnds() override;

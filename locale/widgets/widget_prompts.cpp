@@ -1,12 +1,13 @@
-#include "message_box_prompts.h"
+#include "widget_prompts.h"
 
 #include "error_display.h"
+#include "file_chooser.h"
 #include "language_tables.h"
 #include "message_boxes.h"
 
 #include <utility>
 
-MessageBoxPrompts::MessageBoxPrompts(QWidget *owner, const LanguageTables &language,
+WidgetPrompts::WidgetPrompts(QWidget *owner, const LanguageTables &language,
                                      std::function<void()> waitBegins,
                                      std::function<void()> waitEnds)
     : m_owner(owner)
@@ -16,34 +17,34 @@ MessageBoxPrompts::MessageBoxPrompts(QWidget *owner, const LanguageTables &langu
 {
 }
 
-void MessageBoxPrompts::warn(MessageLine::Line line, const QStringList &args)
+void WidgetPrompts::warn(MessageLine::Line line, const QStringList &args)
 {
     warnText(messageText(m_language.messageTexts(), line, args));
 }
 
-void MessageBoxPrompts::warnText(const QString &text)
+void WidgetPrompts::warnText(const QString &text)
 {
     ShowWarning(m_owner, m_language.labelTexts(), text);
 }
 
-void MessageBoxPrompts::inform(MessageLine::Line line, const QStringList &args)
+void WidgetPrompts::inform(MessageLine::Line line, const QStringList &args)
 {
     showInformation(m_owner, m_language.labelTexts(),
                     messageText(m_language.messageTexts(), line, args));
 }
 
-bool MessageBoxPrompts::confirm(MessageLine::Line line)
+bool WidgetPrompts::confirm(MessageLine::Line line)
 {
     return confirmInformation(m_owner, m_language.labelTexts(),
                               m_language.messageTexts().line(line));
 }
 
-bool MessageBoxPrompts::ask(MessageLine::Line line)
+bool WidgetPrompts::ask(MessageLine::Line line)
 {
     return askQuestion(m_owner, m_language.labelTexts(), m_language.messageTexts().line(line));
 }
 
-PaletteAnswer MessageBoxPrompts::askPalette()
+PaletteAnswer WidgetPrompts::askPalette()
 {
     const TextTable &labels = m_language.labelTexts();
     const QString text = m_language.messageTexts().line(MessageLine::PaletteQuestion);
@@ -60,24 +61,47 @@ PaletteAnswer MessageBoxPrompts::askPalette()
     return PaletteAnswer::Refuse;
 }
 
-SaveAnswer MessageBoxPrompts::askToSaveChanges()
+SaveAnswer WidgetPrompts::askToSaveChanges()
 {
     return ::askToSaveChanges(m_owner, m_language.labelTexts(),
                               m_language.messageTexts().line(MessageLine::UnsavedChanges));
 }
 
-void MessageBoxPrompts::showError(const QString &text)
+QString WidgetPrompts::chooseFile(FileToChoose kind, const QString &proposed,
+                                  const FilePreviewMaker &makePreview)
+{
+    FileKind dialog = FileKind::OpenPack;
+    switch (kind) {
+    case FileToChoose::OpenPack:
+        dialog = FileKind::OpenPack;
+        break;
+    case FileToChoose::SavePack:
+        dialog = FileKind::SavePack;
+        break;
+    case FileToChoose::OpenPicture:
+        dialog = FileKind::OpenPicture;
+        break;
+    case FileToChoose::PaintProgram:
+        dialog = FileKind::PaintProgram;
+        break;
+    }
+    FileDialogOptions options;
+    options.makePreview = makePreview;
+    return ::chooseFile(m_owner, dialog, proposed, options);
+}
+
+void WidgetPrompts::showError(const QString &text)
 {
     ErrorDisplay::showError(text);
 }
 
-void MessageBoxPrompts::paintWaitBegins()
+void WidgetPrompts::paintWaitBegins()
 {
     if (m_waitBegins)
         m_waitBegins();
 }
 
-void MessageBoxPrompts::paintWaitEnds()
+void WidgetPrompts::paintWaitEnds()
 {
     if (m_waitEnds)
         m_waitEnds();
