@@ -107,6 +107,8 @@ private slots:
 
     void givenPromptsTakeWhatTheWindowAsks_data();
     void givenPromptsTakeWhatTheWindowAsks();
+    void paintWaitKeepsTheWindowsPart_data();
+    void paintWaitKeepsTheWindowsPart();
 
 private:
     // Opens the window over the shipped program folder.
@@ -1321,6 +1323,34 @@ void TestMainWindow::givenPromptsTakeWhatTheWindowAsks()
     QCOMPARE(form.editor().document().entryCount(), entries);
     QVERIFY(m_w->messages.shown().isEmpty());
     QVERIFY(m_w->files.asked().isEmpty());
+}
+
+void TestMainWindow::paintWaitKeepsTheWindowsPart_data()
+{
+    QTest::addColumn<bool>("given"); // prompts given from outside, or the window's own
+
+    QTest::newRow("given prompts") << true;
+    QTest::newRow("own prompts") << false;
+}
+
+// Whichever prompts the window has, while the paint program runs the window
+// takes no input and refuses to close, and afterwards it is back.
+void TestMainWindow::paintWaitKeepsTheWindowsPart()
+{
+    QFETCH(bool, given);
+    RecordedPrompts recorded;
+    TMainForm form(ShippedProgramDir(), nullptr, given ? &recorded : nullptr);
+    form.show();
+
+    form.prompts().paintWaitBegins();
+    QVERIFY(!form.isEnabled());
+    QVERIFY(!form.close());
+    form.prompts().paintWaitEnds();
+    QVERIFY(form.isEnabled());
+    const QStringList waits = {QStringLiteral("wait begins"), QStringLiteral("wait ends")};
+    QCOMPARE(recorded.events, given ? waits : QStringList());
+    QVERIFY(form.close());
+    QVERIFY(m_w->messages.shown().isEmpty());
 }
 
 void TestMainWindow::listDrawsPicturesAndNames()
