@@ -104,11 +104,11 @@ QList<std::uint32_t> pixelsOf(const Bitmap &bmp)
 
 // Loads bytes from an exactly sized heap block, so that a read past the end
 // is caught by the address sanitizer.
-std::optional<Bitmap> loadExact(const QByteArray &bytes, QString *error)
+FileResult<Bitmap> loadExact(const QByteArray &bytes)
 {
     std::vector<char> block(bytes.begin(), bytes.end());
     const QByteArray view = QByteArray::fromRawData(block.data(), qsizetype(block.size()));
-    return Bitmap::fromBytes(view, error);
+    return Bitmap::fromBytes(view);
 }
 
 } // namespace
@@ -438,9 +438,8 @@ void TestBitmap::loadsPixels()
     QFETCH(int, width);
     QFETCH(QList<std::uint32_t>, expected);
 
-    QString error;
-    const std::optional<Bitmap> bmp = Bitmap::fromBytes(file, &error);
-    QVERIFY2(bmp, qPrintable(error));
+    const FileResult<Bitmap> bmp = Bitmap::fromBytes(file);
+    QVERIFY2(bmp, qPrintable(bmp.problem().message()));
     QCOMPARE(bmp->bitsPerPixel(), bpp);
     QCOMPARE(bmp->width(), width);
     QCOMPARE(bmp->height(), int(expected.size()) / width);
@@ -466,8 +465,8 @@ void TestBitmap::loadsPixels()
     const int stride = (width * bpp + 31) / 32 * 4;
     QCOMPARE(saved.size(), 54 + masks + 4 * entries + stride * bmp->height());
 
-    const std::optional<Bitmap> again = Bitmap::fromBytes(saved, &error);
-    QVERIFY2(again, qPrintable(error));
+    const FileResult<Bitmap> again = Bitmap::fromBytes(saved);
+    QVERIFY2(again, qPrintable(again.problem().message()));
     QCOMPARE(pixelsOf(*again), expected);
     QCOMPARE(again->toBytes(), saved);
 }
@@ -541,9 +540,8 @@ void TestBitmap::savedHeader()
 {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, header);
-    QString error;
-    const std::optional<Bitmap> bmp = Bitmap::fromBytes(file, &error);
-    QVERIFY2(bmp, qPrintable(error));
+    const FileResult<Bitmap> bmp = Bitmap::fromBytes(file);
+    QVERIFY2(bmp, qPrintable(bmp.problem().message()));
     QCOMPARE(bmp->toBytes().mid(14, 40).toHex(), header.toHex());
 }
 
@@ -603,12 +601,12 @@ void TestBitmap::savedFormRoundTrip()
     QCOMPARE(f.write(file), file.size());
     f.close();
 
-    QString error;
-    const std::optional<Bitmap> bmp = Bitmap::fromFile(in, &error);
-    QVERIFY2(bmp, qPrintable(error));
+    const FileResult<Bitmap> bmp = Bitmap::fromFile(in);
+    QVERIFY2(bmp, qPrintable(bmp.problem().message()));
     QCOMPARE(bmp->toBytes().toHex(), file.toHex());
 
-    QVERIFY2(bmp->saveToFile(out, &error), qPrintable(error));
+    const FileResult<void> saved = bmp->saveToFile(out);
+    QVERIFY2(saved, qPrintable(saved.problem().message()));
     QFile g(out);
     QVERIFY(g.open(QIODevice::ReadOnly));
     QCOMPARE(g.readAll(), file);
@@ -672,12 +670,11 @@ void TestBitmap::nearlySavedFormIsRewritten()
 {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, saved);
-    QString error;
-    const std::optional<Bitmap> bmp = loadExact(file, &error);
-    QVERIFY2(bmp, qPrintable(error));
+    const FileResult<Bitmap> bmp = loadExact(file);
+    QVERIFY2(bmp, qPrintable(bmp.problem().message()));
     QCOMPARE(bmp->toBytes().toHex(), saved.toHex());
-    const std::optional<Bitmap> canonical = Bitmap::fromBytes(saved, &error);
-    QVERIFY2(canonical, qPrintable(error));
+    const FileResult<Bitmap> canonical = Bitmap::fromBytes(saved);
+    QVERIFY2(canonical, qPrintable(canonical.problem().message()));
     QVERIFY(*bmp == *canonical);
 }
 
@@ -705,7 +702,7 @@ void TestBitmap::partOfBuffer_data()
         s.height = -2;
         s.pixels = PackRows(3, 24, {{1, 2, 3}, {4, 5, 6}}, false);
         const QByteArray topDown = BuildBmp(s);
-        const std::optional<Bitmap> alone = Bitmap::fromBytes(topDown);
+        const FileResult<Bitmap> alone = Bitmap::fromBytes(topDown);
         QVERIFY(alone);
         QTest::newRow("top-down between others")
             << QByteArray(before + topDown + after) << at << qsizetype(topDown.size())
@@ -738,8 +735,8 @@ void TestBitmap::partOfBuffer()
     QFETCH(QByteArray, saved);
     QFETCH(QString, reason);
 
-    QString error;
-    const std::optional<Bitmap> bmp = Bitmap::fromBytes(buffer, offset, size, &error);
+    const FileResult<Bitmap> bmp = Bitmap::fromBytes(buffer, offset, size);
+    const QString error = bmp.problem().message();
     if (saved.isEmpty()) {
         QVERIFY(!bmp);
         QVERIFY2(error.contains(reason), qPrintable(error));
@@ -761,8 +758,8 @@ void TestBitmap::sharedBytesStayApart()
     QByteArray buffer = first + second;
     const QByteArray original = buffer;
 
-    std::optional<Bitmap> a = Bitmap::fromBytes(buffer, 0, first.size());
-    const std::optional<Bitmap> b = Bitmap::fromBytes(buffer, first.size(), second.size());
+    FileResult<Bitmap> a = Bitmap::fromBytes(buffer, 0, first.size());
+    const FileResult<Bitmap> b = Bitmap::fromBytes(buffer, first.size(), second.size());
     QVERIFY(a && b);
     const Bitmap aBefore = *a;
     a->setPixelIndex(0, 0, 4);
@@ -781,7 +778,7 @@ void TestBitmap::sharedBytesStayApart()
     QCOMPARE(aBefore.toBytes(), first);
 
     // A view of bytes that are overwritten and freed after loading.
-    std::optional<Bitmap> fromView;
+    FileResult<Bitmap> fromView = Bitmap();
     {
         std::vector<char> block(first.begin(), first.end());
         fromView = Bitmap::fromBytes(QByteArray::fromRawData(block.data(), qsizetype(block.size())));
@@ -902,9 +899,9 @@ void TestBitmap::refusals()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, reason);
-    QString error;
-    QVERIFY(!loadExact(file, &error));
-    QVERIFY2(error.contains(reason), qPrintable(error));
+    const FileResult<Bitmap> refused = loadExact(file);
+    QVERIFY(!refused);
+    QVERIFY2(refused.problem().problem.contains(reason), qPrintable(refused.problem().problem));
 }
 
 void TestBitmap::truncatedFiles_data()
@@ -932,12 +929,11 @@ void TestBitmap::truncatedFiles_data()
 void TestBitmap::truncatedFiles()
 {
     QFETCH(QByteArray, file);
-    QString error;
-    QVERIFY2(loadExact(file, &error), qPrintable(error));
+    const FileResult<Bitmap> whole = loadExact(file);
+    QVERIFY2(whole, qPrintable(whole.problem().message()));
     for (qsizetype length = 0; length < file.size(); ++length) {
-        error.clear();
-        const bool loaded = loadExact(file.left(length), &error).has_value();
-        if (loaded || error.isEmpty())
+        const FileResult<Bitmap> cut = loadExact(file.left(length));
+        if (cut || cut.problem().problem.isEmpty())
             QFAIL(qPrintable(QStringLiteral("a cut to %1 bytes was not refused").arg(length)));
     }
 }
@@ -1036,7 +1032,7 @@ void TestBitmap::mask()
     QFETCH(std::uint32_t, transparent);
     QFETCH(QList<std::uint32_t>, expected);
 
-    const std::optional<Bitmap> picture = Bitmap::fromBytes(file);
+    const FileResult<Bitmap> picture = Bitmap::fromBytes(file);
     QVERIFY(picture);
     const Bitmap m = picture->mask(transparent);
     QCOMPARE(m.width(), picture->width());
@@ -1129,8 +1125,8 @@ void TestBitmap::equality()
     QFETCH(QByteArray, a);
     QFETCH(QByteArray, b);
     QFETCH(bool, equal);
-    const std::optional<Bitmap> x = Bitmap::fromBytes(a);
-    const std::optional<Bitmap> y = Bitmap::fromBytes(b);
+    const FileResult<Bitmap> x = Bitmap::fromBytes(a);
+    const FileResult<Bitmap> y = Bitmap::fromBytes(b);
     QVERIFY(x && y);
     QCOMPARE(*x == *y, equal);
     QCOMPARE(*x != *y, !equal);
@@ -1146,7 +1142,9 @@ void TestBitmap::fileErrors()
     QString error;
 
     const QString missing = dir.filePath(QStringLiteral("missing.bmp"));
-    QVERIFY(!Bitmap::fromFile(missing, &error));
+    const FileResult<Bitmap> notThere = Bitmap::fromFile(missing);
+    QVERIFY(!notThere);
+    error = notThere.problem().message();
     QVERIFY2(error.contains(missing), qPrintable(error));
 
     const QString text = dir.filePath(QStringLiteral("text.bmp"));
@@ -1154,23 +1152,30 @@ void TestBitmap::fileErrors()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("hello, this is no bitmap");
     f.close();
-    QVERIFY(!Bitmap::fromFile(text, &error));
+    const FileResult<Bitmap> notBitmap = Bitmap::fromFile(text);
+    QVERIFY(!notBitmap);
+    error = notBitmap.problem().message();
     QVERIFY2(error.contains(text) && error.contains(QStringLiteral("\"BM\"")), qPrintable(error));
 
     // A path below a regular file cannot be written, even by root.
     const QString below = text + QStringLiteral("/out.bmp");
-    QVERIFY(!defaultMask().saveToFile(below, &error));
+    const FileResult<void> notBelow = defaultMask().saveToFile(below);
+    QVERIFY(!notBelow);
+    error = notBelow.problem().message();
     QVERIFY2(error.contains(below), qPrintable(error));
 
     const QString nullTarget = dir.filePath(QStringLiteral("null.bmp"));
-    QVERIFY(!Bitmap().saveToFile(nullTarget, &error));
+    const FileResult<void> nullSaved = Bitmap().saveToFile(nullTarget);
+    QVERIFY(!nullSaved);
+    error = nullSaved.problem().message();
     QVERIFY2(error.contains(nullTarget), qPrintable(error));
     QVERIFY(!QFile::exists(nullTarget));
 
     // Saving over an existing file replaces it.
-    QVERIFY2(defaultMask().saveToFile(text, &error), qPrintable(error));
-    const std::optional<Bitmap> back = Bitmap::fromFile(text, &error);
-    QVERIFY2(back, qPrintable(error));
+    const FileResult<void> over = defaultMask().saveToFile(text);
+    QVERIFY2(over, qPrintable(over.problem().message()));
+    const FileResult<Bitmap> back = Bitmap::fromFile(text);
+    QVERIFY2(back, qPrintable(back.problem().message()));
     QVERIFY(*back == defaultMask());
 }
 
@@ -1217,18 +1222,18 @@ void TestBitmap::readFileTakesRegularFilesUpToTheLimit()
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("in.bmp")));
     }
 
-    QString error;
-    const std::optional<QByteArray> bytes = Bitmap::readFile(path, &error);
-    const std::optional<Bitmap> loaded = Bitmap::fromFile(path, &error);
+    const FileResult<QByteArray> bytes = Bitmap::readFile(path);
+    const FileResult<Bitmap> loaded = Bitmap::fromFile(path);
     if (problem.isEmpty()) {
-        QVERIFY2(bytes, qPrintable(error));
+        QVERIFY2(bytes, qPrintable(bytes.problem().message()));
         QCOMPARE(bytes->size(), size > 0 ? size : bitmap.size());
         QVERIFY(bytes->startsWith(bitmap));
-        QVERIFY2(loaded && *loaded == defaultMask(), qPrintable(error));
+        QVERIFY2(loaded && *loaded == defaultMask(), qPrintable(loaded.problem().message()));
         return;
     }
     QVERIFY(!bytes);
     QVERIFY(!loaded);
+    const QString error = loaded.problem().message();
     QVERIFY2(error.contains(path) && error.contains(problem), qPrintable(error));
 }
 
@@ -1241,21 +1246,22 @@ void TestBitmap::saveFailingPartWayKeepsOldFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("old.bmp"));
-    QString error;
-    QVERIFY2(defaultMask().saveToFile(path, &error), qPrintable(error));
+    const FileResult<void> first = defaultMask().saveToFile(path);
+    QVERIFY2(first, qPrintable(first.problem().message()));
     const QByteArray old = defaultMask().toBytes();
 
     // 64 x 64 at 24 bits: 12342 bytes, far over the limit.
     const Bitmap big = Bitmap::fromParts(64, 64, 24, {}, QByteArray(64 * 64 * 3, char(0x5A)));
     ignoreFileSizeSignal(); // as the programs do at start-up
-    bool written = true;
+    FileResult<void> written;
     {
         const FileSizeLimit limit(4096);
         QVERIFY(limit.active());
-        written = big.saveToFile(path, &error);
+        written = big.saveToFile(path);
     }
 
     QVERIFY(!written);
+    const QString error = written.problem().message();
     QVERIFY2(error.contains(path), qPrintable(error));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
