@@ -3,10 +3,13 @@
 #include "fixture_files.h"
 #include "special_files.h"
 
+#include "atomic_file.h"
 #include "bitmap.h"
+#include "bitmap_header.h"
 #include "default_images.h"
 #include "file_read_limits.h"
 #include "file_size_signal.h"
+#include "regular_file_read.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,6 +158,8 @@ private slots:
     void equality();
 
     void fileErrors();
+    void problemsKeepFileAndReasonApart_data();
+    void problemsKeepFileAndReasonApart();
     void readFileTakesRegularFilesUpToTheLimit_data();
     void readFileTakesRegularFilesUpToTheLimit();
     void saveFailingPartWayKeepsOldFile();
@@ -1177,6 +1182,89 @@ void TestBitmap::fileErrors()
     const FileResult<Bitmap> back = Bitmap::fromFile(text);
     QVERIFY2(back, qPrintable(back.problem().message()));
     QVERIFY(*back == defaultMask());
+}
+
+void TestBitmap::problemsKeepFileAndReasonApart_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("file");    // in the scratch folder; empty: bytes in memory
+    QTest::addColumn<int>("kind");        // FileProblem::Kind
+    QTest::addColumn<QString>("problem"); // exactly
+    QTest::addColumn<QString>("shown");   // message(), %1 the full path
+
+    using Kind = FileProblem::Kind;
+    const QString missing = QStringLiteral("cannot open: No such file or directory");
+    const QString noBm = QStringLiteral("no \"BM\" signature");
+    QTest::newRow("regular file, missing")
+        << "readRegularFile" << "missing.bmp" << int(Kind::CannotOpen) << missing << "%1: " + missing;
+    QTest::newRow("regular file, too large")
+        << "readRegularFile" << "text.bmp" << int(Kind::TooLarge)
+        << "the file is 24 bytes, more than the limit of 4 bytes"
+        << "%1: the file is 24 bytes, more than the limit of 4 bytes";
+    QTest::newRow("atomic write over a folder")
+        << "writeFileAtomically" << "folder" << int(Kind::CannotOpen) << "cannot write: it is a folder"
+        << "%1: cannot write: it is a folder";
+    QTest::newRow("bitmap read, missing")
+        << "readFile" << "missing.bmp" << int(Kind::CannotOpen) << missing
+        << "Cannot read bitmap file \"%1\": " + missing;
+    QTest::newRow("bitmap header, missing")
+        << "readBitmapHeader" << "missing.bmp" << int(Kind::CannotOpen) << missing
+        << "Cannot read bitmap file \"%1\": " + missing;
+    QTest::newRow("bitmap file, no bitmap")
+        << "fromFile" << "text.bmp" << int(Kind::Damaged) << noBm
+        << "\"%1\" is not a usable bitmap: " + noBm;
+    QTest::newRow("bitmap bytes, no bitmap")
+        << "fromBytes" << QString() << int(Kind::Damaged) << noBm << noBm;
+    QTest::newRow("bitmap save, empty bitmap")
+        << "saveToFile" << "null.bmp" << int(Kind::CannotOpen) << "the bitmap is empty"
+        << "Cannot write bitmap file \"%1\": the bitmap is empty";
+}
+
+// Each failure names the file apart from what is wrong with it, and joins
+// the two as the user is shown them.
+void TestBitmap::problemsKeepFileAndReasonApart()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, file);
+    QFETCH(int, kind);
+    QFETCH(QString, problem);
+    QFETCH(QString, shown);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray text("hello, this is no bitmap");
+    writeFile(dir.filePath(QStringLiteral("text.bmp")), text);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const QString path = file.isEmpty() ? QString() : dir.filePath(file);
+
+    FileProblem got;
+    bool failed = false;
+    const auto take = [&](const auto &result) {
+        failed = !result.ok();
+        got = result.problem();
+    };
+    if (call == QLatin1String("readRegularFile"))
+        take(readRegularFile(path, 4));
+    else if (call == QLatin1String("writeFileAtomically"))
+        take(writeFileAtomically(path, QByteArrayView(text)));
+    else if (call == QLatin1String("readFile"))
+        take(Bitmap::readFile(path));
+    else if (call == QLatin1String("readBitmapHeader"))
+        take(readBitmapHeader(path));
+    else if (call == QLatin1String("fromFile"))
+        take(Bitmap::fromFile(path));
+    else if (call == QLatin1String("fromBytes"))
+        take(Bitmap::fromBytes(text));
+    else if (call == QLatin1String("saveToFile"))
+        take(Bitmap().saveToFile(path));
+    else
+        QFAIL(qPrintable(call));
+
+    QVERIFY(failed);
+    QCOMPARE(got.path, path);
+    QCOMPARE(int(got.kind), kind);
+    QCOMPARE(got.problem, problem);
+    QCOMPARE(got.message(), QString(shown).replace(QLatin1String("%1"), path));
 }
 
 void TestBitmap::readFileTakesRegularFilesUpToTheLimit_data()
