@@ -91,7 +91,7 @@ void BM_DecodeBitmaps(benchmark::State &state)
     }
     for (auto _ : state) {
         for (const QByteArray &f : files) {
-            std::optional<Bitmap> b = Bitmap::fromBytes(f);
+            FileResult<Bitmap> b = Bitmap::fromBytes(f);
             benchmark::DoNotOptimize(b);
         }
     }
@@ -149,7 +149,7 @@ void BM_FileWrite(benchmark::State &state)
 void BM_AtomicFileWrite(benchmark::State &state)
 {
     for (auto _ : state) {
-        if (!writeFileAtomically(fixture().copyPath, fixture().bytes).isEmpty())
+        if (!writeFileAtomically(fixture().copyPath, fixture().bytes))
             state.SkipWithError("cannot write");
     }
     state.SetBytesProcessed(state.iterations() * fixture().bytes.size());

@@ -27,8 +27,8 @@ QFileDevice::Permissions modeBits(QFileDevice::Permissions permissions)
 // Writes the pieces one after the other in few large writes: small ones
 // are gathered in a buffer of at most a mebibyte (each write costs the file
 // system a fixed amount, a mebibyte is nothing beside a large file), large
-// ones written as they are. Returns the reason when a write fails.
-QString writePieces(QFileDevice &file, const std::vector<QByteArrayView> &pieces)
+// ones written as they are.
+FileResult<void> writePieces(QFileDevice &file, const std::vector<QByteArrayView> &pieces)
 {
     constexpr qsizetype BufferSize = 1024 * 1024;
     qsizetype total = 0;
@@ -38,19 +38,19 @@ QString writePieces(QFileDevice &file, const std::vector<QByteArrayView> &pieces
     try {
         buffer.reserve(qMin(BufferSize, total));
     } catch (const std::bad_alloc &) {
-        return QStringLiteral("not enough memory for a write buffer");
+        return FileProblem{FileProblem::Kind::NoMemory, file.fileName(), QStringLiteral("not enough memory for a write buffer")};
     }
     for (const QByteArrayView bytes : pieces) {
         if (buffer.size() + bytes.size() > BufferSize && !buffer.isEmpty()) {
-            const QString problem = writeEveryByte(file, buffer);
-            if (!problem.isEmpty())
-                return problem;
+            const FileResult<void> written = writeEveryByte(file, buffer);
+            if (!written)
+                return written;
             buffer.resize(0); // keeps its room
         }
         if (bytes.size() >= BufferSize) {
-            const QString problem = writeEveryByte(file, bytes);
-            if (!problem.isEmpty())
-                return problem;
+            const FileResult<void> written = writeEveryByte(file, bytes);
+            if (!written)
+                return written;
             continue;
         }
         buffer.append(bytes);
@@ -81,39 +81,39 @@ void keepOwnerAndGroup(QSaveFile &file, const QFileInfo &target)
 
 } // namespace
 
-QString writeFileAtomically(const QString &path, QByteArrayView bytes)
+FileResult<void> writeFileAtomically(const QString &path, QByteArrayView bytes)
 {
     return writeFileAtomically(path, std::vector<QByteArrayView>{bytes});
 }
 
-QString writeFileAtomically(const QString &path, const std::vector<QByteArrayView> &pieces)
+FileResult<void> writeFileAtomically(const QString &path, const std::vector<QByteArrayView> &pieces)
 {
     // The new file is renamed over the old one: a pipe, device or socket
     // would be replaced by a regular file, and a folder cannot be.
     const QFileInfo target(path);
     if (target.isDir())
-        return QStringLiteral("cannot write: it is a folder");
+        return FileProblem{FileProblem::Kind::CannotOpen, path, QStringLiteral("cannot write: it is a folder")};
     if (target.exists() && !target.isFile())
-        return QStringLiteral("cannot write: not a regular file (a pipe, socket or device); left as it is");
+        return FileProblem{FileProblem::Kind::CannotOpen, path, QStringLiteral("cannot write: not a regular file (a pipe, socket or device); left as it is")};
 
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return QStringLiteral("cannot create: ") + file.errorString();
+        return FileProblem{FileProblem::Kind::CannotOpen, path, QStringLiteral("cannot create: ") + file.errorString()};
     // The owner first: a change of owner may clear mode bits.
     if (target.exists())
         keepOwnerAndGroup(file, target);
     if (target.exists() && !file.setPermissions(modeBits(target.permissions()))) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return QStringLiteral("cannot give the new file the old one's permissions: ") + reason;
+        return FileProblem{FileProblem::Kind::CannotOpen, path, QStringLiteral("cannot give the new file the old one's permissions: ") + reason};
     }
-    const QString problem = writePieces(file, pieces);
-    if (!problem.isEmpty()) {
+    const FileResult<void> written = writePieces(file, pieces);
+    if (!written) {
         file.cancelWriting();
-        return QStringLiteral("cannot write: ") + problem;
+        return FileProblem{written.problem().kind, path, QStringLiteral("cannot write: ") + written.problem().problem};
     }
     if (!file.commit())
-        return QStringLiteral("cannot write: ") + file.errorString();
-    return QString();
+        return FileProblem{FileProblem::Kind::CannotOpen, path, QStringLiteral("cannot write: ") + file.errorString()};
+    return {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "file_result.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -7,15 +9,14 @@
 
 // Writes bytes to path so that the file at path is replaced only once every
 // byte is written: on failure an existing file stays as it was and no
-// temporary file is left behind. Returns an empty string on success, else
-// what went wrong ("cannot create: ...", "cannot write: ...") for the
-// caller to put behind the file's name.
+// temporary file is left behind. On failure the problem names path and
+// what went wrong ("cannot create: ...", "cannot write: ...").
 //
 // The replacement is a new file renamed over the old one: it gets the old
 // file's permission bits and, where the system allows it (always for root;
 // for others the group, when they belong to it), its owner and group, while
 // hard links to the old file keep the old bytes. A folder, pipe, socket or device at path is refused and left as it
 // is.
-QString writeFileAtomically(const QString &path, QByteArrayView bytes);
+FileResult<void> writeFileAtomically(const QString &path, QByteArrayView bytes);
 // The same for a file made of pieces written one after the other.
-QString writeFileAtomically(const QString &path, const std::vector<QByteArrayView> &pieces);
+FileResult<void> writeFileAtomically(const QString &path, const std::vector<QByteArrayView> &pieces);

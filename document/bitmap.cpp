@@ -464,46 +464,48 @@ QString readPart(const QByteArray &buffer, qsizetype offset, qsizetype size, Lay
 
 } // namespace
 
-std::optional<qint64> Bitmap::savedSizeFromHeaders(const QByteArray &buffer, qsizetype offset,
-                                                   qsizetype size, QString *error)
+namespace {
+
+// Bytes in memory that are not a usable bitmap.
+FileProblem damagedBytes(const QString &reason)
+{
+    return FileProblem{FileProblem::Kind::Damaged, QString(), reason};
+}
+
+} // namespace
+
+FileResult<qint64> Bitmap::savedSizeFromHeaders(const QByteArray &buffer, qsizetype offset,
+                                                qsizetype size)
 {
     Layout layout;
     const QString problem = readPart(buffer, offset, size, layout);
-    if (!problem.isEmpty()) {
-        if (error)
-            *error = problem;
-        return std::nullopt;
-    }
-    return layout.total;
+    if (!problem.isEmpty())
+        return damagedBytes(problem);
+    return qint64(layout.total);
 }
 
-std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &bytes, QString *error)
+FileResult<Bitmap> Bitmap::fromBytes(const QByteArray &bytes)
 {
-    return fromBytes(bytes, 0, bytes.size(), error);
+    return fromBytes(bytes, 0, bytes.size());
 }
 
-std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offset, qsizetype size,
-                                        QString *error)
+FileResult<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offset, qsizetype size)
 {
-    return fromBytes(buffer, offset, size, std::function<bool(qint64)>(), error);
+    return fromBytes(buffer, offset, size, std::function<bool(qint64)>());
 }
 
-std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offset, qsizetype size,
-                                        const std::function<bool(qint64 savedSize)> &admit,
-                                        QString *error)
+FileResult<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offset, qsizetype size,
+                                     const std::function<bool(qint64 savedSize)> &admit)
 {
-    auto refuse = [error](const QString &reason) -> std::optional<Bitmap> {
-        if (error)
-            *error = reason;
-        return std::nullopt;
-    };
+    auto refuse = [](const QString &reason) -> FileResult<Bitmap> { return damagedBytes(reason); };
     const std::int64_t n = size;
     Layout layout;
     const QString headerProblem = readPart(buffer, offset, size, layout);
     if (!headerProblem.isEmpty())
         return refuse(headerProblem);
     if (admit && !admit(layout.total))
-        return std::nullopt;
+        return FileProblem{FileProblem::Kind::TooLarge, QString(),
+                           QStringLiteral("its saved form of %1 bytes was not admitted").arg(layout.total)};
     // Only now is offset known to lie inside the buffer.
     const auto *d = reinterpret_cast<const unsigned char *>(buffer.constData()) + offset;
 
@@ -577,33 +579,35 @@ std::optional<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offs
     return made(std::move(out), 0);
 }
 
-std::optional<QByteArray> Bitmap::readFile(const QString &path, QString *error)
+FileResult<QByteArray> Bitmap::readFile(const QString &path)
 {
     RegularFileRead file = readRegularFile(path, MaxBitmapFileBytes);
-    if (file.outcome != RegularFileRead::Outcome::Read) {
-        if (error)
-            *error = QStringLiteral("Cannot read bitmap file \"%1\": %2").arg(path, file.problem);
-        return std::nullopt;
+    if (!file) {
+        FileProblem problem = file.problem();
+        problem.form = QStringLiteral("Cannot read bitmap file \"%1\": %2");
+        return problem;
     }
-    return std::move(file.bytes);
+    return std::move(*file);
 }
 
-std::optional<Bitmap> Bitmap::fromFileBytes(const QString &path, const QByteArray &bytes,
-                                            QString *error)
+FileResult<Bitmap> Bitmap::fromFileBytes(const QString &path, const QByteArray &bytes)
 {
-    QString reason;
-    std::optional<Bitmap> bmp = fromBytes(bytes, &reason);
-    if (!bmp && error)
-        *error = QStringLiteral("\"%1\" is not a usable bitmap: %2").arg(path, reason);
+    FileResult<Bitmap> bmp = fromBytes(bytes);
+    if (!bmp) {
+        FileProblem problem = bmp.problem();
+        problem.path = path;
+        problem.form = QStringLiteral("\"%1\" is not a usable bitmap: %2");
+        return problem;
+    }
     return bmp;
 }
 
-std::optional<Bitmap> Bitmap::fromFile(const QString &path, QString *error)
+FileResult<Bitmap> Bitmap::fromFile(const QString &path)
 {
-    const std::optional<QByteArray> bytes = readFile(path, error);
+    const FileResult<QByteArray> bytes = readFile(path);
     if (!bytes)
-        return std::nullopt;
-    return fromFileBytes(path, *bytes, error);
+        return bytes.problem();
+    return fromFileBytes(path, *bytes);
 }
 
 QByteArray Bitmap::toBytes() const
@@ -619,19 +623,18 @@ QByteArrayView Bitmap::savedForm() const
     return QByteArrayView(m_bytes.constData() + m_offset, savedSize());
 }
 
-bool Bitmap::saveToFile(const QString &path, QString *error) const
+FileResult<void> Bitmap::saveToFile(const QString &path) const
 {
-    auto fail = [&](const QString &why) {
-        if (error)
-            *error = QStringLiteral("Cannot write bitmap file \"%1\": %2").arg(path, why);
-        return false;
-    };
+    const QString form = QStringLiteral("Cannot write bitmap file \"%1\": %2");
     if (isNull())
-        return fail(QStringLiteral("the bitmap is empty"));
-    const QString problem = writeFileAtomically(path, savedForm());
-    if (!problem.isEmpty())
-        return fail(problem);
-    return true;
+        return FileProblem{FileProblem::Kind::CannotOpen, path, QStringLiteral("the bitmap is empty"), form};
+    const FileResult<void> written = writeFileAtomically(path, savedForm());
+    if (!written) {
+        FileProblem problem = written.problem();
+        problem.form = form;
+        return problem;
+    }
+    return {};
 }
 
 Bitmap::Bitmap(QByteArray bytes, qsizetype offset, int width, int height, int bitsPerPixel,

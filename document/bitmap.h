@@ -1,12 +1,13 @@
 #pragma once
 
+#include "file_result.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <vector>
 
 // A device-independent bitmap held as its saved form: one implicitly shared
@@ -42,47 +43,45 @@ public:
 
     Bitmap() = default; // a null bitmap: no pixels
 
-    // Decodes a bitmap file held in memory. On refusal returns nothing and,
-    // when error is given, stores the specific reason ("no \"BM\" signature",
+    // Decodes a bitmap file held in memory. On refusal the problem (kind
+    // Damaged, no path) gives the specific reason ("no \"BM\" signature",
     // "RLE8 run leaves row 3", ...). Never reads outside bytes. Bytes already
     // in saved form are shared, not copied, unless they are a raw-data view
     // (QByteArray::fromRawData), which is copied: the bitmap may outlive it.
-    static std::optional<Bitmap> fromBytes(const QByteArray &bytes, QString *error = nullptr);
+    static FileResult<Bitmap> fromBytes(const QByteArray &bytes);
     // The same for the bitmap file that fills the size bytes at offset in
     // buffer (refused when they do not lie inside it). A bitmap in saved
     // form shares buffer and keeps all of it alive for as long as it is
     // unchanged.
-    static std::optional<Bitmap> fromBytes(const QByteArray &buffer, qsizetype offset,
-                                           qsizetype size, QString *error = nullptr);
+    static FileResult<Bitmap> fromBytes(const QByteArray &buffer, qsizetype offset, qsizetype size);
     // The same, with the headers read once for both: the size of the saved
     // form they give (as savedSizeFromHeaders() would) goes to admit() before
     // any pixels are decoded or anything is allocated. When admit() returns
-    // false nothing is decoded, nothing is returned and error is left as it
-    // was; a reader bounds the memory of many bitmaps this way.
-    static std::optional<Bitmap> fromBytes(const QByteArray &buffer, qsizetype offset,
-                                           qsizetype size,
-                                           const std::function<bool(qint64 savedSize)> &admit,
-                                           QString *error = nullptr);
+    // false nothing is decoded and the problem (kind TooLarge) only says
+    // so: a reader bounds the memory of many bitmaps this way, and names
+    // the limit itself.
+    static FileResult<Bitmap> fromBytes(const QByteArray &buffer, qsizetype offset, qsizetype size,
+                                        const std::function<bool(qint64 savedSize)> &admit);
     // The size of the saved form that fromBytes() gives for the size bytes
     // at offset in buffer, from their headers alone: no pixels are decoded
-    // and nothing is allocated. Nothing, with the reason in error, when
-    // fromBytes() refuses them for their headers (it may still refuse
-    // damaged pixel data).
-    static std::optional<qint64> savedSizeFromHeaders(const QByteArray &buffer, qsizetype offset,
-                                                      qsizetype size, QString *error = nullptr);
+    // and nothing is allocated. The reason when fromBytes() refuses them
+    // for their headers (it may still refuse damaged pixel data).
+    static FileResult<qint64> savedSizeFromHeaders(const QByteArray &buffer, qsizetype offset,
+                                                   qsizetype size);
     // Reads a bitmap file whole: a regular file of at most MaxBitmapFileBytes
     // (file_read_limits.h) only, so that a pipe cannot stall the read nor a
-    // device fill the memory. Nothing when it is refused, with the error
-    // naming the file and the problem ("not a regular file", "the file is
-    // ... bytes, more than the limit ...").
-    static std::optional<QByteArray> readFile(const QString &path, QString *error = nullptr);
-    // Decodes the bytes read from the file at path; the error names the file.
+    // device fill the memory. When it is refused the problem names the file
+    // and what is wrong ("not a regular file", "the file is ... bytes, more
+    // than the limit ..."); its message() reads "Cannot read bitmap file
+    // \"path\": ...".
+    static FileResult<QByteArray> readFile(const QString &path);
+    // Decodes the bytes read from the file at path; the problem names the
+    // file, its message() reads "\"path\" is not a usable bitmap: ...".
     // A file is read once when its header is judged and its pixels loaded
     // from the same bytes.
-    static std::optional<Bitmap> fromFileBytes(const QString &path, const QByteArray &bytes,
-                                               QString *error = nullptr);
+    static FileResult<Bitmap> fromFileBytes(const QString &path, const QByteArray &bytes);
     // Both: reads the file and decodes it.
-    static std::optional<Bitmap> fromFile(const QString &path, QString *error = nullptr);
+    static FileResult<Bitmap> fromFile(const QString &path);
 
     // The saved form: 14-byte file header, 40-byte information header with
     // its colours-used field equal to the colour-table size, the colour
@@ -93,9 +92,10 @@ public:
     // The saved form without a copy, valid while this bitmap lives
     // unchanged.
     QByteArrayView savedForm() const;
-    // Writes the saved form atomically; false (with error naming the file)
-    // when the file cannot be written.
-    bool saveToFile(const QString &path, QString *error = nullptr) const;
+    // Writes the saved form atomically. When the file cannot be written the
+    // problem names it; its message() reads "Cannot write bitmap file
+    // \"path\": ...".
+    FileResult<void> saveToFile(const QString &path) const;
 
     bool isNull() const { return m_width == 0; }
     int width() const { return m_width; }
@@ -124,7 +124,9 @@ public:
     // Builds a bitmap in saved form from its parts (used for the default
     // picture and mask and by tests). rows are bottom row first, padded.
     // Throws std::runtime_error when the parts do not fit together (size,
-    // depth, rows length, or an indexed depth without a colour table).
+    // depth, rows length, or an indexed depth without a colour table): the
+    // parts come from the program, never from a file, so that is a mistake
+    // in the calling code rather than a problem to show the user.
     static Bitmap fromParts(int width, int height, int bitsPerPixel,
                             std::vector<Color> colorTable, QByteArray rows,
                             std::int32_t xPelsPerMeter = 0, std::int32_t yPelsPerMeter = 0);

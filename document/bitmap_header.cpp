@@ -56,10 +56,10 @@ BitmapHeader parseBitmapHeader(const QByteArray &leadingBytes)
     return header;
 }
 
-std::optional<BitmapHeader> readBitmapHeader(const QString &path)
+FileResult<BitmapHeader> readBitmapHeader(const QString &path)
 {
-    const std::optional<QByteArray> bytes = Bitmap::readFile(path);
+    const FileResult<QByteArray> bytes = Bitmap::readFile(path);
     if (!bytes)
-        return std::nullopt;
+        return bytes.problem();
     return parseBitmapHeader(*bytes);
 }

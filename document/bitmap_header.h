@@ -1,11 +1,12 @@
 #pragma once
 
+#include "file_result.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <array>
 #include <cstdint>
-#include <optional>
 
 // The fields of a bitmap file at their fixed offsets: those of the 14-byte
 // file header and of the information header of 16 bytes or more that
@@ -58,8 +59,9 @@ struct BitmapHeader : BitmapHeaderFields
 BitmapHeader parseBitmapHeader(const QByteArray &leadingBytes);
 
 // Reads the header from the file at path, read whole as Bitmap::readFile()
-// reads it; the file is closed again before this returns. Nothing when the
-// file cannot be opened or is refused (not a regular file, so that a device
-// or a pipe cannot stall the read, or larger than MaxBitmapFileBytes). Shows
-// no message: the caller knows which one fits.
-std::optional<BitmapHeader> readBitmapHeader(const QString &path);
+// reads it; the file is closed again before this returns. The problem
+// readFile() gives when the file cannot be opened or is refused (not a
+// regular file, so that a device or a pipe cannot stall the read, or larger
+// than MaxBitmapFileBytes). Shows no message: the caller knows which one
+// fits.
+FileResult<BitmapHeader> readBitmapHeader(const QString &path);

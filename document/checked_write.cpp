@@ -1,14 +1,14 @@
 #include "checked_write.h"
 
-QString writeEveryByte(QFileDevice &file, QByteArrayView bytes)
+FileResult<void> writeEveryByte(QFileDevice &file, QByteArrayView bytes)
 {
     qsizetype written = 0;
     while (written < bytes.size()) {
         // After a short write the next call reports the reason.
         const qint64 r = file.write(bytes.data() + written, bytes.size() - written);
         if (r <= 0)
-            return file.errorString();
+            return FileProblem{FileProblem::Kind::CannotOpen, file.fileName(), file.errorString()};
         written += qsizetype(r);
     }
-    return QString();
+    return {};
 }

@@ -57,6 +57,18 @@ PackStatus failure(PackStatus::Code code, const QString &path, const QString &pr
 {
     PackStatus status;
     status.code = code;
+    switch (code) {
+    case PackStatus::Code::Ok:
+    case PackStatus::Code::CannotOpen:
+        status.kind = FileProblem::Kind::CannotOpen;
+        break;
+    case PackStatus::Code::NoMemory:
+        status.kind = FileProblem::Kind::NoMemory;
+        break;
+    case PackStatus::Code::Damaged:
+        status.kind = FileProblem::Kind::Damaged;
+        break;
+    }
     status.path = path;
     status.problem = problem;
     return status;
@@ -95,7 +107,7 @@ void writeRecord(char *r, const TARRAY &entry)
 // Leaves the bitmap holding its saved form alone, not a larger array.
 void keepOwnBytes(Bitmap &bitmap)
 {
-    if (std::optional<Bitmap> own = Bitmap::fromBytes(bitmap.toBytes()))
+    if (FileResult<Bitmap> own = Bitmap::fromBytes(bitmap.toBytes()))
         bitmap = std::move(*own);
 }
 
@@ -329,13 +341,11 @@ PackStatus parseWalked(const QByteArray &bytes, const SizeFieldWalk &walk, PackD
                 beyond = !budget.admit(savedSize);
                 return !beyond;
             };
-            QString reason;
-            std::optional<Bitmap> bitmap =
-                Bitmap::fromBytes(bytes, p, qsizetype(walk.start(k + 1)) - p, admit, &reason);
+            FileResult<Bitmap> bitmap = Bitmap::fromBytes(bytes, p, qsizetype(walk.start(k + 1)) - p, admit);
             if (beyond)
                 return damaged(fileName, budget.overLimit(where()));
             if (!bitmap)
-                return damaged(fileName, QStringLiteral("%1: not a readable bitmap: %2").arg(where(), reason));
+                return damaged(fileName, QStringLiteral("%1: not a readable bitmap: %2").arg(where(), bitmap.problem().problem));
             document.entry(i)->image(kind) = std::move(*bitmap);
         }
         // Sharing would keep bytes behind the bitmaps alive that are more
@@ -394,17 +404,18 @@ PackStatus ReadPack(const QString &path, PackDocument &into)
         walk.walk(read.constData(), read.size(), size);
         return walk.needed();
     });
-    switch (file.outcome) {
-    case RegularFileRead::Outcome::Read:
-        break;
-    case RegularFileRead::Outcome::CannotOpen:
-        return failure(PackStatus::Code::CannotOpen, path, file.problem);
-    case RegularFileRead::Outcome::TooLarge:
-        return damaged(path, file.problem);
-    case RegularFileRead::Outcome::NoMemory:
-        return failure(PackStatus::Code::NoMemory, path, file.problem);
+    if (!file) {
+        switch (file.problem().kind) {
+        case FileProblem::Kind::CannotOpen:
+            return failure(PackStatus::Code::CannotOpen, path, file.problem().problem);
+        case FileProblem::Kind::TooLarge:
+        case FileProblem::Kind::Damaged:
+            return damaged(path, file.problem().problem);
+        case FileProblem::Kind::NoMemory:
+            return failure(PackStatus::Code::NoMemory, path, file.problem().problem);
+        }
     }
-    return parseWalked(file.bytes, walk, into, path);
+    return parseWalked(*file, walk, into, path);
 }
 
 PackStatus WritePack(const QString &path, const PackDocument &document)
@@ -426,8 +437,8 @@ PackStatus WritePack(const QString &path, const PackDocument &document)
             return failure(PackStatus::Code::CannotOpen, path, budget.overLimit(bitmapName(k % n, kindOfBitmap(k, n))));
     }
     // The new pack replaces the old file only once every byte is on disk.
-    const QString problem = writeFileAtomically(path, pieces);
-    if (!problem.isEmpty())
-        return failure(PackStatus::Code::CannotOpen, path, problem);
+    const FileResult<void> written = writeFileAtomically(path, pieces);
+    if (!written)
+        return failure(PackStatus::Code::CannotOpen, path, written.problem().problem);
     return {};
 }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "file_result.h"
 #include "pack_document.h"
 #include "pack_size_budget.h"
 
 #include <QByteArray>
 #include <QString>
 
-// The outcome of reading or writing a pack file.
-struct PackStatus
+// The outcome of reading or writing a pack file: on failure the file as
+// given and what is wrong with it and where ("entry 3 picture at byte
+// 18212: ..."), with the code that picks the message line the user sees.
+struct PackStatus : FileProblem
 {
     enum class Code {
         Ok,
@@ -16,13 +19,7 @@ struct PackStatus
         Damaged,     // the file is not a readable pack
     };
     Code code = Code::Ok;
-    // The file as given, and what is wrong with it and where ("entry 3
-    // picture at byte 18212: ..."), kept apart.
-    QString path;
-    QString problem;
 
-    // The two as one line: the file, ": " and the problem.
-    QString message() const { return path + QStringLiteral(": ") + problem; }
     bool ok() const { return code == Code::Ok; }
 };
 

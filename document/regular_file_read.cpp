@@ -8,12 +8,11 @@
 
 namespace {
 
-RegularFileRead failed(RegularFileRead::Outcome outcome, const QString &problem)
+using Kind = FileProblem::Kind;
+
+FileProblem failed(Kind kind, const QString &path, const QString &problem)
 {
-    RegularFileRead result;
-    result.outcome = outcome;
-    result.problem = problem;
-    return result;
+    return FileProblem{kind, path, problem};
 }
 
 QString grewPastLimit(qint64 maxBytes)
@@ -25,18 +24,17 @@ QString grewPastLimit(qint64 maxBytes)
 // decides is the file opened: a name swapped for a device or a socket
 // between any look at it and the open is refused too. Only a pipe is
 // looked for by its name first, since opening one would wait for a writer.
-std::optional<RegularFileRead> openRegularFile(const QString &path, QFile &file, QIODevice::OpenMode mode)
+std::optional<FileProblem> openRegularFile(const QString &path, QFile &file, QIODevice::OpenMode mode)
 {
-    using Outcome = RegularFileRead::Outcome;
-    const auto notRegular = [] {
-        return failed(Outcome::CannotOpen, QStringLiteral("cannot open: not a regular file"));
+    const auto notRegular = [&path] {
+        return failed(Kind::CannotOpen, path, QStringLiteral("cannot open: not a regular file"));
     };
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
         return notRegular();
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly | mode))
-        return failed(Outcome::CannotOpen, QStringLiteral("cannot open: ") + file.errorString());
+        return failed(Kind::CannotOpen, path, QStringLiteral("cannot open: ") + file.errorString());
     // Sequential: a pipe, a character device or a socket, as the opened
     // file's own status tells.
     if (file.isSequential()) {
@@ -69,83 +67,78 @@ bool readOn(QFile &file, QByteArray &bytes, qint64 until)
 
 RegularFileRead readRegularFile(const QString &path, qint64 maxBytes)
 {
-    using Outcome = RegularFileRead::Outcome;
     QFile file;
-    if (std::optional<RegularFileRead> refused = openRegularFile(path, file, {}))
+    if (std::optional<FileProblem> refused = openRegularFile(path, file, {}))
         return *refused;
     const qint64 size = file.size();
     if (size > maxBytes) {
-        return failed(Outcome::TooLarge, QStringLiteral("the file is %1 bytes").arg(size)
+        return failed(Kind::TooLarge, path, QStringLiteral("the file is %1 bytes").arg(size)
                           + QStringLiteral(", more than the limit of %1 bytes").arg(maxBytes));
     }
 
-    RegularFileRead result;
+    QByteArray bytes;
     try {
-        if (!readOn(file, result.bytes, size))
-            return failed(Outcome::CannotOpen, QStringLiteral("cannot read: ") + file.errorString());
+        if (!readOn(file, bytes, size))
+            return failed(Kind::CannotOpen, path, QStringLiteral("cannot read: ") + file.errorString());
         // Bytes beyond the size first seen: the file grew, or reports no
         // size (as files under /proc do). Read on up to one byte past the
         // limit, in small steps.
-        if (result.bytes.size() == size) {
+        if (bytes.size() == size) {
             char chunk[4096];
             for (;;) {
-                const qint64 room = maxBytes + 1 - result.bytes.size();
+                const qint64 room = maxBytes + 1 - bytes.size();
                 if (room <= 0)
-                    return failed(Outcome::TooLarge, grewPastLimit(maxBytes));
+                    return failed(Kind::TooLarge, path, grewPastLimit(maxBytes));
                 const qint64 r = file.read(chunk, qMin<qint64>(qint64(sizeof chunk), room));
                 if (r < 0)
-                    return failed(Outcome::CannotOpen, QStringLiteral("cannot read: ") + file.errorString());
+                    return failed(Kind::CannotOpen, path, QStringLiteral("cannot read: ") + file.errorString());
                 if (r == 0)
                     break;
-                result.bytes.append(chunk, qsizetype(r));
+                bytes.append(chunk, qsizetype(r));
             }
         }
     } catch (const std::bad_alloc &) {
-        return failed(Outcome::NoMemory,
-                      QStringLiteral("not enough memory for %1 bytes of the file").arg(size));
+        return failed(Kind::NoMemory, path, QStringLiteral("not enough memory for %1 bytes of the file").arg(size));
     }
-    return result;
+    return bytes;
 }
 
 RegularFileRead readRegularFile(const QString &path, qint64 maxBytes,
                                 const std::function<qint64(const QByteArray &read, qint64 size)> &usedLength)
 {
-    using Outcome = RegularFileRead::Outcome;
     // Unbuffered: every read is large, and goes straight into the result.
     QFile file;
-    if (std::optional<RegularFileRead> refused = openRegularFile(path, file, QIODevice::Unbuffered))
+    if (std::optional<FileProblem> refused = openRegularFile(path, file, QIODevice::Unbuffered))
         return *refused;
     qint64 size = file.size();
 
     // The first step takes a whole small file; each later one at least
     // doubles what is held, so a large content takes few steps.
     constexpr qint64 FirstStep = 1024 * 1024;
-    RegularFileRead result;
+    QByteArray bytes;
     qint64 wanted = 0;
     try {
         for (;;) {
-            wanted = qBound<qint64>(0, usedLength(result.bytes, size), size);
-            const qint64 held = result.bytes.size();
+            wanted = qBound<qint64>(0, usedLength(bytes, size), size);
+            const qint64 held = bytes.size();
             if (wanted <= held)
                 break;
             if (wanted > maxBytes) {
-                return failed(Outcome::TooLarge,
-                              QStringLiteral("its content takes at least the first %1 bytes of the file").arg(wanted)
+                return failed(Kind::TooLarge, path, QStringLiteral("its content takes at least the first %1 bytes of the file").arg(wanted)
                                   + QStringLiteral(", more than the limit of %1 bytes").arg(maxBytes));
             }
             const qint64 until = qMin(qMin(size, maxBytes), qMax(wanted, qMax(2 * held, FirstStep)));
-            if (!readOn(file, result.bytes, until))
-                return failed(Outcome::CannotOpen, QStringLiteral("cannot read: ") + file.errorString());
-            if (result.bytes.size() < until)
-                size = result.bytes.size(); // the file got shorter meanwhile
+            if (!readOn(file, bytes, until))
+                return failed(Kind::CannotOpen, path, QStringLiteral("cannot read: ") + file.errorString());
+            if (bytes.size() < until)
+                size = bytes.size(); // the file got shorter meanwhile
         }
-        result.bytes.truncate(qsizetype(wanted));
+        bytes.truncate(qsizetype(wanted));
         // Bytes read behind the content are not kept alive with it.
-        if (result.bytes.capacity() > result.bytes.size())
-            result.bytes.squeeze();
+        if (bytes.capacity() > bytes.size())
+            bytes.squeeze();
     } catch (const std::bad_alloc &) {
-        return failed(Outcome::NoMemory,
-                      QStringLiteral("not enough memory for %1 bytes of the file").arg(wanted));
+        return failed(Kind::NoMemory, path, QStringLiteral("not enough memory for %1 bytes of the file").arg(wanted));
     }
-    return result;
+    return bytes;
 }

@@ -1,26 +1,19 @@
 #pragma once
 
+#include "file_result.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
 
-// The content of a regular file no larger than a limit.
-struct RegularFileRead
-{
-    enum class Outcome {
-        Read,
-        CannotOpen, // missing, not a regular file, or unreadable
-        TooLarge,   // above the limit, by its size or while it was read
-        NoMemory,
-    };
-    Outcome outcome = Outcome::Read;
-    QByteArray bytes; // all of the file when Read
-    // Otherwise what went wrong, for the caller to put behind the file's
-    // name: "cannot open: not a regular file", "the file is 70000000 bytes,
-    // more than the limit of 67108864 bytes", ...
-    QString problem;
-};
+// The content of a regular file no larger than a limit, or why it was not
+// read: the problem's kind is CannotOpen (missing, not a regular file,
+// unreadable), TooLarge (above the limit, by its size or while it was read)
+// or NoMemory, its text what the caller puts behind the file's name
+// ("cannot open: not a regular file", "the file is 70000000 bytes, more
+// than the limit of 67108864 bytes", ...).
+using RegularFileRead = FileResult<QByteArray>;
 
 // Reads the whole file at path. Only a regular file is opened: a pipe could
 // block, a device never end. One whose size is above maxBytes is refused

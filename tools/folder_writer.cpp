@@ -49,7 +49,8 @@ QString FolderWriter::add(const QString &name, QByteArrayView bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return QStringLiteral("%1: cannot create: %2").arg(shown, file.errorString());
     m_made << file.fileName();
-    QString problem = writeEveryByte(file, bytes);
+    const FileResult<void> written = writeEveryByte(file, bytes);
+    QString problem = written ? QString() : written.problem().problem;
     file.close();
     if (problem.isEmpty() && file.error() != QFileDevice::NoError)
         problem = file.errorString();

@@ -34,10 +34,10 @@ int main(int argc, char **argv)
     }
 
     // Written whole or not at all: a failed build never leaves a short file.
-    const QString problem = writeFileAtomically(path, table);
-    if (!problem.isEmpty()) {
+    const FileResult<void> written = writeFileAtomically(path, table);
+    if (!written) {
         std::fprintf(stderr, "hoardwick-make-palette: \"%s\": %s\n", argv[1],
-                     problem.toLocal8Bit().constData());
+                     written.problem().problem.toLocal8Bit().constData());
         return 1;
     }
     return 0;

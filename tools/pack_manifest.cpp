@@ -137,17 +137,18 @@ QByteArray Reader::readManifest() const
                     .arg(displayText(info.canonicalFilePath())));
     }
     RegularFileRead file = readRegularFile(m_path, MaxManifestBytes);
-    if (file.outcome != RegularFileRead::Outcome::Read)
-        fail(0, file.problem);
-    const qsizetype nul = file.bytes.indexOf('\0');
+    if (!file)
+        fail(0, file.problem().problem);
+    QByteArray &bytes = *file;
+    const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0) {
-        fail(int(file.bytes.left(nul).count('\n')) + 1,
+        fail(int(bytes.left(nul).count('\n')) + 1,
              QStringLiteral("a NUL byte: not a text file"));
     }
     // Some editors save UTF-8 with a byte-order mark in front.
-    if (file.bytes.startsWith("\xEF\xBB\xBF"))
-        file.bytes.remove(0, 3);
-    return std::move(file.bytes);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    return std::move(bytes);
 }
 
 void Reader::parseLines(const QByteArray &content)
@@ -256,8 +257,8 @@ Bitmap Reader::bitmap(const QByteArray &key)
     }
 
     const RegularFileRead file = readRegularFile(real, MaxPackBytes);
-    if (file.outcome != RegularFileRead::Outcome::Read)
-        refuse(QStringLiteral("%1: %2").arg(shown, file.problem));
+    if (!file)
+        refuse(QStringLiteral("%1: %2").arg(shown, file.problem().problem));
     // The headers are read once: their saved size is counted before any
     // pixels are decoded.
     bool beyond = false;
@@ -265,12 +266,11 @@ Bitmap Reader::bitmap(const QByteArray &key)
         beyond = !m_budget.admit(savedSize);
         return !beyond;
     };
-    QString reason;
-    std::optional<Bitmap> b = Bitmap::fromBytes(file.bytes, 0, file.bytes.size(), admit, &reason);
+    FileResult<Bitmap> b = Bitmap::fromBytes(*file, 0, file->size(), admit);
     if (beyond)
         refuse(m_budget.overLimit(shown));
     if (!b)
-        refuse(QStringLiteral("%1 is not a usable bitmap: %2").arg(shown, reason));
+        refuse(QStringLiteral("%1 is not a usable bitmap: %2").arg(shown, b.problem().problem));
     return std::move(*b);
 }
 

@@ -28,10 +28,9 @@ constexpr std::uint32_t Black = 0x000000;
 Bitmap LoadAcceptedBitmap(const QString &path, const QByteArray &bytes,
                           const Acceptance &acceptance)
 {
-    QString error;
-    std::optional<Bitmap> bitmap = Bitmap::fromFileBytes(path, bytes, &error);
+    FileResult<Bitmap> bitmap = Bitmap::fromFileBytes(path, bytes);
     if (!bitmap)
-        throw ImageFileError(error.toStdString());
+        throw ImageFileError(bitmap.problem().message().toStdString());
     if (acceptance.decision == Acceptance::ConvertToReference)
         return convertToPalette(*bitmap, acceptance.referenceTable);
     return std::move(*bitmap);
@@ -40,7 +39,7 @@ Bitmap LoadAcceptedBitmap(const QString &path, const QByteArray &bytes,
 // Reads the file at path into read; whether it holds exactly these bytes.
 bool fileHolds(const QString &path, const QByteArray &bytes, std::optional<QByteArray> &read)
 {
-    read = Bitmap::readFile(path);
+    read = Bitmap::readFile(path).toOptional();
     return read && *read == bytes;
 }
 
@@ -214,8 +213,7 @@ void PackEditor::loadImageFile(const QString &path, UserPrompts &prompts)
         return;
     const ImageKind kind = targetKind();
     // Read once: the header judged is that of the pixels loaded.
-    QString problem;
-    const std::optional<QByteArray> bytes = Bitmap::readFile(path, &problem);
+    const FileResult<QByteArray> bytes = Bitmap::readFile(path);
     if (!bytes) {
         // A file that is not there is warned of as ever; one that is there
         // but refused (a pipe, a device, too large) is named with the reason.
@@ -223,7 +221,7 @@ void PackEditor::loadImageFile(const QString &path, UserPrompts &prompts)
             prompts.warn(MessageLine::CannotOpen);
             return;
         }
-        throw ImageFileError(problem.toStdString());
+        throw ImageFileError(bytes.problem().message().toStdString());
     }
     const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(*bytes), kind,
                                                m_language.programDir(), prompts);
@@ -259,7 +257,7 @@ void PackEditor::editImage(UserPrompts &prompts)
         // Read once: the header judged is that of the pixels loaded, and the
         // bytes refused are those compared, sent back or kept.
         if (!edited)
-            edited = Bitmap::readFile(temp.path());
+            edited = Bitmap::readFile(temp.path()).toOptional();
         if (!edited) {
             prompts.warn(MessageLine::EditedFileGone);
             return;

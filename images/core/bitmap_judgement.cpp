@@ -28,11 +28,11 @@ void comparePalette(const BitmapHeader &header, const QString &programDir,
 {
     const RegularFileRead file =
         readRegularFile(referencePalettePath(programDir), MaxReferencePaletteBytes);
-    if (file.outcome != RegularFileRead::Outcome::Read) {
+    if (!file) {
         judgement.palette = BitmapJudgement::Palette::NoReference;
         return;
     }
-    const QByteArray &reference = file.bytes;
+    const QByteArray &reference = *file;
 
     // Bytes a short reference file cannot supply count as zero.
     for (qsizetype i = 0; i < reference.size() && i < BitmapHeader::ColorTableSize; ++i)

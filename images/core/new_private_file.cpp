@@ -18,8 +18,9 @@ NewFileCreation createNewPrivateFile(const QString &path, const QByteArray &byte
         *reason = file.errorString();
         return NewFileCreation::Failed;
     }
-    *reason = writeEveryByte(file, bytes);
-    if (!reason->isEmpty()) {
+    const FileResult<void> written = writeEveryByte(file, bytes);
+    if (!written) {
+        *reason = written.problem().problem;
         file.close();
         file.remove();
         return NewFileCreation::Failed;

@@ -118,13 +118,11 @@ void PicturePreview::showFile(const QString &path)
     if (path.isEmpty() || info.isDir() || !info.exists())
         return;
 
-    QString reason;
-    const std::optional<QByteArray> bytes = Bitmap::readFile(path, &reason);
-    const std::optional<Bitmap> bitmap =
-        bytes ? Bitmap::fromFileBytes(path, *bytes, &reason) : std::nullopt;
+    const FileResult<QByteArray> bytes = Bitmap::readFile(path);
+    const FileResult<Bitmap> bitmap = bytes ? Bitmap::fromFileBytes(path, *bytes) : bytes.problem();
     if (!bitmap) {
         m_facts->setText(QStringLiteral("No preview"));
-        m_findings->setText(reason);
+        m_findings->setText(bitmap.problem().message());
         return;
     }
     const BitmapHeader header = parseBitmapHeader(*bytes);

@@ -38,13 +38,13 @@ void TextTable::LoadFromFile(const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
     const RegularFileRead file = readRegularFile(path, MaxLanguageFileBytes);
-    if (file.outcome != RegularFileRead::Outcome::Read) {
+    if (!file) {
         throw FileOpenError(QStringLiteral("Cannot read the file \"%1\": %2.")
-                                .arg(shown, file.problem)
+                                .arg(shown, file.problem().problem)
                                 .toStdString());
     }
     // The table changes only once the whole file is in hand.
-    m_lines = splitLines(file.bytes);
+    m_lines = splitLines(*file);
     m_source = shown;
 }
 

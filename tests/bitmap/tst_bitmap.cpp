@@ -3,10 +3,13 @@
 #include "fixture_files.h"
 #include "special_files.h"
 
+#include "atomic_file.h"
 #include "bitmap.h"
+#include "bitmap_header.h"
 #include "default_images.h"
 #include "file_read_limits.h"
 #include "file_size_signal.h"
+#include "regular_file_read.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,11 +107,11 @@ QList<std::uint32_t> pixelsOf(const Bitmap &bmp)
 
 // Loads bytes from an exactly sized heap block, so that a read past the end
 // is caught by the address sanitizer.
-std::optional<Bitmap> loadExact(const QByteArray &bytes, QString *error)
+FileResult<Bitmap> loadExact(const QByteArray &bytes)
 {
     std::vector<char> block(bytes.begin(), bytes.end());
     const QByteArray view = QByteArray::fromRawData(block.data(), qsizetype(block.size()));
-    return Bitmap::fromBytes(view, error);
+    return Bitmap::fromBytes(view);
 }
 
 } // namespace
@@ -155,6 +158,8 @@ private slots:
     void equality();
 
     void fileErrors();
+    void problemsKeepFileAndReasonApart_data();
+    void problemsKeepFileAndReasonApart();
     void readFileTakesRegularFilesUpToTheLimit_data();
     void readFileTakesRegularFilesUpToTheLimit();
     void saveFailingPartWayKeepsOldFile();
@@ -438,9 +443,8 @@ void TestBitmap::loadsPixels()
     QFETCH(int, width);
     QFETCH(QList<std::uint32_t>, expected);
 
-    QString error;
-    const std::optional<Bitmap> bmp = Bitmap::fromBytes(file, &error);
-    QVERIFY2(bmp, qPrintable(error));
+    const FileResult<Bitmap> bmp = Bitmap::fromBytes(file);
+    QVERIFY2(bmp, qPrintable(bmp.problem().message()));
     QCOMPARE(bmp->bitsPerPixel(), bpp);
     QCOMPARE(bmp->width(), width);
     QCOMPARE(bmp->height(), int(expected.size()) / width);
@@ -466,8 +470,8 @@ void TestBitmap::loadsPixels()
     const int stride = (width * bpp + 31) / 32 * 4;
     QCOMPARE(saved.size(), 54 + masks + 4 * entries + stride * bmp->height());
 
-    const std::optional<Bitmap> again = Bitmap::fromBytes(saved, &error);
-    QVERIFY2(again, qPrintable(error));
+    const FileResult<Bitmap> again = Bitmap::fromBytes(saved);
+    QVERIFY2(again, qPrintable(again.problem().message()));
     QCOMPARE(pixelsOf(*again), expected);
     QCOMPARE(again->toBytes(), saved);
 }
@@ -541,9 +545,8 @@ void TestBitmap::savedHeader()
 {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, header);
-    QString error;
-    const std::optional<Bitmap> bmp = Bitmap::fromBytes(file, &error);
-    QVERIFY2(bmp, qPrintable(error));
+    const FileResult<Bitmap> bmp = Bitmap::fromBytes(file);
+    QVERIFY2(bmp, qPrintable(bmp.problem().message()));
     QCOMPARE(bmp->toBytes().mid(14, 40).toHex(), header.toHex());
 }
 
@@ -603,12 +606,12 @@ void TestBitmap::savedFormRoundTrip()
     QCOMPARE(f.write(file), file.size());
     f.close();
 
-    QString error;
-    const std::optional<Bitmap> bmp = Bitmap::fromFile(in, &error);
-    QVERIFY2(bmp, qPrintable(error));
+    const FileResult<Bitmap> bmp = Bitmap::fromFile(in);
+    QVERIFY2(bmp, qPrintable(bmp.problem().message()));
     QCOMPARE(bmp->toBytes().toHex(), file.toHex());
 
-    QVERIFY2(bmp->saveToFile(out, &error), qPrintable(error));
+    const FileResult<void> saved = bmp->saveToFile(out);
+    QVERIFY2(saved, qPrintable(saved.problem().message()));
     QFile g(out);
     QVERIFY(g.open(QIODevice::ReadOnly));
     QCOMPARE(g.readAll(), file);
@@ -672,12 +675,11 @@ void TestBitmap::nearlySavedFormIsRewritten()
 {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, saved);
-    QString error;
-    const std::optional<Bitmap> bmp = loadExact(file, &error);
-    QVERIFY2(bmp, qPrintable(error));
+    const FileResult<Bitmap> bmp = loadExact(file);
+    QVERIFY2(bmp, qPrintable(bmp.problem().message()));
     QCOMPARE(bmp->toBytes().toHex(), saved.toHex());
-    const std::optional<Bitmap> canonical = Bitmap::fromBytes(saved, &error);
-    QVERIFY2(canonical, qPrintable(error));
+    const FileResult<Bitmap> canonical = Bitmap::fromBytes(saved);
+    QVERIFY2(canonical, qPrintable(canonical.problem().message()));
     QVERIFY(*bmp == *canonical);
 }
 
@@ -705,7 +707,7 @@ void TestBitmap::partOfBuffer_data()
         s.height = -2;
         s.pixels = PackRows(3, 24, {{1, 2, 3}, {4, 5, 6}}, false);
         const QByteArray topDown = BuildBmp(s);
-        const std::optional<Bitmap> alone = Bitmap::fromBytes(topDown);
+        const FileResult<Bitmap> alone = Bitmap::fromBytes(topDown);
         QVERIFY(alone);
         QTest::newRow("top-down between others")
             << QByteArray(before + topDown + after) << at << qsizetype(topDown.size())
@@ -738,8 +740,8 @@ void TestBitmap::partOfBuffer()
     QFETCH(QByteArray, saved);
     QFETCH(QString, reason);
 
-    QString error;
-    const std::optional<Bitmap> bmp = Bitmap::fromBytes(buffer, offset, size, &error);
+    const FileResult<Bitmap> bmp = Bitmap::fromBytes(buffer, offset, size);
+    const QString error = bmp.problem().message();
     if (saved.isEmpty()) {
         QVERIFY(!bmp);
         QVERIFY2(error.contains(reason), qPrintable(error));
@@ -761,8 +763,8 @@ void TestBitmap::sharedBytesStayApart()
     QByteArray buffer = first + second;
     const QByteArray original = buffer;
 
-    std::optional<Bitmap> a = Bitmap::fromBytes(buffer, 0, first.size());
-    const std::optional<Bitmap> b = Bitmap::fromBytes(buffer, first.size(), second.size());
+    FileResult<Bitmap> a = Bitmap::fromBytes(buffer, 0, first.size());
+    const FileResult<Bitmap> b = Bitmap::fromBytes(buffer, first.size(), second.size());
     QVERIFY(a && b);
     const Bitmap aBefore = *a;
     a->setPixelIndex(0, 0, 4);
@@ -781,7 +783,7 @@ void TestBitmap::sharedBytesStayApart()
     QCOMPARE(aBefore.toBytes(), first);
 
     // A view of bytes that are overwritten and freed after loading.
-    std::optional<Bitmap> fromView;
+    FileResult<Bitmap> fromView = Bitmap();
     {
         std::vector<char> block(first.begin(), first.end());
         fromView = Bitmap::fromBytes(QByteArray::fromRawData(block.data(), qsizetype(block.size())));
@@ -902,9 +904,9 @@ void TestBitmap::refusals()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, reason);
-    QString error;
-    QVERIFY(!loadExact(file, &error));
-    QVERIFY2(error.contains(reason), qPrintable(error));
+    const FileResult<Bitmap> refused = loadExact(file);
+    QVERIFY(!refused);
+    QVERIFY2(refused.problem().problem.contains(reason), qPrintable(refused.problem().problem));
 }
 
 void TestBitmap::truncatedFiles_data()
@@ -932,12 +934,11 @@ void TestBitmap::truncatedFiles_data()
 void TestBitmap::truncatedFiles()
 {
     QFETCH(QByteArray, file);
-    QString error;
-    QVERIFY2(loadExact(file, &error), qPrintable(error));
+    const FileResult<Bitmap> whole = loadExact(file);
+    QVERIFY2(whole, qPrintable(whole.problem().message()));
     for (qsizetype length = 0; length < file.size(); ++length) {
-        error.clear();
-        const bool loaded = loadExact(file.left(length), &error).has_value();
-        if (loaded || error.isEmpty())
+        const FileResult<Bitmap> cut = loadExact(file.left(length));
+        if (cut || cut.problem().problem.isEmpty())
             QFAIL(qPrintable(QStringLiteral("a cut to %1 bytes was not refused").arg(length)));
     }
 }
@@ -1036,7 +1037,7 @@ void TestBitmap::mask()
     QFETCH(std::uint32_t, transparent);
     QFETCH(QList<std::uint32_t>, expected);
 
-    const std::optional<Bitmap> picture = Bitmap::fromBytes(file);
+    const FileResult<Bitmap> picture = Bitmap::fromBytes(file);
     QVERIFY(picture);
     const Bitmap m = picture->mask(transparent);
     QCOMPARE(m.width(), picture->width());
@@ -1129,8 +1130,8 @@ void TestBitmap::equality()
     QFETCH(QByteArray, a);
     QFETCH(QByteArray, b);
     QFETCH(bool, equal);
-    const std::optional<Bitmap> x = Bitmap::fromBytes(a);
-    const std::optional<Bitmap> y = Bitmap::fromBytes(b);
+    const FileResult<Bitmap> x = Bitmap::fromBytes(a);
+    const FileResult<Bitmap> y = Bitmap::fromBytes(b);
     QVERIFY(x && y);
     QCOMPARE(*x == *y, equal);
     QCOMPARE(*x != *y, !equal);
@@ -1146,7 +1147,9 @@ void TestBitmap::fileErrors()
     QString error;
 
     const QString missing = dir.filePath(QStringLiteral("missing.bmp"));
-    QVERIFY(!Bitmap::fromFile(missing, &error));
+    const FileResult<Bitmap> notThere = Bitmap::fromFile(missing);
+    QVERIFY(!notThere);
+    error = notThere.problem().message();
     QVERIFY2(error.contains(missing), qPrintable(error));
 
     const QString text = dir.filePath(QStringLiteral("text.bmp"));
@@ -1154,24 +1157,114 @@ void TestBitmap::fileErrors()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("hello, this is no bitmap");
     f.close();
-    QVERIFY(!Bitmap::fromFile(text, &error));
+    const FileResult<Bitmap> notBitmap = Bitmap::fromFile(text);
+    QVERIFY(!notBitmap);
+    error = notBitmap.problem().message();
     QVERIFY2(error.contains(text) && error.contains(QStringLiteral("\"BM\"")), qPrintable(error));
 
     // A path below a regular file cannot be written, even by root.
     const QString below = text + QStringLiteral("/out.bmp");
-    QVERIFY(!defaultMask().saveToFile(below, &error));
+    const FileResult<void> notBelow = defaultMask().saveToFile(below);
+    QVERIFY(!notBelow);
+    error = notBelow.problem().message();
     QVERIFY2(error.contains(below), qPrintable(error));
 
     const QString nullTarget = dir.filePath(QStringLiteral("null.bmp"));
-    QVERIFY(!Bitmap().saveToFile(nullTarget, &error));
+    const FileResult<void> nullSaved = Bitmap().saveToFile(nullTarget);
+    QVERIFY(!nullSaved);
+    error = nullSaved.problem().message();
     QVERIFY2(error.contains(nullTarget), qPrintable(error));
     QVERIFY(!QFile::exists(nullTarget));
 
     // Saving over an existing file replaces it.
-    QVERIFY2(defaultMask().saveToFile(text, &error), qPrintable(error));
-    const std::optional<Bitmap> back = Bitmap::fromFile(text, &error);
-    QVERIFY2(back, qPrintable(error));
+    const FileResult<void> over = defaultMask().saveToFile(text);
+    QVERIFY2(over, qPrintable(over.problem().message()));
+    const FileResult<Bitmap> back = Bitmap::fromFile(text);
+    QVERIFY2(back, qPrintable(back.problem().message()));
     QVERIFY(*back == defaultMask());
+}
+
+void TestBitmap::problemsKeepFileAndReasonApart_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("file");    // in the scratch folder; empty: bytes in memory
+    QTest::addColumn<int>("kind");        // FileProblem::Kind
+    QTest::addColumn<QString>("problem"); // exactly
+    QTest::addColumn<QString>("shown");   // message(), %1 the full path
+
+    using Kind = FileProblem::Kind;
+    const QString missing = QStringLiteral("cannot open: No such file or directory");
+    const QString noBm = QStringLiteral("no \"BM\" signature");
+    QTest::newRow("regular file, missing")
+        << "readRegularFile" << "missing.bmp" << int(Kind::CannotOpen) << missing << "%1: " + missing;
+    QTest::newRow("regular file, too large")
+        << "readRegularFile" << "text.bmp" << int(Kind::TooLarge)
+        << "the file is 24 bytes, more than the limit of 4 bytes"
+        << "%1: the file is 24 bytes, more than the limit of 4 bytes";
+    QTest::newRow("atomic write over a folder")
+        << "writeFileAtomically" << "folder" << int(Kind::CannotOpen) << "cannot write: it is a folder"
+        << "%1: cannot write: it is a folder";
+    QTest::newRow("bitmap read, missing")
+        << "readFile" << "missing.bmp" << int(Kind::CannotOpen) << missing
+        << "Cannot read bitmap file \"%1\": " + missing;
+    QTest::newRow("bitmap header, missing")
+        << "readBitmapHeader" << "missing.bmp" << int(Kind::CannotOpen) << missing
+        << "Cannot read bitmap file \"%1\": " + missing;
+    QTest::newRow("bitmap file, no bitmap")
+        << "fromFile" << "text.bmp" << int(Kind::Damaged) << noBm
+        << "\"%1\" is not a usable bitmap: " + noBm;
+    QTest::newRow("bitmap bytes, no bitmap")
+        << "fromBytes" << QString() << int(Kind::Damaged) << noBm << noBm;
+    QTest::newRow("bitmap save, empty bitmap")
+        << "saveToFile" << "null.bmp" << int(Kind::CannotOpen) << "the bitmap is empty"
+        << "Cannot write bitmap file \"%1\": the bitmap is empty";
+}
+
+// Each failure names the file apart from what is wrong with it, and joins
+// the two as the user is shown them.
+void TestBitmap::problemsKeepFileAndReasonApart()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, file);
+    QFETCH(int, kind);
+    QFETCH(QString, problem);
+    QFETCH(QString, shown);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray text("hello, this is no bitmap");
+    writeFile(dir.filePath(QStringLiteral("text.bmp")), text);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const QString path = file.isEmpty() ? QString() : dir.filePath(file);
+
+    FileProblem got;
+    bool failed = false;
+    const auto take = [&](const auto &result) {
+        failed = !result.ok();
+        got = result.problem();
+    };
+    if (call == QLatin1String("readRegularFile"))
+        take(readRegularFile(path, 4));
+    else if (call == QLatin1String("writeFileAtomically"))
+        take(writeFileAtomically(path, QByteArrayView(text)));
+    else if (call == QLatin1String("readFile"))
+        take(Bitmap::readFile(path));
+    else if (call == QLatin1String("readBitmapHeader"))
+        take(readBitmapHeader(path));
+    else if (call == QLatin1String("fromFile"))
+        take(Bitmap::fromFile(path));
+    else if (call == QLatin1String("fromBytes"))
+        take(Bitmap::fromBytes(text));
+    else if (call == QLatin1String("saveToFile"))
+        take(Bitmap().saveToFile(path));
+    else
+        QFAIL(qPrintable(call));
+
+    QVERIFY(failed);
+    QCOMPARE(got.path, path);
+    QCOMPARE(int(got.kind), kind);
+    QCOMPARE(got.problem, problem);
+    QCOMPARE(got.message(), QString(shown).replace(QLatin1String("%1"), path));
 }
 
 void TestBitmap::readFileTakesRegularFilesUpToTheLimit_data()
@@ -1217,18 +1310,18 @@ void TestBitmap::readFileTakesRegularFilesUpToTheLimit()
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("in.bmp")));
     }
 
-    QString error;
-    const std::optional<QByteArray> bytes = Bitmap::readFile(path, &error);
-    const std::optional<Bitmap> loaded = Bitmap::fromFile(path, &error);
+    const FileResult<QByteArray> bytes = Bitmap::readFile(path);
+    const FileResult<Bitmap> loaded = Bitmap::fromFile(path);
     if (problem.isEmpty()) {
-        QVERIFY2(bytes, qPrintable(error));
+        QVERIFY2(bytes, qPrintable(bytes.problem().message()));
         QCOMPARE(bytes->size(), size > 0 ? size : bitmap.size());
         QVERIFY(bytes->startsWith(bitmap));
-        QVERIFY2(loaded && *loaded == defaultMask(), qPrintable(error));
+        QVERIFY2(loaded && *loaded == defaultMask(), qPrintable(loaded.problem().message()));
         return;
     }
     QVERIFY(!bytes);
     QVERIFY(!loaded);
+    const QString error = loaded.problem().message();
     QVERIFY2(error.contains(path) && error.contains(problem), qPrintable(error));
 }
 
@@ -1241,21 +1334,22 @@ void TestBitmap::saveFailingPartWayKeepsOldFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("old.bmp"));
-    QString error;
-    QVERIFY2(defaultMask().saveToFile(path, &error), qPrintable(error));
+    const FileResult<void> first = defaultMask().saveToFile(path);
+    QVERIFY2(first, qPrintable(first.problem().message()));
     const QByteArray old = defaultMask().toBytes();
 
     // 64 x 64 at 24 bits: 12342 bytes, far over the limit.
     const Bitmap big = Bitmap::fromParts(64, 64, 24, {}, QByteArray(64 * 64 * 3, char(0x5A)));
     ignoreFileSizeSignal(); // as the programs do at start-up
-    bool written = true;
+    FileResult<void> written;
     {
         const FileSizeLimit limit(4096);
         QVERIFY(limit.active());
-        written = big.saveToFile(path, &error);
+        written = big.saveToFile(path);
     }
 
     QVERIFY(!written);
+    const QString error = written.problem().message();
     QVERIFY2(error.contains(path), qPrintable(error));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));

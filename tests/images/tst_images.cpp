@@ -267,8 +267,8 @@ void TestImages::judge()
     const QString bitmapPath = programDir.filePath("in.bmp");
     writeFile(bitmapPath, file);
 
-    const std::optional<BitmapHeader> header = readBitmapHeader(bitmapPath);
-    QVERIFY(header.has_value());
+    const FileResult<BitmapHeader> header = readBitmapHeader(bitmapPath);
+    QVERIFY(header.ok());
     RecordedPrompts recorder;
     recorder.palette = answer ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
     const Acceptance acceptance =
@@ -613,8 +613,8 @@ void TestImages::readHeaderFields()
 
     const QString path = m_dir.filePath("fields.bmp");
     writeFile(path, file);
-    const std::optional<BitmapHeader> header = readBitmapHeader(path);
-    QVERIFY(header.has_value());
+    const FileResult<BitmapHeader> header = readBitmapHeader(path);
+    QVERIFY(header.ok());
     QCOMPARE(header->HeaderSize, headerSize);
     QCOMPARE(header->Width, width);
     QCOMPARE(header->Height, height);
@@ -630,18 +630,18 @@ void TestImages::readHeaderFields()
 
 void TestImages::readHeaderCannotOpen()
 {
-    QVERIFY(!readBitmapHeader(m_dir.filePath("missing.bmp")).has_value());
-    QVERIFY(!readBitmapHeader(m_dir.path()).has_value());
+    QVERIFY(!readBitmapHeader(m_dir.filePath("missing.bmp")).ok());
+    QVERIFY(!readBitmapHeader(m_dir.path()).ok());
     // A pipe nobody writes to would block an open or a read.
     const QString fifo = m_dir.filePath("pipe.bmp");
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QVERIFY(!readBitmapHeader(fifo).has_value());
+    QVERIFY(!readBitmapHeader(fifo).ok());
     // A good header in front of more than a bitmap file may hold.
     const QString large = m_dir.filePath("large.bmp");
     writeFile(large, Fixture().bytes());
-    QVERIFY(readBitmapHeader(large).has_value());
+    QVERIFY(readBitmapHeader(large).ok());
     QVERIFY(QFile::resize(large, MaxBitmapFileBytes + 1)); // sparse: no disk space taken
-    QVERIFY(!readBitmapHeader(large).has_value());
+    QVERIFY(!readBitmapHeader(large).ok());
 }
 
 void TestImages::tempFileIsNewAndOwnerOnly()

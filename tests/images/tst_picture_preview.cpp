@@ -200,8 +200,9 @@ void TestPicturePreview::damagedFileShowsNoPreviewAndTheReason()
         if (make == QLatin1String("large"))
             QVERIFY(QFile::resize(path, MaxBitmapFileBytes + 1)); // sparse: no disk space taken
     }
-    QString reason;
-    QVERIFY(!Bitmap::fromFile(path, &reason));
+    const FileResult<Bitmap> refused = Bitmap::fromFile(path);
+    QVERIFY(!refused);
+    const QString reason = refused.problem().message();
     makePreview(ImageKind::Picture);
     // A good picture first: the damaged file must not leave it on show.
     const QString good = m_files.filePath(QStringLiteral("good.bmp"));

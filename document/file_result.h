@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+// What went wrong with a file, or with bytes taken from one: the file as
+// given and the problem, kept apart so that a caller can show either.
+struct FileProblem
+{
+    // Why the file could not be used, for callers that answer each
+    // differently (a pack shows its own message line for each).
+    enum class Kind {
+        CannotOpen, // missing, not a regular file, unreadable or unwritable
+        TooLarge,   // above a size limit
+        NoMemory,   // a buffer for it cannot be had
+        Damaged,    // its bytes are not what they should be
+    };
+    Kind kind = Kind::CannotOpen;
+    QString path;    // empty for bytes held in memory
+    QString problem; // "cannot open: not a regular file", "no \"BM\" signature", ...
+    // How message() joins the two: %1 the path, %2 the problem.
+    QString form = QStringLiteral("%1: %2");
+
+    // The line the user is shown; the problem alone when there is no path.
+    QString message() const { return path.isEmpty() ? problem : form.arg(path, problem); }
+};
+
+// The value of an operation on a file, or the one problem that stopped it.
+template<class T>
+class [[nodiscard]] FileResult
+{
+public:
+    FileResult(T value) : m_value(std::move(value)) {}
+    FileResult(FileProblem problem) : m_problem(std::move(problem)) {}
+
+    bool ok() const { return m_value.has_value(); }
+    explicit operator bool() const { return ok(); }
+    // The value; only when ok().
+    T &operator*() & { return *m_value; }
+    const T &operator*() const & { return *m_value; }
+    T &&operator*() && { return std::move(*m_value); }
+    T *operator->() { return &*m_value; }
+    const T *operator->() const { return &*m_value; }
+    // The problem; meaningful only when !ok().
+    const FileProblem &problem() const { return m_problem; }
+    // The value alone, for a caller with no use for the problem.
+    std::optional<T> toOptional() && { return std::move(m_value); }
+
+private:
+    std::optional<T> m_value;
+    FileProblem m_problem;
+};
+
+// The same for an operation that gives nothing back when it succeeds.
+template<>
+class [[nodiscard]] FileResult<void>
+{
+public:
+    FileResult() = default;
+    FileResult(FileProblem problem) : m_failed(true), m_problem(std::move(problem)) {}
+
+    bool ok() const { return !m_failed; }
+    explicit operator bool() const { return ok(); }
+    const FileProblem &problem() const { return m_problem; }
+
+private:
+    bool m_failed = false;
+    FileProblem m_problem;
+};
