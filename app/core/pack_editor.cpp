@@ -25,7 +25,7 @@ constexpr std::uint32_t Black = 0x000000;
 // Decodes the bytes of the file at path that the rules accepted, converted
 // to the reference palette when that was the answer; the codec's refusal
 // (no "BM", say) names the file and goes to the standard error display.
-Bitmap LoadAcceptedBitmap(const QString &path, const QByteArray &bytes,
+Bitmap loadAcceptedBitmap(const QString &path, const QByteArray &bytes,
                           const Acceptance &acceptance)
 {
     QString error;
@@ -229,7 +229,7 @@ void PackEditor::loadImageFile(const QString &path, UserPrompts &prompts)
                                                m_language.programDir(), prompts);
     if (!acceptance.accepted())
         return;
-    storeImage(kind, LoadAcceptedBitmap(path, *bytes, acceptance));
+    storeImage(kind, loadAcceptedBitmap(path, *bytes, acceptance));
 }
 
 void PackEditor::editImage(UserPrompts &prompts)
@@ -267,7 +267,7 @@ void PackEditor::editImage(UserPrompts &prompts)
         const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(*edited), kind,
                                                    m_language.programDir(), prompts);
         if (acceptance.accepted()) {
-            Bitmap bitmap = LoadAcceptedBitmap(temp.path(), *edited, acceptance);
+            Bitmap bitmap = loadAcceptedBitmap(temp.path(), *edited, acceptance);
             // What the entry holds already is no change.
             if (bitmap.toBytes() != sent)
                 storeImage(kind, std::move(bitmap));
