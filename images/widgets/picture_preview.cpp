@@ -101,11 +101,7 @@ void PicturePreview::clear()
 
 QString PicturePreview::messageText(MessageLine::Line line) const
 {
-    try {
-        return m_messages.line(line);
-    } catch (const IndexError &error) {
-        return QString::fromUtf8(error.what());
-    }
+    return m_messages.has(line) ? m_messages.line(line) : m_messages.missingLineText(line);
 }
 
 void PicturePreview::showFile(const QString &path)
