@@ -300,8 +300,8 @@ PackEditor::AfterPaint PackEditor::paintFile(const QString &program, const QStri
             prompts.warn(MessageLine::PaintProgramNotStarted, {named, run.error});
             return AfterPaint::KeepPicture;
         }
-        // A language without the message: the window goes out of the way
-        // and comes back, and the unchanged file is judged.
+        // A language without the message: the paint wait still begins and
+        // ends, and the unchanged file is judged.
         prompts.paintWaitBegins();
         prompts.paintWaitEnds();
         return AfterPaint::Judge;
@@ -356,8 +356,8 @@ void PackEditor::makeMask()
     TreasureEntry *entry = m_document.entry(m_currentIndex);
     if (!entry)
         return;
-    // Made in memory; the made mask is the entry's own, so Save As writes
-    // what the box shows.
+    // Made in memory; the made mask is the entry's own, so the next write
+    // of the pack stores it.
     entry->Mask = entry->Image.mask(Black);
     setModified(true);
     emit entryChanged(m_currentIndex);
