@@ -12,7 +12,7 @@ enum ExitStatus { Success = 0, WrongUsage = 2 };
 
 // Qt's help text begins with the program as it was started; the launcher
 // starts it by its full path inside the installation, so name it plainly.
-QString HelpText(const QCommandLineParser &parser)
+QString helpText(const QCommandLineParser &parser)
 {
     QString text = parser.helpText();
     const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
@@ -47,7 +47,7 @@ EditorArguments::EditorArguments(const QStringList &arguments)
         return;
     }
     if (parser.isSet(help)) {
-        m_output = HelpText(parser);
+        m_output = helpText(parser);
         m_exitStatus = Success;
         return;
     }

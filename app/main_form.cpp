@@ -44,7 +44,7 @@ const QString NewPackName = QStringLiteral("tzlxxx");
 } // namespace
 
 // The layout's resources live in a static library; make sure they link in.
-static void InitFormResources()
+static void initFormResources()
 {
     Q_INIT_RESOURCE(hoardwick);
 }
@@ -81,7 +81,7 @@ TMainForm::~TMainForm()
 
 void TMainForm::setUpLayout()
 {
-    InitFormResources();
+    initFormResources();
     ui->setupUi(this);
     // The font's character height in pixels from the layout; the button
     // face colour as background.

@@ -7,8 +7,8 @@
 // wrong file (or a link to /dev/zero) cannot take the memory. Packs have
 // their own limit, MaxPackBytes in pack_size_budget.h.
 
-// A bitmap the user loads, the picture dialog previews or the paint program
-// leaves. A 32x32 bitmap is at most some 4 KB, but the user may pick a larger
+// A bitmap file, whether the user picked it or the paint program left it.
+// A 32x32 bitmap is at most some 4 KB, but the user may pick a larger
 // one, which is then refused for its size in pixels: 8 MiB still takes a
 // full-HD screenshot at 32 bits per pixel (7.9 MiB) that far.
 inline constexpr qint64 MaxBitmapFileBytes = 8 * 1024 * 1024;

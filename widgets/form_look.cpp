@@ -8,7 +8,7 @@
 
 namespace {
 
-void ApplyPixelHeight(QWidget *widget)
+void applyPixelHeight(QWidget *widget)
 {
     const QVariant height = widget->property("fontPixelHeight");
     if (!height.isValid())
@@ -22,10 +22,10 @@ void ApplyPixelHeight(QWidget *widget)
 
 void applyLayoutLook(QWidget *window)
 {
-    ApplyPixelHeight(window);
+    applyPixelHeight(window);
     const QList<QWidget *> controls = window->findChildren<QWidget *>();
     for (QWidget *control : controls)
-        ApplyPixelHeight(control);
+        applyPixelHeight(control);
 
     QPalette palette = window->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));

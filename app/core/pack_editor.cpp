@@ -25,7 +25,7 @@ constexpr std::uint32_t Black = 0x000000;
 // Decodes the bytes of the file at path that the rules accepted, converted
 // to the reference palette when that was the answer; the codec's refusal
 // (no "BM", say) names the file and goes to the standard error display.
-Bitmap LoadAcceptedBitmap(const QString &path, const QByteArray &bytes,
+Bitmap loadAcceptedBitmap(const QString &path, const QByteArray &bytes,
                           const Acceptance &acceptance)
 {
     FileResult<Bitmap> bitmap = Bitmap::fromFileBytes(path, bytes);
@@ -227,7 +227,7 @@ void PackEditor::loadImageFile(const QString &path, UserPrompts &prompts)
                                                m_language.programDir(), prompts);
     if (!acceptance.accepted())
         return;
-    storeImage(kind, LoadAcceptedBitmap(path, *bytes, acceptance));
+    storeImage(kind, loadAcceptedBitmap(path, *bytes, acceptance));
 }
 
 void PackEditor::editImage(UserPrompts &prompts)
@@ -265,7 +265,7 @@ void PackEditor::editImage(UserPrompts &prompts)
         const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(*edited), kind,
                                                    m_language.programDir(), prompts);
         if (acceptance.accepted()) {
-            Bitmap bitmap = LoadAcceptedBitmap(temp.path(), *edited, acceptance);
+            Bitmap bitmap = loadAcceptedBitmap(temp.path(), *edited, acceptance);
             // What the entry holds already is no change.
             if (bitmap.toBytes() != sent)
                 storeImage(kind, std::move(bitmap));
@@ -298,8 +298,8 @@ PackEditor::AfterPaint PackEditor::paintFile(const QString &program, const QStri
             prompts.warn(MessageLine::PaintProgramNotStarted, {named, run.error});
             return AfterPaint::KeepPicture;
         }
-        // A language without the message: the window goes out of the way
-        // and comes back, and the unchanged file is judged.
+        // A language without the message: the paint wait still begins and
+        // ends, and the unchanged file is judged.
         prompts.paintWaitBegins();
         prompts.paintWaitEnds();
         return AfterPaint::Judge;
@@ -354,8 +354,8 @@ void PackEditor::makeMask()
     TreasureEntry *entry = m_document.entry(m_currentIndex);
     if (!entry)
         return;
-    // Made in memory; the made mask is the entry's own, so Save As writes
-    // what the box shows.
+    // Made in memory; the made mask is the entry's own, so the next write
+    // of the pack stores it.
     entry->Mask = entry->Image.mask(Black);
     setModified(true);
     emit entryChanged(m_currentIndex);

@@ -15,8 +15,8 @@
 #include <optional>
 #include <utility>
 
-// The editing core: owns the open pack document, the entry shown in the
-// editing fields (CurrentIndex), the picture box the image commands act on
+// The editing core: owns the open pack document, the entry being edited
+// (CurrentIndex), the image, picture or mask, the image commands act on
 // (ImageTag) and the language tables (ProgramDir, LangCode), and runs
 // every command on them. Views follow its signals; it knows no widget.
 //
@@ -49,19 +49,22 @@ public:
     // tells the views; an empty slot, or the slot already current, changes
     // nothing.
     void setCurrentIndex(int slot);
-    // The picture box last pressed (ImageTag); nothing before any press.
+    // The image last picked as the target (ImageTag); nothing before any
+    // pick.
     std::optional<ImageKind> imageTag() const { return m_imageTag; }
     void setImageTag(std::optional<ImageKind> tag) { m_imageTag = tag; }
-    // What the image commands act on: the box last pressed, the mask before
-    // any press.
+    // What the image commands act on: the image last picked, the mask before
+    // any pick.
     ImageKind targetKind() const { return m_imageTag.value_or(ImageKind::Mask); }
 
-    // File > Open after its dialog: reads the pack into a fresh document and
-    // only then replaces the open one, making its first entry (if any) the
+    // Reads the pack at path into a fresh document and only then replaces
+    // the open one, making its first entry (if any) the
     // current one (documentReplaced, then currentIndexChanged). On failure
     // nothing changes.
     PackStatus openPack(const QString &path);
-    // File > Save As after its dialog; the document does not change.
+    // Writes the document to the pack at path, which then becomes packPath()
+    // with the document unmodified; the entries do not change. On failure
+    // nothing changes.
     PackStatus savePackAs(const QString &path);
 
     // The file the document was last opened from or saved to (as given to
@@ -76,37 +79,37 @@ public:
     // (entryAdded, then currentIndexChanged); returns its slot, or -1 when
     // all slots are in use.
     int addEntry();
-    // The commits of the editing fields into the current entry (nothing
-    // without one). A name shown as the entry holds it keeps its exact
+    // The commits of edited values into the current entry (nothing without
+    // one). A name shown as the entry holds it keeps its exact
     // bytes, even bytes that do not decode. Another is stored as the code
     // page encodes it, cut at whole characters to what the pack holds
     // (TreasureEntry::MaxNameBytes); a name that stores the same bytes
     // changes nothing. Returns the characters the code page cannot hold,
-    // each once, in order (stored as '?'); the field then shows the stored
-    // name, entryName(currentIndex()).
+    // each once, in order (stored as '?'); the stored name is then
+    // entryName(currentIndex()), no longer shown.
     QString commitName(const QString &shown);
-    // The name of the entry at slot as the list and the name field show it:
-    // its bytes decoded from the code page; empty when slot names no entry.
+    // The name of the entry at slot as text: its bytes decoded from the code
+    // page; empty when slot names no entry.
     QString entryName(int slot) const;
     void commitEnabled(bool enabled);
-    // Whether a field shows other than the current entry holds (false
+    // Whether a shown value differs from what the current entry holds (false
     // without a current entry): only then does its commit store anything,
-    // and until then the field holds unsaved work.
+    // and until then the value is unsaved work.
     bool nameDiffers(const QString &shown) const;
     bool enabledDiffers(bool enabled) const;
 
-    // A pack text as its memo shows it, and the memo's text taken back: a
-    // text the memo shows unchanged since the document was opened keeps its
-    // exact bytes. Another is stored as a name is, cut to
+    // A pack text as plain text (memo_text.h), and an edited text taken
+    // back: a text unchanged since the document was opened keeps its exact
+    // bytes. Another is stored as a name is, cut to
     // PackDocument::MaxTextBytes; setPackText returns the characters that
-    // cannot be stored, and the memo then shows packText().
+    // cannot be stored, and packText() then gives the stored text.
     QString packText(PackText which) const;
     QString setPackText(PackText which, const QString &shown);
 
     // The image commands on the current entry and targetKind() (nothing
     // without a current entry). Refusals go through the prompts; a bitmap that the
     // rules accepted but the codec cannot load raises ImageFileError.
-    // Load from bitmapfile after its dialog: the file is read once, whole;
+    // Load from bitmapfile: the file at path is read once, whole;
     // a missing file warns CannotOpen, one that the checked reader refuses
     // (not a regular file, larger than MaxBitmapFileBytes) raises
     // ImageFileError naming it and the problem.
@@ -116,7 +119,7 @@ public:
     // program that cannot be started, crashes or ends with an exit code
     // other than 0 is named in a warning and the picture stays as it was.
     // One that ends normally leaving the file as it was (handed to a copy
-    // already running, or quit without saving) brings an information box:
+    // already running, or quit without saving) asks the user to confirm:
     // OK judges the file, or asks whether to wait again while it is still
     // unchanged; Cancel keeps the picture. A file that the program changed
     // but the rules refuse can go back to the program, as often as the user
@@ -153,7 +156,7 @@ private:
     // command with the picture as it was.
     enum class AfterPaint { Judge, KeepPicture };
     // One run of the paint program on the file at path, which held `before`
-    // when it started, and the warnings and boxes that follow it.
+    // when it started, and the warnings and questions that follow it.
     AfterPaint paintFile(const QString &program, const QString &path, const QByteArray &before,
                          UserPrompts &prompts, std::optional<QByteArray> &read);
     // The program ended normally: a file it left as it was waits for the

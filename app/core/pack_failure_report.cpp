@@ -12,7 +12,7 @@ MessageLine::Line messageLineOf(const PackStatus &status, PackOperation operatio
 {
     if (status.code == PackStatus::Code::NoMemory)
         return MessageLine::NoMemory;
-    if (operation == PackOperation::Write && messages.count() > MessageLine::CannotWrite)
+    if (operation == PackOperation::Write && messages.has(MessageLine::CannotWrite))
         return MessageLine::CannotWrite;
     return MessageLine::CannotOpen;
 }

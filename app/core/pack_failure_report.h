@@ -6,15 +6,14 @@
 
 class TextTable;
 
-// What failed: reading a pack (Open, the command line, a drop) or writing
-// one (Save, Save As).
+// What failed: reading a pack or writing one.
 enum class PackOperation { Read, Write };
 
 // How the user is told that a pack could not be read or written.
 struct PackFailureReport
 {
-    // A warning box with the text; else the standard error display (a
-    // damaged pack, which no message line describes).
+    // A warning with the text; else the standard error display (a damaged
+    // pack, which no message line describes).
     bool warning = true;
     // For a warning: the message line (a write failure's own line, or the
     // open failure's in a language without it), then on lines of their own

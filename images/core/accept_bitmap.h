@@ -8,7 +8,7 @@
 #include <QString>
 
 // Judges a header (judgeBitmap) and tells the user: the first failing check
-// shows its warning and refuses; for a picture a missing reference palette
+// warns and refuses; for a picture a missing reference palette
 // file warns and accepts, and a differing colour table asks, and the answer
 // refuses, accepts the picture as it is or accepts it for conversion to the
 // compared table. The reference file is closed before any question is

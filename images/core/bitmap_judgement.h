@@ -19,9 +19,9 @@ inline constexpr char ReferencePaletteFileName[] = "Hdwkpl.dat";
 // Its path, built as the language files' paths are.
 QString referencePalettePath(const QString &programDir);
 
-// What the acceptance rules find in a header, told to nobody: the same
-// judgement serves the commands, which tell the user, and the picture
-// dialog's preview, which only shows it.
+// What the acceptance rules find in a header, told to nobody: AcceptBitmap
+// tells the user of it, and a caller may judge a file without telling
+// anyone.
 struct BitmapJudgement
 {
     // How a picture's colour table compares with the reference palette.

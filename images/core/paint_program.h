@@ -7,8 +7,8 @@
 // Runs the paint program on file and waits for its end, between the
 // wait's begins and ends. The file's path is its one
 // argument: no command line is parsed and no shell runs. The wait runs a
-// local event loop, so the window goes on painting; keeping the document
-// and the window unchanged meanwhile is the caller's part. A program that
+// local event loop, so events go on being handled; keeping the document
+// unchanged meanwhile is the caller's part. A program that
 // cannot be started means no wait and no prompt.
 PaintProgramRun runPaintProgram(const QString &program, const QString &file,
                                 const PaintWait &wait);

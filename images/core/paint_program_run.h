@@ -22,8 +22,7 @@ struct PaintProgramRun
 };
 
 // What the caller does around the wait for the paint program: before it
-// (the window goes out of the way) and after it, whichever way it ended
-// (the window comes back). Either may be empty.
+// and after it, whichever way it ended. Either may be empty.
 struct PaintWait
 {
     std::function<void()> begins;

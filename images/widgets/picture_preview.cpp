@@ -16,7 +16,7 @@
 namespace {
 
 // The name of a compression the header gives; nothing for none.
-QString CompressionName(std::uint32_t compression)
+QString compressionName(std::uint32_t compression)
 {
     switch (compression) {
     case 0:
@@ -35,7 +35,7 @@ QString CompressionName(std::uint32_t compression)
 // Width, height, depth and compression as the rules read them; an old core
 // header has none of those fields where the rules look, so the loaded
 // bitmap tells its size and depth then.
-QString Facts(const BitmapHeader &header, const Bitmap &bitmap)
+QString factsText(const BitmapHeader &header, const Bitmap &bitmap)
 {
     if (header.HeaderSize == 12)
         return QStringLiteral("%1 × %2, %3 bpp")
@@ -46,7 +46,7 @@ QString Facts(const BitmapHeader &header, const Bitmap &bitmap)
                         .arg(header.Width)
                         .arg(header.Height)
                         .arg(header.BitsPerPixel);
-    const QString compression = CompressionName(header.Compression);
+    const QString compression = compressionName(header.Compression);
     if (!compression.isEmpty())
         facts += QStringLiteral(", ") + compression;
     return facts;
@@ -101,11 +101,7 @@ void PicturePreview::clear()
 
 QString PicturePreview::messageText(MessageLine::Line line) const
 {
-    try {
-        return m_messages.line(line);
-    } catch (const IndexError &error) {
-        return QString::fromUtf8(error.what());
-    }
+    return m_messages.has(line) ? m_messages.line(line) : m_messages.missingLineText(line);
 }
 
 void PicturePreview::showFile(const QString &path)
@@ -136,7 +132,7 @@ void PicturePreview::showFile(const QString &path)
     m_enlarged->setPixmap(QPixmap::fromImage(
         image.scaled(image.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
 
-    m_facts->setText(Facts(header, *bitmap));
+    m_facts->setText(factsText(header, *bitmap));
     QStringList findings;
     for (const MessageLine::Line line : judgeBitmap(header, m_kind, m_programDir).findings())
         findings.append(messageText(line));

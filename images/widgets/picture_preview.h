@@ -36,7 +36,7 @@ public:
 
 private:
     void clear();
-    // The message line, or the lookup's own error for a short table.
+    // The message line, or what the lookup says of a line a short table lacks.
     QString messageText(MessageLine::Line line) const;
 
     QString m_programDir;

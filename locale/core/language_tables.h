@@ -27,9 +27,9 @@ public:
     const TextTable &labelTexts() const { return m_labelTexts; }
     const TextTable &messageTexts() const { return m_messageTexts; }
 
-    bool hasMenu(MenuLine::Line line) const { return line < m_menuTexts.count(); }
-    bool hasLabel(LabelLine::Line line) const { return line < m_labelTexts.count(); }
-    bool hasMessage(MessageLine::Line line) const { return line < m_messageTexts.count(); }
+    bool hasMenu(MenuLine::Line line) const { return m_menuTexts.has(line); }
+    bool hasLabel(LabelLine::Line line) const { return m_labelTexts.has(line); }
+    bool hasMessage(MessageLine::Line line) const { return m_messageTexts.has(line); }
 
 private:
     QString m_programDir;

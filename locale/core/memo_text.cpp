@@ -7,7 +7,8 @@ QString memoTextFromBytes(const QByteArray &bytes)
     QString text = CodePage::decode(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    // The memo's plain text gives a no-break space back as a space.
+    // Edited plain text comes back with a no-break space as a space; made
+    // the same way here, an unchanged text compares equal.
     text.replace(QChar::Nbsp, QLatin1Char(' '));
     return text;
 }

@@ -3,13 +3,13 @@
 #include <QByteArray>
 #include <QString>
 
-// The pack texts as the memos show them. A pack stores them as CP932 bytes
-// with CR LF line breaks; a memo gives its plain text back with "\n".
+// The pack texts as plain text for editing. A pack stores them as CP932
+// bytes with CR LF line breaks; plain text has "\n" for every line break.
 
-// A pack text as a memo shows it: CR LF, a lone CR and a lone LF are line
-// breaks ("\n"), as the memo's plain text gives them back.
+// A pack text as plain text: CR LF, a lone CR and a lone LF are line breaks
+// ("\n"), and a no-break space is a space.
 QString memoTextFromBytes(const QByteArray &bytes);
-// A memo's text as the pack stores it: line breaks become CR LF.
+// A plain text as the pack stores it: line breaks become CR LF.
 QByteArray memoTextToBytes(const QString &text);
 // The same before it is encoded: the text with CR LF line breaks.
 QString memoTextWithPackLineBreaks(const QString &text);

@@ -12,18 +12,18 @@ const QString PaintProgramName = QStringLiteral("GEDIT");
 
 // One access: a fresh store for the one key; it is synced and closed when
 // the caller's scope ends.
-QSettings OpenStore()
+QSettings openStore()
 {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orlund"),
                      QStringLiteral("Vessmark"));
 }
 
-QString StoreName(const QSettings &settings)
+QString storeName(const QSettings &settings)
 {
     return QDir::toNativeSeparators(settings.fileName());
 }
 
-QString ReadFrom(const QSettings &settings, const QString &name)
+QString readFrom(const QSettings &settings, const QString &name)
 {
     const QVariant value = settings.value(name);
     if (!value.isValid())
@@ -33,7 +33,7 @@ QString ReadFrom(const QSettings &settings, const QString &name)
     if (value.metaType().id() != QMetaType::QString) {
         throw SettingsTypeError(
             QStringLiteral("The setting \"%1\" in %2 is not a text value (it holds data of type %3).")
-                .arg(name, StoreName(settings), QString::fromLatin1(value.metaType().name()))
+                .arg(name, storeName(settings), QString::fromLatin1(value.metaType().name()))
                 .toStdString());
     }
     QString text = value.toString();
@@ -43,7 +43,7 @@ QString ReadFrom(const QSettings &settings, const QString &name)
     return text;
 }
 
-void WriteTo(QSettings &settings, const QString &name, const QString &value)
+void writeTo(QSettings &settings, const QString &name, const QString &value)
 {
     settings.setValue(name, value);
     settings.sync();
@@ -53,7 +53,7 @@ void WriteTo(QSettings &settings, const QString &name, const QString &value)
                                    : QStringLiteral("its contents are damaged");
         throw SettingsWriteError(
             QStringLiteral("The setting \"%1\" could not be saved in %2: %3.")
-                .arg(name, StoreName(settings), reason)
+                .arg(name, storeName(settings), reason)
                 .toStdString());
     }
 }
@@ -64,38 +64,38 @@ namespace SettingsStore {
 
 QString ReadString(const QString &name)
 {
-    QSettings settings = OpenStore();
-    const QString text = ReadFrom(settings, name);
+    QSettings settings = openStore();
+    const QString text = readFrom(settings, name);
     settings.sync();
     return text;
 }
 
 std::optional<QString> readStringIfExists(const QString &name)
 {
-    QSettings settings = OpenStore();
+    QSettings settings = openStore();
     std::optional<QString> text;
     if (settings.contains(name))
-        text = ReadFrom(settings, name);
+        text = readFrom(settings, name);
     settings.sync();
     return text;
 }
 
 void WriteString(const QString &name, const QString &value)
 {
-    QSettings settings = OpenStore();
-    WriteTo(settings, name, value);
+    QSettings settings = openStore();
+    writeTo(settings, name, value);
 }
 
 QString languageCode()
 {
-    QSettings settings = OpenStore();
+    QSettings settings = openStore();
     if (settings.contains(LanguageCodeName)) {
-        const QString code = ReadFrom(settings, LanguageCodeName);
+        const QString code = readFrom(settings, LanguageCodeName);
         settings.sync();
         return code;
     }
     const QString code = QStringLiteral("en");
-    WriteTo(settings, LanguageCodeName, code);
+    writeTo(settings, LanguageCodeName, code);
     return code;
 }
 

@@ -48,16 +48,19 @@ void TextTable::LoadFromFile(const QString &path)
     m_source = shown;
 }
 
+QString TextTable::missingLineText(int n) const
+{
+    const QString where = m_source.isEmpty()
+                              ? QStringLiteral("the text table")
+                              : QStringLiteral("the text table from \"%1\"").arg(m_source);
+    return QStringLiteral("Line %1 is not in %2, which has %3 lines.")
+        .arg(QString::number(n), where, QString::number(m_lines.size()));
+}
+
 QByteArray TextTable::lineBytes(int n) const
 {
-    if (n < 0 || n >= m_lines.size()) {
-        const QString where = m_source.isEmpty()
-                                  ? QStringLiteral("the text table")
-                                  : QStringLiteral("the text table from \"%1\"").arg(m_source);
-        throw IndexError(QStringLiteral("Line %1 is not in %2, which has %3 lines.")
-                             .arg(QString::number(n), where, QString::number(m_lines.size()))
-                             .toStdString());
-    }
+    if (!has(n))
+        throw IndexError(missingLineText(n).toStdString());
     return m_lines.at(n);
 }
 

@@ -39,9 +39,15 @@ public:
     void LoadFromFile(const QString &path);
 
     int count() const { return int(m_lines.size()); }
+    // Whether n is a line of the table; a lookup of any other n raises
+    // IndexError.
+    bool has(int n) const { return n >= 0 && n < count(); }
     // Line n decoded from CP932; IndexError when n is not a line.
     QString line(int n) const;
     QByteArray lineBytes(int n) const;
+    // What a lookup of line n beyond the table says (the IndexError's
+    // message): the line number, the file and how many lines it has.
+    QString missingLineText(int n) const;
 
     void setLines(QList<QByteArray> lines) { m_lines = std::move(lines); m_source.clear(); }
 

@@ -11,7 +11,7 @@ namespace {
 const char CopyrightLine[] = "(C) 2026 Hoardwick developers";
 
 // The labels that size themselves to their text.
-void FitToText(QLabel *label)
+void fitToText(QLabel *label)
 {
     label->resize(label->sizeHint());
 }
@@ -19,7 +19,7 @@ void FitToText(QLabel *label)
 // The program name keeps its width and place, but is never lower than one
 // line of its font: faces with a taller line than the layout's would
 // otherwise lose their lower part.
-void FitLineHeight(QLabel *label)
+void fitLineHeight(QLabel *label)
 {
     label->resize(label->width(), qMax(label->height(), label->fontMetrics().height()));
 }
@@ -41,8 +41,8 @@ TAboutBox::TAboutBox(const TextTable &labels, QWidget *parent)
     ui->VersinNo->setText(QStringLiteral(HOARDWICK_VERSION));
     ui->Copyright->setText(QString::fromUtf8(CopyrightLine));
     for (QLabel *label : {ui->Version, ui->VersinNo, ui->Copyright})
-        FitToText(label);
-    FitLineHeight(ui->ApName);
+        fitToText(label);
+    fitLineHeight(ui->ApName);
     for (QWidget *own : {static_cast<QWidget *>(ui->ApName), static_cast<QWidget *>(ui->Button1)}) {
         QPalette palette = own->palette();
         palette.setColor(QPalette::WindowText, Qt::black);
@@ -64,10 +64,10 @@ void TAboutBox::FormShow()
         setFaceName(this, labels.lineBytes(LabelLine::FaceName));
         // The labels without a font of their own follow the window's face.
         for (QLabel *label : {ui->Version, ui->VersinNo, ui->Copyright})
-            FitToText(label);
+            fitToText(label);
         setWindowTitle(windowCaption(labels.line(LabelLine::AboutCaption)));
         setFaceName(ui->ApName, labels.lineBytes(LabelLine::FaceName));
-        FitLineHeight(ui->ApName);
+        fitLineHeight(ui->ApName);
         ui->ApName->setText(labelCaption(labels.line(LabelLine::ProgramName)));
     });
 }

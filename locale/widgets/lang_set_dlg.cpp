@@ -8,7 +8,7 @@
 #include "ui_langset.h"
 
 // The dialog's icon lives in a static library; make sure it links in.
-static void InitLanguageDialogResources()
+static void initLanguageDialogResources()
 {
     Q_INIT_RESOURCE(langset);
 }
@@ -25,7 +25,7 @@ TLangSetDlg::TLangSetDlg(const QString &programDir, QWidget *parent)
     , ui(std::make_unique<Ui::TLangSetDlg>())
     , m_programDir(programDir)
 {
-    InitLanguageDialogResources();
+    initLanguageDialogResources();
     ui->setupUi(this);
     // A fixed border whose only icon is the close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint

@@ -103,9 +103,8 @@ MessagePresenter *presenter = &realBoxes;
 // question's, as the information box had then.
 QString informationCaption(const TextTable &labels)
 {
-    return labels.line(labels.count() > LabelLine::InformationCaption
-                           ? LabelLine::InformationCaption
-                           : LabelLine::QuestionCaption);
+    return labels.line(labels.has(LabelLine::InformationCaption) ? LabelLine::InformationCaption
+                                                                 : LabelLine::QuestionCaption);
 }
 
 } // namespace

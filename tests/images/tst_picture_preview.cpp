@@ -48,10 +48,10 @@ QByteArray PaletteFile()
 }
 
 // Message lines named after their numbers.
-TextTable NumberedMessages()
+TextTable NumberedMessages(int count = 12)
 {
     QList<QByteArray> lines;
-    for (int n = 0; n < 12; ++n)
+    for (int n = 0; n < count; ++n)
         lines.append("message " + QByteArray::number(n));
     TextTable table;
     table.setLines(lines);
@@ -72,10 +72,13 @@ private slots:
     void damagedFileShowsNoPreviewAndTheReason_data();
     void damagedFileShowsNoPreviewAndTheReason();
     void followsTheFileAndShowsNothingForAFolder();
+    void findingOfAShortMessageTable_data();
+    void findingOfAShortMessageTable();
 
 private:
-    // The pane over m_programDir, shown, with its parts.
-    void makePreview(ImageKind kind);
+    // The pane over m_programDir, shown, with its parts; its message table
+    // has messageLines numbered lines.
+    void makePreview(ImageKind kind, int messageLines = 12);
 
     QTemporaryDir m_programDir;
     QTemporaryDir m_files;
@@ -92,10 +95,10 @@ void TestPicturePreview::init()
     writeFile(m_programDir.filePath(QStringLiteral("Hdwkpl.dat")), PaletteFile());
 }
 
-void TestPicturePreview::makePreview(ImageKind kind)
+void TestPicturePreview::makePreview(ImageKind kind, int messageLines)
 {
     m_preview = std::make_unique<PicturePreview>(QDir::toNativeSeparators(m_programDir.path()),
-                                                 NumberedMessages(), kind);
+                                                 NumberedMessages(messageLines), kind);
     m_actualSize = m_preview->findChild<PictureBox *>(QStringLiteral("ActualSize"));
     m_enlarged = m_preview->findChild<QLabel *>(QStringLiteral("Enlarged"));
     m_facts = m_preview->findChild<QLabel *>(QStringLiteral("Facts"));
@@ -243,6 +246,33 @@ void TestPicturePreview::followsTheFileAndShowsNothingForAFolder()
     QCOMPARE(m_facts->text(), QStringLiteral("16 × 16, 8 bpp"));
     QCOMPARE(m_findings->text(), QStringLiteral("message 11"));
     QCOMPARE(m_actualSize->bitmap(), *Bitmap::fromFile(wrong));
+}
+
+void TestPicturePreview::findingOfAShortMessageTable_data()
+{
+    QTest::addColumn<int>("messageLines");
+    QTest::addColumn<QString>("findings");
+    // A picture of the wrong size is told in line 11.
+    QTest::newRow("line 11 is the last") << 12 << QStringLiteral("message 11");
+    QTest::newRow("one line short")
+        << 11 << QStringLiteral("Line 11 is not in the text table, which has 11 lines.");
+    QTest::newRow("empty table")
+        << 0 << QStringLiteral("Line 11 is not in the text table, which has 0 lines.");
+}
+
+// A message file made before a finding's line existed: the pane still shows
+// the picture and says which line the table lacks, and nothing is thrown.
+void TestPicturePreview::findingOfAShortMessageTable()
+{
+    QFETCH(int, messageLines);
+    QFETCH(QString, findings);
+    const QString path = m_files.filePath(QStringLiteral("wrong size.bmp"));
+    writeFile(path, PatternPicture(40, 24).toBytes());
+    makePreview(ImageKind::Picture, messageLines);
+
+    m_preview->showFile(path);
+    QCOMPARE(m_facts->text(), QStringLiteral("40 × 24, 8 bpp"));
+    QCOMPARE(m_findings->text(), findings);
 }
 
 QTEST_MAIN(TestPicturePreview)

@@ -106,8 +106,12 @@ void TestTextTables::loadFromFile()
     table.LoadFromFile(m_dir->write(QStringLiteral("texts"), bytes));
 
     QCOMPARE(table.count(), int(lines.size()));
-    for (int n = 0; n < lines.size(); ++n)
+    for (int n = 0; n < lines.size(); ++n) {
+        QVERIFY(table.has(n));
         QCOMPARE(table.lineBytes(n), lines.at(n));
+    }
+    QVERIFY(!table.has(int(lines.size())));
+    QVERIFY(!table.has(-1));
     QVERIFY_THROWS_EXCEPTION(IndexError, table.line(int(lines.size())));
 }
 
@@ -173,6 +177,7 @@ void TestTextTables::lookupBeyondTableNamesLine()
     table.LoadFromFile(path);
     QCOMPARE(table.line(2), QStringLiteral("c"));
     for (int n : {3, 13, -1}) {
+        QVERIFY(!table.has(n));
         try {
             table.line(n);
             QFAIL("no IndexError");
@@ -180,6 +185,8 @@ void TestTextTables::lookupBeyondTableNamesLine()
             const QString message = QString::fromUtf8(e.what());
             QVERIFY2(message.contains(QStringLiteral("Line %1 ").arg(n)), e.what());
             QVERIFY2(message.contains(QDir::toNativeSeparators(path)), e.what());
+            // The same words a caller shows for a line it does not look up.
+            QCOMPARE(message, table.missingLineText(n));
         }
     }
 }
