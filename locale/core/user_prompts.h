@@ -26,7 +26,7 @@ enum class FileToChoose {
 };
 
 // Makes the pane shown beside the file list, owned by the dialog once made.
-// The pane is the window's own: the core only hands the maker on.
+// The pane is a widget: the core only hands the maker on.
 using FilePreviewMaker = std::function<FilePreview *()>;
 
 // What the commands ask of the user, named by the message line and its
@@ -59,8 +59,8 @@ public:
                                const FilePreviewMaker &makePreview = {}) = 0;
     // The standard error display.
     virtual void showError(const QString &text) = 0;
-    // Before the wait for the paint program (the window goes out of the
-    // way) and after it, whichever way it ended (the window comes back).
+    // Before the wait for the paint program and after it, whichever way it
+    // ended: the user cannot change the pack meanwhile.
     virtual void paintWaitBegins() = 0;
     virtual void paintWaitEnds() = 0;
 };
