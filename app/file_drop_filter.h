@@ -22,7 +22,8 @@ class FileDropFilter : public QObject
 public:
     // What dropping file at windowPos (in the window's coordinates) would
     // run; an empty function where the window takes no such file.
-    using CommandFor = std::function<std::function<void()>(const QString &file, const QPoint &windowPos)>;
+    using CommandFor =
+        std::function<std::function<void()>(const QString &file, const QPoint &windowPos)>;
 
     FileDropFilter(QWidget *window, CommandFor commandFor);
 

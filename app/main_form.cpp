@@ -1,12 +1,13 @@
 #include "main_form.h"
 
+#include "about_box.h"
 #include "default_images.h"
+#include "ed_set_dlg.h"
 #include "error_display.h"
 #include "file_drop_filter.h"
 #include "focus_exit_tracker.h"
 #include "form_look.h"
-#include "widget_prompts.h"
-#include "window_prompts.h"
+#include "lang_set_dlg.h"
 #include "memo_text.h"
 #include "message_line.h"
 #include "pack_editor.h"
@@ -14,13 +15,12 @@
 #include "picture_preview.h"
 #include "settings_store.h"
 #include "shortcut_filter.h"
-#include "about_box.h"
-#include "ed_set_dlg.h"
-#include "lang_set_dlg.h"
 #include "treasure_list_box.h"
 #include "treasure_list_delegate.h"
 #include "treasure_list_model.h"
 #include "ui_main_form.h"
+#include "widget_prompts.h"
+#include "window_prompts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -62,8 +62,8 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent, UserPrompts *pr
         if (prompts)
             m_prompts = std::make_unique<WindowPrompts>(*prompts, waitBegins, waitEnds);
         else
-            m_prompts = std::make_unique<WidgetPrompts>(this, m_editor->language(), waitBegins,
-                                                        waitEnds);
+            m_prompts =
+                std::make_unique<WidgetPrompts>(this, m_editor->language(), waitBegins, waitEnds);
         m_model = new TreasureListModel(*m_editor, this);
         ui->TreasureList->setModel(m_model);
         connectHandlers();
@@ -117,7 +117,7 @@ void TMainForm::setUpLayout()
     ui->OverwriteTFile->setShortcuts(QKeySequence::Save);
     QList<QKeySequence> exitKeys = ui->Exit->shortcuts();
     for (const QKeySequence &key : QKeySequence::keyBindings(QKeySequence::Quit)
-                                       + QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)}) {
+             + QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)}) {
         if (!exitKeys.contains(key))
             exitKeys.append(key);
     }
@@ -134,8 +134,10 @@ void TMainForm::connectHandlers()
         return [this, handler] { runReportingErrors([&] { (this->*handler)(); }); };
     };
 
-    connect(m_editor.get(), &PackEditor::documentReplaced, this, handle(&TMainForm::documentReplaced));
-    connect(m_editor.get(), &PackEditor::currentIndexChanged, this, handle(&TMainForm::TreasureListClick));
+    connect(m_editor.get(), &PackEditor::documentReplaced, this,
+            handle(&TMainForm::documentReplaced));
+    connect(m_editor.get(), &PackEditor::currentIndexChanged, this,
+            handle(&TMainForm::TreasureListClick));
     connect(m_editor.get(), &PackEditor::modifiedChanged, this, &TMainForm::showCaption);
     connect(m_editor.get(), &PackEditor::packPathChanged, this, &TMainForm::showCaption);
     connect(m_model, &QAbstractItemModel::dataChanged, this,
@@ -143,9 +145,8 @@ void TMainForm::connectHandlers()
                 runReportingErrors([&] { listRowsChanged(first.row(), last.row()); });
             });
     ui->TreasureList->followCurrentIndex(*m_editor);
-    connect(ui->TreasureList, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        runReportingErrors([&] { showTreasureListPopup(pos); });
-    });
+    connect(ui->TreasureList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { runReportingErrors([&] { showTreasureListPopup(pos); }); });
 
     connect(ui->ShortName, &QLineEdit::returnPressed, this, [this] {
         runReportingErrors([this] {
@@ -202,12 +203,14 @@ void TMainForm::connectHandlers()
     setAcceptDrops(true);
     ui->TreasureImage->setAcceptDrops(true);
     ui->TreasureMask->setAcceptDrops(true);
-    m_dropFilter = std::make_unique<FileDropFilter>(this, [this](const QString &file, const QPoint &pos) {
-        std::function<void()> command = droppedFileCommand(file, pos);
-        if (!command)
-            return command;
-        return std::function<void()>([this, command = std::move(command)] { runReportingErrors(command); });
-    });
+    m_dropFilter =
+        std::make_unique<FileDropFilter>(this, [this](const QString &file, const QPoint &pos) {
+            std::function<void()> command = droppedFileCommand(file, pos);
+            if (!command)
+                return command;
+            return std::function<void()>(
+                [this, command = std::move(command)] { runReportingErrors(command); });
+        });
     qApp->installEventFilter(m_dropFilter.get());
 }
 
@@ -246,24 +249,34 @@ void TMainForm::ApplyLanguage()
 
     // MenuTexts lines 0..13, in this order.
     QAction *const menuItems[] = {
-        ui->File1->menuAction(), ui->OpenTFile,   ui->SaveTFile,   ui->Exit,
-        ui->Config->menuAction(), ui->ImageEditor, ui->LanguageSet, ui->Help->menuAction(),
-        ui->About,               ui->EditImage,   ui->OpenBMP,     ui->CreateMask,
-        ui->AddTreasure,         ui->DeleteTreasure,
+        ui->File1->menuAction(),
+        ui->OpenTFile,
+        ui->SaveTFile,
+        ui->Exit,
+        ui->Config->menuAction(),
+        ui->ImageEditor,
+        ui->LanguageSet,
+        ui->Help->menuAction(),
+        ui->About,
+        ui->EditImage,
+        ui->OpenBMP,
+        ui->CreateMask,
+        ui->AddTreasure,
+        ui->DeleteTreasure,
     };
     for (int line = 0; line < int(std::size(menuItems)); ++line)
         menuItems[line]->setText(menus.line(line));
     // Lines added later: a language made before them shows the layout's text.
-    ui->OverwriteTFile->setText(m_editor->language().hasMenu(MenuLine::Save) ? menus.line(MenuLine::Save)
-                                                                        : m_saveItemText);
+    ui->OverwriteTFile->setText(
+        m_editor->language().hasMenu(MenuLine::Save) ? menus.line(MenuLine::Save) : m_saveItemText);
 
     ErrorDisplay::setTitle(labels.line(LabelLine::ProgramName));
     setFaceName(this, face);
     showCaption();
 
     QWidget *const captioned[] = {
-        ui->TListLabel, ui->ImageLabel, ui->MaskLabel,   ui->TSCheck,
-        ui->NameLabel,  ui->DetailLabel, ui->ComLabel,   ui->CopyLabel,
+        ui->TListLabel, ui->ImageLabel,  ui->MaskLabel, ui->TSCheck,
+        ui->NameLabel,  ui->DetailLabel, ui->ComLabel,  ui->CopyLabel,
     };
     for (int i = 0; i < int(std::size(captioned)); ++i) {
         const QString caption = labels.line(LabelLine::FirstMainLabel + i);
@@ -274,10 +287,9 @@ void TMainForm::ApplyLanguage()
         setFaceName(captioned[i], face);
     }
 
-    for (QWidget *field : {static_cast<QWidget *>(ui->ShortName),
-                           static_cast<QWidget *>(ui->TreasureName),
-                           static_cast<QWidget *>(ui->Comments),
-                           static_cast<QWidget *>(ui->Copyright)})
+    for (QWidget *field :
+         {static_cast<QWidget *>(ui->ShortName), static_cast<QWidget *>(ui->TreasureName),
+          static_cast<QWidget *>(ui->Comments), static_cast<QWidget *>(ui->Copyright)})
         setFaceName(field, face);
 
     fitLabelHeights();
@@ -307,11 +319,12 @@ void TMainForm::fitLabelHeights()
 
 QString TMainForm::runFileDialog(FileToChoose kind, const FilePreviewMaker &makePreview)
 {
-    QString &chosen = kind == FileToChoose::OpenPack   ? m_chosenPack
-                      : kind == FileToChoose::SavePack ? m_chosenSavePack
-                                                   : m_chosenPicture;
+    QString &chosen = kind == FileToChoose::OpenPack ? m_chosenPack
+        : kind == FileToChoose::SavePack             ? m_chosenSavePack
+                                                     : m_chosenPicture;
     const QString &packPath = m_editor->packPath();
-    const QString &proposed = kind == FileToChoose::SavePack && !packPath.isEmpty() ? packPath : chosen;
+    const QString &proposed =
+        kind == FileToChoose::SavePack && !packPath.isEmpty() ? packPath : chosen;
     const QString path = m_prompts->chooseFile(kind, proposed, makePreview);
     if (!path.isEmpty())
         chosen = path;
@@ -336,8 +349,8 @@ void TMainForm::commitMemo(QPlainTextEdit *memo, PackText which)
     if (shown != stored) {
         // The cursor stays behind the same characters, as they are stored.
         const int cursor = memo->textCursor().position();
-        const int storedCursor = int(std::min(
-            memoTextFromBytes(memoTextToBytes(shown.left(cursor))).size(), stored.size()));
+        const int storedCursor = int(
+            std::min(memoTextFromBytes(memoTextToBytes(shown.left(cursor))).size(), stored.size()));
         {
             const QScopedValueRollback<bool> showing(m_showingMemos, true);
             memo->setPlainText(stored);
@@ -408,14 +421,16 @@ std::function<void()> TMainForm::droppedFileCommand(const QString &file, const Q
 
 void TMainForm::showCaption()
 {
-    const QString programName = windowCaption(m_editor->language().labelTexts().line(LabelLine::ProgramName));
+    const QString programName =
+        windowCaption(m_editor->language().labelTexts().line(LabelLine::ProgramName));
     const QString path = m_editor->packPath();
     setWindowFilePath(path);
     // The marker follows the modified state, also for a pack not saved yet.
     if (path.isEmpty())
         setWindowTitle(m_editor->isModified() ? programName + QStringLiteral("[*]") : programName);
     else
-        setWindowTitle(windowCaption(QFileInfo(path).fileName()) + QStringLiteral("[*] - ") + programName);
+        setWindowTitle(windowCaption(QFileInfo(path).fileName()) + QStringLiteral("[*] - ")
+                       + programName);
     setWindowModified(m_editor->isModified());
 }
 

@@ -169,7 +169,7 @@ private:
     // File > Save as the layout names it: a language without the item's
     // line shows it.
     QString m_saveItemText;
-    bool m_showingMemos = false;  // memos being filled from the document
+    bool m_showingMemos = false;    // memos being filled from the document
     bool m_waitingForPaint = false; // the paint program has the picture
     QPointer<QWidget> m_focusBeforePaint;
 };

@@ -22,10 +22,10 @@ void TreasureListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const QRect rect = option.rect;
     // A selected item keeps the highlight colour while the list has no focus.
     const bool selected = option.state & QStyle::State_Selected;
-    const QColor brush = option.palette.color(QPalette::Active,
-                                              selected ? QPalette::Highlight : QPalette::Base);
-    const QColor textColor = option.palette.color(QPalette::Active,
-                                                  selected ? QPalette::HighlightedText : QPalette::Text);
+    const QColor brush =
+        option.palette.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base);
+    const QColor textColor = option.palette.color(
+        QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text);
 
     painter->save();
     painter->setClipRect(rect);
@@ -43,7 +43,8 @@ void TreasureListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         painter->setPen(textColor);
         painter->setBackgroundMode(Qt::OpaqueMode);
         painter->setBackground(brush);
-        const QRect textRect(rect.left() + 2, rect.top() + 35, rect.width() * 4, rect.height() - 35);
+        const QRect textRect(rect.left() + 2, rect.top() + 35, rect.width() * 4,
+                             rect.height() - 35);
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                           name.toString());
     }

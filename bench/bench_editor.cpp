@@ -10,28 +10,27 @@
 //    picture and mask in two labels), each at its control's place and size;
 //  - the peak memory of the editor with a full pack open minus that with
 //    none, each measured in a child process of its own.
-#include "full_pack.h"
-#include "ratio_reporter.h"
-
 #include "bitmap_image.h"
 #include "code_page.h"
-#include "memo_text.h"
+#include "full_pack.h"
 #include "main_form.h"
+#include "memo_text.h"
 #include "pack_editor.h"
 #include "pack_io.h"
 #include "picture_box.h"
+#include "ratio_reporter.h"
 #include "treasure_list_box.h"
 #include "treasure_list_delegate.h"
 #include "treasure_list_model.h"
 
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QAbstractListModel>
 #include <QLabel>
 #include <QListView>
-#include <QMenuBar>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -99,7 +98,7 @@ private:
 
 // The controls that show a pack, by their layout names: the list, the
 // three texts, the picture and the mask.
-constexpr const char *ContentControls[] = {"TreasureList", "TreasureName", "Comments",
+constexpr const char *ContentControls[] = {"TreasureList", "TreasureName",  "Comments",
                                            "Copyright",    "TreasureImage", "TreasureMask"};
 
 QListView *treasureList(TMainForm &window)
@@ -355,7 +354,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.PrintRatio("open until painted/bare list view", "BM_OpenUntilPainted",
-                       "BM_BareListUntilPainted");
+                        "BM_BareListUntilPainted");
     reporter.PrintRatio("pack editor and its list/bare list view", "BM_EditorListUntilPainted",
                         "BM_BareListUntilPainted");
     reporter.PrintRatio("open until its controls have painted/bare widgets of the same content",

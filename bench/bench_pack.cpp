@@ -5,11 +5,10 @@
 // printed, e.g. "parse/copy = 1.8 (CPU time 1.7)"; with
 // --benchmark_repetitions=5 they are ratios of the medians.
 
-#include "full_pack.h"
-#include "ratio_reporter.h"
-
 #include "atomic_file.h"
+#include "full_pack.h"
 #include "pack_io.h"
+#include "ratio_reporter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,9 +24,10 @@ namespace {
 struct Fixture
 {
     Fixture()
-        : document(FullPackDocument()), bytes(serializePack(document)),
-          path(dir.filePath(QStringLiteral("full.pac"))),
-          copyPath(dir.filePath(QStringLiteral("copy.pac")))
+        : document(FullPackDocument())
+        , bytes(serializePack(document))
+        , path(dir.filePath(QStringLiteral("full.pac")))
+        , copyPath(dir.filePath(QStringLiteral("copy.pac")))
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())

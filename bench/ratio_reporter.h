@@ -40,8 +40,8 @@ public:
     {
         const auto a = m_times.find(run);
         const auto b = m_times.find(base);
-        if (a == m_times.end() || b == m_times.end() || !a->second.measured() || !b->second.measured()
-            || b->second.realMedian() <= 0 || b->second.cpuMedian() <= 0) {
+        if (a == m_times.end() || b == m_times.end() || !a->second.measured()
+            || !b->second.measured() || b->second.realMedian() <= 0 || b->second.cpuMedian() <= 0) {
             std::printf("%s: not measured\n", label);
             return;
         }

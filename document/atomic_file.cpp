@@ -38,7 +38,8 @@ FileResult<void> writePieces(QFileDevice &file, const std::vector<QByteArrayView
     try {
         buffer.reserve(qMin(BufferSize, total));
     } catch (const std::bad_alloc &) {
-        return FileProblem{FileProblem::Kind::NoMemory, file.fileName(), QStringLiteral("not enough memory for a write buffer")};
+        return FileProblem{FileProblem::Kind::NoMemory, file.fileName(),
+                           QStringLiteral("not enough memory for a write buffer")};
     }
     for (const QByteArrayView bytes : pieces) {
         if (buffer.size() + bytes.size() > BufferSize && !buffer.isEmpty()) {
@@ -92,28 +93,37 @@ FileResult<void> writeFileAtomically(const QString &path, const std::vector<QByt
     // would be replaced by a regular file, and a folder cannot be.
     const QFileInfo target(path);
     if (target.isDir())
-        return FileProblem{FileProblem::Kind::CannotOpen, path, QStringLiteral("cannot write: it is a folder")};
+        return FileProblem{FileProblem::Kind::CannotOpen, path,
+                           QStringLiteral("cannot write: it is a folder")};
     if (target.exists() && !target.isFile())
-        return FileProblem{FileProblem::Kind::CannotOpen, path, QStringLiteral("cannot write: not a regular file (a pipe, socket or device); left as it is")};
+        return FileProblem{
+            FileProblem::Kind::CannotOpen, path,
+            QStringLiteral(
+                "cannot write: not a regular file (a pipe, socket or device); left as it is")};
 
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return FileProblem{FileProblem::Kind::CannotOpen, path, QStringLiteral("cannot create: ") + file.errorString()};
+        return FileProblem{FileProblem::Kind::CannotOpen, path,
+                           QStringLiteral("cannot create: ") + file.errorString()};
     // The owner first: a change of owner may clear mode bits.
     if (target.exists())
         keepOwnerAndGroup(file, target);
     if (target.exists() && !file.setPermissions(modeBits(target.permissions()))) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return FileProblem{FileProblem::Kind::CannotOpen, path, QStringLiteral("cannot give the new file the old one's permissions: ") + reason};
+        return FileProblem{FileProblem::Kind::CannotOpen, path,
+                           QStringLiteral("cannot give the new file the old one's permissions: ")
+                               + reason};
     }
     const FileResult<void> written = writePieces(file, pieces);
     if (!written) {
         file.cancelWriting();
-        return FileProblem{written.problem().kind, path, QStringLiteral("cannot write: ") + written.problem().problem};
+        return FileProblem{written.problem().kind, path,
+                           QStringLiteral("cannot write: ") + written.problem().problem};
     }
     if (!file.commit())
-        return FileProblem{FileProblem::Kind::CannotOpen, path, QStringLiteral("cannot write: ") + file.errorString()};
+        return FileProblem{FileProblem::Kind::CannotOpen, path,
+                           QStringLiteral("cannot write: ") + file.errorString()};
     return {};
 }

@@ -15,8 +15,9 @@
 // The replacement is a new file renamed over the old one: it gets the old
 // file's permission bits and, where the system allows it (always for root;
 // for others the group, when they belong to it), its owner and group, while
-// hard links to the old file keep the old bytes. A folder, pipe, socket or device at path is refused and left as it
-// is.
+// hard links to the old file keep the old bytes. A folder, pipe, socket or device at path is
+// refused and left as it is.
 FileResult<void> writeFileAtomically(const QString &path, QByteArrayView bytes);
 // The same for a file made of pieces written one after the other.
-FileResult<void> writeFileAtomically(const QString &path, const std::vector<QByteArrayView> &pieces);
+FileResult<void> writeFileAtomically(const QString &path,
+                                     const std::vector<QByteArrayView> &pieces);

@@ -185,9 +185,9 @@ QString decodeRle(const unsigned char *data, std::int64_t size, int width, int h
                 return QStringLiteral("%1 run leaves row %2").arg(name).arg(rowFromTop(y));
             char *row = out + y * stride;
             for (unsigned i = 0; i < value; ++i) {
-                const unsigned index = bpp == 8 ? data[p + i]
-                                                : (i % 2 == 0 ? data[p + i / 2] >> 4
-                                                              : data[p + i / 2] & 0x0F);
+                const unsigned index = bpp == 8
+                    ? data[p + i]
+                    : (i % 2 == 0 ? data[p + i / 2] >> 4 : data[p + i / 2] & 0x0F);
                 putIndex(row, static_cast<int>(x + i), bpp, index);
             }
             x += value;
@@ -388,7 +388,8 @@ QString readLayout(const unsigned char *d, std::int64_t n, Layout &layout)
     const int entrySize = core ? 3 : 4;
     const std::int64_t tableEnd = pos + entries * entrySize;
     if (tableEnd > n)
-        return QStringLiteral("colour table of %1 entries runs past the end of the file").arg(entries);
+        return QStringLiteral("colour table of %1 entries runs past the end of the file")
+            .arg(entries);
     if (pixelOffset < tableEnd)
         return QStringLiteral("pixel-data offset %1 lies inside the headers or colour table")
             .arg(pixelOffset);
@@ -422,7 +423,8 @@ QString readLayout(const unsigned char *d, std::int64_t n, Layout &layout)
     }
 
     // The layout of the saved form.
-    const std::int64_t savedTable = FileHeaderSize + InfoHeaderSize + (bitFields ? BitFieldsSize : 0);
+    const std::int64_t savedTable =
+        FileHeaderSize + InfoHeaderSize + (bitFields ? BitFieldsSize : 0);
     const std::int64_t savedOffset = savedTable + entries * 4;
     const std::int64_t total = savedOffset + rowsSize;
 
@@ -450,7 +452,6 @@ QString readLayout(const unsigned char *d, std::int64_t n, Layout &layout)
     return QString();
 }
 
-
 // readLayout for the size bytes at offset in buffer, which must lie inside it.
 QString readPart(const QByteArray &buffer, qsizetype offset, qsizetype size, Layout &layout)
 {
@@ -459,7 +460,8 @@ QString readPart(const QByteArray &buffer, qsizetype offset, qsizetype size, Lay
             .arg(size)
             .arg(offset)
             .arg(buffer.size());
-    return readLayout(reinterpret_cast<const unsigned char *>(buffer.constData()) + offset, size, layout);
+    return readLayout(reinterpret_cast<const unsigned char *>(buffer.constData()) + offset, size,
+                      layout);
 }
 
 } // namespace
@@ -504,21 +506,23 @@ FileResult<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offset,
     if (!headerProblem.isEmpty())
         return refuse(headerProblem);
     if (admit && !admit(layout.total))
-        return FileProblem{FileProblem::Kind::TooLarge, QString(),
-                           QStringLiteral("its saved form of %1 bytes was not admitted").arg(layout.total)};
+        return FileProblem{
+            FileProblem::Kind::TooLarge, QString(),
+            QStringLiteral("its saved form of %1 bytes was not admitted").arg(layout.total)};
     // Only now is offset known to lie inside the buffer.
     const auto *d = reinterpret_cast<const unsigned char *>(buffer.constData()) + offset;
 
     auto made = [&](QByteArray savedBytes, qsizetype at) {
-        return Bitmap(std::move(savedBytes), at, int(layout.width), int(layout.rowsCount), layout.bpp, int(layout.entries),
-                      layout.bitFields);
+        return Bitmap(std::move(savedBytes), at, int(layout.width), int(layout.rowsCount),
+                      layout.bpp, int(layout.entries), layout.bitFields);
     };
 
     // Bytes already in saved form are kept as they are; everything the
     // saved form writes is checked to be there already.
-    const bool saved = layout.headerSize == InfoHeaderSize && !layout.rle && !layout.topDown && layout.total == n
-        && layout.pixelOffset == layout.savedOffset && u32At(d + 2) == n && u32At(d + 6) == 0
-        && layout.clrUsed == layout.entries && reservedBytesAreZero(d + layout.savedTable, layout.entries);
+    const bool saved = layout.headerSize == InfoHeaderSize && !layout.rle && !layout.topDown
+        && layout.total == n && layout.pixelOffset == layout.savedOffset && u32At(d + 2) == n
+        && u32At(d + 6) == 0 && layout.clrUsed == layout.entries
+        && reservedBytesAreZero(d + layout.savedTable, layout.entries);
     if (saved) {
         if (ownsItsBytes(buffer))
             return made(buffer, offset);
@@ -565,15 +569,16 @@ FileResult<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offset,
     char *rows = o + layout.savedOffset;
     if (layout.rle) {
         std::memset(rows, 0, std::size_t(layout.rowsSize));
-        const QString wrong = decodeRle(d + layout.pixelOffset, layout.rleSize, int(layout.width), int(layout.rowsCount), layout.bpp,
-                                        layout.stride, rows);
+        const QString wrong = decodeRle(d + layout.pixelOffset, layout.rleSize, int(layout.width),
+                                        int(layout.rowsCount), layout.bpp, layout.stride, rows);
         if (!wrong.isEmpty())
             return refuse(wrong);
     } else if (!layout.topDown) {
         std::memcpy(rows, d + layout.pixelOffset, std::size_t(layout.rowsSize));
     } else {
         for (std::int64_t r = 0; r < layout.rowsCount; ++r)
-            std::memcpy(rows + r * layout.stride, d + layout.pixelOffset + (layout.rowsCount - 1 - r) * layout.stride,
+            std::memcpy(rows + r * layout.stride,
+                        d + layout.pixelOffset + (layout.rowsCount - 1 - r) * layout.stride,
                         static_cast<std::size_t>(layout.stride));
     }
     return made(std::move(out), 0);
@@ -627,7 +632,8 @@ FileResult<void> Bitmap::saveToFile(const QString &path) const
 {
     const QString form = QStringLiteral("Cannot write bitmap file \"%1\": %2");
     if (isNull())
-        return FileProblem{FileProblem::Kind::CannotOpen, path, QStringLiteral("the bitmap is empty"), form};
+        return FileProblem{FileProblem::Kind::CannotOpen, path,
+                           QStringLiteral("the bitmap is empty"), form};
     const FileResult<void> written = writeFileAtomically(path, savedForm());
     if (!written) {
         FileProblem problem = written.problem();
@@ -639,13 +645,13 @@ FileResult<void> Bitmap::saveToFile(const QString &path) const
 
 Bitmap::Bitmap(QByteArray bytes, qsizetype offset, int width, int height, int bitsPerPixel,
                int tableEntries, bool bitFields)
-    : m_bytes(std::move(bytes)),
-      m_offset(offset),
-      m_width(width),
-      m_height(height),
-      m_bitsPerPixel(bitsPerPixel),
-      m_tableEntries(tableEntries),
-      m_bitFields(bitFields)
+    : m_bytes(std::move(bytes))
+    , m_offset(offset)
+    , m_width(width)
+    , m_height(height)
+    , m_bitsPerPixel(bitsPerPixel)
+    , m_tableEntries(tableEntries)
+    , m_bitFields(bitFields)
 {
 }
 

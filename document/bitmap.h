@@ -127,9 +127,9 @@ public:
     // depth, rows length, or an indexed depth without a colour table): the
     // parts come from the program, never from a file, so that is a mistake
     // in the calling code rather than a problem to show the user.
-    static Bitmap fromParts(int width, int height, int bitsPerPixel,
-                            std::vector<Color> colorTable, QByteArray rows,
-                            std::int32_t xPelsPerMeter = 0, std::int32_t yPelsPerMeter = 0);
+    static Bitmap fromParts(int width, int height, int bitsPerPixel, std::vector<Color> colorTable,
+                            QByteArray rows, std::int32_t xPelsPerMeter = 0,
+                            std::int32_t yPelsPerMeter = 0);
 
     bool operator==(const Bitmap &o) const;
     bool operator!=(const Bitmap &o) const { return !(*this == o); }

@@ -50,7 +50,8 @@ BitmapHeader parseBitmapHeader(const QByteArray &leadingBytes)
     static_cast<BitmapHeaderFields &>(header) = readBitmapHeaderFields(bytes, size);
     const std::int64_t offset = header.colorTableOffset();
     if (offset < size) {
-        const std::int64_t available = std::min<std::int64_t>(size - offset, BitmapHeader::ColorTableSize);
+        const std::int64_t available =
+            std::min<std::int64_t>(size - offset, BitmapHeader::ColorTableSize);
         std::memcpy(header.ColorTable.data(), bytes + offset, std::size_t(available));
     }
     return header;

@@ -32,8 +32,14 @@ template<class T>
 class [[nodiscard]] FileResult
 {
 public:
-    FileResult(T value) : m_value(std::move(value)) {}
-    FileResult(FileProblem problem) : m_problem(std::move(problem)) {}
+    FileResult(T value)
+        : m_value(std::move(value))
+    {
+    }
+    FileResult(FileProblem problem)
+        : m_problem(std::move(problem))
+    {
+    }
 
     bool ok() const { return m_value.has_value(); }
     explicit operator bool() const { return ok(); }
@@ -59,7 +65,11 @@ class [[nodiscard]] FileResult<void>
 {
 public:
     FileResult() = default;
-    FileResult(FileProblem problem) : m_failed(true), m_problem(std::move(problem)) {}
+    FileResult(FileProblem problem)
+        : m_failed(true)
+        , m_problem(std::move(problem))
+    {
+    }
 
     bool ok() const { return !m_failed; }
     explicit operator bool() const { return ok(); }

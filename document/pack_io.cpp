@@ -173,7 +173,14 @@ class SizeFieldWalk
 {
 public:
     enum class State { NeedBytes, Done, Damaged };
-    enum class Fault { ShortFixedPart, TooManyEntries, ShortRecords, NoSizeField, SizeBelowHeader, SizeBeyondFile };
+    enum class Fault {
+        ShortFixedPart,
+        TooManyEntries,
+        ShortRecords,
+        NoSizeField,
+        SizeBelowHeader,
+        SizeBeyondFile
+    };
 
     // Walks the held bytes, the first of a file of size bytes.
     State walk(const char *data, qint64 held, qint64 size)
@@ -224,7 +231,8 @@ public:
     // walked again.
     bool fits(qsizetype bytes) const
     {
-        return m_state == State::Done ? m_starts.back() <= bytes : m_state == State::Damaged && m_size == bytes;
+        return m_state == State::Done ? m_starts.back() <= bytes
+                                      : m_state == State::Damaged && m_size == bytes;
     }
     int entries() const { return m_entries; }
     // Where bitmap k starts (k up to twice the entries, the pack's end).
@@ -261,7 +269,8 @@ QString SizeFieldWalk::problem() const
 {
     switch (m_fault) {
     case Fault::ShortFixedPart:
-        return QStringLiteral("the file is %1 bytes long, shorter than the %2-byte fixed part of a pack")
+        return QStringLiteral(
+                   "the file is %1 bytes long, shorter than the %2-byte fixed part of a pack")
             .arg(m_size)
             .arg(FixedSize);
     case Fault::TooManyEntries:
@@ -285,14 +294,16 @@ QString SizeFieldWalk::problem() const
         break;
     }
     const int k = int(m_starts.size());
-    const QString where = QStringLiteral("%1 at byte %2")
-                              .arg(bitmapName(k % m_entries, kindOfBitmap(k, m_entries)), QString::number(m_next));
+    const QString where =
+        QStringLiteral("%1 at byte %2")
+            .arg(bitmapName(k % m_entries, kindOfBitmap(k, m_entries)), QString::number(m_next));
     if (m_fault == Fault::NoSizeField) {
         return QStringLiteral("%1: the file ends before the bitmap's size field (file is %2 bytes)")
             .arg(where, QString::number(m_size));
     }
     if (m_fault == Fault::SizeBelowHeader) {
-        return QStringLiteral("%1: size field gives %2 bytes, less than a %3-byte bitmap file header")
+        return QStringLiteral(
+                   "%1: size field gives %2 bytes, less than a %3-byte bitmap file header")
             .arg(where, QString::number(m_sizeField), QString::number(BitmapFileHeaderSize));
     }
     return QStringLiteral("%1: size field gives %2 bytes, but only %3 remain in the file")
@@ -341,11 +352,14 @@ PackStatus parseWalked(const QByteArray &bytes, const SizeFieldWalk &walk, PackD
                 beyond = !budget.admit(savedSize);
                 return !beyond;
             };
-            FileResult<Bitmap> bitmap = Bitmap::fromBytes(bytes, p, qsizetype(walk.start(k + 1)) - p, admit);
+            FileResult<Bitmap> bitmap =
+                Bitmap::fromBytes(bytes, p, qsizetype(walk.start(k + 1)) - p, admit);
             if (beyond)
                 return damaged(fileName, budget.overLimit(where()));
             if (!bitmap)
-                return damaged(fileName, QStringLiteral("%1: not a readable bitmap: %2").arg(where(), bitmap.problem().problem));
+                return damaged(fileName,
+                               QStringLiteral("%1: not a readable bitmap: %2")
+                                   .arg(where(), bitmap.problem().problem));
             document.entry(i)->image(kind) = std::move(*bitmap);
         }
         // Sharing would keep bytes behind the bitmaps alive that are more
@@ -363,7 +377,8 @@ PackStatus parseWalked(const QByteArray &bytes, const SizeFieldWalk &walk, PackD
         into = std::move(document);
         return {};
     } catch (const std::bad_alloc &) {
-        return failure(PackStatus::Code::NoMemory, fileName, QStringLiteral("not enough memory to read the pack"));
+        return failure(PackStatus::Code::NoMemory, fileName,
+                       QStringLiteral("not enough memory to read the pack"));
     }
 }
 
@@ -400,10 +415,11 @@ PackStatus ReadPack(const QString &path, PackDocument &into)
     // The walk that finds where the pack ends as the file is read is the
     // one the parse goes by.
     SizeFieldWalk walk;
-    const RegularFileRead file = readRegularFile(path, MaxPackBytes, [&walk](const QByteArray &read, qint64 size) {
-        walk.walk(read.constData(), read.size(), size);
-        return walk.needed();
-    });
+    const RegularFileRead file =
+        readRegularFile(path, MaxPackBytes, [&walk](const QByteArray &read, qint64 size) {
+            walk.walk(read.constData(), read.size(), size);
+            return walk.needed();
+        });
     if (!file) {
         switch (file.problem().kind) {
         case FileProblem::Kind::CannotOpen:
@@ -426,7 +442,8 @@ PackStatus WritePack(const QString &path, const PackDocument &document)
         head = packHead(document);
         pieces = packPieces(document, head);
     } catch (const std::bad_alloc &) {
-        return failure(PackStatus::Code::NoMemory, path, QStringLiteral("not enough memory to write the pack"));
+        return failure(PackStatus::Code::NoMemory, path,
+                       QStringLiteral("not enough memory to write the pack"));
     }
     // The pieces are the document's own bytes: written one after the other,
     // the pack never exists whole in memory.
@@ -434,7 +451,8 @@ PackStatus WritePack(const QString &path, const PackDocument &document)
     PackSizeBudget budget(head.size());
     for (int k = 0; k < 2 * n; ++k) {
         if (!budget.admit(pieces[std::size_t(k + 1)].size()))
-            return failure(PackStatus::Code::CannotOpen, path, budget.overLimit(bitmapName(k % n, kindOfBitmap(k, n))));
+            return failure(PackStatus::Code::CannotOpen, path,
+                           budget.overLimit(bitmapName(k % n, kindOfBitmap(k, n))));
     }
     // The new pack replaces the old file only once every byte is on disk.
     const FileResult<void> written = writeFileAtomically(path, pieces);

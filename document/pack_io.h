@@ -14,9 +14,9 @@ struct PackStatus : FileProblem
 {
     enum class Code {
         Ok,
-        CannotOpen,  // the file cannot be opened, created or written
-        NoMemory,    // a buffer for the file cannot be had
-        Damaged,     // the file is not a readable pack
+        CannotOpen, // the file cannot be opened, created or written
+        NoMemory,   // a buffer for the file cannot be had
+        Damaged,    // the file is not a readable pack
     };
     Code code = Code::Ok;
 

@@ -15,7 +15,10 @@ inline constexpr qint64 MaxPackBytes = 64 * 1024 * 1024;
 class PackSizeBudget
 {
 public:
-    explicit PackSizeBudget(qint64 headBytes) : m_total(headBytes) {}
+    explicit PackSizeBudget(qint64 headBytes)
+        : m_total(headBytes)
+    {
+    }
 
     // Counts a piece; false once the pack with it is above the limit.
     bool admit(qint64 savedBytes)

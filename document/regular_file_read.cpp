@@ -17,14 +17,16 @@ FileProblem failed(Kind kind, const QString &path, const QString &problem)
 
 QString grewPastLimit(qint64 maxBytes)
 {
-    return QStringLiteral("the file grew past the limit of %1 bytes while it was read").arg(maxBytes);
+    return QStringLiteral("the file grew past the limit of %1 bytes while it was read")
+        .arg(maxBytes);
 }
 
 // Opens path for reading if it is a regular file; else says why not. What
 // decides is the file opened: a name swapped for a device or a socket
 // between any look at it and the open is refused too. Only a pipe is
 // looked for by its name first, since opening one would wait for a writer.
-std::optional<FileProblem> openRegularFile(const QString &path, QFile &file, QIODevice::OpenMode mode)
+std::optional<FileProblem> openRegularFile(const QString &path, QFile &file,
+                                           QIODevice::OpenMode mode)
 {
     const auto notRegular = [&path] {
         return failed(Kind::CannotOpen, path, QStringLiteral("cannot open: not a regular file"));
@@ -72,14 +74,16 @@ RegularFileRead readRegularFile(const QString &path, qint64 maxBytes)
         return *refused;
     const qint64 size = file.size();
     if (size > maxBytes) {
-        return failed(Kind::TooLarge, path, QStringLiteral("the file is %1 bytes").arg(size)
+        return failed(Kind::TooLarge, path,
+                      QStringLiteral("the file is %1 bytes").arg(size)
                           + QStringLiteral(", more than the limit of %1 bytes").arg(maxBytes));
     }
 
     QByteArray bytes;
     try {
         if (!readOn(file, bytes, size))
-            return failed(Kind::CannotOpen, path, QStringLiteral("cannot read: ") + file.errorString());
+            return failed(Kind::CannotOpen, path,
+                          QStringLiteral("cannot read: ") + file.errorString());
         // Bytes beyond the size first seen: the file grew, or reports no
         // size (as files under /proc do). Read on up to one byte past the
         // limit, in small steps.
@@ -91,20 +95,23 @@ RegularFileRead readRegularFile(const QString &path, qint64 maxBytes)
                     return failed(Kind::TooLarge, path, grewPastLimit(maxBytes));
                 const qint64 r = file.read(chunk, qMin<qint64>(qint64(sizeof chunk), room));
                 if (r < 0)
-                    return failed(Kind::CannotOpen, path, QStringLiteral("cannot read: ") + file.errorString());
+                    return failed(Kind::CannotOpen, path,
+                                  QStringLiteral("cannot read: ") + file.errorString());
                 if (r == 0)
                     break;
                 bytes.append(chunk, qsizetype(r));
             }
         }
     } catch (const std::bad_alloc &) {
-        return failed(Kind::NoMemory, path, QStringLiteral("not enough memory for %1 bytes of the file").arg(size));
+        return failed(Kind::NoMemory, path,
+                      QStringLiteral("not enough memory for %1 bytes of the file").arg(size));
     }
     return bytes;
 }
 
-RegularFileRead readRegularFile(const QString &path, qint64 maxBytes,
-                                const std::function<qint64(const QByteArray &read, qint64 size)> &usedLength)
+RegularFileRead
+readRegularFile(const QString &path, qint64 maxBytes,
+                const std::function<qint64(const QByteArray &read, qint64 size)> &usedLength)
 {
     // Unbuffered: every read is large, and goes straight into the result.
     QFile file;
@@ -124,12 +131,17 @@ RegularFileRead readRegularFile(const QString &path, qint64 maxBytes,
             if (wanted <= held)
                 break;
             if (wanted > maxBytes) {
-                return failed(Kind::TooLarge, path, QStringLiteral("its content takes at least the first %1 bytes of the file").arg(wanted)
-                                  + QStringLiteral(", more than the limit of %1 bytes").arg(maxBytes));
+                return failed(
+                    Kind::TooLarge, path,
+                    QStringLiteral("its content takes at least the first %1 bytes of the file")
+                            .arg(wanted)
+                        + QStringLiteral(", more than the limit of %1 bytes").arg(maxBytes));
             }
-            const qint64 until = qMin(qMin(size, maxBytes), qMax(wanted, qMax(2 * held, FirstStep)));
+            const qint64 until =
+                qMin(qMin(size, maxBytes), qMax(wanted, qMax(2 * held, FirstStep)));
             if (!readOn(file, bytes, until))
-                return failed(Kind::CannotOpen, path, QStringLiteral("cannot read: ") + file.errorString());
+                return failed(Kind::CannotOpen, path,
+                              QStringLiteral("cannot read: ") + file.errorString());
             if (bytes.size() < until)
                 size = bytes.size(); // the file got shorter meanwhile
         }
@@ -138,7 +150,8 @@ RegularFileRead readRegularFile(const QString &path, qint64 maxBytes,
         if (bytes.capacity() > bytes.size())
             bytes.squeeze();
     } catch (const std::bad_alloc &) {
-        return failed(Kind::NoMemory, path, QStringLiteral("not enough memory for %1 bytes of the file").arg(wanted));
+        return failed(Kind::NoMemory, path,
+                      QStringLiteral("not enough memory for %1 bytes of the file").arg(wanted));
     }
     return bytes;
 }

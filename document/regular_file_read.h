@@ -30,5 +30,6 @@ RegularFileRead readRegularFile(const QString &path, qint64 maxBytes);
 // (at most about as many as the content holds, or a mebibyte, and never past
 // maxBytes), but they are dropped. The limit applies to the content:
 // whatever lies behind it is neither kept nor counted.
-RegularFileRead readRegularFile(const QString &path, qint64 maxBytes,
-                                const std::function<qint64(const QByteArray &read, qint64 size)> &usedLength);
+RegularFileRead
+readRegularFile(const QString &path, qint64 maxBytes,
+                const std::function<qint64(const QByteArray &read, qint64 size)> &usedLength);

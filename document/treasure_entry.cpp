@@ -12,7 +12,7 @@ TreasureEntry TreasureEntry::newEntry()
 
 bool TreasureEntry::operator==(const TreasureEntry &o) const
 {
-    return Name == o.Name && Value0 == o.Value0 && Enabled == o.Enabled
-        && EntryCode == o.EntryCode && Value1 == o.Value1 && Value2 == o.Value2
-        && Value3 == o.Value3 && Image == o.Image && Mask == o.Mask;
+    return Name == o.Name && Value0 == o.Value0 && Enabled == o.Enabled && EntryCode == o.EntryCode
+        && Value1 == o.Value1 && Value2 == o.Value2 && Value3 == o.Value3 && Image == o.Image
+        && Mask == o.Mask;
 }

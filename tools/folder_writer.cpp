@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-FolderWriter::FolderWriter(const QString &shown) : m_shown(shown) {}
+FolderWriter::FolderWriter(const QString &shown)
+    : m_shown(shown)
+{
+}
 
 FolderWriter::~FolderWriter()
 {
@@ -25,7 +28,8 @@ QString FolderWriter::open()
     if (info.exists()) {
         if (!info.isDir())
             return m_shown + QStringLiteral(": exists and is not a folder");
-        if (!QDir(m_folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        if (!QDir(m_folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                    | QDir::System))
             return m_shown + QStringLiteral(": folder is not empty");
         return QString();
     }

@@ -2,12 +2,11 @@
 // pack files from the command line.
 
 #include "display_text.h"
+#include "file_size_signal.h"
 #include "folder_writer.h"
+#include "pack_io.h"
 #include "pack_manifest.h"
 #include "raw_arguments.h"
-
-#include "file_size_signal.h"
-#include "pack_io.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -19,25 +18,24 @@
 
 namespace {
 
-const char Usage[] =
-    "Usage: hoardwick-pack COMMAND ARGUMENTS\n"
-    "Creates, shows, unpacks and rebuilds treasure pack files.\n"
-    "\n"
-    "  new [--entries N] OUT.pac  write a pack of N new entries (0 to 256,\n"
-    "                             default 0), empty texts and the code NONE\n"
-    "  info PACK                  show the texts, the code and every entry\n"
-    "  extract PACK DIR           write every picture and mask as a bitmap file\n"
-    "                             and every other field into DIR/manifest.txt;\n"
-    "                             DIR must be new or an empty folder, which is\n"
-    "                             kept as it is\n"
-    "  build DIR OUT.pac          write the pack that DIR/manifest.txt describes\n"
-    "  resave IN OUT              read a pack and write it again\n"
-    "  --help                     show this text\n"
-    "  --version                  show the version\n"
-    "\n"
-    "Exit status: 0 on success; 1 when a file cannot be read, is damaged or\n"
-    "cannot be written (nothing is left behind then) or when standard output\n"
-    "cannot be written; 2 on wrong usage.\n";
+const char Usage[] = "Usage: hoardwick-pack COMMAND ARGUMENTS\n"
+                     "Creates, shows, unpacks and rebuilds treasure pack files.\n"
+                     "\n"
+                     "  new [--entries N] OUT.pac  write a pack of N new entries (0 to 256,\n"
+                     "                             default 0), empty texts and the code NONE\n"
+                     "  info PACK                  show the texts, the code and every entry\n"
+                     "  extract PACK DIR           write every picture and mask as a bitmap file\n"
+                     "                             and every other field into DIR/manifest.txt;\n"
+                     "                             DIR must be new or an empty folder, which is\n"
+                     "                             kept as it is\n"
+                     "  build DIR OUT.pac          write the pack that DIR/manifest.txt describes\n"
+                     "  resave IN OUT              read a pack and write it again\n"
+                     "  --help                     show this text\n"
+                     "  --version                  show the version\n"
+                     "\n"
+                     "Exit status: 0 on success; 1 when a file cannot be read, is damaged or\n"
+                     "cannot be written (nothing is left behind then) or when standard output\n"
+                     "cannot be written; 2 on wrong usage.\n";
 
 enum ExitCode { Success = 0, Failure = 1, WrongUsage = 2 };
 
@@ -101,7 +99,8 @@ int runNew(const QStringList &args)
         bool ok = false;
         entries = value.toInt(&ok);
         if (!ok || entries < 0 || entries > PackDocument::MaxEntries)
-            return wrongUsage(QStringLiteral("--entries takes a number from 0 to 256, not \"%1\"").arg(value));
+            return wrongUsage(
+                QStringLiteral("--entries takes a number from 0 to 256, not \"%1\"").arg(value));
     }
     if (positional.size() != 1)
         return wrongUsage(QStringLiteral("new takes one output file"));
@@ -124,7 +123,8 @@ QString describeBitmap(const Bitmap &b)
 
 QString describeText(const QByteArray &text)
 {
-    return QStringLiteral("%1 (%2 bytes)").arg(displayCodePageText(text), QString::number(text.size()));
+    return QStringLiteral("%1 (%2 bytes)")
+        .arg(displayCodePageText(text), QString::number(text.size()));
 }
 
 int runInfo(const QStringList &args)
@@ -141,18 +141,20 @@ int runInfo(const QStringList &args)
     printLine(stdout, QStringLiteral("comment: ") + describeText(document.text(PackText::Comment)));
     printLine(stdout,
               QStringLiteral("copyright: ") + describeText(document.text(PackText::Copyright)));
-    printLine(stdout, QStringLiteral("code: ")
-                          + displayCodePageText(QByteArray(document.PackCode.data(), 4)));
+    printLine(stdout,
+              QStringLiteral("code: ")
+                  + displayCodePageText(QByteArray(document.PackCode.data(), 4)));
     printLine(stdout, QStringLiteral("entries: %1").arg(document.entryCount()));
     for (int i = 0; i < document.entryCount(); ++i) {
         const TARRAY &e = *document.entry(i);
-        printLine(stdout, QStringLiteral("entry %1: name %2, enabled %3, value0 %4, code %5, "
-                                         "value1 %6, value2 %7, value3 %8")
-                              .arg(QString::number(i), displayCodePageText(e.Name),
-                                   QString::number(e.Enabled), QString::number(e.Value0),
-                                   displayCodePageText(QByteArray(e.EntryCode.data(), 4)),
-                                   QString::number(e.Value1), QString::number(e.Value2),
-                                   QString::number(e.Value3)));
+        printLine(stdout,
+                  QStringLiteral("entry %1: name %2, enabled %3, value0 %4, code %5, "
+                                 "value1 %6, value2 %7, value3 %8")
+                      .arg(QString::number(i), displayCodePageText(e.Name),
+                           QString::number(e.Enabled), QString::number(e.Value0),
+                           displayCodePageText(QByteArray(e.EntryCode.data(), 4)),
+                           QString::number(e.Value1), QString::number(e.Value2),
+                           QString::number(e.Value3)));
         printLine(stdout, QStringLiteral("  picture: ") + describeBitmap(e.Image));
         printLine(stdout, QStringLiteral("  mask: ") + describeBitmap(e.Mask));
     }
@@ -173,9 +175,11 @@ int runExtract(const QStringList &args)
     FolderWriter folder(args[1]);
     problem = folder.open();
     for (int i = 0; i < document.entryCount() && problem.isEmpty(); ++i) {
-        problem = folder.add(PackManifest::pictureFileName(i), document.entry(i)->Image.savedForm());
+        problem =
+            folder.add(PackManifest::pictureFileName(i), document.entry(i)->Image.savedForm());
         if (problem.isEmpty())
-            problem = folder.add(PackManifest::maskFileName(i), document.entry(i)->Mask.savedForm());
+            problem =
+                folder.add(PackManifest::maskFileName(i), document.entry(i)->Mask.savedForm());
     }
     if (problem.isEmpty())
         problem = folder.add(PackManifest::fileName(), PackManifest::write(document));

@@ -20,7 +20,8 @@ int main(int argc, char **argv)
 
     const std::vector<Bitmap::Color> palette = defaultPalette();
     if (palette.size() != 256) {
-        std::fprintf(stderr, "hoardwick-make-palette: the default palette has %zu entries, not 256\n",
+        std::fprintf(stderr,
+                     "hoardwick-make-palette: the default palette has %zu entries, not 256\n",
                      palette.size());
         return 1;
     }

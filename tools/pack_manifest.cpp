@@ -1,7 +1,6 @@
 #include "pack_manifest.h"
 
 #include "display_text.h"
-
 #include "file_read_limits.h"
 #include "pack_io.h"
 #include "pack_size_budget.h"
@@ -18,35 +17,34 @@
 
 namespace {
 
-const char Header[] =
-    "# Treasure pack manifest, written by \"hoardwick-pack extract\" and read\n"
-    "# by \"hoardwick-pack build\".\n"
-    "#\n"
-    "# One \"key = value\" per line. Blank lines and lines that start with '#'\n"
-    "# are ignored. On every line except the picture and mask lines, a '#'\n"
-    "# ends the value and starts a comment.\n"
-    "#\n"
-    "# Byte strings are hexadecimal, two digits per byte, nothing for no\n"
-    "# bytes. The comment behind one shows its bytes decoded from CP932 (the\n"
-    "# Windows Japanese code page) for reading only: build uses the digits.\n"
-    "#\n"
-    "#   detail           the detail text, bytes (a pack keeps at most 255)\n"
-    "#   comment          the comment text, bytes (at most 255 kept)\n"
-    "#   copyright        the copyright text, bytes (at most 255 kept)\n"
-    "#   code             the pack code, exactly 4 bytes\n"
-    "#   entries          the number of entries, 0 to 256\n"
-    "#\n"
-    "# Then for every entry N, counted from 0 in slot order:\n"
-    "#\n"
-    "#   entry.N.name     the short name, bytes (a pack keeps at most 31)\n"
-    "#   entry.N.value0   a number the editor carries through, signed 32-bit\n"
-    "#   entry.N.enabled  1 when the treasure is enabled, 0 when not\n"
-    "#   entry.N.code     a code the editor carries through, exactly 4 bytes\n"
-    "#   entry.N.value1   carried through, signed 32-bit\n"
-    "#   entry.N.value2   carried through, signed 32-bit\n"
-    "#   entry.N.value3   carried through, signed 32-bit\n"
-    "#   entry.N.picture  the picture's bitmap file, relative to this folder\n"
-    "#   entry.N.mask     the mask's bitmap file, relative to this folder\n";
+const char Header[] = "# Treasure pack manifest, written by \"hoardwick-pack extract\" and read\n"
+                      "# by \"hoardwick-pack build\".\n"
+                      "#\n"
+                      "# One \"key = value\" per line. Blank lines and lines that start with '#'\n"
+                      "# are ignored. On every line except the picture and mask lines, a '#'\n"
+                      "# ends the value and starts a comment.\n"
+                      "#\n"
+                      "# Byte strings are hexadecimal, two digits per byte, nothing for no\n"
+                      "# bytes. The comment behind one shows its bytes decoded from CP932 (the\n"
+                      "# Windows Japanese code page) for reading only: build uses the digits.\n"
+                      "#\n"
+                      "#   detail           the detail text, bytes (a pack keeps at most 255)\n"
+                      "#   comment          the comment text, bytes (at most 255 kept)\n"
+                      "#   copyright        the copyright text, bytes (at most 255 kept)\n"
+                      "#   code             the pack code, exactly 4 bytes\n"
+                      "#   entries          the number of entries, 0 to 256\n"
+                      "#\n"
+                      "# Then for every entry N, counted from 0 in slot order:\n"
+                      "#\n"
+                      "#   entry.N.name     the short name, bytes (a pack keeps at most 31)\n"
+                      "#   entry.N.value0   a number the editor carries through, signed 32-bit\n"
+                      "#   entry.N.enabled  1 when the treasure is enabled, 0 when not\n"
+                      "#   entry.N.code     a code the editor carries through, exactly 4 bytes\n"
+                      "#   entry.N.value1   carried through, signed 32-bit\n"
+                      "#   entry.N.value2   carried through, signed 32-bit\n"
+                      "#   entry.N.value3   carried through, signed 32-bit\n"
+                      "#   entry.N.picture  the picture's bitmap file, relative to this folder\n"
+                      "#   entry.N.mask     the mask's bitmap file, relative to this folder\n";
 
 const char *const EntryKeys[] = {"name",   "value0", "enabled", "code", "value1",
                                  "value2", "value3", "picture", "mask"};
@@ -62,7 +60,8 @@ class Reader
 {
 public:
     explicit Reader(const QString &dir)
-        : m_dir(dir), m_path(QDir(dir).filePath(PackManifest::fileName()))
+        : m_dir(dir)
+        , m_path(QDir(dir).filePath(PackManifest::fileName()))
     {
     }
 
@@ -121,8 +120,8 @@ bool isEntryKey(const QByteArray &key, int *slot)
 bool Reader::insideFolder(const QString &canonicalPath) const
 {
     const QString inside = QDir(m_canonicalDir).relativeFilePath(canonicalPath);
-    return !canonicalPath.isEmpty() && !QDir::isAbsolutePath(inside) && inside != QLatin1String("..")
-        && !inside.startsWith(QLatin1String("../"));
+    return !canonicalPath.isEmpty() && !QDir::isAbsolutePath(inside)
+        && inside != QLatin1String("..") && !inside.startsWith(QLatin1String("../"));
 }
 
 // The manifest is read as the bitmaps it names are: a regular file (a pipe
@@ -133,8 +132,9 @@ QByteArray Reader::readManifest() const
 {
     const QFileInfo info(m_path);
     if (info.exists() && !insideFolder(info.canonicalFilePath())) {
-        fail(0, QStringLiteral("lies outside its folder (it is %1)")
-                    .arg(displayText(info.canonicalFilePath())));
+        fail(0,
+             QStringLiteral("lies outside its folder (it is %1)")
+                 .arg(displayText(info.canonicalFilePath())));
     }
     RegularFileRead file = readRegularFile(m_path, MaxManifestBytes);
     if (!file)
@@ -142,8 +142,7 @@ QByteArray Reader::readManifest() const
     QByteArray &bytes = *file;
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0) {
-        fail(int(bytes.left(nul).count('\n')) + 1,
-             QStringLiteral("a NUL byte: not a text file"));
+        fail(int(bytes.left(nul).count('\n')) + 1, QStringLiteral("a NUL byte: not a text file"));
     }
     // Some editors save UTF-8 with a byte-order mark in front.
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -179,8 +178,9 @@ void Reader::parseLines(const QByteArray &content)
         }
         const auto [it, inserted] = m_values.emplace(key, Value{value.trimmed(), lineNumber});
         if (!inserted) {
-            fail(lineNumber, QStringLiteral("%1 is given again (first on line %2)")
-                                 .arg(displayUtf8Text(key), QString::number(it->second.line)));
+            fail(lineNumber,
+                 QStringLiteral("%1 is given again (first on line %2)")
+                     .arg(displayUtf8Text(key), QString::number(it->second.line)));
         }
     }
 }
@@ -198,12 +198,12 @@ QByteArray Reader::bytes(const QByteArray &key) const
     const Value &v = require(key);
     bool hex = v.text.size() % 2 == 0;
     for (const char c : v.text) {
-        hex = hex
-            && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
+        hex = hex && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
     }
     if (!hex) {
-        fail(v.line, QStringLiteral("%1: expected hexadecimal bytes, two digits each")
-                         .arg(QString::fromUtf8(key)));
+        fail(v.line,
+             QStringLiteral("%1: expected hexadecimal bytes, two digits each")
+                 .arg(QString::fromUtf8(key)));
     }
     return QByteArray::fromHex(v.text);
 }
@@ -212,8 +212,9 @@ std::array<char, 4> Reader::code(const QByteArray &key) const
 {
     const QByteArray b = bytes(key);
     if (b.size() != 4) {
-        fail(require(key).line, QStringLiteral("%1: expected exactly 4 bytes, found %2")
-                                    .arg(QString::fromUtf8(key), QString::number(b.size())));
+        fail(require(key).line,
+             QStringLiteral("%1: expected exactly 4 bytes, found %2")
+                 .arg(QString::fromUtf8(key), QString::number(b.size())));
     }
     return {{b[0], b[1], b[2], b[3]}};
 }
@@ -224,8 +225,9 @@ std::int64_t Reader::number(const QByteArray &key, std::int64_t low, std::int64_
     bool ok = false;
     const qlonglong n = v.text.toLongLong(&ok, 10);
     if (!ok || n < low || n > high) {
-        fail(v.line, QStringLiteral("%1: expected a whole number from %2 to %3")
-                         .arg(QString::fromUtf8(key), QString::number(low), QString::number(high)));
+        fail(v.line,
+             QStringLiteral("%1: expected a whole number from %2 to %3")
+                 .arg(QString::fromUtf8(key), QString::number(low), QString::number(high)));
     }
     return n;
 }
@@ -244,7 +246,8 @@ Bitmap Reader::bitmap(const QByteArray &key)
     if (name.isEmpty())
         refuse(QStringLiteral("no file name"));
     if (QDir::isAbsolutePath(name))
-        refuse(QStringLiteral("%1 is not relative to the manifest's folder").arg(displayText(name)));
+        refuse(
+            QStringLiteral("%1 is not relative to the manifest's folder").arg(displayText(name)));
     const QString path = QDir(m_dir).filePath(name);
     const QString shown = displayText(path);
     const QFileInfo info(path);
@@ -289,9 +292,10 @@ PackDocument Reader::read()
     for (const auto &[key, value] : m_values) {
         int slot = 0;
         if (isEntryKey(key, &slot) && slot >= count) {
-            fail(value.line, QStringLiteral("entry %1 is beyond the %2 entries the "
-                                            "\"entries\" line gives")
-                                 .arg(QString::fromUtf8(key.split('.')[1]), QString::number(count)));
+            fail(value.line,
+                 QStringLiteral("entry %1 is beyond the %2 entries the "
+                                "\"entries\" line gives")
+                     .arg(QString::fromUtf8(key.split('.')[1]), QString::number(count)));
         }
     }
     const auto lo = std::int64_t(std::numeric_limits<std::int32_t>::min());

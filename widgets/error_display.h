@@ -33,7 +33,7 @@ Presenter setPresenter(Presenter presenter);
 
 // The same edge with the display given: show(text) tells the user, as the
 // window's own prompts do; the texts are those of the standard display.
-template <typename Show, typename Step>
+template<typename Show, typename Step>
 bool runShowingErrorsOn(Show &&show, Step &&step)
 {
     try {
@@ -52,7 +52,7 @@ bool runShowingErrorsOn(Show &&show, Step &&step)
 // raised, so that a caller can stop there. Handlers connected to Qt's
 // signals run through this: an exception must not unwind through Qt's
 // frames, which are built without exception support.
-template <typename Step>
+template<typename Step>
 bool runShowingErrors(Step &&step)
 {
     return runShowingErrorsOn(&ErrorDisplay::showError, std::forward<Step>(step));

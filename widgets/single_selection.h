@@ -8,8 +8,8 @@
 // new, and Ctrl+click or Ctrl+Space on the selected line keeps it; whatever
 // selects, selects exactly one line. Views call it from selectionCommand()
 // with the flags their base class chose.
-inline QItemSelectionModel::SelectionFlags keepingOneSelected(
-    const QModelIndex &index, QItemSelectionModel::SelectionFlags flags)
+inline QItemSelectionModel::SelectionFlags
+keepingOneSelected(const QModelIndex &index, QItemSelectionModel::SelectionFlags flags)
 {
     if (!index.isValid())
         return QItemSelectionModel::NoUpdate;

@@ -4,9 +4,9 @@
 #include "bitmap_header.h"
 #include "code_page.h"
 #include "convert_to_palette.h"
-#include "memo_text.h"
 #include "image_file_error.h"
 #include "kept_drawing_file.h"
+#include "memo_text.h"
 #include "paint_file_folder.h"
 #include "paint_program.h"
 #include "settings_store.h"
@@ -223,8 +223,8 @@ void PackEditor::loadImageFile(const QString &path, UserPrompts &prompts)
         }
         throw ImageFileError(bytes.problem().message().toStdString());
     }
-    const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(*bytes), kind,
-                                               m_language.programDir(), prompts);
+    const Acceptance acceptance =
+        AcceptBitmap(parseBitmapHeader(*bytes), kind, m_language.programDir(), prompts);
     if (!acceptance.accepted())
         return;
     storeImage(kind, loadAcceptedBitmap(path, *bytes, acceptance));
@@ -262,8 +262,8 @@ void PackEditor::editImage(UserPrompts &prompts)
             prompts.warn(MessageLine::EditedFileGone);
             return;
         }
-        const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(*edited), kind,
-                                                   m_language.programDir(), prompts);
+        const Acceptance acceptance =
+            AcceptBitmap(parseBitmapHeader(*edited), kind, m_language.programDir(), prompts);
         if (acceptance.accepted()) {
             Bitmap bitmap = loadAcceptedBitmap(temp.path(), *edited, acceptance);
             // What the entry holds already is no change.
@@ -284,8 +284,7 @@ void PackEditor::editImage(UserPrompts &prompts)
 }
 
 PackEditor::AfterPaint PackEditor::paintFile(const QString &program, const QString &path,
-                                             const QByteArray &before,
-                                             UserPrompts &prompts,
+                                             const QByteArray &before, UserPrompts &prompts,
                                              std::optional<QByteArray> &read)
 {
     const PaintWait wait{[&prompts] { prompts.paintWaitBegins(); },
@@ -320,8 +319,7 @@ PackEditor::AfterPaint PackEditor::paintFile(const QString &program, const QStri
     return waitWhileUnchanged(path, before, prompts, read);
 }
 
-PackEditor::AfterPaint PackEditor::waitWhileUnchanged(const QString &path,
-                                                      const QByteArray &before,
+PackEditor::AfterPaint PackEditor::waitWhileUnchanged(const QString &path, const QByteArray &before,
                                                       UserPrompts &prompts,
                                                       std::optional<QByteArray> &read)
 {
@@ -332,7 +330,8 @@ PackEditor::AfterPaint PackEditor::waitWhileUnchanged(const QString &path,
     for (;;) {
         if (!prompts.confirm(MessageLine::SaveThenPressOk))
             return AfterPaint::KeepPicture;
-        if (!fileHolds(path, before, read) || !m_language.hasMessage(MessageLine::FileStillUnchanged))
+        if (!fileHolds(path, before, read)
+            || !m_language.hasMessage(MessageLine::FileStillUnchanged))
             return AfterPaint::Judge;
         if (!prompts.ask(MessageLine::FileStillUnchanged))
             return AfterPaint::KeepPicture;

@@ -128,7 +128,10 @@ public:
     // file lacks are left out, as before they existed: the file is judged.
     void editImage(UserPrompts &prompts);
     // What Edit runs the paint program with; runPaintProgram unless set.
-    void setPaintProgramRunner(PaintProgramRunner runner) { m_paintProgramRunner = std::move(runner); }
+    void setPaintProgramRunner(PaintProgramRunner runner)
+    {
+        m_paintProgramRunner = std::move(runner);
+    }
     // Make maskimage: white where the picture is black, black elsewhere.
     void makeMask();
 

@@ -29,6 +29,6 @@ PackFailureReport packFailureReport(const PackStatus &status, PackOperation oper
         return report;
     }
     report.text = messages.line(messageLineOf(status, operation, messages)) + QLatin1Char('\n')
-                  + QDir::toNativeSeparators(path) + QLatin1Char('\n') + status.problem;
+        + QDir::toNativeSeparators(path) + QLatin1Char('\n') + status.problem;
     return report;
 }

@@ -38,8 +38,8 @@ void comparePalette(const BitmapHeader &header, const QString &programDir,
     for (qsizetype i = 0; i < reference.size() && i < BitmapHeader::ColorTableSize; ++i)
         judgement.referenceTable[size_t(i)] = std::uint8_t(reference[i]);
     judgement.palette = judgement.referenceTable == header.ColorTable
-                            ? BitmapJudgement::Palette::Same
-                            : BitmapJudgement::Palette::Differs;
+        ? BitmapJudgement::Palette::Same
+        : BitmapJudgement::Palette::Differs;
 }
 
 } // namespace
@@ -65,8 +65,7 @@ QList<MessageLine::Line> BitmapJudgement::findings() const
     return {};
 }
 
-BitmapJudgement judgeBitmap(const BitmapHeader &header, ImageKind kind,
-                            const QString &programDir)
+BitmapJudgement judgeBitmap(const BitmapHeader &header, ImageKind kind, const QString &programDir)
 {
     BitmapJudgement judgement;
     judgement.refusal = firstRefusal(header, kind);

@@ -50,5 +50,4 @@ struct BitmapJudgement
 // reference palette file in programDir, opened afresh and closed again.
 // Reference bytes that a short file cannot supply count as zero. Changes
 // no file.
-BitmapJudgement judgeBitmap(const BitmapHeader &header, ImageKind kind,
-                            const QString &programDir);
+BitmapJudgement judgeBitmap(const BitmapHeader &header, ImageKind kind, const QString &programDir);

@@ -49,7 +49,7 @@ Bitmap convertToPalette(const Bitmap &picture,
             const std::uint32_t rgb = picture.pixelRgb(x, y) & 0xFFFFFF;
             const std::uint32_t own = picture.pixelIndex(x, y);
             const bool kept = indexed && own < std::uint32_t(TableEntries)
-                              && squaredDistance(colors[own], rgb) == 0;
+                && squaredDistance(colors[own], rgb) == 0;
             row[x] = char(kept ? int(own) : nearestIndex(colors, rgb));
         }
     }

@@ -17,7 +17,7 @@ QString keepDrawingCopy(const QString &folder, const QByteArray &bytes)
 {
     const QDir dir(folder);
     const QString stem = QStringLiteral("refused-")
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
         const QString name = attempt == 1 ? stem : stem + QStringLiteral("-%1").arg(attempt);
         const QString path = dir.filePath(name + QStringLiteral(".bmp"));
@@ -33,9 +33,9 @@ QString keepDrawingCopy(const QString &folder, const QByteArray &bytes)
                                      .toStdString());
         }
     }
-    throw ImageFileError(QStringLiteral("No free name to keep the refused picture in \"%1\": "
-                                        "%2.bmp to %2-%3.bmp all exist")
-                             .arg(QDir::toNativeSeparators(dir.absolutePath()), stem,
-                                  QString::number(MaxAttempts))
-                             .toStdString());
+    throw ImageFileError(
+        QStringLiteral("No free name to keep the refused picture in \"%1\": "
+                       "%2.bmp to %2-%3.bmp all exist")
+            .arg(QDir::toNativeSeparators(dir.absolutePath()), stem, QString::number(MaxAttempts))
+            .toStdString());
 }

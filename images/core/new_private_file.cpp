@@ -5,8 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-NewFileCreation createNewPrivateFile(const QString &path, const QByteArray &bytes,
-                                     QString *reason)
+NewFileCreation createNewPrivateFile(const QString &path, const QByteArray &bytes, QString *reason)
 {
     QFile file(path);
     // NewOnly fails when the name exists, without following a link there.

@@ -9,5 +9,4 @@ enum class NewFileCreation { Created, NameTaken, Failed };
 // dangling one, counts), readable and writable by its owner only, and
 // writes the bytes. On failure a half-written file is removed and reason
 // says why.
-NewFileCreation createNewPrivateFile(const QString &path, const QByteArray &bytes,
-                                     QString *reason);
+NewFileCreation createNewPrivateFile(const QString &path, const QByteArray &bytes, QString *reason);

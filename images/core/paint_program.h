@@ -10,5 +10,4 @@
 // local event loop, so events go on being handled; keeping the document
 // unchanged meanwhile is the caller's part. A program that
 // cannot be started means no wait and no prompt.
-PaintProgramRun runPaintProgram(const QString &program, const QString &file,
-                                const PaintWait &wait);
+PaintProgramRun runPaintProgram(const QString &program, const QString &file, const PaintWait &wait);

@@ -54,8 +54,8 @@ QString factsText(const BitmapHeader &header, const Bitmap &bitmap)
 
 } // namespace
 
-PicturePreview::PicturePreview(const QString &programDir, const TextTable &messages,
-                               ImageKind kind, QWidget *parent)
+PicturePreview::PicturePreview(const QString &programDir, const TextTable &messages, ImageKind kind,
+                               QWidget *parent)
     : FilePreview(parent)
     , m_programDir(programDir)
     , m_messages(messages)

@@ -10,8 +10,8 @@ QString programFilePath(const QString &programDir, const QString &name)
 QString languageFilePath(const QString &programDir, const QString &baseName,
                          const QString &langCode)
 {
-    return programFilePath(programDir, QStringLiteral("ltexts/") + baseName + QLatin1Char('.')
-                                           + langCode);
+    return programFilePath(programDir,
+                           QStringLiteral("ltexts/") + baseName + QLatin1Char('.') + langCode);
 }
 
 QString languageListPath(const QString &programDir)

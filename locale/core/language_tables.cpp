@@ -10,7 +10,10 @@ LanguageTables::LanguageTables(const QString &programDir, const QString &langCod
 
 void LanguageTables::load()
 {
-    m_menuTexts.LoadFromFile(languageFilePath(m_programDir, QStringLiteral("hkmenuitems"), m_langCode));
-    m_labelTexts.LoadFromFile(languageFilePath(m_programDir, QStringLiteral("hklabels"), m_langCode));
-    m_messageTexts.LoadFromFile(languageFilePath(m_programDir, QStringLiteral("hkmessages"), m_langCode));
+    m_menuTexts.LoadFromFile(
+        languageFilePath(m_programDir, QStringLiteral("hkmenuitems"), m_langCode));
+    m_labelTexts.LoadFromFile(
+        languageFilePath(m_programDir, QStringLiteral("hklabels"), m_langCode));
+    m_messageTexts.LoadFromFile(
+        languageFilePath(m_programDir, QStringLiteral("hkmessages"), m_langCode));
 }

@@ -6,42 +6,42 @@
 // MessageTexts (hkmessages.<code>).
 namespace MessageLine {
 enum Line : int {
-    NoPaintProgram = 0,   // "GEDIT" is empty or missing
-    EditedFileGone = 1,   // the paint program left no file to read
-    OldHeader = 2,        // OS/2 core header
-    PictureDepth = 3,     // a picture not of 8 bits per pixel
+    NoPaintProgram = 0, // "GEDIT" is empty or missing
+    EditedFileGone = 1, // the paint program left no file to read
+    OldHeader = 2,      // OS/2 core header
+    PictureDepth = 3,   // a picture not of 8 bits per pixel
     Compressed = 4,
-    NoPaletteFile = 5,    // the reference palette cannot be opened
-    PaletteQuestion = 6,  // the text of the question box
-    MaskDepth = 7,        // a mask neither of 8 nor of 1 bit per pixel
-    CannotOpen = 8,       // a file cannot be opened, created or written
-    NoMemory = 10,        // no buffer for the file
-    WrongSize = 11,       // not exactly 32 x 32
-    UnsavedChanges = 12,  // the question before unsaved changes are dropped
-    ReopenPaintProgram = 13,      // the edited picture was refused: edit it again?
-    SaveThenPressOk = 14,         // the paint program handed the file on and ended
-    PaintProgramNotStarted = 15,  // %1 the program, %2 the reason
-    UnstorableCharacters = 16,    // %1 the characters the code page cannot hold
-    CannotWrite = 17,             // a file cannot be saved (a language without it: CannotOpen)
-    PaintProgramExitCode = 18,    // %1 the program, %2 its exit code
-    PaintProgramCrashed = 19,     // %1 the program
-    FileStillUnchanged = 20,      // OK pressed, the file as it was: wait again?
-    RefusedDrawingKept = 21,      // %1 the copy of the refused file
+    NoPaletteFile = 5,           // the reference palette cannot be opened
+    PaletteQuestion = 6,         // the text of the question box
+    MaskDepth = 7,               // a mask neither of 8 nor of 1 bit per pixel
+    CannotOpen = 8,              // a file cannot be opened, created or written
+    NoMemory = 10,               // no buffer for the file
+    WrongSize = 11,              // not exactly 32 x 32
+    UnsavedChanges = 12,         // the question before unsaved changes are dropped
+    ReopenPaintProgram = 13,     // the edited picture was refused: edit it again?
+    SaveThenPressOk = 14,        // the paint program handed the file on and ended
+    PaintProgramNotStarted = 15, // %1 the program, %2 the reason
+    UnstorableCharacters = 16,   // %1 the characters the code page cannot hold
+    CannotWrite = 17,            // a file cannot be saved (a language without it: CannotOpen)
+    PaintProgramExitCode = 18,   // %1 the program, %2 its exit code
+    PaintProgramCrashed = 19,    // %1 the program
+    FileStillUnchanged = 20,     // OK pressed, the file as it was: wait again?
+    RefusedDrawingKept = 21,     // %1 the copy of the refused file
 };
 } // namespace MessageLine
 
 // LabelTexts (hklabels.<code>).
 namespace LabelLine {
 enum Line : int {
-    FaceName = 0,          // the face of every control's font
-    ProgramName = 1,       // the application title and the window caption
-    FirstMainLabel = 2,    // lines 2..9: the main window's labels in layout order
+    FaceName = 0,       // the face of every control's font
+    ProgramName = 1,    // the application title and the window caption
+    FirstMainLabel = 2, // lines 2..9: the main window's labels in layout order
     AboutCaption = 10,
     ImageEditorCaption = 11,
     BrowseButton = 12,
     WarningCaption = 13,
     QuestionCaption = 14,
-    ConvertButton = 15,    // the palette question's third answer
+    ConvertButton = 15, // the palette question's third answer
     InformationCaption = 16,
 };
 } // namespace LabelLine
@@ -50,6 +50,6 @@ enum Line : int {
 // in the order the window lists them.
 namespace MenuLine {
 enum Line : int {
-    Save = 14,             // File > Save (a language without it: the English text)
+    Save = 14, // File > Save (a language without it: the English text)
 };
 } // namespace MenuLine

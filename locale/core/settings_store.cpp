@@ -32,7 +32,8 @@ QString readFrom(const QSettings &settings, const QString &name)
     // stored by another program is a different type of data.
     if (value.metaType().id() != QMetaType::QString) {
         throw SettingsTypeError(
-            QStringLiteral("The setting \"%1\" in %2 is not a text value (it holds data of type %3).")
+            QStringLiteral(
+                "The setting \"%1\" in %2 is not a text value (it holds data of type %3).")
                 .arg(name, storeName(settings), QString::fromLatin1(value.metaType().name()))
                 .toStdString());
     }
@@ -49,12 +50,11 @@ void writeTo(QSettings &settings, const QString &name, const QString &value)
     settings.sync();
     if (settings.status() != QSettings::NoError) {
         const QString reason = settings.status() == QSettings::AccessError
-                                   ? QStringLiteral("it cannot be written")
-                                   : QStringLiteral("its contents are damaged");
-        throw SettingsWriteError(
-            QStringLiteral("The setting \"%1\" could not be saved in %2: %3.")
-                .arg(name, storeName(settings), reason)
-                .toStdString());
+            ? QStringLiteral("it cannot be written")
+            : QStringLiteral("its contents are damaged");
+        throw SettingsWriteError(QStringLiteral("The setting \"%1\" could not be saved in %2: %3.")
+                                     .arg(name, storeName(settings), reason)
+                                     .toStdString());
     }
 }
 

@@ -1,7 +1,6 @@
 #include "text_table.h"
 
 #include "code_page.h"
-
 #include "file_read_limits.h"
 #include "regular_file_read.h"
 
@@ -51,8 +50,8 @@ void TextTable::LoadFromFile(const QString &path)
 QString TextTable::missingLineText(int n) const
 {
     const QString where = m_source.isEmpty()
-                              ? QStringLiteral("the text table")
-                              : QStringLiteral("the text table from \"%1\"").arg(m_source);
+        ? QStringLiteral("the text table")
+        : QStringLiteral("the text table from \"%1\"").arg(m_source);
     return QStringLiteral("Line %1 is not in %2, which has %3 lines.")
         .arg(QString::number(n), where, QString::number(m_lines.size()));
 }

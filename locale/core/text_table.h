@@ -49,7 +49,11 @@ public:
     // message): the line number, the file and how many lines it has.
     QString missingLineText(int n) const;
 
-    void setLines(QList<QByteArray> lines) { m_lines = std::move(lines); m_source.clear(); }
+    void setLines(QList<QByteArray> lines)
+    {
+        m_lines = std::move(lines);
+        m_source.clear();
+    }
 
     // The file that the lines came from (native separators), named by the
     // index error; empty until a file has been loaded.

@@ -1,9 +1,9 @@
 #include "about_box.h"
 
-#include "message_line.h"
-#include "text_table.h"
 #include "error_display.h"
 #include "form_look.h"
+#include "message_line.h"
+#include "text_table.h"
 #include "ui_about.h"
 
 namespace {

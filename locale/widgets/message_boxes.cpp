@@ -47,8 +47,8 @@ public:
 
     bool confirmation(QWidget *owner, const QString &caption, const QString &text) override
     {
-        PlainBox box(QMessageBox::Information, caption, text,
-                     QMessageBox::Ok | QMessageBox::Cancel, owner);
+        PlainBox box(QMessageBox::Information, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
+                     owner);
         box.setDefaultButton(QMessageBox::Ok);
         // As the question: only an explicit OK goes on.
         return box.exec() == QMessageBox::Ok;
@@ -56,8 +56,8 @@ public:
 
     bool question(QWidget *owner, const QString &caption, const QString &text) override
     {
-        PlainBox box(QMessageBox::Question, caption, text,
-                     QMessageBox::Yes | QMessageBox::No, owner);
+        PlainBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                     owner);
         // Only an explicit Yes goes on: a box closed in any other way (Escape,
         // the close box, rejected by the program) refuses.
         return box.exec() == QMessageBox::Yes;
@@ -66,8 +66,8 @@ public:
     QuestionAnswer threeWayQuestion(QWidget *owner, const QString &caption, const QString &text,
                                     const QString &thirdButton) override
     {
-        PlainBox box(QMessageBox::Question, caption, text,
-                     QMessageBox::Yes | QMessageBox::No, owner);
+        PlainBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                     owner);
         QPushButton *third = box.addButton(thirdButton, QMessageBox::AcceptRole);
         box.setDefaultButton(QMessageBox::Yes);
         // Escape and the close button must not count as the added button.

@@ -8,8 +8,7 @@
 #include <utility>
 
 WidgetPrompts::WidgetPrompts(QWidget *owner, const LanguageTables &language,
-                                     std::function<void()> waitBegins,
-                                     std::function<void()> waitEnds)
+                             std::function<void()> waitBegins, std::function<void()> waitEnds)
     : m_owner(owner)
     , m_language(language)
     , m_waitBegins(std::move(waitBegins))

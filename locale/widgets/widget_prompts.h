@@ -15,8 +15,8 @@ class WidgetPrompts : public UserPrompts
 {
 public:
     // waitBegins and waitEnds: the window's part around the paint program.
-    WidgetPrompts(QWidget *owner, const LanguageTables &language,
-                      std::function<void()> waitBegins, std::function<void()> waitEnds);
+    WidgetPrompts(QWidget *owner, const LanguageTables &language, std::function<void()> waitBegins,
+                  std::function<void()> waitEnds);
 
     void warn(MessageLine::Line line, const QStringList &args = {}) override;
     void warnText(const QString &text) override;

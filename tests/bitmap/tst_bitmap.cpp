@@ -1,15 +1,14 @@
-#include "bmp_builder.h"
-#include "file_size_limit.h"
-#include "fixture_files.h"
-#include "special_files.h"
-
 #include "atomic_file.h"
 #include "bitmap.h"
 #include "bitmap_header.h"
+#include "bmp_builder.h"
 #include "default_images.h"
 #include "file_read_limits.h"
+#include "file_size_limit.h"
 #include "file_size_signal.h"
+#include "fixture_files.h"
 #include "regular_file_read.h"
+#include "special_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,7 +74,7 @@ BmpFields direct(int bpp, const QList<QList<std::uint32_t>> &values, int headerS
 }
 
 BmpFields bitFields(int bpp, const QList<QList<std::uint32_t>> &values,
-                  std::vector<std::uint32_t> masks, int headerSize = 40)
+                    std::vector<std::uint32_t> masks, int headerSize = 40)
 {
     BmpFields s = direct(bpp, values, headerSize);
     s.compression = 3;
@@ -174,7 +173,14 @@ void TestBitmap::defaultImageFields_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<std::uint32_t>("value");
 
-    struct Field { const char *name; int offset; int width; std::uint32_t picture; std::uint32_t mask; };
+    struct Field
+    {
+        const char *name;
+        int offset;
+        int width;
+        std::uint32_t picture;
+        std::uint32_t mask;
+    };
     const Field fields[] = {
         {"signature", 0, 2, 0x4D42, 0x4D42},
         {"file size", 2, 4, 2102, 190},
@@ -311,18 +317,19 @@ void TestBitmap::loadsPixels_data()
         QTest::newRow("8-bit, core header") << BuildBmp(s) << 8 << 3 << Rgb3x2;
     }
     {
-        BmpFields s = direct(1, {{1, 0, 1, 1, 0, 0, 0, 0, 1, 1}, {0, 1, 0, 0, 0, 0, 0, 1, 0, 0}}, 12);
+        BmpFields s =
+            direct(1, {{1, 0, 1, 1, 0, 0, 0, 0, 1, 1}, {0, 1, 0, 0, 0, 0, 0, 1, 0, 0}}, 12);
         s.colorTable = ColorTable({0x00FF00, 0xFF00FF}, 3);
         QTest::newRow("1-bit, core header, two bytes a row")
             << BuildBmp(s) << 1 << 10
-            << QList<std::uint32_t>{0xFF00FF, 0x00FF00, 0xFF00FF, 0xFF00FF, 0x00FF00, 0x00FF00,
-                                    0x00FF00, 0x00FF00, 0xFF00FF, 0xFF00FF, 0x00FF00, 0xFF00FF,
-                                    0x00FF00, 0x00FF00, 0x00FF00, 0x00FF00, 0x00FF00, 0xFF00FF,
-                                    0x00FF00, 0x00FF00};
+            << QList<std::uint32_t>{0xFF00FF, 0x00FF00, 0xFF00FF, 0xFF00FF, 0x00FF00,
+                                    0x00FF00, 0x00FF00, 0x00FF00, 0xFF00FF, 0xFF00FF,
+                                    0x00FF00, 0xFF00FF, 0x00FF00, 0x00FF00, 0x00FF00,
+                                    0x00FF00, 0x00FF00, 0xFF00FF, 0x00FF00, 0x00FF00};
     }
     QTest::newRow("24-bit, core header")
-        << BuildBmp(direct(24, {{0xFF0000, 0x00FF00, 0x0000FF}, {0xFFFFFF, 0, 0x808080}}, 12))
-        << 24 << 3 << Rgb3x2;
+        << BuildBmp(direct(24, {{0xFF0000, 0x00FF00, 0x0000FF}, {0xFFFFFF, 0, 0x808080}}, 12)) << 24
+        << 3 << Rgb3x2;
     {
         BmpFields s = direct(1, {{1, 0, 1}, {0, 1, 1}});
         s.colorTable = ColorTable({0x123456, 0xABCDEF});
@@ -366,34 +373,31 @@ void TestBitmap::loadsPixels_data()
         QTest::addRow("16-bit 5-6-5 bit fields, %d-byte header", headerSize)
             << BuildBmp(bitFields(16, rgb565, {0xF800, 0x07E0, 0x001F, 0}, headerSize)) << 16 << 3
             << grey565;
-    QTest::newRow("16-bit 5-6-5 masks ignored without bit fields")
-        << BuildBmp([&] {
-               BmpFields s = direct(16, rgb555, 124);
-               s.masks = {0xF800, 0x07E0, 0x001F};
-               return s;
-           }())
-        << 16 << 3 << grey555;
+    QTest::newRow("16-bit 5-6-5 masks ignored without bit fields") << BuildBmp([&] {
+        BmpFields s = direct(16, rgb555, 124);
+        s.masks = {0xF800, 0x07E0, 0x001F};
+        return s;
+    }()) << 16 << 3 << grey555;
 
-    const QList<QList<std::uint32_t>> rgb24 = {{0xFF0000, 0x00FF00, 0x0000FF}, {0xFFFFFF, 0, 0x808080}};
+    const QList<QList<std::uint32_t>> rgb24 = {{0xFF0000, 0x00FF00, 0x0000FF},
+                                               {0xFFFFFF, 0, 0x808080}};
     QTest::newRow("24-bit") << BuildBmp(direct(24, rgb24)) << 24 << 3 << Rgb3x2;
-    QTest::newRow("32-bit, high byte ignored")
-        << BuildBmp(direct(32, {{0xABFF0000, 0x0000FF00, 0xFF0000FF}, {0x00FFFFFF, 0x12000000, 0x00808080}}))
-        << 32 << 3 << Rgb3x2;
-    QTest::newRow("32-bit bit fields, blue in the high byte")
-        << BuildBmp(bitFields(32, {{0x0000FF00, 0x00FF0000, 0xFF000000}, {0xFFFFFF00, 0, 0x80808000}},
-                              {0x0000FF00, 0x00FF0000, 0xFF000000}))
-        << 32 << 3 << Rgb3x2;
-    QTest::newRow("32-bit bit fields, ten bits a channel")
-        << BuildBmp(bitFields(32, {{0x3FF00000, 0x000FFC00, 0x000003FF}, {0x3FFFFFFF, 0, 0x20080200}},
-                              {0x3FF00000, 0x000FFC00, 0x000003FF}))
-        << 32 << 3 << Rgb3x2;
+    QTest::newRow("32-bit, high byte ignored") << BuildBmp(
+        direct(32, {{0xABFF0000, 0x0000FF00, 0xFF0000FF}, {0x00FFFFFF, 0x12000000, 0x00808080}}))
+                                               << 32 << 3 << Rgb3x2;
+    QTest::newRow("32-bit bit fields, blue in the high byte") << BuildBmp(bitFields(
+        32, {{0x0000FF00, 0x00FF0000, 0xFF000000}, {0xFFFFFF00, 0, 0x80808000}},
+        {0x0000FF00, 0x00FF0000, 0xFF000000})) << 32 << 3 << Rgb3x2;
+    QTest::newRow("32-bit bit fields, ten bits a channel") << BuildBmp(bitFields(
+        32, {{0x3FF00000, 0x000FFC00, 0x000003FF}, {0x3FFFFFFF, 0, 0x20080200}},
+        {0x3FF00000, 0x000FFC00, 0x000003FF})) << 32 << 3 << Rgb3x2;
     QTest::newRow("32-bit bit fields, red takes all 32 bits")
-        << BuildBmp(bitFields(32, {{0xFFFFFFFF, 0, 0x80000000}}, {0xFFFFFFFF, 0, 0}))
-        << 32 << 3 << QList<std::uint32_t>{0xFF0000, 0x000000, 0x800000};
-    QTest::newRow("32-bit bit fields with alpha, 108-byte header")
-        << BuildBmp(bitFields(32, {{0xFFFF0000, 0x8000FF00, 0x000000FF}, {0xFFFFFFFF, 0xFF000000, 0x00808080}},
-                              {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, 108))
-        << 32 << 3 << Rgb3x2;
+        << BuildBmp(bitFields(32, {{0xFFFFFFFF, 0, 0x80000000}}, {0xFFFFFFFF, 0, 0})) << 32 << 3
+        << QList<std::uint32_t>{0xFF0000, 0x000000, 0x800000};
+    QTest::newRow("32-bit bit fields with alpha, 108-byte header") << BuildBmp(
+        bitFields(32, {{0xFFFF0000, 0x8000FF00, 0x000000FF}, {0xFFFFFFFF, 0xFF000000, 0x00808080}},
+                  {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, 108))
+                                                                   << 32 << 3 << Rgb3x2;
 
     {
         BmpFields s = indexed8();
@@ -418,22 +422,33 @@ void TestBitmap::loadsPixels_data()
     }
 
     // Bottom row: absolute run 0 4 5, end of line; top row: run of two 1s, one 3.
-    QTest::newRow("RLE8")
-        << BuildBmp(rle(8, 3, 2, QByteArray::fromHex("0003000405000000" "02010103" "0001")))
-        << 8 << 3 << QList<std::uint32_t>{0xFF0000, 0xFF0000, 0x0000FF, 0xFFFFFF, 0x000000, 0x808080};
+    QTest::newRow("RLE8") << BuildBmp(rle(8, 3, 2,
+                                          QByteArray::fromHex("0003000405000000"
+                                                              "02010103"
+                                                              "0001")))
+                          << 8 << 3 << QList<std::uint32_t>{0xFF0000, 0xFF0000, 0x0000FF,
+                                                            0xFFFFFF, 0x000000, 0x808080};
     // A delta of (1, 1) from the start, then two blue pixels; the rest stays 0.
-    QTest::newRow("RLE8 delta")
-        << BuildBmp(rle(8, 4, 3, QByteArray::fromHex("00020101" "0203" "0001"))) << 8 << 4
-        << QList<std::uint32_t>{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x0000FF,
-                                0x0000FF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+    QTest::newRow("RLE8 delta") << BuildBmp(rle(8, 4, 3,
+                                                QByteArray::fromHex("00020101"
+                                                                    "0203"
+                                                                    "0001")))
+                                << 8 << 4
+                                << QList<std::uint32_t>{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+                                                        0xFFFFFF, 0x0000FF, 0x0000FF, 0xFFFFFF,
+                                                        0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
     // Bottom row: absolute nibbles 0 4 5; top row: run 1 2, run 3.
-    QTest::newRow("RLE4")
-        << BuildBmp(rle(4, 3, 2, QByteArray::fromHex("000304500000" "02120130" "0001")))
-        << 4 << 3 << Rgb3x2;
+    QTest::newRow("RLE4") << BuildBmp(rle(4, 3, 2,
+                                          QByteArray::fromHex("000304500000"
+                                                              "02120130"
+                                                              "0001")))
+                          << 4 << 3 << Rgb3x2;
     // Five nibbles take three bytes, padded to four.
     QTest::newRow("RLE4 absolute run with pad byte")
-        << BuildBmp(rle(4, 5, 1, QByteArray::fromHex("000512345000" "0001"))) << 4 << 5
-        << QList<std::uint32_t>{0xFF0000, 0x00FF00, 0x0000FF, 0x000000, 0x808080};
+        << BuildBmp(rle(4, 5, 1,
+                        QByteArray::fromHex("000512345000"
+                                            "0001")))
+        << 4 << 5 << QList<std::uint32_t>{0xFF0000, 0x00FF00, 0x0000FF, 0x000000, 0x808080};
 }
 
 void TestBitmap::loadsPixels()
@@ -514,7 +529,10 @@ void TestBitmap::savedHeader_data()
         QTest::newRow("top-down saved bottom-up") << file << h;
     }
     {
-        BmpFields s = rle(8, 3, 2, QByteArray::fromHex("0003000405000000" "02010103" "0001"));
+        BmpFields s = rle(8, 3, 2,
+                          QByteArray::fromHex("0003000405000000"
+                                              "02010103"
+                                              "0001"));
         s.sizeImage = 14;
         const QByteArray file = BuildBmp(s);
         QByteArray h = header(file);
@@ -523,7 +541,10 @@ void TestBitmap::savedHeader_data()
         QTest::newRow("RLE8 saved uncompressed") << file << h;
     }
     {
-        BmpFields s = rle(4, 3, 2, QByteArray::fromHex("000304500000" "02120130" "0001"));
+        BmpFields s = rle(4, 3, 2,
+                          QByteArray::fromHex("000304500000"
+                                              "02120130"
+                                              "0001"));
         const QByteArray file = BuildBmp(s);
         QByteArray h = header(file);
         PutU32(h, 16, 0);
@@ -568,7 +589,8 @@ void TestBitmap::savedFormRoundTrip_data()
         BmpFields s = direct(1, {{1, 0, 1, 0, 1, 0, 1}, {0, 1, 0, 1, 0, 1, 0}});
         s.colorsUsed = 2;
         s.colorTable = ColorTable({0, 0xFFFFFF});
-        s.pixels = QByteArray::fromHex("ab01feff" "55aa0102"); // junk in the padding
+        s.pixels = QByteArray::fromHex("ab01feff"
+                                       "55aa0102"); // junk in the padding
         QTest::newRow("1-bit with junk in the padding") << BuildBmp(s);
     }
     {
@@ -649,13 +671,11 @@ void TestBitmap::nearlySavedFormIsRewritten_data()
         b[54 + 4 * 5 + 3] = char(1);
         QTest::newRow("reserved byte of the last of six entries") << b << saved6;
     }
-    QTest::newRow("gap before the pixels")
-        << BuildBmp([] {
-               BmpFields s = indexed8Table9();
-               s.pixelOffset = 54 + 36 + 4;
-               return s;
-           }())
-        << saved9;
+    QTest::newRow("gap before the pixels") << BuildBmp([] {
+        BmpFields s = indexed8Table9();
+        s.pixelOffset = 54 + 36 + 4;
+        return s;
+    }()) << saved9;
     QTest::newRow("junk behind the rows") << QByteArray(saved9 + "junk") << saved9;
     {
         QByteArray b = saved9 + "junk";
@@ -717,10 +737,10 @@ void TestBitmap::partOfBuffer_data()
         << buffer << at << n - 1 << QByteArray() << QStringLiteral("pixel rows");
     QTest::newRow("range cuts the header, rest of it behind")
         << buffer << at << qsizetype(30) << QByteArray() << QStringLiteral("information header");
-    QTest::newRow("negative offset") << buffer << qsizetype(-1) << n << QByteArray()
-                                     << QStringLiteral("outside");
-    QTest::newRow("negative size") << buffer << at << qsizetype(-1) << QByteArray()
-                                   << QStringLiteral("outside");
+    QTest::newRow("negative offset")
+        << buffer << qsizetype(-1) << n << QByteArray() << QStringLiteral("outside");
+    QTest::newRow("negative size")
+        << buffer << at << qsizetype(-1) << QByteArray() << QStringLiteral("outside");
     QTest::newRow("range past the end") << buffer << at + 1 << qsizetype(buffer.size() - at)
                                         << QByteArray() << QStringLiteral("outside");
     QTest::newRow("offset past the end") << buffer << qsizetype(buffer.size() + 1) << qsizetype(0)
@@ -786,7 +806,8 @@ void TestBitmap::sharedBytesStayApart()
     FileResult<Bitmap> fromView = Bitmap();
     {
         std::vector<char> block(first.begin(), first.end());
-        fromView = Bitmap::fromBytes(QByteArray::fromRawData(block.data(), qsizetype(block.size())));
+        fromView =
+            Bitmap::fromBytes(QByteArray::fromRawData(block.data(), qsizetype(block.size())));
         QVERIFY(fromView);
         std::fill(block.begin(), block.end(), char(0xEE));
     }
@@ -822,22 +843,26 @@ void TestBitmap::refusals_data()
     QTest::newRow("ends inside the information header") << good.left(40) << "information header";
     QTest::newRow("two planes") << build(base, [](BmpFields &s) { s.planes = 2; }) << "planes";
     QTest::newRow("no planes") << build(base, [](BmpFields &s) { s.planes = 0; }) << "planes";
-    QTest::newRow("2 bits per pixel") << build(base, [](BmpFields &s) { s.bitsPerPixel = 2; })
-                                      << "2 bits per pixel";
+    QTest::newRow("2 bits per pixel")
+        << build(base, [](BmpFields &s) { s.bitsPerPixel = 2; }) << "2 bits per pixel";
     QTest::newRow("core header with 32 bits")
         << BuildBmp(direct(32, {{1, 2, 3}}, 12)) << "32 bits per pixel";
-    QTest::newRow("RLE8 with 4 bits")
-        << build(base, [](BmpFields &s) { s.bitsPerPixel = 4; s.compression = 1; }) << "RLE8";
-    QTest::newRow("RLE4 with 8 bits") << build(base, [](BmpFields &s) { s.compression = 2; }) << "RLE4";
+    QTest::newRow("RLE8 with 4 bits") << build(base, [](BmpFields &s) {
+        s.bitsPerPixel = 4;
+        s.compression = 1;
+    }) << "RLE8";
+    QTest::newRow("RLE4 with 8 bits")
+        << build(base, [](BmpFields &s) { s.compression = 2; }) << "RLE4";
     QTest::newRow("bit fields with 24 bits")
         << BuildBmp(bitFields(24, {{1, 2, 3}}, {0xFF0000, 0xFF00, 0xFF})) << "bit-field";
-    QTest::newRow("bit fields with 8 bits")
-        << build(base, [](BmpFields &s) { s.compression = 3; s.masks = {0xE0, 0x1C, 0x03}; })
-        << "bit-field";
-    QTest::newRow("JPEG compression") << build(base, [](BmpFields &s) { s.compression = 4; })
-                                      << "compression 4";
-    QTest::newRow("alpha bit fields") << build(base, [](BmpFields &s) { s.compression = 6; })
-                                      << "compression 6";
+    QTest::newRow("bit fields with 8 bits") << build(base, [](BmpFields &s) {
+        s.compression = 3;
+        s.masks = {0xE0, 0x1C, 0x03};
+    }) << "bit-field";
+    QTest::newRow("JPEG compression")
+        << build(base, [](BmpFields &s) { s.compression = 4; }) << "compression 4";
+    QTest::newRow("alpha bit fields")
+        << build(base, [](BmpFields &s) { s.compression = 6; }) << "compression 6";
     QTest::newRow("Huffman in a 64-byte header")
         << BuildBmp(bitFields(16, rgb565, {}, 64)) << "Huffman";
     QTest::newRow("zero width") << build(base, [](BmpFields &s) { s.width = 0; }) << "width";
@@ -845,7 +870,8 @@ void TestBitmap::refusals_data()
     QTest::newRow("zero height") << build(base, [](BmpFields &s) { s.height = 0; }) << "height";
     QTest::newRow("width over the limit") << patched(18, 16385) << "16384";
     QTest::newRow("height over the limit") << patched(22, 16385) << "16384";
-    QTest::newRow("top-down height over the limit") << patched(22, std::uint32_t(-16385)) << "16384";
+    QTest::newRow("top-down height over the limit")
+        << patched(22, std::uint32_t(-16385)) << "16384";
     QTest::newRow("most negative height") << patched(22, std::uint32_t(INT_MIN)) << "16384";
     QTest::newRow("largest width") << patched(18, 0x7FFFFFFF) << "16384";
     QTest::newRow("257 colours") << patched(46, 257) << "257 entries";
@@ -868,7 +894,13 @@ void TestBitmap::refusals_data()
         << build(rle(8, 3, 2, QByteArray::fromHex("0001")), [](BmpFields &s) { s.height = -2; })
         << "top-down";
 
-    const struct { const char *name; int bpp; const char *stream; const char *reason; } streams[] = {
+    const struct
+    {
+        const char *name;
+        int bpp;
+        const char *stream;
+        const char *reason;
+    } streams[] = {
         {"RLE8 run leaves its row", 8, "04010001", "RLE8 run leaves row 1"},
         {"RLE8 run leaves its row after others", 8, "02010201", "RLE8 run leaves row 1"},
         {"RLE8 absolute run leaves its row", 8, "0004010203040001", "RLE8 run leaves row"},
@@ -888,16 +920,16 @@ void TestBitmap::refusals_data()
     for (const auto &s : streams)
         QTest::newRow(s.name) << BuildBmp(rle(s.bpp, 3, 2, QByteArray::fromHex(s.stream)))
                               << QString::fromLatin1(s.reason);
-    QTest::newRow("RLE image size beyond the file")
-        << build(rle(8, 3, 2, QByteArray::fromHex("0001")), [](BmpFields &s) { s.sizeImage = 1000; })
-        << "past the end";
+    QTest::newRow("RLE image size beyond the file") << build(
+        rle(8, 3, 2, QByteArray::fromHex("0001")), [](BmpFields &s) { s.sizeImage = 1000; })
+                                                    << "past the end";
     QTest::newRow("RLE8 image far larger than its data")
         << BuildBmp(rle(8, 4096, 4096, QByteArray::fromHex("0001"))) << "too few";
     QTest::newRow("RLE4 image far larger than its data")
         << BuildBmp(rle(4, 16384, 16384, QByteArray::fromHex("0001"))) << "too few";
-    QTest::newRow("RLE end mark beyond its image size")
-        << build(rle(8, 3, 2, QByteArray::fromHex("01010001")), [](BmpFields &s) { s.sizeImage = 2; })
-        << "end-of-bitmap";
+    QTest::newRow("RLE end mark beyond its image size") << build(
+        rle(8, 3, 2, QByteArray::fromHex("01010001")), [](BmpFields &s) { s.sizeImage = 2; })
+                                                        << "end-of-bitmap";
 }
 
 void TestBitmap::refusals()
@@ -925,10 +957,16 @@ void TestBitmap::truncatedFiles_data()
         s.pixels = PackRows(3, 24, {{1, 2, 3}, {4, 5, 6}}, false);
         QTest::newRow("top-down, 124-byte header") << BuildBmp(s);
     }
-    QTest::newRow("bit fields")
-        << BuildBmp(bitFields(16, {{0xF800, 0x07E0, 0x001F}}, {0xF800, 0x07E0, 0x001F}));
-    QTest::newRow("RLE8") << BuildBmp(rle(8, 4, 3, QByteArray::fromHex("00020101" "0203" "0001")));
-    QTest::newRow("RLE4") << BuildBmp(rle(4, 3, 2, QByteArray::fromHex("000304500000" "02120130" "0001")));
+    QTest::newRow("bit fields") << BuildBmp(
+        bitFields(16, {{0xF800, 0x07E0, 0x001F}}, {0xF800, 0x07E0, 0x001F}));
+    QTest::newRow("RLE8") << BuildBmp(rle(8, 4, 3,
+                                          QByteArray::fromHex("00020101"
+                                                              "0203"
+                                                              "0001")));
+    QTest::newRow("RLE4") << BuildBmp(rle(4, 3, 2,
+                                          QByteArray::fromHex("000304500000"
+                                                              "02120130"
+                                                              "0001")));
 }
 
 void TestBitmap::truncatedFiles()
@@ -992,7 +1030,8 @@ void TestBitmap::outsidePositionsAreIgnored()
 {
     Bitmap bmp = defaultMask();
     const QByteArray before = bmp.toBytes();
-    for (const QPoint &p : {QPoint(-1, 0), QPoint(0, -1), QPoint(32, 0), QPoint(0, 32), QPoint(INT_MIN, INT_MAX)}) {
+    for (const QPoint &p :
+         {QPoint(-1, 0), QPoint(0, -1), QPoint(32, 0), QPoint(0, 32), QPoint(INT_MIN, INT_MAX)}) {
         bmp.setPixelIndex(p.x(), p.y(), 1);
         QCOMPARE(bmp.pixelIndex(p.x(), p.y()), 0u);
     }
@@ -1012,7 +1051,8 @@ void TestBitmap::mask_data()
     {
         BmpFields s = indexed8();
         s.pixels = PackRows(3, 8, {{4, 1, 4}, {4, 4, 5}});
-        QTest::newRow("8-bit, black background") << BuildBmp(s) << 0u << QList<std::uint32_t>{1, 0, 1, 1, 1, 0};
+        QTest::newRow("8-bit, black background")
+            << BuildBmp(s) << 0u << QList<std::uint32_t>{1, 0, 1, 1, 1, 0};
     }
     QTest::newRow("8-bit, white transparent")
         << BuildBmp(indexed8()) << 0xFFFFFFu << QList<std::uint32_t>{0, 0, 0, 1, 0, 0};
@@ -1095,7 +1135,8 @@ void TestBitmap::equality_data()
     QTest::newRow("same file") << base << base << true;
     QTest::newRow("reserved table byte is not saved")
         << base << build(indexed8(), [](BmpFields &s) { s.colorTable[7] = char(0x55); }) << true;
-    QTest::newRow("bytes behind the rows are not saved") << base << QByteArray(base + "junk") << true;
+    QTest::newRow("bytes behind the rows are not saved")
+        << base << QByteArray(base + "junk") << true;
     QTest::newRow("one pixel differs")
         << base << build(indexed8(), [](BmpFields &s) { s.pixels[0] = 2; }) << false;
     QTest::newRow("a padding byte differs")
@@ -1104,25 +1145,23 @@ void TestBitmap::equality_data()
         << base << build(indexed8(), [](BmpFields &s) { s.xPelsPerMeter = 1; }) << false;
     QTest::newRow("table entry differs")
         << base << build(indexed8(), [](BmpFields &s) { s.colorTable[0] = 1; }) << false;
-    QTest::newRow("table longer")
-        << base
-        << build(indexed8(), [](BmpFields &s) { s.colorsUsed = 7; s.colorTable += ColorTable({0}); })
-        << false;
-    QTest::newRow("top-down and bottom-up of the same pixels")
-        << build(indexed8(), [](BmpFields &s) { s.sizeImage = 8; })
-        << build(indexed8(), [](BmpFields &s) {
-               s.height = -2;
-               s.pixels = PackRows(3, 8, Indices3x2, false);
-           })
-        << true;
-    QTest::newRow("core header and its 40-byte equivalent")
-        << build(indexed8(12), [](BmpFields &s) { s.colorTable = ColorTable(padTable(Table6, 256), 3); })
-        << build(indexed8(), [](BmpFields &s) {
-               s.sizeImage = 8;
-               s.colorsUsed = 256;
-               s.colorTable = ColorTable(padTable(Table6, 256));
-           })
-        << true;
+    QTest::newRow("table longer") << base << build(indexed8(), [](BmpFields &s) {
+        s.colorsUsed = 7;
+        s.colorTable += ColorTable({0});
+    }) << false;
+    QTest::newRow("top-down and bottom-up of the same pixels") << build(
+        indexed8(), [](BmpFields &s) { s.sizeImage = 8; }) << build(indexed8(), [](BmpFields &s) {
+        s.height = -2;
+        s.pixels = PackRows(3, 8, Indices3x2, false);
+    }) << true;
+    QTest::newRow("core header and its 40-byte equivalent") << build(
+        indexed8(12), [](BmpFields &s) {
+            s.colorTable = ColorTable(padTable(Table6, 256), 3);
+        }) << build(indexed8(), [](BmpFields &s) {
+        s.sizeImage = 8;
+        s.colorsUsed = 256;
+        s.colorTable = ColorTable(padTable(Table6, 256));
+    }) << true;
 }
 
 void TestBitmap::equality()
@@ -1196,27 +1235,31 @@ void TestBitmap::problemsKeepFileAndReasonApart_data()
     const QString missing = QStringLiteral("cannot open: No such file or directory");
     const QString noBm = QStringLiteral("no \"BM\" signature");
     QTest::newRow("regular file, missing")
-        << "readRegularFile" << "missing.bmp" << int(Kind::CannotOpen) << missing << "%1: " + missing;
+        << "readRegularFile"
+        << "missing.bmp" << int(Kind::CannotOpen) << missing << "%1: " + missing;
     QTest::newRow("regular file, too large")
-        << "readRegularFile" << "text.bmp" << int(Kind::TooLarge)
+        << "readRegularFile"
+        << "text.bmp" << int(Kind::TooLarge)
         << "the file is 24 bytes, more than the limit of 4 bytes"
         << "%1: the file is 24 bytes, more than the limit of 4 bytes";
     QTest::newRow("atomic write over a folder")
-        << "writeFileAtomically" << "folder" << int(Kind::CannotOpen) << "cannot write: it is a folder"
+        << "writeFileAtomically"
+        << "folder" << int(Kind::CannotOpen) << "cannot write: it is a folder"
         << "%1: cannot write: it is a folder";
-    QTest::newRow("bitmap read, missing")
-        << "readFile" << "missing.bmp" << int(Kind::CannotOpen) << missing
-        << "Cannot read bitmap file \"%1\": " + missing;
-    QTest::newRow("bitmap header, missing")
-        << "readBitmapHeader" << "missing.bmp" << int(Kind::CannotOpen) << missing
-        << "Cannot read bitmap file \"%1\": " + missing;
+    QTest::newRow("bitmap read, missing") << "readFile"
+                                          << "missing.bmp" << int(Kind::CannotOpen) << missing
+                                          << "Cannot read bitmap file \"%1\": " + missing;
+    QTest::newRow("bitmap header, missing") << "readBitmapHeader"
+                                            << "missing.bmp" << int(Kind::CannotOpen) << missing
+                                            << "Cannot read bitmap file \"%1\": " + missing;
     QTest::newRow("bitmap file, no bitmap")
-        << "fromFile" << "text.bmp" << int(Kind::Damaged) << noBm
-        << "\"%1\" is not a usable bitmap: " + noBm;
+        << "fromFile"
+        << "text.bmp" << int(Kind::Damaged) << noBm << "\"%1\" is not a usable bitmap: " + noBm;
     QTest::newRow("bitmap bytes, no bitmap")
         << "fromBytes" << QString() << int(Kind::Damaged) << noBm << noBm;
     QTest::newRow("bitmap save, empty bitmap")
-        << "saveToFile" << "null.bmp" << int(Kind::CannotOpen) << "the bitmap is empty"
+        << "saveToFile"
+        << "null.bmp" << int(Kind::CannotOpen) << "the bitmap is empty"
         << "Cannot write bitmap file \"%1\": the bitmap is empty";
 }
 
@@ -1354,8 +1397,8 @@ void TestBitmap::saveFailingPartWayKeepsOldFile()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
-                                        | QDir::System),
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
              QStringList{QStringLiteral("old.bmp")});
 }
 

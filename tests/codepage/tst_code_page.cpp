@@ -133,11 +133,13 @@ void TestCodePage::decode_data()
     QTest::newRow("empty") << QByteArray() << QString();
     QTest::newRow("control bytes 0x1A, 0x1C, 0x7F stay apart")
         << QByteArray("\x1A\x1C\x7F") << QStringLiteral(u"\x1A\x1C\x7F");
-    QTest::newRow("zero byte inside") << QByteArray("a\0b", 3) << QStringView(u"a\0b", 3).toString();
+    QTest::newRow("zero byte inside")
+        << QByteArray("a\0b", 3) << QStringView(u"a\0b", 3).toString();
     QTest::newRow("backslash and tilde are ASCII") << QByteArray("\\~") << QStringLiteral("\\~");
     QTest::newRow("half-width katakana, first and last")
         << QByteArray("\xA1\xDF") << QStringLiteral(u"\uFF61\uFF9F");
-    QTest::newRow("Japanese") << QByteArray("\x93\xFA\x96\x7B\x8C\xEA") << QStringLiteral(u"日本語");
+    QTest::newRow("Japanese") << QByteArray("\x93\xFA\x96\x7B\x8C\xEA")
+                              << QStringLiteral(u"日本語");
     // Row 1 as Windows maps it, where tables of JIS X 0208 differ.
     QTest::newRow("Microsoft row 1")
         << QByteArray("\x81\x5F\x81\x60\x81\x61\x81\x7C\x81\x91\x81\xCA")
@@ -151,21 +153,26 @@ void TestCodePage::decode_data()
         << QByteArray("\xF0\x40\xF0\x7E\xF0\x80\xF9\xFC")
         << QStringLiteral(u"\uE000\uE03E\uE03F\uE757");
 
-    QTest::newRow("unassigned 0x80") << QByteArray("a\x80" "b") << QStringLiteral(u"a\uFFFDb");
+    QTest::newRow("unassigned 0x80") << QByteArray("a\x80"
+                                                   "b")
+                                     << QStringLiteral(u"a\uFFFDb");
     QTest::newRow("unassigned 0xA0") << QByteArray("\xA0") << QString(Replacement);
     QTest::newRow("unassigned 0xFD-0xFF")
         << QByteArray("\xFD\xFE\xFF") << QStringLiteral(u"\uFFFD\uFFFD\uFFFD");
-    QTest::newRow("lone lead byte at the end") << QByteArray("xyz\x9F") << QStringLiteral(u"xyz\uFFFD");
+    QTest::newRow("lone lead byte at the end")
+        << QByteArray("xyz\x9F") << QStringLiteral(u"xyz\uFFFD");
     QTest::newRow("lone lead byte 0xFC at the end") << QByteArray("\xFC") << QString(Replacement);
-    QTest::newRow("lead byte before a space")
-        << QByteArray("\x82\x20" "a") << QStringLiteral(u"\uFFFD a");
+    QTest::newRow("lead byte before a space") << QByteArray("\x82\x20"
+                                                            "a")
+                                              << QStringLiteral(u"\uFFFD a");
     QTest::newRow("0x7F is no trail byte")
         << QByteArray("\x82\x7F\x82\xA0") << QStringLiteral(u"\uFFFD\x7Fあ");
     QTest::newRow("0xFD is no trail byte")
         << QByteArray("\x81\xFD") << QStringLiteral(u"\uFFFD\uFFFD");
     QTest::newRow("pair in an empty row") << QByteArray("\x85\x40") << QStringLiteral(u"\uFFFD@");
-    QTest::newRow("unassigned pair in a used row")
-        << QByteArray("\x81\xAD" "A") << QStringLiteral(u"\uFFFD\uFF6DA");
+    QTest::newRow("unassigned pair in a used row") << QByteArray("\x81\xAD"
+                                                                 "A")
+                                                   << QStringLiteral(u"\uFFFD\uFF6DA");
     // The byte after a rejected lead byte starts the next character.
     QTest::newRow("rejected lead byte before a character")
         << QByteArray("\x85\x82\xA0") << QStringLiteral(u"\uFFFDあ");
@@ -186,7 +193,8 @@ void TestCodePage::encode_data()
     QTest::newRow("empty") << QString() << QByteArray();
     QTest::newRow("ASCII with controls")
         << QStringLiteral(u"\\~\x1A\x7F\r\n") << QByteArray("\\~\x1A\x7F\r\n");
-    QTest::newRow("Japanese") << QStringLiteral(u"日本語") << QByteArray("\x93\xFA\x96\x7B\x8C\xEA");
+    QTest::newRow("Japanese") << QStringLiteral(u"日本語")
+                              << QByteArray("\x93\xFA\x96\x7B\x8C\xEA");
     QTest::newRow("half-width katakana") << QStringLiteral(u"ｱｲﾟ") << QByteArray("\xB1\xB2\xDF");
     QTest::newRow("user-defined area")
         << QStringLiteral(u"\uE000\uE757") << QByteArray("\xF0\x40\xF9\xFC");
@@ -277,7 +285,8 @@ void TestCodePage::foldedCodesShareOneCharacter()
     QCOMPARE(folded.size(), FoldedCodeCount);
     for (auto it = folded.cbegin(); it != folded.cend(); ++it) {
         const QString text = CodePage::decode(codeBytes(it.key()));
-        QVERIFY2(text.size() == 1 && text.at(0) != Replacement, qPrintable(hex(codeBytes(it.key()))));
+        QVERIFY2(text.size() == 1 && text.at(0) != Replacement,
+                 qPrintable(hex(codeBytes(it.key()))));
         QCOMPARE(units(CodePage::decode(codeBytes(it.value()))), units(text));
         QVERIFY2(!folded.contains(it.value()), qPrintable(hex(codeBytes(it.value()))));
     }
@@ -293,10 +302,8 @@ void TestCodePage::cutToWholeCharacters_data()
     QTest::newRow("short text unchanged") << QByteArray("abc") << 255 << QByteArray("abc");
     QTest::newRow("character ends exactly at the limit")
         << QByteArray(253, 'a') + "\x82\xA0" << 255 << QByteArray(253, 'a') + "\x82\xA0";
-    QTest::newRow("character straddles the limit")
-        << a254 + "\x82\xA0" << 255 << a254;
-    QTest::newRow("lead byte range E0-FC")
-        << a254 + "\xE0\x40" << 255 << a254;
+    QTest::newRow("character straddles the limit") << a254 + "\x82\xA0" << 255 << a254;
+    QTest::newRow("lead byte range E0-FC") << a254 + "\xE0\x40" << 255 << a254;
     // Trail bytes 0x81 look like lead bytes: only a scan from the start
     // finds that the last byte before the limit ends a character.
     QByteArray pairs = "a";
@@ -324,15 +331,14 @@ void TestCodePage::unencodable_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("everything encodes")
-        << QStringLiteral(u"a?日本ｱ\u2225\uE000") << QString();
+    QTest::newRow("everything encodes") << QStringLiteral(u"a?日本ｱ\u2225\uE000") << QString();
     QTest::newRow("each once, in order of appearance")
         << QStringLiteral(u"€a\u00E9€b\u00E9c\u00A5") << QStringLiteral(u"€\u00E9\u00A5");
     QTest::newRow("replacement character") << QStringLiteral(u"x\uFFFDy") << QString(Replacement);
     QTest::newRow("character beyond the BMP kept whole")
         << QStringLiteral(u"a\U0001F600b\U0001F600") << QStringLiteral(u"\U0001F600");
-    QTest::newRow("a lone surrogate is not the pair it begins")
-        << QStringLiteral(u"\U0001F600") + QChar(0xD83D) << QStringLiteral(u"\U0001F600") + QChar(0xD83D);
+    QTest::newRow("a lone surrogate is not the pair it begins") << QStringLiteral(u"\U0001F600")
+            + QChar(0xD83D) << QStringLiteral(u"\U0001F600") + QChar(0xD83D);
 }
 
 // Exactly the characters that encode() writes as '?' without being '?'.
@@ -372,7 +378,8 @@ void TestCodePage::fittingStart()
     QFETCH(QString, expected);
     const QString kept = CodePage::fittingStart(text, max);
     QCOMPARE(units(kept), units(expected));
-    QCOMPARE(hex(CodePage::encode(kept)), hex(CodePage::cutToWholeCharacters(CodePage::encode(text), max)));
+    QCOMPARE(hex(CodePage::encode(kept)),
+             hex(CodePage::cutToWholeCharacters(CodePage::encode(text), max)));
 }
 
 QTEST_GUILESS_MAIN(TestCodePage)

@@ -25,8 +25,8 @@ struct BmpFields
     // Red, green, blue (and alpha) masks: behind a 40-byte header, inside
     // the longer ones.
     std::vector<std::uint32_t> masks;
-    QByteArray colorTable; // raw entries, 3 or 4 bytes each
-    QByteArray pixels;     // raw pixel data as it stands in the file
+    QByteArray colorTable;                    // raw entries, 3 or 4 bytes each
+    QByteArray pixels;                        // raw pixel data as it stands in the file
     std::optional<std::uint32_t> pixelOffset; // default: right behind the table
 };
 

@@ -14,8 +14,10 @@
 class Drag
 {
 public:
-    Drag(QWindow *window, const QList<QUrl> &urls, Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction)
-        : m_window(window), m_actions(actions)
+    Drag(QWindow *window, const QList<QUrl> &urls,
+         Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction)
+        : m_window(window)
+        , m_actions(actions)
     {
         m_data.setUrls(urls);
     }

@@ -38,9 +38,15 @@ public:
     FileSizeLimit &operator=(const FileSizeLimit &) = delete;
 
     // False when the limit could not be set; the test must not go on then.
-    bool active() const { return m_active; }
+    bool active() const
+    {
+        return m_active;
+    }
     // Why a test that needs the limit cannot run here.
-    static const char *reason() { return "a file-size limit (RLIMIT_FSIZE) needs a POSIX system"; }
+    static const char *reason()
+    {
+        return "a file-size limit (RLIMIT_FSIZE) needs a POSIX system";
+    }
     static bool available()
     {
 #ifdef Q_OS_UNIX

@@ -6,17 +6,18 @@ bool isFailureReport(const QString &text, const QString &messageLine, const QStr
                      const QString &reasonBegins)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
-    return lines.size() == 3 && lines[0] == messageLine && lines[1] == QDir::toNativeSeparators(path)
-           && lines[2].startsWith(reasonBegins) && lines[2].size() > 0 && !lines[2].contains(path);
+    return lines.size() == 3 && lines[0] == messageLine
+        && lines[1] == QDir::toNativeSeparators(path) && lines[2].startsWith(reasonBegins)
+        && lines[2].size() > 0 && !lines[2].contains(path);
 }
 
 MessageRecorder::MessageRecorder()
 {
     m_previous = setMessagePresenter(this);
-    m_previousErrors = ErrorDisplay::setPresenter([this](const QString &caption,
-                                                               const QString &text) {
-        m_shown.append({Kind::Error, nullptr, caption, text, QString(), false});
-    });
+    m_previousErrors =
+        ErrorDisplay::setPresenter([this](const QString &caption, const QString &text) {
+            m_shown.append({Kind::Error, nullptr, caption, text, QString(), false});
+        });
 }
 
 MessageRecorder::~MessageRecorder()
@@ -83,7 +84,8 @@ QuestionAnswer MessageRecorder::threeWayQuestion(QWidget *owner, const QString &
     return m_answers.isEmpty() ? QuestionAnswer::No : m_answers.takeFirst();
 }
 
-SaveAnswer MessageRecorder::saveQuestion(QWidget *owner, const QString &caption, const QString &text)
+SaveAnswer MessageRecorder::saveQuestion(QWidget *owner, const QString &caption,
+                                         const QString &text)
 {
     m_shown.append({Kind::Question, owner, caption, text, QString()});
     return m_saveAnswers.isEmpty() ? SaveAnswer::Cancel : m_saveAnswers.takeFirst();

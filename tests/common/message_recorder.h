@@ -33,7 +33,7 @@ public:
         QPointer<QWidget> owner; // nothing for the error display
         QString caption;
         QString text;
-        QString thirdButton; // a three-way question's
+        QString thirdButton;       // a three-way question's
         bool cancelButton = false; // an information box with OK and Cancel
     };
 

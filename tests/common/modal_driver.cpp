@@ -41,8 +41,8 @@ bool ModalDriver::eventFilter(QObject *watched, QEvent *event)
     auto *window = static_cast<QWidget *>(watched);
     if (!window->isWindow() || !window->isModal())
         return false;
-    QWidget *owner = window->parentWidget() ? window->parentWidget()->window()
-                                            : QApplication::activeWindow();
+    QWidget *owner =
+        window->parentWidget() ? window->parentWidget()->window() : QApplication::activeWindow();
     Waiting waiting;
     if (!m_waiting.isEmpty())
         waiting = m_waiting.takeFirst();

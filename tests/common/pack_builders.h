@@ -1,10 +1,9 @@
 #pragma once
 
-#include "scratch_folder.h"
-
 #include "bitmap.h"
 #include "pack_document.h"
 #include "pack_io.h"
+#include "scratch_folder.h"
 
 #include <QByteArray>
 #include <QList>

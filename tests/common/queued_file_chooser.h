@@ -48,7 +48,10 @@ private:
 class RealFileDialogs
 {
 public:
-    RealFileDialogs() : m_previous(setFileChooser(nullptr)) {}
+    RealFileDialogs()
+        : m_previous(setFileChooser(nullptr))
+    {
+    }
     ~RealFileDialogs() { setFileChooser(m_previous); }
     RealFileDialogs(const RealFileDialogs &) = delete;
     RealFileDialogs &operator=(const RealFileDialogs &) = delete;

@@ -70,9 +70,9 @@ public:
         events << QStringLiteral("save question");
         const QString given =
             take({QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")});
-        return given == QLatin1String("Save")      ? SaveAnswer::Save
-               : given == QLatin1String("Discard") ? SaveAnswer::Discard
-                                                   : SaveAnswer::Cancel;
+        return given == QLatin1String("Save")   ? SaveAnswer::Save
+            : given == QLatin1String("Discard") ? SaveAnswer::Discard
+                                                : SaveAnswer::Cancel;
     }
     QString chooseFile(FileToChoose kind, const QString &proposed,
                        const FilePreviewMaker &makePreview = {}) override
@@ -103,7 +103,8 @@ private:
     }
     static QString withArgs(const QString &event, const QStringList &args)
     {
-        return args.isEmpty() ? event : event + QStringLiteral(": ") + args.join(QStringLiteral(" | "));
+        return args.isEmpty() ? event
+                              : event + QStringLiteral(": ") + args.join(QStringLiteral(" | "));
     }
     // The next answer; "(none)" when none is queued. An answer is its first
     // word ("OK after blue" answers OK).

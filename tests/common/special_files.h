@@ -71,7 +71,8 @@ inline bool MakeSpecialFile(const QString &path, SpecialFile kind, QString *why)
     }
     if (result != 0)
         *why = QStringLiteral("cannot make a %1: %2")
-                   .arg(QLatin1String(SpecialFileName(kind)), QString::fromLocal8Bit(std::strerror(errno)));
+                   .arg(QLatin1String(SpecialFileName(kind)),
+                        QString::fromLocal8Bit(std::strerror(errno)));
     return result == 0;
 #else
     Q_UNUSED(path);
@@ -85,7 +86,8 @@ inline bool MakeSpecialFile(const QString &path, SpecialFile kind, QString *why)
 inline bool IsSpecialFile(const QString &path, SpecialFile kind)
 {
 #ifdef Q_OS_UNIX
-    struct stat st{};
+    struct stat st
+    { };
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
     switch (kind) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-template <typename T>
+template<typename T>
 bool Find(const QObject *window, T *&control, const char *name)
 {
     control = window->findChild<T *>(QLatin1String(name));
@@ -22,20 +22,17 @@ bool FindControls(const TMainForm &form, WindowControls &ui)
 {
 #define HOARDWICK_FIND(name) Find(&form, ui.name, #name)
     return HOARDWICK_FIND(TreasureList) && HOARDWICK_FIND(ShortName) && HOARDWICK_FIND(TSCheck)
-           && HOARDWICK_FIND(TreasureImage) && HOARDWICK_FIND(TreasureMask)
-           && HOARDWICK_FIND(ImageBase) && HOARDWICK_FIND(MaskBase)
-           && HOARDWICK_FIND(TreasureName) && HOARDWICK_FIND(Comments)
-           && HOARDWICK_FIND(Copyright) && HOARDWICK_FIND(TListLabel)
-           && HOARDWICK_FIND(ImageLabel) && HOARDWICK_FIND(MaskLabel)
-           && HOARDWICK_FIND(NameLabel) && HOARDWICK_FIND(DetailLabel)
-           && HOARDWICK_FIND(ComLabel) && HOARDWICK_FIND(CopyLabel)
-           && HOARDWICK_FIND(OpenTFile) && HOARDWICK_FIND(SaveTFile) && HOARDWICK_FIND(Exit)
-           && HOARDWICK_FIND(ImageEditor) && HOARDWICK_FIND(LanguageSet)
-           && HOARDWICK_FIND(About) && HOARDWICK_FIND(EditImage) && HOARDWICK_FIND(OpenBMP)
-           && HOARDWICK_FIND(CreateMask) && HOARDWICK_FIND(AddTreasure)
-           && HOARDWICK_FIND(DeleteTreasure) && HOARDWICK_FIND(File1)
-           && HOARDWICK_FIND(Config) && HOARDWICK_FIND(Help) && HOARDWICK_FIND(PopupMenu1)
-           && HOARDWICK_FIND(PopupMenu2) && HOARDWICK_FIND(MainMenu1);
+        && HOARDWICK_FIND(TreasureImage) && HOARDWICK_FIND(TreasureMask)
+        && HOARDWICK_FIND(ImageBase) && HOARDWICK_FIND(MaskBase) && HOARDWICK_FIND(TreasureName)
+        && HOARDWICK_FIND(Comments) && HOARDWICK_FIND(Copyright) && HOARDWICK_FIND(TListLabel)
+        && HOARDWICK_FIND(ImageLabel) && HOARDWICK_FIND(MaskLabel) && HOARDWICK_FIND(NameLabel)
+        && HOARDWICK_FIND(DetailLabel) && HOARDWICK_FIND(ComLabel) && HOARDWICK_FIND(CopyLabel)
+        && HOARDWICK_FIND(OpenTFile) && HOARDWICK_FIND(SaveTFile) && HOARDWICK_FIND(Exit)
+        && HOARDWICK_FIND(ImageEditor) && HOARDWICK_FIND(LanguageSet) && HOARDWICK_FIND(About)
+        && HOARDWICK_FIND(EditImage) && HOARDWICK_FIND(OpenBMP) && HOARDWICK_FIND(CreateMask)
+        && HOARDWICK_FIND(AddTreasure) && HOARDWICK_FIND(DeleteTreasure) && HOARDWICK_FIND(File1)
+        && HOARDWICK_FIND(Config) && HOARDWICK_FIND(Help) && HOARDWICK_FIND(PopupMenu1)
+        && HOARDWICK_FIND(PopupMenu2) && HOARDWICK_FIND(MainMenu1);
 #undef HOARDWICK_FIND
 }
 

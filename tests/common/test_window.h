@@ -1,15 +1,14 @@
 #pragma once
 
+#include "main_form.h"
 #include "message_recorder.h"
 #include "modal_driver.h"
+#include "pack_editor.h"
+#include "picture_box.h"
 #include "program_folder.h"
 #include "queued_file_chooser.h"
 #include "scratch_folder.h"
 #include "settings_folder.h"
-
-#include "main_form.h"
-#include "pack_editor.h"
-#include "picture_box.h"
 #include "treasure_list_box.h"
 
 #include <QAction>

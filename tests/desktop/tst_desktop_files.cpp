@@ -152,11 +152,14 @@ void TestDesktopFiles::packFilesHaveTheType_data()
     QTest::newRow("a pack") << "tzl01.pac" << pack << true;
     QTest::newRow("a pack named in capitals") << "TZL01.PAC" << pack << true;
     // Packs are read whatever their first bytes: the name is enough.
-    QTest::newRow("a pack without the header bytes") << "tzl02.pac" << QByteArray(1000, '\0') << true;
+    QTest::newRow("a pack without the header bytes")
+        << "tzl02.pac" << QByteArray(1000, '\0') << true;
     QTest::newRow("a renamed pack") << "copy.bin" << pack << true;
     QTest::newRow("another .pac file")
-        << "proxy.pac" << QByteArray("function FindProxyForURL(url, host) { return \"DIRECT\"; }\n") << false;
-    QTest::newRow("another file named like a pack's folder") << "tzl01.txt" << QByteArray("notes\n") << false;
+        << "proxy.pac" << QByteArray("function FindProxyForURL(url, host) { return \"DIRECT\"; }\n")
+        << false;
+    QTest::newRow("another file named like a pack's folder")
+        << "tzl01.txt" << QByteArray("notes\n") << false;
 }
 
 void TestDesktopFiles::packFilesHaveTheType()

@@ -1,19 +1,19 @@
 // The image editor dialog, the language dialog, the About box and the real
 // file dialogs, each shown from the main window's commands (or, for the
 // file dialogs, through the program's one way of showing them).
+#include "about_box.h"
 #include "code_page.h"
 #include "default_images.h"
+#include "ed_set_dlg.h"
 #include "file_chooser.h"
 #include "hoardwick_application.h"
+#include "lang_set_dlg.h"
 #include "language_file_path.h"
 #include "main_form.h"
 #include "pack_builders.h"
 #include "pack_editor.h"
 #include "pack_io.h"
 #include "settings_store.h"
-#include "about_box.h"
-#include "ed_set_dlg.h"
-#include "lang_set_dlg.h"
 #include "test_window.h"
 #include "text_table.h"
 
@@ -216,9 +216,9 @@ void TestDialogs::addLanguage(const QString &code, const QByteArray &title)
 {
     Lines labels = ShippedEnglishLines("hklabels");
     labels[1] = title;
-    m_w->programFolder().addLanguage(code, ProgramFolder::shipped(QStringLiteral("ltexts/hkmenuitems.en")),
-                                     Joined(labels),
-                                     ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en")));
+    m_w->programFolder().addLanguage(
+        code, ProgramFolder::shipped(QStringLiteral("ltexts/hkmenuitems.en")), Joined(labels),
+        ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en")));
 }
 
 void TestDialogs::openWindowWithLabels(const Lines &labels)
@@ -262,8 +262,8 @@ void TestDialogs::editorOkRewritesPath_data()
 {
     QTest::addColumn<QString>("typed"); // empty: keep what the dialog shows
     QTest::addColumn<QString>("stored");
-    QTest::addRow("typed path kept with its blanks")
-        << QStringLiteral(" /opt/My Paint/paint --x ") << QStringLiteral(" /opt/My Paint/paint --x ");
+    QTest::addRow("typed path kept with its blanks") << QStringLiteral(" /opt/My Paint/paint --x ")
+                                                     << QStringLiteral(" /opt/My Paint/paint --x ");
     // The stored data end at a NUL; OK rewrites what the field shows.
     QTest::addRow("unchanged path rewritten") << QString() << QStringLiteral("/usr/bin/paint");
 }
@@ -272,8 +272,9 @@ void TestDialogs::editorOkRewritesPath()
 {
     QFETCH(QString, typed);
     QFETCH(QString, stored);
-    SettingsFolder::raw()->setValue(QStringLiteral("GEDIT"), QStringLiteral("/usr/bin/paint") + QChar(u'\0')
-                                                                 + QStringLiteral("old"));
+    SettingsFolder::raw()->setValue(QStringLiteral("GEDIT"),
+                                    QStringLiteral("/usr/bin/paint") + QChar(u'\0')
+                                        + QStringLiteral("old"));
     openWindow();
 
     const auto run = m_w->modals.onNext([&](QWidget *modal) {
@@ -439,17 +440,18 @@ void TestDialogs::languageLineRules_data()
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QString>("code");
     QTest::addRow("name, one space, code") << QByteArray("Deutsch de") << QStringLiteral("de");
-    QTest::addRow("two spaces before the code") << QByteArray("English  en") << QStringLiteral("en");
-    QTest::addRow("spaces inside the name") << QByteArray("Brazilian Portuguese pt")
-                                            << QStringLiteral("pt");
+    QTest::addRow("two spaces before the code")
+        << QByteArray("English  en") << QStringLiteral("en");
+    QTest::addRow("spaces inside the name")
+        << QByteArray("Brazilian Portuguese pt") << QStringLiteral("pt");
     QTest::addRow("no space") << QByteArray("Deutsch") << QStringLiteral("De");
     QTest::addRow("one letter after the last space") << QByteArray("Test x") << QStringLiteral("x");
     QTest::addRow("ending in a space") << QByteArray("Nothing ") << QString();
     QTest::addRow("longer code cut to two") << QByteArray("Chinese zh-TW") << QStringLiteral("zh");
-    QTest::addRow("Japanese name") << QByteArray("\x93\xFA\x96\x7B\x8C\xEA ja")
-                                   << QStringLiteral("ja");
-    QTest::addRow("Japanese name, no space") << QByteArray("\x93\xFA\x96\x7B\x8C\xEA")
-                                             << QStringLiteral(u"日本");
+    QTest::addRow("Japanese name")
+        << QByteArray("\x93\xFA\x96\x7B\x8C\xEA ja") << QStringLiteral("ja");
+    QTest::addRow("Japanese name, no space")
+        << QByteArray("\x93\xFA\x96\x7B\x8C\xEA") << QStringLiteral(u"日本");
 }
 
 // OK at once takes the first line, whatever language is in use; LANG is
@@ -621,7 +623,8 @@ void TestDialogs::languageMissingListFile()
     QVERIFY(run->ran && !run->forced);
 
     QCOMPARE(errorsAtOpen.size(), 1);
-    QVERIFY2(errorsAtOpen.first().contains(languageListPath(dir)), qPrintable(errorsAtOpen.first()));
+    QVERIFY2(errorsAtOpen.first().contains(languageListPath(dir)),
+             qPrintable(errorsAtOpen.first()));
     QCOMPARE(errorsAfterOk.size(), 2);
     QVERIFY2(errorsAfterOk.last().contains(QStringLiteral("-1")), qPrintable(errorsAfterOk.last()));
     QVERIFY(stayedOpen);
@@ -762,9 +765,9 @@ void TestDialogs::aboutBoxTexts_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("face");
-    QTest::addRow("shipped English") << false << QStringLiteral("About")
-                                     << QStringLiteral("Hoardwick")
-                                     << QStringLiteral("DejaVu Sans Condensed");
+    QTest::addRow("shipped English")
+        << false << QStringLiteral("About") << QStringLiteral("Hoardwick")
+        << QStringLiteral("DejaVu Sans Condensed");
     // '&' marks an access key in a label, never in a window caption.
     QTest::addRow("own labels") << true << QStringLiteral("About [*] & more")
                                 << QStringLiteral("Hoard & Wick") << QStringLiteral("Courier");
@@ -867,13 +870,13 @@ void TestDialogs::realFileDialogs_data()
     QTest::addColumn<bool>("saves");
     QTest::addColumn<QStringList>("filters");
     QTest::addColumn<QString>("suffix");
-    QTest::addColumn<QString>("typed");     // typed into the name field; empty: cancel
-    QTest::addColumn<QString>("chosen");    // the file name given back
+    QTest::addColumn<QString>("typed");  // typed into the name field; empty: cancel
+    QTest::addColumn<QString>("chosen"); // the file name given back
 
     const QStringList packs{QStringLiteral("tzl*.pac")};
     QTest::addRow("Open: a typed name of no file is taken, with the suffix")
-        << FileKind::OpenPack << QStringLiteral("tzl3.pac") << QStringLiteral("tzl3.pac")
-        << false << packs << QStringLiteral("pac") << QStringLiteral("tzlnew")
+        << FileKind::OpenPack << QStringLiteral("tzl3.pac") << QStringLiteral("tzl3.pac") << false
+        << packs << QStringLiteral("pac") << QStringLiteral("tzlnew")
         << QStringLiteral("tzlnew.pac");
     QTest::addRow("Open cancelled") << FileKind::OpenPack << QString() << QString() << false
                                     << packs << QStringLiteral("pac") << QString() << QString();
@@ -886,8 +889,8 @@ void TestDialogs::realFileDialogs_data()
                              << QStringList{QStringLiteral("*.bmp")} << QStringLiteral("bmp")
                              << QStringLiteral("new") << QStringLiteral("new.bmp");
     QTest::addRow("paint program: no suffix added")
-        << FileKind::PaintProgram << QString() << QString() << false << QStringList()
-        << QString() << QStringLiteral("painter") << QStringLiteral("painter");
+        << FileKind::PaintProgram << QString() << QString() << false << QStringList() << QString()
+        << QStringLiteral("painter") << QStringLiteral("painter");
 }
 
 // Each showing makes its own dialog, owned by the caller's window, set up
@@ -1066,8 +1069,8 @@ void TestDialogs::fileDialogsLeaveNoPopupBehind_data()
     QTest::addRow("Open") << FileKind::OpenPack << QStringLiteral("tzl01.pac");
     QTest::addRow("Save As over a file") << FileKind::SavePack << QStringLiteral("tzl01.pac");
     QTest::addRow("Load from bitmap file") << FileKind::OpenPicture << QStringLiteral("red.bmp");
-    QTest::addRow("Browse for the paint program") << FileKind::PaintProgram
-                                                  << QStringLiteral("painter");
+    QTest::addRow("Browse for the paint program")
+        << FileKind::PaintProgram << QStringLiteral("painter");
 }
 
 // A name typed into a real file dialog opens its completion list; the
@@ -1079,9 +1082,9 @@ void TestDialogs::fileDialogsLeaveNoPopupBehind()
     QFETCH(QString, typed);
     const ScratchFolder &folder = m_w->scratch;
     const QByteArray pack = serializePack(packOf({QByteArray()}));
-    for (const auto &[name, bytes] : {std::pair{"tzl01.pac", pack},
-                                      std::pair{"red.bmp", defaultPicture().toBytes()},
-                                      std::pair{"painter", QByteArray("#!/bin/sh\n")}}) {
+    for (const auto &[name, bytes] :
+         {std::pair{"tzl01.pac", pack}, std::pair{"red.bmp", defaultPicture().toBytes()},
+          std::pair{"painter", QByteArray("#!/bin/sh\n")}}) {
         const QString path = folder.write(QLatin1String(name), bytes);
         QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner));
     }
@@ -1164,15 +1167,17 @@ void TestDialogs::typedFolderOpensIt_data()
     QTest::addColumn<QString>("typed");  // a folder, from the folder shown
     QTest::addColumn<QString>("opened"); // the folder then shown, in the test's folder
     QTest::addColumn<QString>("chosen"); // after "tzlnew" is typed there
-    QTest::addRow("Open, a folder inside") << FileKind::OpenPack << QStringLiteral("sub")
-                                           << QStringLiteral("sub") << QStringLiteral("sub/tzlnew.pac");
+    QTest::addRow("Open, a folder inside")
+        << FileKind::OpenPack << QStringLiteral("sub") << QStringLiteral("sub")
+        << QStringLiteral("sub/tzlnew.pac");
     QTest::addRow("Save As, a folder with a slash")
         << FileKind::SavePack << QStringLiteral("sub/") << QStringLiteral("sub")
         << QStringLiteral("sub/tzlnew.pac");
     QTest::addRow("picture, the folder above") << FileKind::OpenPicture << QStringLiteral("../")
                                                << QString() << QStringLiteral("tzlnew.bmp");
-    QTest::addRow("paint program, a whole path") << FileKind::PaintProgram << QStringLiteral("*sub")
-                                                 << QStringLiteral("sub") << QStringLiteral("sub/tzlnew");
+    QTest::addRow("paint program, a whole path")
+        << FileKind::PaintProgram << QStringLiteral("*sub") << QStringLiteral("sub")
+        << QStringLiteral("sub/tzlnew");
 }
 
 // A typed name of a folder, confirmed with Enter, opens that folder, as a
@@ -1206,8 +1211,9 @@ void TestDialogs::typedFolderOpensIt()
         QTest::keyClick(name, Qt::Key_Return);
         QVERIFY(dialog->isVisible());
         QVERIFY(!name->completer()->popup()->isVisible());
-        QCOMPARE(dialog->directory().canonicalPath(),
-                 QDir(shown.filePath(opened.isEmpty() ? QStringLiteral("..") : opened)).canonicalPath());
+        QCOMPARE(
+            dialog->directory().canonicalPath(),
+            QDir(shown.filePath(opened.isEmpty() ? QStringLiteral("..") : opened)).canonicalPath());
         name->clear();
         QTest::keyClicks(name, QStringLiteral("tzlnew"));
         QTest::keyClick(name, Qt::Key_Return);

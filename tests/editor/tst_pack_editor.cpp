@@ -2,13 +2,13 @@
 // the current entry, the commits, the pack texts, the image commands (Edit
 // with a stand-in for the paint program) and the signals the views follow.
 #include "code_page.h"
-#include "memo_text.h"
 #include "default_images.h"
 #include "language_file_path.h"
 #include "longer_bitmap_header.h"
+#include "memo_text.h"
 #include "message_line.h"
-#include "pack_editor.h"
 #include "pack_builders.h"
+#include "pack_editor.h"
 #include "pack_failure_report.h"
 #include "paint_program_run.h"
 #include "pictures.h"
@@ -55,8 +55,8 @@ struct PaintRun
 
 PaintRun Ends(int exitCode, const QString &writes = QString())
 {
-    return {exitCode == 0 ? PaintProgramRun::End::Normal : PaintProgramRun::End::ExitCode,
-            exitCode, writes};
+    return {exitCode == 0 ? PaintProgramRun::End::Normal : PaintProgramRun::End::ExitCode, exitCode,
+            writes};
 }
 
 PaintRun Crashes(const QString &writes = QString())
@@ -165,7 +165,8 @@ void TestPackEditor::cleanup()
 PackEditor &TestPackEditor::openThree(int current)
 {
     m_editor = std::make_unique<PackEditor>(ShippedProgramDir());
-    const PackStatus status = m_editor->openPack(writePack(*m_work, QStringLiteral("tzl3.pac"), ThreeEntries()));
+    const PackStatus status =
+        m_editor->openPack(writePack(*m_work, QStringLiteral("tzl3.pac"), ThreeEntries()));
     if (!status.ok())
         qFatal("cannot open the fixture pack: %s", qPrintable(status.message()));
     m_editor->setCurrentIndex(current);
@@ -230,7 +231,8 @@ void TestPackEditor::languageTables()
     QCOMPARE(editor.language().labelTexts().count() > 0, labels);
     QCOMPARE(editor.language().messageTexts().count() > 0, missing.isEmpty());
     if (missing.isEmpty())
-        QCOMPARE(editor.language().labelTexts().line(LabelLine::ProgramName), QStringLiteral("Hoardwick"));
+        QCOMPARE(editor.language().labelTexts().line(LabelLine::ProgramName),
+                 QStringLiteral("Hoardwick"));
 }
 
 // ---- open and save -----------------------------------------------------------
@@ -242,7 +244,8 @@ void TestPackEditor::openReplacesTheDocument()
     m_editor->addEntry();
     Signals spies(*m_editor);
 
-    const PackStatus status = m_editor->openPack(writePack(*m_work, QStringLiteral("tzl3.pac"), ThreeEntries()));
+    const PackStatus status =
+        m_editor->openPack(writePack(*m_work, QStringLiteral("tzl3.pac"), ThreeEntries()));
     QVERIFY(status.ok());
     QCOMPARE(spies.replaced.size(), 1);
     QCOMPARE(spies.count(), 1);
@@ -302,13 +305,14 @@ void TestPackEditor::failedOpenChangesNothing()
     editor.commitName(QStringLiteral("Typed"));
     const PackDocument before = editor.document();
     const QString path = file.isEmpty() ? m_work->path()
-                         : bytes.isEmpty() ? m_work->path(file)
-                                           : m_work->write(file, bytes);
+        : bytes.isEmpty()               ? m_work->path(file)
+                                        : m_work->write(file, bytes);
     Signals spies(editor);
 
     const PackStatus status = editor.openPack(path);
     QCOMPARE(int(status.code), code);
-    QCOMPARE(packFailureReport(status, PackOperation::Read, path, editor.language().messageTexts()).warning,
+    QCOMPARE(packFailureReport(status, PackOperation::Read, path, editor.language().messageTexts())
+                 .warning,
              warning);
     QCOMPARE(spies.count(), 0);
     QCOMPARE(editor.document(), before);
@@ -337,8 +341,10 @@ void TestPackEditor::saveWritesTheDocumentAsItIs()
     // A file that cannot be made is reported with the save failure's line.
     const QString unmade = m_work->path(QStringLiteral("no/such/folder.pac"));
     const PackStatus failed = editor.savePackAs(unmade);
-    QVERIFY(packFailureReport(failed, PackOperation::Write, unmade, editor.language().messageTexts())
-                .text.startsWith(editor.language().messageTexts().line(MessageLine::CannotWrite) + '\n'));
+    QVERIFY(
+        packFailureReport(failed, PackOperation::Write, unmade, editor.language().messageTexts())
+            .text.startsWith(editor.language().messageTexts().line(MessageLine::CannotWrite)
+                             + '\n'));
     QCOMPARE(editor.packPath(), path);
 }
 
@@ -392,14 +398,14 @@ void TestPackEditor::currentIndexChangedFollowsTheCurrentEntry_data()
             list.append(QString::fromLatin1(event));
         return list;
     };
-    QTest::addRow("open from slot 2") << 2 << SelectionStep::OpenThree << 0
-                                      << told({"replaced", "current 0"}) << 0;
-    QTest::addRow("open with slot 0 current") << 0 << SelectionStep::OpenThree << 0
-                                              << told({"replaced", "current 0"}) << 0;
-    QTest::addRow("open in a fresh editor") << -1 << SelectionStep::OpenThree << 0
-                                            << told({"replaced", "current 0"}) << 0;
-    QTest::addRow("open without entries") << 2 << SelectionStep::OpenEmpty << 0
-                                          << told({"replaced"}) << 2;
+    QTest::addRow("open from slot 2")
+        << 2 << SelectionStep::OpenThree << 0 << told({"replaced", "current 0"}) << 0;
+    QTest::addRow("open with slot 0 current")
+        << 0 << SelectionStep::OpenThree << 0 << told({"replaced", "current 0"}) << 0;
+    QTest::addRow("open in a fresh editor")
+        << -1 << SelectionStep::OpenThree << 0 << told({"replaced", "current 0"}) << 0;
+    QTest::addRow("open without entries")
+        << 2 << SelectionStep::OpenEmpty << 0 << told({"replaced"}) << 2;
     QTest::addRow("failed open") << 1 << SelectionStep::OpenMissing << 0 << told({}) << 1;
     QTest::addRow("add") << 1 << SelectionStep::Add << 0 << told({"added 3", "current 3"}) << 3;
     QTest::addRow("add to a fresh editor")
@@ -437,12 +443,13 @@ void TestPackEditor::currentIndexChangedFollowsTheCurrentEntry()
     // Each view is told after the document it reads has changed: the entry
     // named current is there and is the current one.
     QStringList events;
-    connect(editor, &PackEditor::documentReplaced, editor, [&] { events.append(QStringLiteral("replaced")); });
+    connect(editor, &PackEditor::documentReplaced, editor,
+            [&] { events.append(QStringLiteral("replaced")); });
     connect(editor, &PackEditor::entryAdded, editor,
             [&](int added) { events.append(QStringLiteral("added %1").arg(added)); });
     connect(editor, &PackEditor::currentIndexChanged, editor, [&](int changed) {
         const bool holds = editor->currentIndex() == changed && editor->currentEntry()
-                           && editor->currentEntry() == editor->entry(changed);
+            && editor->currentEntry() == editor->entry(changed);
         events.append(QStringLiteral("current %1").arg(changed)
                       + (holds ? QString() : QStringLiteral(" (not current)")));
     });
@@ -485,8 +492,8 @@ void TestPackEditor::commitName_data()
     QTest::addRow("typed") << 0 << QStringLiteral("Ruby") << QByteArray("Ruby") << true;
     QTest::addRow("Japanese") << 2 << QString::fromUtf8("宝石") << QByteArray("\x95\xf3\x90\xce")
                               << true;
-    QTest::addRow("not in the code page") << 2 << QString::fromUtf8("a€b") << QByteArray("a?b")
-                                          << true;
+    QTest::addRow("not in the code page")
+        << 2 << QString::fromUtf8("a€b") << QByteArray("a?b") << true;
     QTest::addRow("emptied") << 0 << QString() << QByteArray() << true;
 }
 
@@ -621,23 +628,24 @@ void TestPackEditor::packTextKeepsExactBytes()
 // is not named). Only a change of the stored bytes marks the document.
 void TestPackEditor::storedTextIsWhatTheFieldShows_data()
 {
-    QTest::addColumn<QString>("field");      // name, detail, comment, copyright
+    QTest::addColumn<QString>("field"); // name, detail, comment, copyright
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("unstorable");
-    QTest::addColumn<QString>("shown");      // the field once committed
+    QTest::addColumn<QString>("shown"); // the field once committed
 
     const QString e = QStringLiteral(u"\u00E9"), euro = QStringLiteral(u"€");
     const QString treasure = QStringLiteral(u"宝");
-    QTest::addRow("name with a euro sign") << "name" << QStringLiteral(u"Cup €5")
-                                           << QByteArray("Cup ?5") << euro << "Cup ?5";
+    QTest::addRow("name with a euro sign")
+        << "name" << QStringLiteral(u"Cup €5") << QByteArray("Cup ?5") << euro << "Cup ?5";
     QTest::addRow("name: each character once, a pair whole")
         << "name" << e + euro + e + QStringLiteral(u"\U0001F600x") + euro << QByteArray("????x?")
         << e + euro + QStringLiteral(u"\U0001F600") << "????x?";
-    QTest::addRow("name: a typed '?' is no loss") << "name" << "Why?" << QByteArray("Why?")
-                                                  << QString() << "Why?";
-    QTest::addRow("name cut at 31 bytes") << "name" << QString(40, 'n') << QByteArray(31, 'n')
-                                          << QString() << QString(31, 'n');
+    QTest::addRow("name: a typed '?' is no loss")
+        << "name"
+        << "Why?" << QByteArray("Why?") << QString() << "Why?";
+    QTest::addRow("name cut at 31 bytes")
+        << "name" << QString(40, 'n') << QByteArray(31, 'n') << QString() << QString(31, 'n');
     QTest::addRow("name: a double-byte character that does not fit")
         << "name" << QString(30, 'n') + treasure << QByteArray(30, 'n') << QString()
         << QString(30, 'n');
@@ -645,7 +653,8 @@ void TestPackEditor::storedTextIsWhatTheFieldShows_data()
         << "name" << treasure.repeated(16) << QByteArray("\x95\xf3").repeated(15) << QString()
         << treasure.repeated(15);
     QTest::addRow("name: what is cut off is not named")
-        << "name" << QString(31, 'n') + euro << QByteArray(31, 'n') << QString() << QString(31, 'n');
+        << "name" << QString(31, 'n') + euro << QByteArray(31, 'n') << QString()
+        << QString(31, 'n');
     QTest::addRow("detail with a euro sign")
         << "detail" << QStringLiteral(u"line€\nnext") << QByteArray("line?\r\nnext") << euro
         << QStringLiteral("line?\nnext");
@@ -669,16 +678,18 @@ void TestPackEditor::storedTextIsWhatTheFieldShows()
     QFETCH(QString, shown);
     PackEditor &editor = openThree(0);
     const bool name = field == QLatin1String("name");
-    const PackText which = field == QLatin1String("detail")    ? PackText::Detail
-                           : field == QLatin1String("comment") ? PackText::Comment
-                                                               : PackText::Copyright;
+    const PackText which = field == QLatin1String("detail") ? PackText::Detail
+        : field == QLatin1String("comment")                 ? PackText::Comment
+                                                            : PackText::Copyright;
     const auto commit = [&](const QString &text) {
         return name ? editor.commitName(text) : editor.setPackText(which, text);
     };
     const auto storedBytes = [&](const PackDocument &document) {
         return name ? document.entry(0)->Name : document.text(which);
     };
-    const auto fieldText = [&] { return name ? editor.entryName(editor.currentIndex()) : editor.packText(which); };
+    const auto fieldText = [&] {
+        return name ? editor.entryName(editor.currentIndex()) : editor.packText(which);
+    };
 
     QCOMPARE(commit(typed), unstorable);
     QCOMPARE(storedBytes(editor.document()).toHex(), stored.toHex());
@@ -707,19 +718,19 @@ void TestPackEditor::storedTextIsWhatTheFieldShows()
 void TestPackEditor::failureReportNamesFileAndReason_data()
 {
     QTest::addColumn<QString>("situation");
-    QTest::addColumn<bool>("withSaveLine");  // the language has the save failure's line
-    QTest::addColumn<int>("line");           // MessageLine, -1: the error display
-    QTest::addColumn<QString>("reason");     // how the reason begins
+    QTest::addColumn<bool>("withSaveLine"); // the language has the save failure's line
+    QTest::addColumn<int>("line");          // MessageLine, -1: the error display
+    QTest::addColumn<QString>("reason");    // how the reason begins
 
-    QTest::addRow("open a missing file") << "open missing" << true << int(MessageLine::CannotOpen)
-                                         << "cannot open: ";
+    QTest::addRow("open a missing file")
+        << "open missing" << true << int(MessageLine::CannotOpen) << "cannot open: ";
     QTest::addRow("open a folder") << "open folder" << true << int(MessageLine::CannotOpen)
                                    << "cannot open: not a regular file";
     QTest::addRow("open a damaged pack") << "open damaged" << true << -1 << QString();
-    QTest::addRow("save into a missing folder") << "save missing" << true
-                                                << int(MessageLine::CannotWrite) << "cannot create: ";
-    QTest::addRow("save over a folder") << "save folder" << true << int(MessageLine::CannotWrite)
-                                        << "cannot write: it is a folder";
+    QTest::addRow("save into a missing folder")
+        << "save missing" << true << int(MessageLine::CannotWrite) << "cannot create: ";
+    QTest::addRow("save over a folder")
+        << "save folder" << true << int(MessageLine::CannotWrite) << "cannot write: it is a folder";
     QTest::addRow("save, a language without the save line")
         << "save missing" << false << int(MessageLine::CannotOpen) << "cannot create: ";
 }
@@ -876,8 +887,8 @@ void TestPackEditor::editImage_data()
     // <fixture>" when the copy already running saves it while the box is up.
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QStringList>("shown");
-    QTest::addColumn<QString>("taken");   // the fixture that becomes the picture, if any
-    QTest::addColumn<QString>("kept");    // the fixture kept as the refused drawing, if any
+    QTest::addColumn<QString>("taken"); // the fixture that becomes the picture, if any
+    QTest::addColumn<QString>("kept");  // the fixture kept as the refused drawing, if any
 
     using Runs = QList<PaintRun>;
     const QString program = QStringLiteral("/opt/paint/fake painter");
@@ -892,29 +903,30 @@ void TestPackEditor::editImage_data()
     };
     const int all = -1;
 
-    QTest::addRow("not started")
-        << all << Runs{NotStarted()} << QStringList()
-        << QStringList{run, warning(MessageLine::PaintProgramNotStarted,
-                                        {program, QStringLiteral("No such file")})}
-        << QString() << QString();
+    QTest::addRow("not started") << all << Runs{NotStarted()} << QStringList()
+                                 << QStringList{run,
+                                                warning(MessageLine::PaintProgramNotStarted,
+                                                        {program, QStringLiteral("No such file")})}
+                                 << QString() << QString();
     // Whatever a failed program left in the file is not taken, and no box
     // asks for a save.
     QTest::addRow("crashed") << all << Runs{Crashes()} << QStringList()
-                             << QStringList{run, warning(MessageLine::PaintProgramCrashed,
-                                                             {program})}
+                             << QStringList{run,
+                                            warning(MessageLine::PaintProgramCrashed, {program})}
                              << QString() << QString();
     QTest::addRow("crashed after writing a picture")
         << all << Runs{Crashes("blue")} << QStringList()
-        << QStringList{run, warning(MessageLine::PaintProgramCrashed, {program})}
-        << QString() << QString();
+        << QStringList{run, warning(MessageLine::PaintProgramCrashed, {program})} << QString()
+        << QString();
     QTest::addRow("exit code 1") << all << Runs{Ends(1)} << QStringList()
-                                 << QStringList{run, warning(MessageLine::PaintProgramExitCode,
-                                                                 {program, QStringLiteral("1")})}
+                                 << QStringList{run,
+                                                warning(MessageLine::PaintProgramExitCode,
+                                                        {program, QStringLiteral("1")})}
                                  << QString() << QString();
     QTest::addRow("exit code 127 after writing a picture")
         << all << Runs{Ends(127, "blue")} << QStringList()
-        << QStringList{run, warning(MessageLine::PaintProgramExitCode,
-                                        {program, QStringLiteral("127")})}
+        << QStringList{run,
+                       warning(MessageLine::PaintProgramExitCode, {program, QStringLiteral("127")})}
         << QString() << QString();
 
     QTest::addRow("saved, ended") << all << Runs{Ends(0, "blue")} << QStringList()
@@ -947,7 +959,8 @@ void TestPackEditor::editImage_data()
     QTest::addRow("refused, not sent back: the drawing is kept")
         << all << Runs{Ends(0, "rgb")} << QStringList{"No"}
         << QStringList{run, depth, reopen,
-                       QStringLiteral("information %1: <kept>").arg(int(MessageLine::RefusedDrawingKept))}
+                       QStringLiteral("information %1: <kept>")
+                           .arg(int(MessageLine::RefusedDrawingKept))}
         << QString() << "rgb";
     QTest::addRow("refused, sent back, a failed run")
         << all << Runs{Ends(0, "rgb"), Ends(2)} << QStringList{"Yes"}
@@ -1016,7 +1029,8 @@ void TestPackEditor::editImage()
     if (messageLines >= 0)
         editor.language().setLangCode(QStringLiteral("tt"));
     editor.language().load();
-    QCOMPARE(editor.language().messageTexts().count() > MessageLine::RefusedDrawingKept, messageLines < 0);
+    QCOMPARE(editor.language().messageTexts().count() > MessageLine::RefusedDrawingKept,
+             messageLines < 0);
     QVERIFY(editor.openPack(writePack(*m_work, QStringLiteral("tzl3.pac"), ThreeEntries())).ok());
     editor.setImageTag(ImageKind::Picture);
     const TARRAY before = *editor.currentEntry();
@@ -1029,11 +1043,10 @@ void TestPackEditor::editImage()
 
     // The boxes and the runs, in order.
     RecordedPrompts prompts;
-    QStringList files; // the file each run was given
+    QStringList files;      // the file each run was given
     QList<QByteArray> seen; // what it held then
     int nextRun = 0;
-    editor.setPaintProgramRunner([&](const QString &name, const QString &file,
-                                     const PaintWait &) {
+    editor.setPaintProgramRunner([&](const QString &name, const QString &file, const PaintWait &) {
         prompts.events << QStringLiteral("run");
         PaintProgramRun result;
         if (name != program || nextRun >= runs.size()) {
@@ -1081,8 +1094,9 @@ void TestPackEditor::editImage()
     QStringList events = prompts.events;
     const QStringList copies = keptFiles();
     if (copies.size() == 1)
-        events.replaceInStrings(QDir::toNativeSeparators(QDir(paintFolder).filePath(copies.first())),
-                                QStringLiteral("<kept>"));
+        events.replaceInStrings(
+            QDir::toNativeSeparators(QDir(paintFolder).filePath(copies.first())),
+            QStringLiteral("<kept>"));
     QCOMPARE(events, shown);
     QCOMPARE(prompts.answers, QStringList());
     QCOMPARE(prompts.misplaced, QStringList());
@@ -1164,11 +1178,11 @@ void TestPackEditor::changesMarkTheDocumentModified()
     else if (change == QLatin1String("make mask"))
         editor.makeMask();
     else if (change == QLatin1String("load good"))
-        editor.loadImageFile(m_work->write(QStringLiteral("blue.bmp"), solidPicture(Blue).toBytes()),
-                             prompted);
+        editor.loadImageFile(
+            m_work->write(QStringLiteral("blue.bmp"), solidPicture(Blue).toBytes()), prompted);
     else if (change == QLatin1String("load small"))
-        editor.loadImageFile(m_work->write(QStringLiteral("small.bmp"), solidPicture(Blue, 16).toBytes()),
-                             prompted);
+        editor.loadImageFile(
+            m_work->write(QStringLiteral("small.bmp"), solidPicture(Blue, 16).toBytes()), prompted);
     else
         QFAIL(qPrintable(change));
 

@@ -1,7 +1,6 @@
+#include "bitmap.h"
 #include "fuzz_check.h"
 #include "fuzz_targets.h"
-
-#include "bitmap.h"
 
 #include <QList>
 
@@ -16,7 +15,8 @@ int FuzzBitmap(const std::uint8_t *data, std::size_t size)
     const auto savedSize = Bitmap::savedSizeFromHeaders(bytes, 0, bytes.size());
     // Decoding under a budget hands the same size to admit(), once, and
     // only for headers that pass; a refusal there decodes nothing and says
-    // only that (headers refused give their own reason). Admitted, the bitmap is the one decoded without a budget.
+    // only that (headers refused give their own reason). Admitted, the bitmap is the one decoded
+    // without a budget.
     QList<qint64> admitted;
     const auto record = [&admitted](bool answer) {
         return [&admitted, answer](qint64 savedSize) {

@@ -1,8 +1,7 @@
+#include "accept_bitmap.h"
+#include "default_images.h"
 #include "fuzz_check.h"
 #include "fuzz_targets.h"
-
-#include "default_images.h"
-#include "accept_bitmap.h"
 #include "recorded_prompts.h"
 
 #include <QDir>
@@ -84,7 +83,8 @@ int FuzzBitmapHeader(const std::uint8_t *data, std::size_t size)
     for (const Bitmap::Color &c : defaultPalette())
         reference.append(char(c.blue)).append(char(c.green)).append(char(c.red)).append('\0');
     const bool same = QByteArray(reinterpret_cast<const char *>(header.ColorTable.data()),
-                                 BitmapHeader::ColorTableSize) == reference;
+                                 BitmapHeader::ColorTableSize)
+        == reference;
     FUZZ_CHECK(prompts.paletteQuestions == (same ? 0 : 1));
     FUZZ_CHECK(accepted == (same || answerYes));
     return 0;

@@ -1,6 +1,5 @@
 #include "fuzz_check.h"
 #include "fuzz_targets.h"
-
 #include "text_table.h"
 
 // Lines never hold a line end or a NUL, and joining them with LF gives

@@ -1,6 +1,5 @@
 #include "fuzz_check.h"
 #include "fuzz_targets.h"
-
 #include "pack_io.h"
 
 // A pack that reads writes out, reads back to the same document, and

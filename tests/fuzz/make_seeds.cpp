@@ -3,7 +3,6 @@
 // (minimised together with the findings) under tests/fuzz/corpus/.
 //   make_seeds OUTDIR   -> OUTDIR/{bitmap,pack,language_lines,bitmap_header}/
 #include "bmp_builder.h"
-
 #include "default_images.h"
 #include "pack_io.h"
 
@@ -37,7 +36,8 @@ BmpFields small(int bpp, int headerSize = 40)
     s.bitsPerPixel = bpp;
     const QList<QList<std::uint32_t>> values = {{1, 0, 1, 1, 0}, {0, 1, 0, 0, 1}, {1, 1, 0, 0, 0}};
     if (bpp <= 8) {
-        s.colorTable = ColorTable({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}, headerSize == 12 ? 3 : 4);
+        s.colorTable =
+            ColorTable({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}, headerSize == 12 ? 3 : 4);
         if (headerSize == 12) // a core header has no colours-used field: full table
             s.colorTable = ColorTable(QList<std::uint32_t>(1 << bpp, 0x123456), 3);
         else
@@ -88,11 +88,23 @@ int main(int argc, char **argv)
     {
         BmpFields s = small(8);
         s.compression = 1; // runs, ends of line, an absolute run, end of bitmap
-        s.pixels = QByteArray::fromHex("0301" "0203" "0000" "0502" "0000" "000301020300" "0200" "0001");
+        s.pixels = QByteArray::fromHex("0301"
+                                       "0203"
+                                       "0000"
+                                       "0502"
+                                       "0000"
+                                       "000301020300"
+                                       "0200"
+                                       "0001");
         put("bitmap", "rle8.bmp", BuildBmp(s));
         s.bitsPerPixel = 4;
         s.compression = 2;
-        s.pixels = QByteArray::fromHex("0512" "0000" "000512345000" "0000" "0533" "0001");
+        s.pixels = QByteArray::fromHex("0512"
+                                       "0000"
+                                       "000512345000"
+                                       "0000"
+                                       "0533"
+                                       "0001");
         put("bitmap", "rle4.bmp", BuildBmp(s));
     }
     put("bitmap", "truncated_picture.bmp", picture.left(1500));

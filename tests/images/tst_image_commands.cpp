@@ -3,18 +3,18 @@
 // programs (small shell scripts) and the standard error display.
 
 #include "default_images.h"
+#include "file_drag.h"
 #include "file_read_limits.h"
 #include "hoardwick_application.h"
 #include "longer_bitmap_header.h"
 #include "message_line.h"
 #include "pack_builders.h"
-#include "palette_rgb.h"
 #include "pack_io.h"
-#include "recorded_prompts.h"
+#include "palette_rgb.h"
 #include "picture_preview.h"
 #include "pictures.h"
+#include "recorded_prompts.h"
 #include "settings_store.h"
-#include "file_drag.h"
 #include "test_window.h"
 #include "text_table.h"
 #include "treasure_list_model.h"
@@ -31,10 +31,10 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTimer>
-#include <QtEndian>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QtEndian>
 
 #include <sys/stat.h>
 
@@ -94,8 +94,8 @@ std::vector<Bitmap::Color> WebSafePalette()
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
             for (int b = 0; b < 6; ++b)
-                palette.push_back({std::uint8_t(b * 0x33), std::uint8_t(g * 0x33),
-                                   std::uint8_t(r * 0x33), 0});
+                palette.push_back(
+                    {std::uint8_t(b * 0x33), std::uint8_t(g * 0x33), std::uint8_t(r * 0x33), 0});
     return palette;
 }
 
@@ -352,15 +352,19 @@ void TestImageCommands::popupEnabling_data()
     QTest::addColumn<bool>("makeMask");
 
     const ImageKind picture = ImageKind::Picture, mask = ImageKind::Mask;
-    QTest::newRow("no entries, picture") << 0 << "" << "picture" << picture << false << false;
-    QTest::newRow("no entries, mask") << 0 << "" << "mask" << mask << false << false;
-    QTest::newRow("picture") << 1 << "" << "picture" << picture << true << true;
-    QTest::newRow("mask") << 2 << "" << "mask" << mask << true << false;
+    QTest::newRow("no entries, picture") << 0 << ""
+                                         << "picture" << picture << false << false;
+    QTest::newRow("no entries, mask") << 0 << ""
+                                      << "mask" << mask << false << false;
+    QTest::newRow("picture") << 1 << ""
+                             << "picture" << picture << true << true;
+    QTest::newRow("mask") << 2 << ""
+                          << "mask" << mask << true << false;
     // The tag follows the last press, whichever button.
-    QTest::newRow("left on mask, right on picture") << 1 << "mask" << "picture" << picture << true
-                                                    << true;
-    QTest::newRow("left on picture, right on mask") << 1 << "picture" << "mask" << mask << true
-                                                    << false;
+    QTest::newRow("left on mask, right on picture") << 1 << "mask"
+                                                    << "picture" << picture << true << true;
+    QTest::newRow("left on picture, right on mask") << 1 << "picture"
+                                                    << "mask" << mask << true << false;
 }
 
 void TestImageCommands::popupEnabling()
@@ -414,8 +418,8 @@ void TestImageCommands::loadAccepted_data()
     QTest::newRow("124-byte header, reference palette")
         << "picture" << WithHeaderSize(redOnBlack(), 124) << false << 0;
     QTest::newRow("1-bit mask") << "mask" << HalfMask().toBytes() << false << 0;
-    QTest::newRow("8-bit mask, foreign palette") << "mask" << foreignPicture().toBytes() << false
-                                                 << 0;
+    QTest::newRow("8-bit mask, foreign palette")
+        << "mask" << foreignPicture().toBytes() << false << 0;
 }
 
 // The file goes into the current entry (not its neighbour), its box and,
@@ -449,8 +453,10 @@ void TestImageCommands::loadAccepted()
     for (const MessageRecorder::Shown &question : m_w->messages.shown()) {
         // The palette question of the language in use, over the window.
         QCOMPARE(question.owner.data(), &form);
-        QCOMPARE(question.caption, editor().language().labelTexts().line(LabelLine::QuestionCaption));
-        QCOMPARE(question.text, editor().language().messageTexts().line(MessageLine::PaletteQuestion));
+        QCOMPARE(question.caption,
+                 editor().language().labelTexts().line(LabelLine::QuestionCaption));
+        QCOMPARE(question.text,
+                 editor().language().messageTexts().line(MessageLine::PaletteQuestion));
     }
     const TARRAY &entry = *editor().currentEntry();
     const bool picture = target == QLatin1String("picture");
@@ -487,26 +493,31 @@ void TestImageCommands::loadRefused_data()
     QTest::addColumn<int>("questions");
     QTest::addColumn<QString>("errorHas"); // beside the file's name; empty: no error
 
-    QTest::newRow("4-bit picture") << "picture" << "file" << fourBit().toBytes() << 3 << 0
-                                   << "";
-    QTest::newRow("1-bit picture") << "picture" << "file" << HalfMask().toBytes() << 3 << 0
-                                   << "";
-    QTest::newRow("24-bit mask") << "mask" << "file" << trueColour().toBytes() << 7 << 0
-                                 << "";
-    QTest::newRow("foreign palette, No") << "picture" << "file" << foreignPicture().toBytes()
-                                         << -1 << 1 << "";
-    QTest::newRow("no such file") << "picture" << "missing" << QByteArray() << 8 << 0 << "";
+    QTest::newRow("4-bit picture") << "picture"
+                                   << "file" << fourBit().toBytes() << 3 << 0 << "";
+    QTest::newRow("1-bit picture") << "picture"
+                                   << "file" << HalfMask().toBytes() << 3 << 0 << "";
+    QTest::newRow("24-bit mask") << "mask"
+                                 << "file" << trueColour().toBytes() << 7 << 0 << "";
+    QTest::newRow("foreign palette, No") << "picture"
+                                         << "file" << foreignPicture().toBytes() << -1 << 1 << "";
+    QTest::newRow("no such file") << "picture"
+                                  << "missing" << QByteArray() << 8 << 0 << "";
     // Refused before a byte is read: a pipe would stall the window.
-    QTest::newRow("a pipe nobody writes to") << "picture" << "pipe" << QByteArray() << -1 << 0
-                                             << "not a regular file";
+    QTest::newRow("a pipe nobody writes to")
+        << "picture"
+        << "pipe" << QByteArray() << -1 << 0 << "not a regular file";
     QTest::newRow("a good picture in a file past the limit")
-        << "picture" << "large" << solidPicture(Red).toBytes() << -1 << 0
+        << "picture"
+        << "large" << solidPicture(Red).toBytes() << -1 << 0
         << QStringLiteral("more than the limit of %1 bytes").arg(MaxBitmapFileBytes);
-    QTest::newRow("cancelled") << "mask" << "cancel" << QByteArray() << -1 << 0 << "";
-    QTest::newRow("no BM, picture") << "picture" << "file" << withoutSignature(solidPicture(Red))
-                                    << -1 << 0 << "BM";
-    QTest::newRow("no BM, mask") << "mask" << "file" << withoutSignature(HalfMask()) << -1 << 0
-                                 << "BM";
+    QTest::newRow("cancelled") << "mask"
+                               << "cancel" << QByteArray() << -1 << 0 << "";
+    QTest::newRow("no BM, picture")
+        << "picture"
+        << "file" << withoutSignature(solidPicture(Red)) << -1 << 0 << "BM";
+    QTest::newRow("no BM, mask") << "mask"
+                                 << "file" << withoutSignature(HalfMask()) << -1 << 0 << "BM";
 }
 
 // Nothing of the document, the boxes or the list changes.
@@ -545,13 +556,15 @@ void TestImageCommands::loadRefused()
         QCOMPARE(shown.owner.data(), &form);
         QCOMPARE(shown.caption, editor().language().labelTexts().line(LabelLine::WarningCaption));
     }
-    const QStringList warnings = warningLine >= 0 ? QStringList{editor().language().messageTexts().line(warningLine)}
-                                                  : QStringList();
+    const QStringList warnings = warningLine >= 0
+        ? QStringList{editor().language().messageTexts().line(warningLine)}
+        : QStringList();
     QCOMPARE(m_w->messages.warnings(), warnings);
     QCOMPARE(m_w->messages.questions(), questions);
     if (!errorHas.isEmpty()) {
         QCOMPARE(m_w->messages.errors().size(), 1);
-        QVERIFY2(m_w->messages.errors().first().contains(path) && m_w->messages.errors().first().contains(errorHas),
+        QVERIFY2(m_w->messages.errors().first().contains(path)
+                     && m_w->messages.errors().first().contains(errorHas),
                  qPrintable(m_w->messages.errors().first()));
     } else {
         QCOMPARE(m_w->messages.errors(), QStringList());
@@ -567,8 +580,8 @@ void TestImageCommands::loadRefused()
 void TestImageCommands::editRoundTrip_data()
 {
     QTest::addColumn<QString>("target");
-    QTest::addColumn<QString>("start");  // the entry's picture: "default", "foreign"
-    QTest::addColumn<QString>("program"); // script body
+    QTest::addColumn<QString>("start");    // the entry's picture: "default", "foreign"
+    QTest::addColumn<QString>("program");  // script body
     QTest::addColumn<QByteArray>("saved"); // what the script copies over the file
     QTest::addColumn<bool>("changed");
     QTest::addColumn<int>("warningLine");
@@ -583,31 +596,36 @@ void TestImageCommands::editRoundTrip_data()
     const int none = -1, pressOk = MessageLine::SaveThenPressOk,
               kept = MessageLine::RefusedDrawingKept;
     QTest::newRow("picture saved by the program")
-        << "picture" << "default" << saves << redOnBlack().toBytes() << true << -1 << 0 << false
-        << none;
+        << "picture"
+        << "default" << saves << redOnBlack().toBytes() << true << -1 << 0 << false << none;
     QTest::newRow("picture saved with a 124-byte header")
-        << "picture" << "default" << saves << WithHeaderSize(redOnBlack(), 124) << true << -1 << 0
-        << false << none;
-    QTest::newRow("mask saved by the program")
-        << "mask" << "default" << saves << HalfMask().toBytes() << true << -1 << 0 << false
+        << "picture"
+        << "default" << saves << WithHeaderSize(redOnBlack(), 124) << true << -1 << 0 << false
         << none;
+    QTest::newRow("mask saved by the program")
+        << "mask"
+        << "default" << saves << HalfMask().toBytes() << true << -1 << 0 << false << none;
     // OK with the file still as it was asks whether to wait again: No. The
     // picture is not judged, so a foreign one brings no palette question.
     QTest::newRow("picture left unchanged")
-        << "picture" << "default" << "exit 0" << QByteArray() << false << -1 << 1 << false
-        << pressOk;
+        << "picture"
+        << "default"
+        << "exit 0" << QByteArray() << false << -1 << 1 << false << pressOk;
     QTest::newRow("foreign picture left unchanged")
-        << "picture" << "foreign" << "exit 0" << QByteArray() << false << -1 << 1 << false
-        << pressOk;
-    QTest::newRow("file deleted") << "picture" << "default" << "rm -f \"$1\"" << QByteArray()
-                                  << false << 1 << 0 << false << none;
+        << "picture"
+        << "foreign"
+        << "exit 0" << QByteArray() << false << -1 << 1 << false << pressOk;
+    QTest::newRow("file deleted") << "picture"
+                                  << "default"
+                                  << "rm -f \"$1\"" << QByteArray() << false << 1 << 0 << false
+                                  << none;
     // Not sent back to the program: the drawing is kept, and the user told.
     QTest::newRow("4-bit saved over the picture")
-        << "picture" << "default" << saves << fourBit().toBytes() << false << 3 << 1 << false
-        << kept;
+        << "picture"
+        << "default" << saves << fourBit().toBytes() << false << 3 << 1 << false << kept;
     QTest::newRow("no BM saved over the mask")
-        << "mask" << "default" << saves << withoutSignature(HalfMask()) << false << -1 << 0
-        << true << none;
+        << "mask"
+        << "default" << saves << withoutSignature(HalfMask()) << false << -1 << 0 << true << none;
 }
 
 // The box's bitmap goes out as the one argument of the program, in a new
@@ -643,8 +661,9 @@ void TestImageCommands::editRoundTrip()
 
     runFromPopup(box(target), ui().EditImage);
 
-    const QStringList warnings = warningLine >= 0 ? QStringList{editor().language().messageTexts().line(warningLine)}
-                                                  : QStringList();
+    const QStringList warnings = warningLine >= 0
+        ? QStringList{editor().language().messageTexts().line(warningLine)}
+        : QStringList();
     QCOMPARE(m_w->messages.warnings(), warnings);
     QCOMPARE(m_w->messages.questions(), questions);
     QCOMPARE(m_w->messages.errors().size(), error ? 1 : 0);
@@ -672,11 +691,14 @@ void TestImageCommands::editRoundTrip()
         QCOMPARE(args[0], QStringLiteral("1"));
         const QFileInfo file(args[1]);
         QCOMPARE(file.absolutePath(), m_paintFolder);
-        QVERIFY2(QRegularExpression(QStringLiteral("^hdwk\\d+\\.bmp$")).match(file.fileName()).hasMatch(),
+        QVERIFY2(QRegularExpression(QStringLiteral("^hdwk\\d+\\.bmp$"))
+                     .match(file.fileName())
+                     .hasMatch(),
                  qPrintable(file.fileName()));
         QCOMPARE(readFile(m_w->scratch.path("seen.bmp")), sent);
         if (error)
-            QVERIFY2(m_w->messages.errors().first().contains(args[1]), qPrintable(m_w->messages.errors().first()));
+            QVERIFY2(m_w->messages.errors().first().contains(args[1]),
+                     qPrintable(m_w->messages.errors().first()));
     }
     if (!saved.isEmpty())
         QCOMPARE(readFile(m_w->scratch.path(QStringLiteral("saved.bmp"))), saved);
@@ -737,9 +759,9 @@ void TestImageCommands::paintFolderIsPrivate()
     QDir(m_paintFolder).removeRecursively();
     if (exists) {
         QVERIFY(QDir().mkpath(m_paintFolder));
-        QVERIFY(QFile::setPermissions(m_paintFolder, QFile::ReadOwner | QFile::WriteOwner
-                                                         | QFile::ExeOwner | QFile::ReadOther
-                                                         | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(m_paintFolder,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                          | QFile::ReadOther | QFile::ExeOther));
     }
     TMainForm &form = openWindow();
     form.AddTreasureClick();
@@ -760,7 +782,8 @@ void TestImageCommands::paintFolderIsPrivate()
         QString::fromUtf8(readFile(m_w->scratch.path("args.txt"))).section('\n', 1, 1);
     QCOMPARE(QFileInfo(received).absolutePath(), m_paintFolder);
     QCOMPARE(readFile(m_w->scratch.path(QStringLiteral("mode.txt"))).trimmed(), QByteArray("700"));
-    struct stat st {};
+    struct stat st
+    { };
     QCOMPARE(::stat(QFile::encodeName(m_paintFolder).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0700);
     QCOMPARE(leftBehind(), QStringList());
@@ -856,7 +879,7 @@ void TestImageCommands::editWaitKeepsTheWindowAlive()
 
 void TestImageCommands::editProgramNotStarted_data()
 {
-    QTest::addColumn<QString>("setting"); // "<script>" stands for a working program
+    QTest::addColumn<QString>("setting");  // "<script>" stands for a working program
     QTest::addColumn<bool>("messageLine"); // the language has the message
 
     // A "%2" in the path must show as it stands.
@@ -916,18 +939,20 @@ void TestImageCommands::editProgramFailed_data()
 {
     // A script body, or "false" for the system's false program itself.
     QTest::addColumn<QString>("program");
-    QTest::addColumn<int>("warningLine"); // -1: none
-    QTest::addColumn<QString>("code");    // the exit code the warning names
+    QTest::addColumn<int>("warningLine");   // -1: none
+    QTest::addColumn<QString>("code");      // the exit code the warning names
     QTest::addColumn<bool>("messageLines"); // the language has the warnings
-    QTest::addColumn<bool>("taken");       // what the program saved becomes the picture
+    QTest::addColumn<bool>("taken");        // what the program saved becomes the picture
 
     const QString saves = QStringLiteral("cp \"$(dirname \"$0\")/../saved.bmp\" \"$1\"; ");
-    const int exitCode = MessageLine::PaintProgramExitCode, crashed = MessageLine::PaintProgramCrashed;
+    const int exitCode = MessageLine::PaintProgramExitCode,
+              crashed = MessageLine::PaintProgramCrashed;
     QTest::newRow("the false program") << "false" << exitCode << "1" << true << false;
     // A wrapper script whose program is misspelt: the shell's 127.
     QTest::newRow("wrapper naming no program")
         << "exec nosuchpaintprogram \"$1\"" << exitCode << "127" << true << false;
-    QTest::newRow("saved, then exit code 7") << saves + "exit 7" << exitCode << "7" << true << false;
+    QTest::newRow("saved, then exit code 7")
+        << saves + "exit 7" << exitCode << "7" << true << false;
     QTest::newRow("crashed") << "kill -SEGV $$" << crashed << QString() << true << false;
     QTest::newRow("hung up") << "kill -HUP $$" << crashed << QString() << true << false;
     QTest::newRow("garbage written, then a crash")
@@ -972,7 +997,11 @@ void TestImageCommands::editProgramFailed()
 
     QStringList warnings;
     if (warningLine >= 0) {
-        QString text = editor().language().messageTexts().line(warningLine).arg(QDir::toNativeSeparators(path));
+        QString text = editor()
+                           .language()
+                           .messageTexts()
+                           .line(warningLine)
+                           .arg(QDir::toNativeSeparators(path));
         warnings << (code.isEmpty() ? text : text.arg(code));
     }
     QCOMPARE(m_w->messages.warnings(), warnings);
@@ -1068,7 +1097,8 @@ void TestImageCommands::editHandedToARunningCopy()
         if (waitAgain) {
             const MessageRecorder::Shown &question = m_w->messages.shown().last();
             QCOMPARE(question.kind, MessageRecorder::Kind::Question);
-            QCOMPARE(question.text, editor().language().messageTexts().line(MessageLine::FileStillUnchanged));
+            QCOMPARE(question.text,
+                     editor().language().messageTexts().line(MessageLine::FileStillUnchanged));
         }
     } else {
         QCOMPARE(m_w->messages.shown().size(), 0);
@@ -1088,8 +1118,8 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram_data()
     QTest::addColumn<bool>("messageLine"); // the language has the question
     QTest::addColumn<QList<int>>("warnings");
     QTest::addColumn<QStringList>("questions"); // "palette", "again"
-    QTest::addColumn<bool>("taken"); // the last save becomes the picture
-    QTest::addColumn<bool>("kept");  // the last save is kept in a file of its own
+    QTest::addColumn<bool>("taken");            // the last save becomes the picture
+    QTest::addColumn<bool>("kept");             // the last save is kept in a file of its own
 
     using Saves = QList<QByteArray>;
     using Answers = QList<QuestionAnswer>;
@@ -1147,7 +1177,8 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram()
         if (shown.text == editor().language().messageTexts().line(MessageLine::PaletteQuestion)) {
             asked << QStringLiteral("palette");
         } else {
-            QCOMPARE(shown.text, editor().language().messageTexts().line(MessageLine::ReopenPaintProgram));
+            QCOMPARE(shown.text,
+                     editor().language().messageTexts().line(MessageLine::ReopenPaintProgram));
             QCOMPARE(shown.thirdButton, QString());
             asked << QStringLiteral("again");
         }
@@ -1181,7 +1212,10 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram()
     if (kept) {
         QCOMPARE(readFile(copies[0]), saves.last());
         QCOMPARE(m_w->messages.informations(),
-                 QStringList{editor().language().messageTexts().line(MessageLine::RefusedDrawingKept)
+                 QStringList{editor()
+                                 .language()
+                                 .messageTexts()
+                                 .line(MessageLine::RefusedDrawingKept)
                                  .arg(QDir::toNativeSeparators(copies[0]))});
         QCOMPARE(m_w->messages.shown().last().caption,
                  editor().language().labelTexts().line(LabelLine::InformationCaption));
@@ -1298,7 +1332,8 @@ void TestImageCommands::paletteQuestionFollowsTheLanguage()
 // nobody is asked and the picture stays.
 void TestImageCommands::paletteQuestionLineMissing()
 {
-    TMainForm &form = openWindowInLanguage(QByteArray("m\r\n").repeated(MessageLine::PaletteQuestion));
+    TMainForm &form =
+        openWindowInLanguage(QByteArray("m\r\n").repeated(MessageLine::PaletteQuestion));
     form.AddTreasureClick();
     const Bitmap before = editor().currentEntry()->Image;
     const QString path = m_w->scratch.path(QStringLiteral("foreign.bmp"));
@@ -1319,7 +1354,7 @@ void TestImageCommands::paletteAnswers_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QList<QuestionAnswer>>("answers"); // none: the box closed
-    QTest::addColumn<QString>("result"); // "converted", "kept", "unchanged"
+    QTest::addColumn<QString>("result");                // "converted", "kept", "unchanged"
 
     using Answers = QList<QuestionAnswer>;
     for (const char *command : {"load", "edit"}) {
@@ -1366,7 +1401,7 @@ void TestImageCommands::paletteAnswers()
     QCOMPARE(shown[0].thirdButton, editor().language().labelTexts().line(LabelLine::ConvertButton));
 
     const Bitmap expected = result == QLatin1String("converted") ? WebSafeConverted()
-                            : result == QLatin1String("kept")    ? WebSafePicture()
+        : result == QLatin1String("kept")                        ? WebSafePicture()
                                                                  : before;
     QCOMPARE(editor().currentEntry()->Image, expected);
     QCOMPARE(ui().TreasureImage->bitmap(), expected);
@@ -1480,7 +1515,8 @@ void TestImageCommands::pictureDialogPreviewsWithoutLoading()
         clickFile(dialog, QStringLiteral("foreign.bmp"));
         QCOMPARE(pane.actualSize->bitmap(), foreignPicture());
         QCOMPARE(pane.facts->text(), QStringLiteral("32 × 32, 8 bpp"));
-        QCOMPARE(pane.findings->text(), editor().language().messageTexts().line(MessageLine::PaletteQuestion));
+        QCOMPARE(pane.findings->text(),
+                 editor().language().messageTexts().line(MessageLine::PaletteQuestion));
         clickFile(dialog, QStringLiteral("red.bmp"));
         QCOMPARE(pane.actualSize->bitmap(), solidPicture(Red));
         QCOMPARE(pane.findings->text(), QString());

@@ -1,17 +1,17 @@
 // The acceptance rules, the header reader, the reference palette file the
 // build ships, the exclusive temporary bitmap file and the kept copy of a
 // refused one; no window needed.
-#include "default_images.h"
 #include "accept_bitmap.h"
-#include "recorded_prompts.h"
 #include "bitmap_header.h"
 #include "bitmap_judgement.h"
 #include "bmp_builder.h"
 #include "convert_to_palette.h"
+#include "default_images.h"
 #include "file_read_limits.h"
 #include "fixture_files.h"
 #include "image_file_error.h"
 #include "kept_drawing_file.h"
+#include "recorded_prompts.h"
 #include "special_files.h"
 #include "temp_bitmap_file.h"
 
@@ -48,7 +48,11 @@ struct Fixture
     quint32 compression = 0;
     QByteArray table = referenceTable();
 
-    Fixture &with(quint16 bpp) { bitsPerPixel = bpp; return *this; }
+    Fixture &with(quint16 bpp)
+    {
+        bitsPerPixel = bpp;
+        return *this;
+    }
 
     QByteArray bytes() const
     {
@@ -147,57 +151,57 @@ void TestImages::judge_data()
     Fixture wide;
     wide.width = 33;
     wide.bitsPerPixel = 24;
-    QTest::newRow("33 wide, size before depth") << wide.bytes() << ImageKind::Mask << true
-                                                << false << QList<int>{11} << 0;
+    QTest::newRow("33 wide, size before depth")
+        << wide.bytes() << ImageKind::Mask << true << false << QList<int>{11} << 0;
     Fixture huge;
     huge.width = 32 + 0x10000;
-    QTest::newRow("width 32 in its low half only") << huge.bytes() << ImageKind::Picture << true
-                                                   << false << QList<int>{11} << 0;
+    QTest::newRow("width 32 in its low half only")
+        << huge.bytes() << ImageKind::Picture << true << false << QList<int>{11} << 0;
 
-    QTest::newRow("1-bit picture") << Fixture().with(1).bytes() << ImageKind::Picture << true
-                                   << false << QList<int>{3} << 0;
+    QTest::newRow("1-bit picture")
+        << Fixture().with(1).bytes() << ImageKind::Picture << true << false << QList<int>{3} << 0;
     QTest::newRow("1-bit mask") << Fixture().with(1).bytes() << ImageKind::Mask << true << true
                                 << none << 0;
-    QTest::newRow("4-bit picture") << Fixture().with(4).bytes() << ImageKind::Picture << true
-                                   << false << QList<int>{3} << 0;
+    QTest::newRow("4-bit picture")
+        << Fixture().with(4).bytes() << ImageKind::Picture << true << false << QList<int>{3} << 0;
     QTest::newRow("4-bit mask") << Fixture().with(4).bytes() << ImageKind::Mask << true << false
                                 << QList<int>{7} << 0;
-    QTest::newRow("24-bit picture") << Fixture().with(24).bytes() << ImageKind::Picture << true
-                                    << false << QList<int>{3} << 0;
-    QTest::newRow("24-bit mask") << Fixture().with(24).bytes() << ImageKind::Mask << true
-                                 << false << QList<int>{7} << 0;
-    QTest::newRow("depth 264 read as 16 bits") << Fixture().with(8 + 256).bytes()
-                                               << ImageKind::Picture << true << false
-                                               << QList<int>{3} << 0;
+    QTest::newRow("24-bit picture")
+        << Fixture().with(24).bytes() << ImageKind::Picture << true << false << QList<int>{3} << 0;
+    QTest::newRow("24-bit mask") << Fixture().with(24).bytes() << ImageKind::Mask << true << false
+                                 << QList<int>{7} << 0;
+    QTest::newRow("depth 264 read as 16 bits")
+        << Fixture().with(8 + 256).bytes() << ImageKind::Picture << true << false << QList<int>{3}
+        << 0;
 
     Fixture rle;
     rle.compression = 1;
     QTest::newRow("RLE8 picture") << rle.bytes() << ImageKind::Picture << true << false
                                   << QList<int>{4} << 0;
-    QTest::newRow("RLE8 mask") << rle.bytes() << ImageKind::Mask << true << false
-                               << QList<int>{4} << 0;
+    QTest::newRow("RLE8 mask") << rle.bytes() << ImageKind::Mask << true << false << QList<int>{4}
+                               << 0;
     Fixture rle1 = rle;
     rle1.bitsPerPixel = 1;
-    QTest::newRow("compressed 1-bit mask") << rle1.bytes() << ImageKind::Mask << true << false
-                                           << QList<int>{4} << 0;
+    QTest::newRow("compressed 1-bit mask")
+        << rle1.bytes() << ImageKind::Mask << true << false << QList<int>{4} << 0;
     // The depth is judged before the compression: a 4-bit RLE file is told
     // its depth.
     Fixture rle4 = rle;
     rle4.bitsPerPixel = 4;
     rle4.compression = 2;
-    QTest::newRow("RLE4 picture: its depth") << rle4.bytes() << ImageKind::Picture << true
-                                             << false << QList<int>{3} << 0;
-    QTest::newRow("RLE4 mask: its depth") << rle4.bytes() << ImageKind::Mask << true << false
-                                          << QList<int>{7} << 0;
+    QTest::newRow("RLE4 picture: its depth")
+        << rle4.bytes() << ImageKind::Picture << true << false << QList<int>{3} << 0;
+    QTest::newRow("RLE4 mask: its depth")
+        << rle4.bytes() << ImageKind::Mask << true << false << QList<int>{7} << 0;
 
     Fixture foreign;
     foreign.table = QByteArray(1024, '\x55');
     QTest::newRow("8-bit mask, any palette, no question")
         << foreign.bytes() << ImageKind::Mask << false << true << none << 0;
-    QTest::newRow("foreign palette, Yes") << foreign.bytes() << ImageKind::Picture << true << true
-                                          << none << 1;
-    QTest::newRow("foreign palette, No") << foreign.bytes() << ImageKind::Picture << false
-                                         << false << none << 1;
+    QTest::newRow("foreign palette, Yes")
+        << foreign.bytes() << ImageKind::Picture << true << true << none << 1;
+    QTest::newRow("foreign palette, No")
+        << foreign.bytes() << ImageKind::Picture << false << false << none << 1;
 
     Fixture reserved;
     reserved.table[4 * 200 + 3] = char(reserved.table[4 * 200 + 3] ^ 1);
@@ -209,8 +213,8 @@ void TestImages::judge_data()
     // 16 colours: the compared bytes run on into the pixel rows.
     Fixture shortTable;
     shortTable.table = referenceTable().left(64);
-    QTest::newRow("16-entry colour table") << shortTable.bytes() << ImageKind::Picture << false
-                                           << false << none << 1;
+    QTest::newRow("16-entry colour table")
+        << shortTable.bytes() << ImageKind::Picture << false << false << none << 1;
 
     // The colour table follows the information header, whatever its size
     // (GIMP writes 124 bytes).
@@ -235,22 +239,20 @@ void TestImages::judge_data()
 
     Fixture noSignature;
     noSignature.signature = "XX";
-    QTest::newRow("no BM signature") << noSignature.bytes() << ImageKind::Picture << false << true
-                                     << none << 0;
+    QTest::newRow("no BM signature")
+        << noSignature.bytes() << ImageKind::Picture << false << true << none << 0;
 
     // Bytes a short file cannot supply count as zero.
     QTest::newRow("empty file") << QByteArray() << ImageKind::Mask << true << false
                                 << QList<int>{11} << 0;
-    QTest::newRow("cut inside the width") << f.bytes().left(20) << ImageKind::Mask << true
-                                          << false << QList<int>{11} << 0;
-    QTest::newRow("cut after the size: depth 0") << f.bytes().left(26) << ImageKind::Mask << true
-                                                 << false << QList<int>{7} << 0;
-    QTest::newRow("cut after the depth: uncompressed mask") << f.bytes().left(30)
-                                                            << ImageKind::Mask << true << true
-                                                            << none << 0;
-    QTest::newRow("cut inside the colour table") << f.bytes().left(54 + 512)
-                                                 << ImageKind::Picture << false << false << none
-                                                 << 1;
+    QTest::newRow("cut inside the width")
+        << f.bytes().left(20) << ImageKind::Mask << true << false << QList<int>{11} << 0;
+    QTest::newRow("cut after the size: depth 0")
+        << f.bytes().left(26) << ImageKind::Mask << true << false << QList<int>{7} << 0;
+    QTest::newRow("cut after the depth: uncompressed mask")
+        << f.bytes().left(30) << ImageKind::Mask << true << true << none << 0;
+    QTest::newRow("cut inside the colour table")
+        << f.bytes().left(54 + 512) << ImageKind::Picture << false << false << none << 1;
 }
 
 void TestImages::judge()
@@ -271,8 +273,7 @@ void TestImages::judge()
     QVERIFY(header.ok());
     RecordedPrompts recorder;
     recorder.palette = answer ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
-    const Acceptance acceptance =
-        AcceptBitmap(*header, kind, programDir.path(), recorder);
+    const Acceptance acceptance = AcceptBitmap(*header, kind, programDir.path(), recorder);
     QCOMPARE(acceptance.accepted(), accepted);
     QVERIFY(acceptance.decision != Acceptance::ConvertToReference);
     QCOMPARE(recorder.warnings, warnings);
@@ -281,8 +282,7 @@ void TestImages::judge()
     QList<int> said = warnings;
     if (questions > 0)
         said.append(MessageLine::PaletteQuestion);
-    const QList<MessageLine::Line> found =
-        judgeBitmap(*header, kind, programDir.path()).findings();
+    const QList<MessageLine::Line> found = judgeBitmap(*header, kind, programDir.path()).findings();
     QCOMPARE(QList<int>(found.cbegin(), found.cend()), said);
     // A judgement only reads.
     QFile again(bitmapPath);
@@ -313,8 +313,7 @@ void TestImages::paletteAnswers()
     recorder.palette = answer;
 
     const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(foreign.bytes()),
-                                               ImageKind::Picture, programDir.path(),
-                                               recorder);
+                                               ImageKind::Picture, programDir.path(), recorder);
     QCOMPARE(int(acceptance.decision), decision);
     QCOMPARE(recorder.paletteQuestions, 1);
     if (acceptance.decision == Acceptance::ConvertToReference)
@@ -324,8 +323,8 @@ void TestImages::paletteAnswers()
 
 void TestImages::convertToPalette_data()
 {
-    QTest::addColumn<QList<Bitmap::Color>>("own");         // the picture's colour table
-    QTest::addColumn<QByteArray>("top");                   // its two rows of five pixels
+    QTest::addColumn<QList<Bitmap::Color>>("own"); // the picture's colour table
+    QTest::addColumn<QByteArray>("top");           // its two rows of five pixels
     QTest::addColumn<QByteArray>("bottom");
     QTest::addColumn<QByteArray>("convertedTop");
     QTest::addColumn<QByteArray>("convertedBottom");
@@ -334,15 +333,18 @@ void TestImages::convertToPalette_data()
     // 2 light grey, 3 dark red again, every other entry white.
     const Bitmap::Color darkRed{0, 0, 10, 0};
     QTest::newRow("exact, nearest, ties, index beyond the table")
-        << QList<Bitmap::Color>{darkRed, {0, 5, 5, 0}, {190, 190, 190, 0}, darkRed, darkRed,
-                                {250, 250, 250, 0}}
+        << QList<Bitmap::Color>{darkRed, {0, 5, 5, 0}, {190, 190, 190, 0},
+                                darkRed, darkRed,      {250, 250, 250, 0}}
         // 0 and 3 are the reference's own colours there; 1 lies as near
         // to 0 as to 1; 4 is dark red where the reference has white; 7 is
         // beyond the picture's table and shows black.
         << QByteArray("\x00\x01\x02\x03\x05", 5) << QByteArray("\x04\x05\x07\x00\x02", 5)
         << QByteArray("\x00\x00\x02\x03\x04", 5) << QByteArray("\x00\x04\x00\x00\x02", 5);
     QTest::newRow("a picture in the reference colours keeps every index")
-        << QList<Bitmap::Color>{darkRed, {0, 10, 0, 0}, {200, 200, 200, 0}, darkRed,
+        << QList<Bitmap::Color>{darkRed,
+                                {0, 10, 0, 0},
+                                {200, 200, 200, 0},
+                                darkRed,
                                 {255, 255, 255, 0}}
         << QByteArray("\x00\x01\x02\x03\x04", 5) << QByteArray("\x04\x03\x02\x01\x00", 5)
         << QByteArray("\x00\x01\x02\x03\x04", 5) << QByteArray("\x04\x03\x02\x01\x00", 5);
@@ -364,8 +366,8 @@ void TestImages::convertToPalette()
         reference[size_t(i)] = 0;
     // Rows are padded to 8 bytes, bottom row first.
     const QByteArray pad(3, '\0');
-    const Bitmap picture = Bitmap::fromParts(5, 2, 8, {own.begin(), own.end()},
-                                             bottom + pad + top + pad);
+    const Bitmap picture =
+        Bitmap::fromParts(5, 2, 8, {own.begin(), own.end()}, bottom + pad + top + pad);
     QCOMPARE(picture.colorTable().size(), size_t(own.size())); // index 7 lies beyond it
 
     const Bitmap converted = ::convertToPalette(picture, reference);
@@ -375,8 +377,10 @@ void TestImages::convertToPalette()
     QCOMPARE(converted.bitsPerPixel(), 8);
     QByteArray table;
     for (const Bitmap::Color &c : converted.colorTable())
-        table.append(char(c.blue)).append(char(c.green)).append(char(c.red)).append(
-            char(c.reserved));
+        table.append(char(c.blue))
+            .append(char(c.green))
+            .append(char(c.red))
+            .append(char(c.reserved));
     QCOMPARE(table, QByteArray(reinterpret_cast<const char *>(reference.data()), 1024));
     for (int x = 0; x < 5; ++x) {
         QCOMPARE(converted.pixelIndex(x, 0), std::uint32_t(std::uint8_t(convertedTop[x])));
@@ -466,16 +470,15 @@ void TestImages::referenceFile()
     RecordedPrompts recorder;
     recorder.palette = PaletteAnswer::Refuse;
     for (int i = 0; i < 2; ++i)
-        QCOMPARE(
-            AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder)
-                .accepted(),
-            !asked);
+        QCOMPARE(AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder).accepted(),
+                 !asked);
     QCOMPARE(recorder.warnings, warned ? QList<int>({5, 5}) : QList<int>());
     QCOMPARE(recorder.paletteQuestions, asked ? 2 : 0);
     const BitmapJudgement judgement = judgeBitmap(header, ImageKind::Picture, programDir.path());
-    QCOMPARE(judgement.palette, warned  ? BitmapJudgement::Palette::NoReference
-                                : asked ? BitmapJudgement::Palette::Differs
-                                        : BitmapJudgement::Palette::Same);
+    QCOMPARE(judgement.palette,
+             warned      ? BitmapJudgement::Palette::NoReference
+                 : asked ? BitmapJudgement::Palette::Differs
+                         : BitmapJudgement::Palette::Same);
 }
 
 void TestImages::referenceFileIsOpenedAfresh()
@@ -487,15 +490,12 @@ void TestImages::referenceFileIsOpenedAfresh()
     recorder.palette = PaletteAnswer::Refuse;
 
     writeFile(referencePath, referenceTable());
-    QVERIFY(AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder)
-                .accepted());
+    QVERIFY(AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder).accepted());
     writeFile(referencePath, QByteArray(1024, '\x01'));
-    QVERIFY(!AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder)
-                 .accepted());
+    QVERIFY(!AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder).accepted());
     QVERIFY(QFile::remove(referencePath));
     QVERIFY(QDir(programDir.path()).mkdir("Hdwkpl.dat")); // a folder cannot be read
-    QVERIFY(AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder)
-                .accepted());
+    QVERIFY(AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder).accepted());
     QCOMPARE(recorder.paletteQuestions, 1);
     QCOMPARE(recorder.warnings, QList<int>{5});
     // Nor a pipe, which nobody writes to: a read would never end.
@@ -503,8 +503,7 @@ void TestImages::referenceFileIsOpenedAfresh()
     QString why;
     if (!MakeSpecialFile(referencePath, SpecialFile::Fifo, &why))
         QSKIP(qPrintable(why));
-    QVERIFY(AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder)
-                .accepted());
+    QVERIFY(AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder).accepted());
     QCOMPARE(recorder.warnings, QList<int>({5, 5}));
 }
 
@@ -512,7 +511,8 @@ void TestImages::referenceFileIsOpenedAfresh()
 // at the root, as the language files are, never in the current folder.
 void TestImages::referenceFileOfProgramAtTheRoot()
 {
-    QCOMPARE(referencePalettePath(QString()), QDir::toNativeSeparators(QStringLiteral("/Hdwkpl.dat")));
+    QCOMPARE(referencePalettePath(QString()),
+             QDir::toNativeSeparators(QStringLiteral("/Hdwkpl.dat")));
     QCOMPARE(referencePalettePath(QStringLiteral("/opt/hw")),
              QDir::toNativeSeparators(QStringLiteral("/opt/hw/Hdwkpl.dat")));
     if (QFileInfo::exists(QStringLiteral("/Hdwkpl.dat")))
@@ -523,9 +523,9 @@ void TestImages::referenceFileOfProgramAtTheRoot()
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(current.path()));
     RecordedPrompts recorder;
-    const bool accepted = AcceptBitmap(parseBitmapHeader(Fixture().bytes()), ImageKind::Picture,
-                                       QString(), recorder)
-                              .accepted();
+    const bool accepted =
+        AcceptBitmap(parseBitmapHeader(Fixture().bytes()), ImageKind::Picture, QString(), recorder)
+            .accepted();
     QVERIFY(QDir::setCurrent(before));
     QVERIFY(accepted);
     QCOMPARE(recorder.warnings, QList<int>{MessageLine::NoPaletteFile});
@@ -546,9 +546,11 @@ void TestImages::shippedPaletteAcceptsTheDefaultPicture()
     QCOMPARE(content, defaultTable());
     RecordedPrompts recorder;
     QVERIFY(AcceptBitmap(parseBitmapHeader(picture), ImageKind::Picture,
-                         QStringLiteral(HOARDWICK_PROGRAM_DIR), recorder).accepted());
+                         QStringLiteral(HOARDWICK_PROGRAM_DIR), recorder)
+                .accepted());
     QVERIFY(AcceptBitmap(parseBitmapHeader(defaultMask().toBytes()), ImageKind::Mask,
-                         QStringLiteral(HOARDWICK_PROGRAM_DIR), recorder).accepted());
+                         QStringLiteral(HOARDWICK_PROGRAM_DIR), recorder)
+                .accepted());
     QCOMPARE(recorder.warnings, QList<int>{});
     QCOMPARE(recorder.paletteQuestions, 0);
 }
@@ -591,9 +593,9 @@ void TestImages::readHeaderFields_data()
     for (quint32 size : {40u, 108u, 124u}) {
         QByteArray sized = full;
         PutU32(sized, 14, size);
-        QTest::addRow("%u-byte header", size) << sized << size << qint32(0x15141312)
-                                              << qint32(0x19181716) << quint16(0x1D1C)
-                                              << 0x21201F1Eu;
+        QTest::addRow("%u-byte header", size)
+            << sized << size << qint32(0x15141312) << qint32(0x19181716) << quint16(0x1D1C)
+            << 0x21201F1Eu;
     }
     QByteArray small = full.left(200);
     PutU32(small, 14, 0);
@@ -664,7 +666,8 @@ void TestImages::tempFileIsNewAndOwnerOnly()
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), content);
-        struct stat st {};
+        struct stat st
+        { };
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 0777), 0600);
     }
@@ -722,7 +725,8 @@ void TestImages::tempFileGivesUpWhenEveryNameIsTaken_data()
 void TestImages::tempFileGivesUpWhenEveryNameIsTaken()
 {
     QFETCH(QString, folderTemplate);
-    QTemporaryDir folder = folderTemplate.isEmpty() ? QTemporaryDir() : QTemporaryDir(folderTemplate);
+    QTemporaryDir folder =
+        folderTemplate.isEmpty() ? QTemporaryDir() : QTemporaryDir(folderTemplate);
     QVERIFY(folder.isValid());
     // Enough names that the clock may move on a little meanwhile.
     const qint64 now = QDateTime::currentSecsSinceEpoch();
@@ -803,7 +807,8 @@ void TestImages::keptCopy()
     QFile copy(kept);
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), QByteArray("the drawing"));
-    struct stat st {};
+    struct stat st
+    { };
     QCOMPARE(::lstat(QFile::encodeName(kept).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0600);
     QVERIFY(S_ISREG(st.st_mode));
@@ -814,7 +819,8 @@ void TestImages::keptCopy()
     QFile victimFile(victim);
     QVERIFY(victimFile.open(QIODevice::ReadOnly));
     QCOMPARE(victimFile.readAll(), QByteArray("keep me"));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+    QCOMPARE(QDir(folder.path())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
                  .size(),
              taken.size() + 1);
 }
@@ -836,7 +842,8 @@ void TestImages::keptCopyFails()
     QTemporaryDir work;
     const QString plain = work.filePath("plain");
     writeFile(plain, "x");
-    const QString folder = make == QLatin1String("blocked") ? plain + "/sub" : work.filePath("missing");
+    const QString folder =
+        make == QLatin1String("blocked") ? plain + "/sub" : work.filePath("missing");
     try {
         keepDrawingCopy(folder, QByteArray("the drawing"));
         QFAIL("no ImageFileError");

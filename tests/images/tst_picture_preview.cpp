@@ -120,20 +120,21 @@ void TestPicturePreview::showsPicturesAndFindings_data()
                                   << QStringLiteral("32 × 32, 8 bpp") << QString();
     QTest::newRow("wrong size") << PatternPicture(40, 24).toBytes() << ImageKind::Picture << true
                                 << QStringLiteral("40 × 24, 8 bpp") << QStringLiteral("message 11");
-    QTest::newRow("foreign palette") << PatternPicture(32, 32, ForeignPalette()).toBytes()
-                                     << ImageKind::Picture << true
-                                     << QStringLiteral("32 × 32, 8 bpp") << QStringLiteral("message 6");
+    QTest::newRow("foreign palette")
+        << PatternPicture(32, 32, ForeignPalette()).toBytes() << ImageKind::Picture << true
+        << QStringLiteral("32 × 32, 8 bpp") << QStringLiteral("message 6");
     QTest::newRow("foreign palette for a mask")
         << PatternPicture(32, 32, ForeignPalette()).toBytes() << ImageKind::Mask << true
         << QStringLiteral("32 × 32, 8 bpp") << QString();
-    QTest::newRow("no reference palette file") << good << ImageKind::Picture << false
-                                               << QStringLiteral("32 × 32, 8 bpp")
-                                               << QStringLiteral("message 5");
+    QTest::newRow("no reference palette file")
+        << good << ImageKind::Picture << false << QStringLiteral("32 × 32, 8 bpp")
+        << QStringLiteral("message 5");
     const QByteArray twoColours = defaultMask().toBytes();
     QTest::newRow("1-bit mask") << twoColours << ImageKind::Mask << true
                                 << QStringLiteral("32 × 32, 1 bpp") << QString();
-    QTest::newRow("1-bit picture") << twoColours << ImageKind::Picture << true
-                                   << QStringLiteral("32 × 32, 1 bpp") << QStringLiteral("message 3");
+    QTest::newRow("1-bit picture")
+        << twoColours << ImageKind::Picture << true << QStringLiteral("32 × 32, 1 bpp")
+        << QStringLiteral("message 3");
 }
 
 // Nothing but the pane changes: the rules are told to nobody.
@@ -174,17 +175,23 @@ void TestPicturePreview::showsPicturesAndFindings()
 void TestPicturePreview::damagedFileShowsNoPreviewAndTheReason_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("make");    // "file": the bytes; "fifo"; "large": the bytes, then zeros
+    QTest::addColumn<QString>("make"); // "file": the bytes; "fifo"; "large": the bytes, then zeros
     QTest::addColumn<QString>("problem"); // in the reason, beside the file's name
     const QByteArray good = PatternPicture(32, 32).toBytes();
-    QTest::newRow("cut inside the pixels") << good.left(good.size() - 100) << "file" << "";
-    QTest::newRow("no BM signature") << QByteArray("XX") + good.mid(2) << "file" << "\"BM\"";
-    QTest::newRow("a text file") << QByteArray("not a picture\r\n") << "file" << "";
-    QTest::newRow("empty") << QByteArray() << "file" << "";
+    QTest::newRow("cut inside the pixels") << good.left(good.size() - 100) << "file"
+                                           << "";
+    QTest::newRow("no BM signature") << QByteArray("XX") + good.mid(2) << "file"
+                                     << "\"BM\"";
+    QTest::newRow("a text file") << QByteArray("not a picture\r\n") << "file"
+                                 << "";
+    QTest::newRow("empty") << QByteArray() << "file"
+                           << "";
     // Refused before any pixel is read: a pipe would stall the dialog.
-    QTest::newRow("a pipe nobody writes to") << QByteArray() << "fifo" << "not a regular file";
+    QTest::newRow("a pipe nobody writes to") << QByteArray() << "fifo"
+                                             << "not a regular file";
     QTest::newRow("a good picture in a file past the limit")
-        << good << "large" << QStringLiteral("more than the limit of %1 bytes").arg(MaxBitmapFileBytes);
+        << good << "large"
+        << QStringLiteral("more than the limit of %1 bytes").arg(MaxBitmapFileBytes);
 }
 
 void TestPicturePreview::damagedFileShowsNoPreviewAndTheReason()
@@ -232,8 +239,8 @@ void TestPicturePreview::followsTheFileAndShowsNothingForAFolder()
     writeFile(wrong, PatternPicture(16, 16).toBytes());
     makePreview(ImageKind::Picture);
 
-    for (const QString &nothing : {m_files.path(), m_files.filePath(QStringLiteral("none.bmp")),
-                                   QString()}) {
+    for (const QString &nothing :
+         {m_files.path(), m_files.filePath(QStringLiteral("none.bmp")), QString()}) {
         m_preview->showFile(picture);
         QVERIFY(!m_actualSize->bitmap().isNull());
         m_preview->showFile(nothing);
@@ -256,8 +263,9 @@ void TestPicturePreview::findingOfAShortMessageTable_data()
     QTest::newRow("line 11 is the last") << 12 << QStringLiteral("message 11");
     QTest::newRow("one line short")
         << 11 << QStringLiteral("Line 11 is not in the text table, which has 11 lines.");
-    QTest::newRow("empty table")
-        << 0 << QStringLiteral("Line 11 is not in the text table, which has 0 lines.");
+    QTest::newRow("empty table") << 0
+                                 << QStringLiteral(
+                                        "Line 11 is not in the text table, which has 0 lines.");
 }
 
 // A message file made before a finding's line existed: the pane still shows

@@ -130,7 +130,8 @@ void TestMessageBoxes::missingCaptionLineIsIndexError()
 {
     // 13 label lines: the warning caption is missing; 14: the question's.
     m_labels.setLines(NumberedLines("label ", 13));
-    QVERIFY_THROWS_EXCEPTION(IndexError, ShowWarning(m_owner.get(), m_labels, QStringLiteral("lost")));
+    QVERIFY_THROWS_EXCEPTION(IndexError,
+                             ShowWarning(m_owner.get(), m_labels, QStringLiteral("lost")));
     m_labels.setLines(NumberedLines("label ", 14));
     ShowWarning(m_owner.get(), m_labels, QStringLiteral("shown"));
     try {
@@ -165,9 +166,8 @@ void TestMessageBoxes::questionAnswer()
 
 // What a real box must look like: the caption and text as given, shown as
 // plain text, over its owner, application modal.
-static void verifyBox(QMessageBox *box, QWidget *owner, const QString &caption,
-                      const QString &text, QMessageBox::Icon icon,
-                      QMessageBox::StandardButtons buttons)
+static void verifyBox(QMessageBox *box, QWidget *owner, const QString &caption, const QString &text,
+                      QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)
 {
     QVERIFY(box);
     QCOMPARE(box->windowTitle(), caption);
@@ -192,8 +192,7 @@ void TestMessageBoxes::realOkBox_data()
     QTest::addColumn<QMessageBox::Icon>("icon");
     QTest::newRow("warning") << true << 17 << QStringLiteral("<b>%s</b> cannot be opened")
                              << QStringLiteral("caption 13") << QMessageBox::Warning;
-    QTest::newRow("information") << false << 17
-                                 << QStringLiteral("Kept in /tmp/<i>%1</i>.bmp")
+    QTest::newRow("information") << false << 17 << QStringLiteral("Kept in /tmp/<i>%1</i>.bmp")
                                  << QStringLiteral("caption 16") << QMessageBox::Information;
     // Made before the information caption: the question's, as then.
     QTest::newRow("information, labels without its caption")
@@ -239,8 +238,7 @@ void TestMessageBoxes::realOkCancelBox_data()
     // Only an explicit OK judges the file.
     QTest::newRow("Escape") << 17 << "Escape" << false << "caption 16";
     QTest::newRow("close box") << 17 << "close" << false << "caption 16";
-    QTest::newRow("labels without the information caption") << 16 << "OK" << true
-                                                            << "caption 14";
+    QTest::newRow("labels without the information caption") << 16 << "OK" << true << "caption 14";
 }
 
 // The information box that waits for a step: information icon, OK (the
@@ -266,7 +264,8 @@ void TestMessageBoxes::realOkCancelBox()
         else if (press == QLatin1String("close"))
             box->close();
         else
-            box->button(press == QLatin1String("OK") ? QMessageBox::Ok : QMessageBox::Cancel)->click();
+            box->button(press == QLatin1String("OK") ? QMessageBox::Ok : QMessageBox::Cancel)
+                ->click();
         QVERIFY(!box->isVisible());
     });
     QCOMPARE(confirmInformation(m_owner.get(), m_labels, text), result);
@@ -395,9 +394,12 @@ void TestMessageBoxes::realSaveQuestionBox_data()
         QTest::addRow("%s: Cancel", code) << code << "Cancel" << SaveAnswer::Cancel;
     }
     // Enter keeps the work; the ways out of the box cancel.
-    QTest::addRow("Enter") << "en" << "Enter" << SaveAnswer::Save;
-    QTest::addRow("Escape") << "en" << "Escape" << SaveAnswer::Cancel;
-    QTest::addRow("close box") << "en" << "close" << SaveAnswer::Cancel;
+    QTest::addRow("Enter") << "en"
+                           << "Enter" << SaveAnswer::Save;
+    QTest::addRow("Escape") << "en"
+                            << "Escape" << SaveAnswer::Cancel;
+    QTest::addRow("close box") << "en"
+                               << "close" << SaveAnswer::Cancel;
 }
 
 // Qt's own Save, Discard and Cancel buttons, in Qt's language; Save is the
@@ -419,7 +421,8 @@ void TestMessageBoxes::realSaveQuestionBox()
             return;
         QCOMPARE(box->defaultButton(), box->button(QMessageBox::Save));
         const bool en = code == QLatin1String("en");
-        QCOMPARE(box->button(QMessageBox::Save)->text(), en ? QStringLiteral("Save") : QStringLiteral(u"保存"));
+        QCOMPARE(box->button(QMessageBox::Save)->text(),
+                 en ? QStringLiteral("Save") : QStringLiteral(u"保存"));
         QCOMPARE(box->button(QMessageBox::Discard)->text(),
                  en ? QStringLiteral("Discard") : QStringLiteral(u"変更を破棄"));
         if (leave == QLatin1String("Enter"))
@@ -429,9 +432,9 @@ void TestMessageBoxes::realSaveQuestionBox()
         else if (leave == QLatin1String("close"))
             box->close();
         else
-            box->button(leave == QLatin1String("Save")      ? QMessageBox::Save
-                        : leave == QLatin1String("Discard") ? QMessageBox::Discard
-                                                            : QMessageBox::Cancel)
+            box->button(leave == QLatin1String("Save")          ? QMessageBox::Save
+                            : leave == QLatin1String("Discard") ? QMessageBox::Discard
+                                                                : QMessageBox::Cancel)
                 ->click();
         QVERIFY(!box->isVisible());
     });
@@ -469,11 +472,14 @@ void TestMessageBoxes::boxIsOverAVisibleOwnerElseCentred()
     QVERIFY(run->ran);
     QCOMPARE(parent, ownerVisible ? &owner : nullptr);
     const QPoint expected = ownerVisible
-                                ? owner.frameGeometry().center()
-                                : QGuiApplication::primaryScreen()->availableGeometry().center();
+        ? owner.frameGeometry().center()
+        : QGuiApplication::primaryScreen()->availableGeometry().center();
     QVERIFY2((centre - expected).manhattanLength() <= 4,
              qPrintable(QStringLiteral("box centre %1,%2, expected %3,%4")
-                            .arg(centre.x()).arg(centre.y()).arg(expected.x()).arg(expected.y())));
+                            .arg(centre.x())
+                            .arg(centre.y())
+                            .arg(expected.x())
+                            .arg(expected.y())));
 }
 
 int main(int argc, char *argv[])

@@ -82,16 +82,18 @@ void TestTextTables::loadFromFile_data()
     QTest::newRow("CR") << QByteArray("a\rb\rc\r") << abc;
     QTest::newRow("mixed ends") << QByteArray("a\rb\r\nc\n") << abc;
     QTest::newRow("last line without end") << QByteArray("a\nb\nc") << abc;
-    QTest::newRow("CR LF CR LF ends in an empty line")
-        << QByteArray("a\r\n\r\n") << Lines{"a", ""};
+    QTest::newRow("CR LF CR LF ends in an empty line") << QByteArray("a\r\n\r\n") << Lines{"a", ""};
     QTest::newRow("LF CR is two line ends") << QByteArray("a\n\rb") << Lines{"a", "", "b"};
     QTest::newRow("empty lines count") << QByteArray("\n\nx\n") << Lines{"", "", "x"};
     QTest::newRow("blanks kept") << QByteArray("  a \n\t\n ") << Lines{"  a ", "\t", " "};
     QTest::newRow("NUL in line 3 ends the text")
         << QByteArray("l0\nl1\nl2\nli\0ne3\nl4\n", 19) << Lines{"l0", "l1", "l2", "li"};
     QTest::newRow("NUL first") << QByteArray("\0abc\n", 5) << Lines{};
-    QTest::newRow("byte-order mark kept in line 0")
-        << QByteArray("\xEF\xBB\xBF" "first\nsecond") << Lines{"\xEF\xBB\xBF" "first", "second"};
+    QTest::newRow("byte-order mark kept in line 0") << QByteArray("\xEF\xBB\xBF"
+                                                                  "first\nsecond")
+                                                    << Lines{"\xEF\xBB\xBF"
+                                                             "first",
+                                                             "second"};
     QTest::newRow("empty file") << QByteArray() << Lines{};
     QTest::newRow("lone LF") << QByteArray("\n") << Lines{""};
 }
@@ -172,7 +174,8 @@ void TestTextTables::lookupBeyondTableNamesLine()
     QFETCH(QString, folder);
     if (!folder.isEmpty())
         QVERIFY(QDir(m_dir->path()).mkdir(folder));
-    const QString path = m_dir->write(QDir(folder).filePath(QStringLiteral("hklabels.xx")), "a\nb\nc\n");
+    const QString path =
+        m_dir->write(QDir(folder).filePath(QStringLiteral("hklabels.xx")), "a\nb\nc\n");
     TextTable table;
     table.LoadFromFile(path);
     QCOMPARE(table.line(2), QStringLiteral("c"));

@@ -3,12 +3,12 @@
 // on the picture or the mask box loads as Load from bitmapfile does, and
 // anything else is refused.
 #include "default_images.h"
+#include "file_drag.h"
 #include "hoardwick_application.h"
 #include "message_line.h"
 #include "pack_builders.h"
 #include "pack_io.h"
 #include "pictures.h"
-#include "file_drag.h"
 #include "test_window.h"
 
 #include <QDir>
@@ -30,7 +30,6 @@ PackDocument TwoEntries()
     document.text(PackText::Comment) = "From a drop";
     return document;
 }
-
 
 } // namespace
 
@@ -93,21 +92,24 @@ void TestFileDrops::dropsByFileAndPlace_data()
     QTest::newRow("pack on a memo") << pack << "Comments" << true << "open";
     QTest::newRow("pack on the name field") << pack << "ShortName" << false << "open";
     QTest::newRow("pack on the picture box") << pack << "TreasureImage" << true << "open";
-    QTest::newRow("pack named in capitals") << QStringList{"TZL2.PAC"} << "TreasureList" << false << "open";
-    QTest::newRow("pack first of several") << QStringList{"tzl2.pac", "blue.bmp"} << "TreasureImage"
-                                           << true << "open";
+    QTest::newRow("pack named in capitals")
+        << QStringList{"TZL2.PAC"} << "TreasureList" << false << "open";
+    QTest::newRow("pack first of several")
+        << QStringList{"tzl2.pac", "blue.bmp"} << "TreasureImage" << true << "open";
     QTest::newRow("bitmap on the picture box") << bitmap << "TreasureImage" << true << "picture";
     QTest::newRow("bitmap on the mask box") << bitmap << "TreasureMask" << true << "mask";
-    QTest::newRow("bitmap named in capitals") << QStringList{"BLUE.BMP"} << "TreasureMask" << true
-                                              << "mask";
-    QTest::newRow("bitmap first of several") << QStringList{"blue.bmp", "tzl2.pac"} << "TreasureList"
-                                             << true << "refused";
+    QTest::newRow("bitmap named in capitals")
+        << QStringList{"BLUE.BMP"} << "TreasureMask" << true << "mask";
+    QTest::newRow("bitmap first of several")
+        << QStringList{"blue.bmp", "tzl2.pac"} << "TreasureList" << true << "refused";
     QTest::newRow("bitmap on the list") << bitmap << "TreasureList" << true << "refused";
     QTest::newRow("bitmap on a label") << bitmap << "ImageLabel" << true << "refused";
-    QTest::newRow("bitmap without a current entry") << bitmap << "TreasureImage" << false << "refused";
-    QTest::newRow("another file") << QStringList{"notes.txt"} << "TreasureImage" << true << "refused";
-    QTest::newRow("a remote pack") << QStringList{"http://example.invalid/tzl2.pac"} << "TreasureList"
-                                   << true << "refused";
+    QTest::newRow("bitmap without a current entry")
+        << bitmap << "TreasureImage" << false << "refused";
+    QTest::newRow("another file") << QStringList{"notes.txt"} << "TreasureImage" << true
+                                  << "refused";
+    QTest::newRow("a remote pack")
+        << QStringList{"http://example.invalid/tzl2.pac"} << "TreasureList" << true << "refused";
 }
 
 void TestFileDrops::dropsByFileAndPlace()
@@ -124,8 +126,11 @@ void TestFileDrops::dropsByFileAndPlace()
             continue;
         }
         const bool isPack = name.endsWith(QLatin1String(".pac"), Qt::CaseInsensitive);
-        urls.append(QUrl::fromLocalFile(
-            m_w->scratch.write(name, isPack ? serializePack(TwoEntries()) : name.endsWith(QLatin1String("txt")) ? "text" : blue)));
+        urls.append(QUrl::fromLocalFile(m_w->scratch.write(name,
+                                                           isPack ? serializePack(TwoEntries())
+                                                               : name.endsWith(QLatin1String("txt"))
+                                                               ? "text"
+                                                               : blue)));
     }
     if (entries)
         m_w->form().AddTreasureClick();
@@ -161,7 +166,8 @@ void TestFileDrops::dropsByFileAndPlace()
         const TARRAY &entry = *editor.currentEntry();
         QCOMPARE(entry.image(kind), solidPicture(Blue));
         QCOMPARE(entry.image(other), TARRAY::newEntry().image(other));
-        QCOMPARE((picture ? m_w->ui.TreasureImage : m_w->ui.TreasureMask)->bitmap(), solidPicture(Blue));
+        QCOMPARE((picture ? m_w->ui.TreasureImage : m_w->ui.TreasureMask)->bitmap(),
+                 solidPicture(Blue));
     }
     // Only a pack dropped over the added entry asks first.
     QCOMPARE(m_w->messages.questions(), effect == QLatin1String("open") && entries ? 1 : 0);
@@ -174,7 +180,8 @@ void TestFileDrops::dropsByFileAndPlace()
 void TestFileDrops::refusalFollowsTheDragAcrossTheWindow()
 {
     m_w->form().AddTreasureClick();
-    const QUrl bitmap = QUrl::fromLocalFile(m_w->scratch.write(QStringLiteral("red.bmp"), solidPicture(Red).toBytes()));
+    const QUrl bitmap = QUrl::fromLocalFile(
+        m_w->scratch.write(QStringLiteral("red.bmp"), solidPicture(Red).toBytes()));
     Drag drag(window(), {bitmap});
     QVERIFY(!drag.moveTo(centreOf(QStringLiteral("TreasureList"))));
     QVERIFY(drag.moveTo(centreOf(QStringLiteral("TreasureImage"))));
@@ -183,7 +190,8 @@ void TestFileDrops::refusalFollowsTheDragAcrossTheWindow()
     QVERIFY(drag.drop());
     QCOMPARE(m_w->editor().currentEntry()->Mask, solidPicture(Red));
 
-    const QUrl pack = QUrl::fromLocalFile(m_w->scratch.write(QStringLiteral("tzl2.pac"), serializePack(TwoEntries())));
+    const QUrl pack = QUrl::fromLocalFile(
+        m_w->scratch.write(QStringLiteral("tzl2.pac"), serializePack(TwoEntries())));
     Drag moveOnly(window(), {pack}, Qt::MoveAction);
     QVERIFY(!moveOnly.moveTo(centreOf(QStringLiteral("TreasureList"))));
     QVERIFY(!moveOnly.drop());
@@ -202,7 +210,8 @@ void TestFileDrops::droppedPackAsksAboutUnsavedChanges()
     QFETCH(bool, yes);
     m_w->form().AddTreasureClick();
     const QByteArray before = serializePack(m_w->editor().document());
-    const QString path = m_w->scratch.write(QStringLiteral("tzl2.pac"), serializePack(TwoEntries()));
+    const QString path =
+        m_w->scratch.write(QStringLiteral("tzl2.pac"), serializePack(TwoEntries()));
     m_w->messages.answerSaveQuestions({yes ? SaveAnswer::Discard : SaveAnswer::Cancel});
 
     Drag drag(window(), {QUrl::fromLocalFile(path)});
@@ -210,8 +219,9 @@ void TestFileDrops::droppedPackAsksAboutUnsavedChanges()
     QVERIFY(drag.drop());
 
     QCOMPARE(m_w->messages.questions(), 1);
-    QCOMPARE(m_w->messages.texts(MessageRecorder::Kind::Question),
-             QStringList{m_w->editor().language().messageTexts().line(MessageLine::UnsavedChanges)});
+    QCOMPARE(
+        m_w->messages.texts(MessageRecorder::Kind::Question),
+        QStringList{m_w->editor().language().messageTexts().line(MessageLine::UnsavedChanges)});
     if (yes) {
         QCOMPARE(m_w->editor().document(), TwoEntries());
         QVERIFY(!m_w->editor().isModified());
@@ -238,7 +248,8 @@ void TestFileDrops::droppedPackThatCannotBeReadIsNamed()
     if (dropped == QLatin1String("folder"))
         QVERIFY(QDir().mkdir(path));
     else
-        path = m_w->scratch.write(QStringLiteral("tzlbad.pac"), serializePack(TwoEntries()).left(500));
+        path =
+            m_w->scratch.write(QStringLiteral("tzlbad.pac"), serializePack(TwoEntries()).left(500));
 
     Drag drag(window(), {QUrl::fromLocalFile(path)});
     QVERIFY(drag.moveTo(centreOf(QStringLiteral("TreasureList"))));
@@ -249,9 +260,11 @@ void TestFileDrops::droppedPackThatCannotBeReadIsNamed()
     const QStringList errors = m_w->messages.errors();
     if (dropped == QLatin1String("folder")) {
         QCOMPARE(warnings.size(), 1);
-        QVERIFY2(isFailureReport(warnings[0], m_w->editor().language().messageTexts().line(MessageLine::CannotOpen),
-                                 path, QStringLiteral("cannot open: not a regular file")),
-                 qPrintable(warnings[0]));
+        QVERIFY2(
+            isFailureReport(warnings[0],
+                            m_w->editor().language().messageTexts().line(MessageLine::CannotOpen),
+                            path, QStringLiteral("cannot open: not a regular file")),
+            qPrintable(warnings[0]));
         QCOMPARE(errors, QStringList());
     } else {
         QCOMPARE(warnings, QStringList());
@@ -267,19 +280,19 @@ void TestFileDrops::droppedBitmapIsJudgedAsLoaded_data()
     QTest::addColumn<bool>("yes");        // the answer to the palette question
     QTest::addColumn<int>("warningLine"); // -1: none
     QTest::addColumn<int>("questions");
-    QTest::addColumn<bool>("error");      // the standard error display names the file
+    QTest::addColumn<bool>("error"); // the standard error display names the file
     QTest::addColumn<bool>("stored");
 
     QTest::newRow("4-bit picture") << "TreasureImage" << fourBit().toBytes() << true
                                    << int(MessageLine::PictureDepth) << 0 << false << false;
-    QTest::newRow("foreign palette, No") << "TreasureImage" << foreignPicture().toBytes() << false
-                                         << -1 << 1 << false << false;
-    QTest::newRow("foreign palette, Yes") << "TreasureImage" << foreignPicture().toBytes() << true
-                                          << -1 << 1 << false << true;
-    QTest::newRow("foreign palette on the mask") << "TreasureMask" << foreignPicture().toBytes() << false
-                                                 << -1 << 0 << false << true;
-    QTest::newRow("no BM") << "TreasureImage" << withoutSignature(solidPicture(Red)) << true << -1 << 0
-                           << true << false;
+    QTest::newRow("foreign palette, No")
+        << "TreasureImage" << foreignPicture().toBytes() << false << -1 << 1 << false << false;
+    QTest::newRow("foreign palette, Yes")
+        << "TreasureImage" << foreignPicture().toBytes() << true << -1 << 1 << false << true;
+    QTest::newRow("foreign palette on the mask")
+        << "TreasureMask" << foreignPicture().toBytes() << false << -1 << 0 << false << true;
+    QTest::newRow("no BM") << "TreasureImage" << withoutSignature(solidPicture(Red)) << true << -1
+                           << 0 << true << false;
 }
 
 // The acceptance rules, their warnings and question, and the error display
@@ -302,13 +315,15 @@ void TestFileDrops::droppedBitmapIsJudgedAsLoaded()
     QVERIFY(drag.moveTo(centreOf(place)));
     QVERIFY(drag.drop());
 
-    const QStringList warnings =
-        warningLine >= 0 ? QStringList{m_w->editor().language().messageTexts().line(warningLine)} : QStringList();
+    const QStringList warnings = warningLine >= 0
+        ? QStringList{m_w->editor().language().messageTexts().line(warningLine)}
+        : QStringList();
     QCOMPARE(m_w->messages.warnings(), warnings);
     QCOMPARE(m_w->messages.questions(), questions);
     QCOMPARE(m_w->messages.errors().size(), error ? 1 : 0);
     if (error)
-        QVERIFY2(m_w->messages.errors().first().contains(path), qPrintable(m_w->messages.errors().first()));
+        QVERIFY2(m_w->messages.errors().first().contains(path),
+                 qPrintable(m_w->messages.errors().first()));
     const bool picture = place == QLatin1String("TreasureImage");
     const TARRAY &entry = *m_w->editor().currentEntry();
     const ImageKind kind = picture ? ImageKind::Picture : ImageKind::Mask;

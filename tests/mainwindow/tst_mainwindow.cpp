@@ -5,6 +5,8 @@
 #include "default_images.h"
 #include "editor_start.h"
 #include "error_display.h"
+#include "file_size_limit.h"
+#include "file_size_signal.h"
 #include "hoardwick_application.h"
 #include "message_line.h"
 #include "pack_builders.h"
@@ -16,9 +18,6 @@
 #include "test_window.h"
 #include "text_table.h"
 #include "treasure_list_model.h"
-
-#include "file_size_limit.h"
-#include "file_size_signal.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -275,9 +274,19 @@ void TestMainWindow::captionsComeFromTheLanguageFiles()
     TMainForm &form = openWindowInLanguage(menus, labels);
 
     QAction *const items[] = {
-        ui().File1->menuAction(), ui().OpenTFile, ui().SaveTFile, ui().Exit,
-        ui().Config->menuAction(), ui().ImageEditor, ui().LanguageSet, ui().Help->menuAction(),
-        ui().About, ui().EditImage, ui().OpenBMP, ui().CreateMask, ui().AddTreasure,
+        ui().File1->menuAction(),
+        ui().OpenTFile,
+        ui().SaveTFile,
+        ui().Exit,
+        ui().Config->menuAction(),
+        ui().ImageEditor,
+        ui().LanguageSet,
+        ui().Help->menuAction(),
+        ui().About,
+        ui().EditImage,
+        ui().OpenBMP,
+        ui().CreateMask,
+        ui().AddTreasure,
         ui().DeleteTreasure,
     };
     for (int i = 0; i < 14; ++i)
@@ -308,7 +317,8 @@ void TestMainWindow::faceNameRules_data()
     QTest::newRow("a face") << QByteArray("DejaVu Serif") << QStringLiteral("DejaVu Serif");
     QTest::newRow("empty line keeps the face") << QByteArray() << QString();
     QTest::newRow("longer than 31 bytes is cut")
-        << QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij") << QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcde");
+        << QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij")
+        << QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcde");
     // 29 single bytes and then a two-byte character that would be split.
     QTest::newRow("no character is split")
         << QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZabc\x93\xfa\x96\x7b")
@@ -319,16 +329,19 @@ void TestMainWindow::faceNameRules()
 {
     QFETCH(QByteArray, faceLine);
     QFETCH(QString, expectedFace);
-    const QByteArray labels = faceLine + "\r\nHoardwick\r\nL\r\nI\r\nM\r\nE\r\nN\r\nD\r\nC\r\nR\r\n"
-                                         "A\r\nE\r\nB\r\nW\r\nQ\r\n";
+    const QByteArray labels = faceLine
+        + "\r\nHoardwick\r\nL\r\nI\r\nM\r\nE\r\nN\r\nD\r\nC\r\nR\r\n"
+          "A\r\nE\r\nB\r\nW\r\nQ\r\n";
     const QByteArray menus = QByteArray("m\r\n").repeated(14);
     TMainForm &form = openWindowInLanguage(menus, labels);
 
-    const QString face = expectedFace.isEmpty() ? QString::fromUtf8("ＭＳ Ｐゴシック") : expectedFace;
+    const QString face =
+        expectedFace.isEmpty() ? QString::fromUtf8("ＭＳ Ｐゴシック") : expectedFace;
     QWidget *const controls[] = {
-        &form, ui().TListLabel, ui().ImageLabel, ui().MaskLabel, ui().TSCheck, ui().NameLabel,
-        ui().DetailLabel, ui().ComLabel, ui().CopyLabel, ui().ShortName, ui().TreasureName,
-        ui().Comments, ui().Copyright, ui().TreasureList,
+        &form,          ui().TListLabel,   ui().ImageLabel,   ui().MaskLabel,
+        ui().TSCheck,   ui().NameLabel,    ui().DetailLabel,  ui().ComLabel,
+        ui().CopyLabel, ui().ShortName,    ui().TreasureName, ui().Comments,
+        ui().Copyright, ui().TreasureList,
     };
     for (QWidget *control : controls) {
         QCOMPARE(control->font().family(), face);
@@ -387,11 +400,13 @@ void TestMainWindow::shortcutsWinOverTheFocusedControl_data()
     QTest::newRow("Ctrl+A in the name opens Save As") << "ShortName" << int(Qt::Key_A) << "save";
     QTest::newRow("Ctrl+A in a memo opens Save As") << "TreasureName" << int(Qt::Key_A) << "save";
     QTest::newRow("Ctrl+O in a memo opens Open") << "Comments" << int(Qt::Key_O) << "open";
-    QTest::newRow("Ctrl+X in the name ends the program") << "ShortName" << int(Qt::Key_X) << "close";
+    QTest::newRow("Ctrl+X in the name ends the program")
+        << "ShortName" << int(Qt::Key_X) << "close";
     QTest::newRow("Ctrl+X in a memo ends the program") << "Comments" << int(Qt::Key_X) << "close";
-    QTest::newRow("Ctrl+S in a memo saves (Save As: no file yet)") << "Comments" << int(Qt::Key_S)
-                                                                    << "save";
-    QTest::newRow("Ctrl+Q in the name ends the program") << "ShortName" << int(Qt::Key_Q) << "close";
+    QTest::newRow("Ctrl+S in a memo saves (Save As: no file yet)")
+        << "Comments" << int(Qt::Key_S) << "save";
+    QTest::newRow("Ctrl+Q in the name ends the program")
+        << "ShortName" << int(Qt::Key_Q) << "close";
     QTest::newRow("Ctrl+H in the name does nothing") << "ShortName" << int(Qt::Key_H) << "none";
     QTest::newRow("Ctrl+H in a memo does nothing") << "Copyright" << int(Qt::Key_H) << "none";
 }
@@ -415,7 +430,9 @@ void TestMainWindow::shortcutsWinOverTheFocusedControl()
     else
         memo->setPlainText(QStringLiteral("abc\ndef"));
     const auto text = [&] { return line ? line->text() : memo->toPlainText(); };
-    const auto selected = [&] { return line ? line->hasSelectedText() : memo->textCursor().hasSelection(); };
+    const auto selected = [&] {
+        return line ? line->hasSelectedText() : memo->textCursor().hasSelection();
+    };
     const QString before = text();
 
     // Open and Exit first ask about the entry added and the typed text: Discard.
@@ -503,7 +520,8 @@ void TestMainWindow::savedValuesFollowCommits_data()
     QTest::newRow("name typed, Tab, Save As") << "name tab" << QByteArray("Opal") << true;
     QTest::newRow("box toggled, Save As") << "check" << QByteArray("New") << true;
     QTest::newRow("box toggled, Tab, Save As") << "check tab" << QByteArray("New") << false;
-    QTest::newRow("box toggled twice, Tab, Save As") << "check check tab" << QByteArray("New") << true;
+    QTest::newRow("box toggled twice, Tab, Save As")
+        << "check check tab" << QByteArray("New") << true;
 }
 
 void TestMainWindow::savedValuesFollowCommits()
@@ -640,34 +658,39 @@ void TestMainWindow::typedNamesAreStoredAsCodePageBytes()
 
 void TestMainWindow::committedFieldShowsWhatIsStored_data()
 {
-    QTest::addColumn<QString>("field");     // ShortName, or a memo's name
-    QTest::addColumn<QString>("commit");    // enter, tab (the name); a memo commits as typed,
-                                            // into an empty memo or at "x|y" (middle)
-    QTest::addColumn<bool>("warningLine");  // the language has the warning's line
-    QTest::addColumn<QString>("typed");     // into the empty field, from its start
-    QTest::addColumn<QString>("shown");     // the field afterwards
-    QTest::addColumn<QString>("named");     // the characters the warning names; empty: none
-    QTest::addColumn<int>("cursor");        // in a memo afterwards
+    QTest::addColumn<QString>("field");    // ShortName, or a memo's name
+    QTest::addColumn<QString>("commit");   // enter, tab (the name); a memo commits as typed,
+                                           // into an empty memo or at "x|y" (middle)
+    QTest::addColumn<bool>("warningLine"); // the language has the warning's line
+    QTest::addColumn<QString>("typed");    // into the empty field, from its start
+    QTest::addColumn<QString>("shown");    // the field afterwards
+    QTest::addColumn<QString>("named");    // the characters the warning names; empty: none
+    QTest::addColumn<int>("cursor");       // in a memo afterwards
 
     const QString euro = QStringLiteral(u"€");
-    QTest::addRow("name, Enter") << "ShortName" << "enter" << true << QStringLiteral(u"Cup €5")
-                                 << "Cup ?5" << euro << -1;
-    QTest::addRow("name, Tab") << "ShortName" << "tab" << true << QStringLiteral(u"Cup €5")
-                               << "Cup ?5" << euro << -1;
-    QTest::addRow("name cut at its byte limit") << "ShortName" << "enter" << true
-                                                << QString(40, 'n') << QString(31, 'n') << QString() << -1;
+    QTest::addRow("name, Enter") << "ShortName"
+                                 << "enter" << true << QStringLiteral(u"Cup €5") << "Cup ?5" << euro
+                                 << -1;
+    QTest::addRow("name, Tab") << "ShortName"
+                               << "tab" << true << QStringLiteral(u"Cup €5") << "Cup ?5" << euro
+                               << -1;
+    QTest::addRow("name cut at its byte limit")
+        << "ShortName"
+        << "enter" << true << QString(40, 'n') << QString(31, 'n') << QString() << -1;
     QTest::addRow("name, a language without the warning")
-        << "ShortName" << "enter" << false << QStringLiteral(u"Cup €5") << "Cup ?5" << QString() << -1;
+        << "ShortName"
+        << "enter" << false << QStringLiteral(u"Cup €5") << "Cup ?5" << QString() << -1;
     // Each character typed commits: the warning comes once, at the euro sign.
-    QTest::addRow("memo typed into") << "Comments" << "" << true << QStringLiteral(u"a€b")
-                                     << "a?b" << euro << 3;
-    QTest::addRow("memo cut at its byte limit") << "Copyright" << "" << true
-                                                << QString(256, 'c') << QString(255, 'c') << QString()
-                                                << 255;
+    QTest::addRow("memo typed into") << "Comments"
+                                     << "" << true << QStringLiteral(u"a€b") << "a?b" << euro << 3;
+    QTest::addRow("memo cut at its byte limit")
+        << "Copyright"
+        << "" << true << QString(256, 'c') << QString(255, 'c') << QString() << 255;
     // Typed between "x" and "y": two UTF-16 units become one '?', and the
     // cursor stays behind it.
     QTest::addRow("memo: a character beyond the BMP typed inside")
-        << "TreasureName" << "middle" << true << QStringLiteral(u"\U0001F600") << "x?y"
+        << "TreasureName"
+        << "middle" << true << QStringLiteral(u"\U0001F600") << "x?y"
         << QStringLiteral(u"\U0001F600") << 2;
 }
 
@@ -714,13 +737,15 @@ void TestMainWindow::committedFieldShowsWhatIsStored()
     } else {
         ui().ShortName->selectAll();
         TypeText(ui().ShortName, typed);
-        QTest::keyClick(ui().ShortName, commit == QLatin1String("tab") ? Qt::Key_Tab : Qt::Key_Return);
+        QTest::keyClick(ui().ShortName,
+                        commit == QLatin1String("tab") ? Qt::Key_Tab : Qt::Key_Return);
     }
 
     QCOMPARE(text(), shown);
-    const QStringList expected =
-        named.isEmpty() ? QStringList()
-                        : QStringList{editor().language().messageTexts().line(MessageLine::UnstorableCharacters).arg(named)};
+    const QStringList expected = named.isEmpty()
+        ? QStringList()
+        : QStringList{
+            editor().language().messageTexts().line(MessageLine::UnstorableCharacters).arg(named)};
     QCOMPARE(m_w->messages.warnings(), expected);
     if (memo)
         QCOMPARE(memo->textCursor().position(), cursor);
@@ -732,9 +757,9 @@ void TestMainWindow::committedFieldShowsWhatIsStored()
     QVERIFY(form.windowHandle()->title().startsWith(QStringLiteral("tzl3.pac -")));
     const PackDocument saved = savedPack(path);
     const QByteArray bytes = field == QLatin1String("ShortName") ? saved.entry(0)->Name
-                             : field == QLatin1String("Comments")  ? saved.text(PackText::Comment)
-                             : field == QLatin1String("Copyright") ? saved.text(PackText::Copyright)
-                                                                   : saved.text(PackText::Detail);
+        : field == QLatin1String("Comments")                     ? saved.text(PackText::Comment)
+        : field == QLatin1String("Copyright")                    ? saved.text(PackText::Copyright)
+                                                                 : saved.text(PackText::Detail);
     QCOMPARE(bytes, CodePage::encode(shown));
     // Nothing is left to ask about.
     ui().Exit->trigger();
@@ -749,8 +774,9 @@ void TestMainWindow::addNumbersItemsAndSelectsTheNewEntry()
     TMainForm &form = openWindow();
     for (int i = 0; i < 3; ++i)
         form.AddTreasureClick();
-    QCOMPARE(m_w->itemTexts(),
-             (QStringList{QStringLiteral("NewT0"), QStringLiteral("NewT1"), QStringLiteral("NewT2")}));
+    QCOMPARE(
+        m_w->itemTexts(),
+        (QStringList{QStringLiteral("NewT0"), QStringLiteral("NewT1"), QStringLiteral("NewT2")}));
     QCOMPARE(editor().entryCount(), 3);
     QCOMPARE(m_w->selectedRow(), 2);
     QCOMPARE(editor().currentIndex(), 2);
@@ -772,8 +798,9 @@ void TestMainWindow::addAfterOpenContinuesTheNumbering()
     m_w->files.answer(writePack(m_w->scratch, QStringLiteral("tzl2.pac"), two));
     form.OpenTFileClick();
     form.AddTreasureClick();
-    QCOMPARE(m_w->itemTexts(),
-             (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("NewT2")}));
+    QCOMPARE(
+        m_w->itemTexts(),
+        (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("NewT2")}));
     QCOMPARE(editor().currentIndex(), 2);
 }
 
@@ -835,8 +862,9 @@ void TestMainWindow::openShowsEntriesTextsAndPictures()
     QTest::keyClick(ui().ShortName, Qt::Key_O, Qt::ControlModifier);
 
     QCOMPARE(editor().document(), pack);
-    QCOMPARE(m_w->itemTexts(),
-             (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")}));
+    QCOMPARE(
+        m_w->itemTexts(),
+        (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")}));
     QCOMPARE(m_w->selectedRow(), 0);
     QCOMPARE(editor().currentIndex(), 0);
     QCOMPARE(ui().ShortName->text(), QStringLiteral("Alpha"));
@@ -895,15 +923,16 @@ void TestMainWindow::openOfPackWithoutEntriesEmptiesTheFields()
 
 void TestMainWindow::failedOpenChangesNothing_data()
 {
-    QTest::addColumn<QString>("file");    // empty: the dialog is cancelled
-    QTest::addColumn<QString>("damage");  // how tzlbroken.pac differs from a good pack
-    QTest::addColumn<bool>("warns");      // MessageTexts line 8
+    QTest::addColumn<QString>("file");     // empty: the dialog is cancelled
+    QTest::addColumn<QString>("damage");   // how tzlbroken.pac differs from a good pack
+    QTest::addColumn<bool>("warns");       // MessageTexts line 8
     QTest::addColumn<QString>("errorHas"); // shown by the error display
 
     QTest::newRow("cancelled") << QString() << QString() << false << QString();
     QTest::newRow("missing file") << "tzlmissing.pac" << QString() << true << QString();
-    for (const char *damage : {"fixed part cut", "records cut", "pictures cut", "size field below a header",
-                               "size field past the end", "bitmap without BM", "more than 256 entries"})
+    for (const char *damage :
+         {"fixed part cut", "records cut", "pictures cut", "size field below a header",
+          "size field past the end", "bitmap without BM", "more than 256 entries"})
         QTest::newRow(damage) << "tzlbroken.pac" << damage << false << "tzlbroken.pac";
 }
 
@@ -962,7 +991,8 @@ void TestMainWindow::failedOpenChangesNothing()
     const QStringList warnings = m_w->messages.warnings();
     QCOMPARE(warnings.size(), warns ? 1 : 0);
     if (warns) {
-        QVERIFY2(isFailureReport(warnings[0], editor().language().messageTexts().line(MessageLine::CannotOpen),
+        QVERIFY2(isFailureReport(warnings[0],
+                                 editor().language().messageTexts().line(MessageLine::CannotOpen),
                                  m_w->scratch.path(file), QStringLiteral("cannot open: ")),
                  qPrintable(warnings[0]));
     }
@@ -970,7 +1000,8 @@ void TestMainWindow::failedOpenChangesNothing()
         QVERIFY(m_w->messages.errors().isEmpty());
     } else {
         QCOMPARE(m_w->messages.errors().size(), 1);
-        QVERIFY2(m_w->messages.errors().first().contains(errorHas), qPrintable(m_w->messages.errors().first()));
+        QVERIFY2(m_w->messages.errors().first().contains(errorHas),
+                 qPrintable(m_w->messages.errors().first()));
     }
     QCOMPARE(serializePack(editor().document()), before);
     QCOMPARE(m_w->itemTexts(), items);
@@ -1008,7 +1039,8 @@ void TestMainWindow::letterSearchUsesItemTexts()
     QTest::keyClicks(ui().TreasureList, typed);
     QCOMPARE(m_w->selectedRow(), selected);
     QCOMPARE(editor().currentIndex(), selected);
-    QCOMPARE(ui().ShortName->text(), QString::fromLatin1(editor().document().entry(selected)->Name));
+    QCOMPARE(ui().ShortName->text(),
+             QString::fromLatin1(editor().document().entry(selected)->Name));
 }
 
 void TestMainWindow::memoEditsReachTheDocumentAtOnce()
@@ -1136,10 +1168,12 @@ void TestMainWindow::dialogsProposeTheLastChosenName()
     QVERIFY(QFile::exists(saved));
     const QStringList warnings = m_w->messages.warnings();
     QCOMPARE(warnings.size(), 2);
-    QVERIFY2(warnings[0].startsWith(editor().language().messageTexts().line(MessageLine::CannotWrite)),
-             qPrintable(warnings[0]));
-    QVERIFY2(warnings[1].startsWith(editor().language().messageTexts().line(MessageLine::CannotOpen)),
-             qPrintable(warnings[1]));
+    QVERIFY2(
+        warnings[0].startsWith(editor().language().messageTexts().line(MessageLine::CannotWrite)),
+        qPrintable(warnings[0]));
+    QVERIFY2(
+        warnings[1].startsWith(editor().language().messageTexts().line(MessageLine::CannotOpen)),
+        qPrintable(warnings[1]));
 }
 
 void TestMainWindow::fileSaveWritesThePacksOwnFile_data()
@@ -1176,14 +1210,16 @@ void TestMainWindow::fileSaveWritesThePacksOwnFile()
     QTest::keySequence(ui().ShortName, QKeySequence::Save);
 
     const QList<FileKind> dialogs = m_w->files.askedKinds().mid(dialogsBefore);
-    QCOMPARE(dialogs, file == QLatin1String("none") ? QList<FileKind>{FileKind::SavePack}
-                                                    : QList<FileKind>());
+    QCOMPARE(dialogs,
+             file == QLatin1String("none") ? QList<FileKind>{FileKind::SavePack}
+                                           : QList<FileKind>());
     if (file == QLatin1String("none"))
         QCOMPARE(m_w->files.asked().last().proposed, QStringLiteral("tzlxxx"));
     if (file == QLatin1String("folder")) {
         const QStringList warnings = m_w->messages.warnings();
         QCOMPARE(warnings.size(), 1);
-        QVERIFY2(isFailureReport(warnings[0], editor().language().messageTexts().line(MessageLine::CannotWrite),
+        QVERIFY2(isFailureReport(warnings[0],
+                                 editor().language().messageTexts().line(MessageLine::CannotWrite),
                                  path, QStringLiteral("cannot write: it is a folder")),
                  qPrintable(warnings[0]));
         QVERIFY(editor().isModified());
@@ -1210,13 +1246,15 @@ void TestMainWindow::saveItemTextFollowsTheLanguage()
     QByteArray withoutSave = menuLines.mid(0, MenuLine::Save).join("\r\n") + "\r\n";
     m_w->programFolder().addLanguage(QStringLiteral("uu"), withoutSave, labels, messages);
     QVERIFY(m_w->openInLanguage(withSave, labels, messages));
-    QCOMPARE(ui().File1->actions().at(1), m_w->form().findChild<QAction *>(QStringLiteral("OverwriteTFile")));
+    QCOMPARE(ui().File1->actions().at(1),
+             m_w->form().findChild<QAction *>(QStringLiteral("OverwriteTFile")));
     QCOMPARE(ui().File1->actions().at(1)->text(), QStringLiteral("Over&write"));
 
     editor().language().setLangCode(QStringLiteral("uu"));
     m_w->form().ApplyLanguage();
     QCOMPARE(ui().File1->actions().at(1)->text(), QStringLiteral("&Save"));
-    QCOMPARE(ui().File1->actions().at(1)->shortcuts(), QKeySequence::keyBindings(QKeySequence::Save));
+    QCOMPARE(ui().File1->actions().at(1)->shortcuts(),
+             QKeySequence::keyBindings(QKeySequence::Save));
     QVERIFY(ui().Exit->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+X"))));
     QVERIFY(ui().Exit->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Q"))));
 }
@@ -1253,7 +1291,8 @@ void TestMainWindow::saveThroughTypedNameAddsSuffixAndReportsUnwritableFile()
     QTest::keyClick(ui().ShortName, Qt::Key_A, Qt::ControlModifier);
     const QStringList warnings = m_w->messages.warnings();
     QCOMPARE(warnings.size(), 1);
-    QVERIFY2(isFailureReport(warnings[0], editor().language().messageTexts().line(MessageLine::CannotWrite),
+    QVERIFY2(isFailureReport(warnings[0],
+                             editor().language().messageTexts().line(MessageLine::CannotWrite),
                              blocked, QStringLiteral("cannot create: ")),
              qPrintable(warnings[0]));
     QVERIFY(m_w->messages.errors().isEmpty());
@@ -1267,24 +1306,29 @@ void TestMainWindow::saveThroughTypedNameAddsSuffixAndReportsUnwritableFile()
 void TestMainWindow::givenPromptsTakeWhatTheWindowAsks_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<QString>("answer");      // a scratch file; empty: cancelled
-    QTest::addColumn<QStringList>("asked");   // the events up to the file choice
-    QTest::addColumn<int>("entries");         // after the command
-    QTest::addColumn<QString>("reported");    // the event after the choice; empty: none
+    QTest::addColumn<QString>("answer");    // a scratch file; empty: cancelled
+    QTest::addColumn<QStringList>("asked"); // the events up to the file choice
+    QTest::addColumn<int>("entries");       // after the command
+    QTest::addColumn<QString>("reported");  // the event after the choice; empty: none
 
     // Open drops the added entry first: the save question is answered Discard.
     const QStringList open = {QStringLiteral("save question"),
                               QStringLiteral("choose open pack: ")};
     const QStringList saveAs = {QStringLiteral("choose save pack: tzlxxx")};
-    QTest::newRow("open a pack") << "open" << "tzl3.pac" << open << 3 << "";
-    QTest::newRow("open cancelled") << "open" << "" << open << 1 << "";
-    QTest::newRow("open a missing pack") << "open" << "tzlnone.pac" << open << 1 << "warning: ";
-    QTest::newRow("save as cancelled") << "save as" << "" << saveAs << 1 << "";
+    QTest::newRow("open a pack") << "open"
+                                 << "tzl3.pac" << open << 3 << "";
+    QTest::newRow("open cancelled") << "open"
+                                    << "" << open << 1 << "";
+    QTest::newRow("open a missing pack") << "open"
+                                         << "tzlnone.pac" << open << 1 << "warning: ";
+    QTest::newRow("save as cancelled") << "save as"
+                                       << "" << saveAs << 1 << "";
     QTest::newRow("save as into a missing folder")
-        << "save as" << "none/tzlsaved.pac" << saveAs << 1 << "warning: ";
+        << "save as"
+        << "none/tzlsaved.pac" << saveAs << 1 << "warning: ";
     QTest::newRow("bitmap with its preview")
-        << "bitmap" << "" << QStringList{QStringLiteral("choose open picture: , with preview")}
-        << 1 << "";
+        << "bitmap"
+        << "" << QStringList{QStringLiteral("choose open picture: , with preview")} << 1 << "";
 }
 
 // A window given its prompts asks them, and only them: no box, dialog or

@@ -79,8 +79,8 @@ void TestTreasureListModel::textsAndNames_data()
 
     // Bytes that form no character show as the code page's decoder shows them.
     const QString odd = CodePage::decode("bad\x82");
-    QTest::newRow("names as read")
-        << QStringList{"open"} << QStringList{"Alpha", "Beta", odd} << QStringList{"Alpha", "Beta", odd};
+    QTest::newRow("names as read") << QStringList{"open"} << QStringList{"Alpha", "Beta", odd}
+                                   << QStringList{"Alpha", "Beta", odd};
     QTest::newRow("added entries by their slot")
         << QStringList{"add", "add"} << QStringList{"NewT0", "NewT1"} << QStringList{"New", "New"};
     QTest::newRow("added after opening")
@@ -193,7 +193,11 @@ void TestTreasureListModel::anotherPackShowsItsOwnPictures()
         m_w->form().OpenTFileClick();
     };
     const auto shownInList = [this] {
-        return model()->index(0, 0).data(TreasureListModel::PictureRole).value<QImage>().pixel(16, 16);
+        return model()
+            ->index(0, 0)
+            .data(TreasureListModel::PictureRole)
+            .value<QImage>()
+            .pixel(16, 16);
     };
     openPack(QStringLiteral("tzl1.pac"), Red);
     QCOMPARE(shownInList(), solidPicture(Red).pixelRgb(16, 16));

@@ -96,14 +96,20 @@ void TestUnsavedChanges::leavingAsksBeforeDroppingChanges_data()
         QTest::addRow("%s after a committed name, Discard", way) << way << "name" << true;
         QTest::addRow("%s after a committed name, Cancel", way) << way << "name" << false;
     }
-    QTest::addRow("ctrl+x in a memo after typing there, Cancel") << "ctrl+x" << "memo" << false;
-    QTest::addRow("title bar after Add, Cancel") << "title bar" << "add" << false;
-    QTest::addRow("open after Add, Discard") << "open" << "add" << true;
+    QTest::addRow("ctrl+x in a memo after typing there, Cancel") << "ctrl+x"
+                                                                 << "memo" << false;
+    QTest::addRow("title bar after Add, Cancel") << "title bar"
+                                                 << "add" << false;
+    QTest::addRow("open after Add, Discard") << "open"
+                                             << "add" << true;
     // A name typed without Enter, or a flag ticked but not left, is not in
     // the document yet; leaving would still lose it.
-    QTest::addRow("ctrl+x in the name field while typing, Cancel") << "ctrl+x" << "typed" << false;
-    QTest::addRow("ctrl+x in the name field while typing, Discard") << "ctrl+x" << "typed" << true;
-    QTest::addRow("title bar after ticking the flag, Cancel") << "title bar" << "flag" << false;
+    QTest::addRow("ctrl+x in the name field while typing, Cancel") << "ctrl+x"
+                                                                   << "typed" << false;
+    QTest::addRow("ctrl+x in the name field while typing, Discard") << "ctrl+x"
+                                                                    << "typed" << true;
+    QTest::addRow("title bar after ticking the flag, Cancel") << "title bar"
+                                                              << "flag" << false;
 }
 
 // With changes the same question box asks first: Discard goes on as before,
@@ -157,7 +163,8 @@ void TestUnsavedChanges::leavingAsksBeforeDroppingChanges()
     if (way == QLatin1String("open")) {
         const QList<FileKind> dialogs(goesOn ? 2 : 1, FileKind::OpenPack);
         QCOMPARE(m_w->files.askedKinds(), dialogs);
-        QCOMPARE(m_w->editor().packPath(), goesOn ? other : m_w->scratch.path(QStringLiteral("tzl2.pac")));
+        QCOMPARE(m_w->editor().packPath(),
+                 goesOn ? other : m_w->scratch.path(QStringLiteral("tzl2.pac")));
         QVERIFY(form.isVisible());
     } else {
         QCOMPARE(form.isVisible(), !goesOn);
@@ -182,17 +189,20 @@ void TestUnsavedChanges::saveAnswerSavesBeforeGoingOn_data()
     QTest::addColumn<bool>("typed");     // the name is typed, not committed
     QTest::addColumn<QString>("chosen"); // Save As's answer when there is no file (empty: cancel)
 
-    QTest::addRow("exit: the pack's own file") << "exit" << "own" << false << QString();
-    QTest::addRow("ctrl+q: the pack's own file") << "ctrl+q" << "own" << false << QString();
-    QTest::addRow("open: saved, then the other pack opens") << "open" << "own" << false << QString();
-    QTest::addRow("ctrl+x while typing: the typed name is saved") << "ctrl+x" << "own" << true
-                                                                  << QString();
-    QTest::addRow("title bar, no file yet: Save As") << "title bar" << "none" << false
-                                                    << "tzlchosen.pac";
-    QTest::addRow("exit, no file yet, Save As cancelled: stays") << "exit" << "none" << false
-                                                                << QString();
-    QTest::addRow("exit, the file cannot be written: stays") << "exit" << "folder" << false
-                                                            << QString();
+    QTest::addRow("exit: the pack's own file") << "exit"
+                                               << "own" << false << QString();
+    QTest::addRow("ctrl+q: the pack's own file") << "ctrl+q"
+                                                 << "own" << false << QString();
+    QTest::addRow("open: saved, then the other pack opens") << "open"
+                                                            << "own" << false << QString();
+    QTest::addRow("ctrl+x while typing: the typed name is saved") << "ctrl+x"
+                                                                  << "own" << true << QString();
+    QTest::addRow("title bar, no file yet: Save As") << "title bar"
+                                                     << "none" << false << "tzlchosen.pac";
+    QTest::addRow("exit, no file yet, Save As cancelled: stays") << "exit"
+                                                                 << "none" << false << QString();
+    QTest::addRow("exit, the file cannot be written: stays") << "exit"
+                                                             << "folder" << false << QString();
 }
 
 // Save writes the pack (what the fields show included) to its own file, or
@@ -220,12 +230,13 @@ void TestUnsavedChanges::saveAnswerSavesBeforeGoingOn()
         QVERIFY(QFile::remove(path));
         QVERIFY(QDir().mkdir(path));
     }
-    const QString savedTo = file == QLatin1String("none") && !chosen.isEmpty()
-                                ? m_w->scratch.path(chosen) : path;
+    const QString savedTo =
+        file == QLatin1String("none") && !chosen.isEmpty() ? m_w->scratch.path(chosen) : path;
     if (file == QLatin1String("none"))
         m_w->files.answer(savedTo);
     const QString other = writePack(m_w->scratch, QStringLiteral("tzlother.pac"), PackDocument());
-    const bool saves = file == QLatin1String("own") || (file == QLatin1String("none") && !chosen.isEmpty());
+    const bool saves =
+        file == QLatin1String("own") || (file == QLatin1String("none") && !chosen.isEmpty());
     if (way == QLatin1String("open") && saves)
         m_w->files.answer(other);
     m_w->messages.answerSaveQuestions({SaveAnswer::Save});
@@ -257,9 +268,11 @@ void TestUnsavedChanges::saveAnswerSavesBeforeGoingOn()
     const QStringList warnings = m_w->messages.warnings();
     if (file == QLatin1String("folder")) {
         QCOMPARE(warnings.size(), 1);
-        QVERIFY2(isFailureReport(warnings[0], m_w->editor().language().messageTexts().line(MessageLine::CannotWrite),
-                                 path, QStringLiteral("cannot write: it is a folder")),
-                 qPrintable(warnings[0]));
+        QVERIFY2(
+            isFailureReport(warnings[0],
+                            m_w->editor().language().messageTexts().line(MessageLine::CannotWrite),
+                            path, QStringLiteral("cannot write: it is a folder")),
+            qPrintable(warnings[0]));
     } else {
         QCOMPARE(warnings, QStringList());
     }
@@ -279,7 +292,8 @@ void TestUnsavedChanges::enterInTheRealQuestionSaves()
     const auto run = m_w->modals.onNext([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
-        QCOMPARE(box->text(), m_w->editor().language().messageTexts().line(MessageLine::UnsavedChanges));
+        QCOMPARE(box->text(),
+                 m_w->editor().language().messageTexts().line(MessageLine::UnsavedChanges));
         QTest::keyClick(box, Qt::Key_Return);
     });
     QTest::keyClick(m_w->ui.ShortName, Qt::Key_X, Qt::ControlModifier);
@@ -298,10 +312,12 @@ void TestUnsavedChanges::questionInEachLanguage_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("caption");
 
-    QTest::addRow("en") << "en" << "There are unsaved changes. Save them before going on?"
+    QTest::addRow("en") << "en"
+                        << "There are unsaved changes. Save them before going on?"
                         << "Question";
     QTest::addRow("ja") << "ja"
-                        << QString::fromUtf8("保存されていない変更があります。続ける前に保存しますか？")
+                        << QString::fromUtf8(
+                               "保存されていない変更があります。続ける前に保存しますか？")
                         << QString::fromUtf8("確認");
 }
 
@@ -350,12 +366,13 @@ void TestUnsavedChanges::languageWithoutTheQuestionAsksNothing()
 
 void TestUnsavedChanges::captionShowsFileAndMarker_data()
 {
-    QTest::addColumn<QByteArray>("title");  // LabelTexts line 1
-    QTest::addColumn<QString>("fileName");  // the pack opened, then saved as "copy-" + it
+    QTest::addColumn<QByteArray>("title"); // LabelTexts line 1
+    QTest::addColumn<QString>("fileName"); // the pack opened, then saved as "copy-" + it
 
     QTest::addRow("plain") << QByteArray("Hoardwick") << QStringLiteral("tzl01.pac");
     // Qt's marker placeholder in a title or a file name is shown as it is.
-    QTest::addRow("placeholder in the title") << QByteArray("Prog [*]") << QStringLiteral("tzl01.pac");
+    QTest::addRow("placeholder in the title")
+        << QByteArray("Prog [*]") << QStringLiteral("tzl01.pac");
     QTest::addRow("placeholder ending the file name")
         << QByteArray("Hoardwick") << QStringLiteral("tzl[*]");
 }

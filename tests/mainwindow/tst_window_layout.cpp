@@ -3,11 +3,11 @@
 // dialog's path) and the client area below the menu bar keeps its height.
 #include "code_page.h"
 #include "default_images.h"
+#include "ed_set_dlg.h"
 #include "hoardwick_application.h"
 #include "pack_builders.h"
 #include "pack_io.h"
 #include "settings_store.h"
-#include "ed_set_dlg.h"
 #include "test_window.h"
 
 #include <QFile>
@@ -28,7 +28,7 @@ namespace {
 bool Visibly(QRgb a, QRgb b)
 {
     return std::abs(qRed(a) - qRed(b)) >= 32 || std::abs(qGreen(a) - qGreen(b)) >= 32
-           || std::abs(qBlue(a) - qBlue(b)) >= 32;
+        || std::abs(qBlue(a) - qBlue(b)) >= 32;
 }
 
 // Rows of area in which the two pictures differ visibly.
@@ -155,16 +155,17 @@ void TestWindowLayout::textsShowWhole()
 
     // The labels: tall enough for their font, and clear of the controls
     // they stand over.
-    for (QLabel *label : {ui.TListLabel, ui.ImageLabel, ui.MaskLabel, ui.NameLabel,
-                          ui.DetailLabel, ui.ComLabel, ui.CopyLabel}) {
+    for (QLabel *label : {ui.TListLabel, ui.ImageLabel, ui.MaskLabel, ui.NameLabel, ui.DetailLabel,
+                          ui.ComLabel, ui.CopyLabel}) {
         QVERIFY2(label->height() >= label->fontMetrics().height(), qPrintable(label->objectName()));
-        QCOMPARE(ShownInkRows(label, [&](const QString &t) { label->setText(t); }, sample),
+        QCOMPARE(ShownInkRows(
+                     label, [&](const QString &t) { label->setText(t); }, sample),
                  UncutInkRows(label->font(), sample, label->palette(), QPalette::WindowText,
                               QPalette::Window));
     }
-    for (QWidget *box : {static_cast<QWidget *>(ui.TreasureList),
-                         static_cast<QWidget *>(ui.TreasureImage),
-                         static_cast<QWidget *>(ui.TreasureMask)}) {
+    for (QWidget *box :
+         {static_cast<QWidget *>(ui.TreasureList), static_cast<QWidget *>(ui.TreasureImage),
+          static_cast<QWidget *>(ui.TreasureMask)}) {
         for (QLabel *label : {ui.TListLabel, ui.ImageLabel, ui.MaskLabel}) {
             if (label->geometry().left() < box->geometry().right()
                 && box->geometry().left() < label->geometry().right())
@@ -175,7 +176,8 @@ void TestWindowLayout::textsShowWhole()
 
     // The name field, without the focus (so no caret is drawn).
     ui.TreasureName->setFocus();
-    QCOMPARE(ShownInkRows(ui.ShortName, [&](const QString &t) { ui.ShortName->setText(t); }, sample),
+    QCOMPARE(ShownInkRows(
+                 ui.ShortName, [&](const QString &t) { ui.ShortName->setText(t); }, sample),
              UncutInkRows(ui.ShortName->font(), sample, ui.ShortName->palette(), QPalette::Text,
                           QPalette::Base));
 
@@ -202,7 +204,8 @@ void TestWindowLayout::textsShowWhole()
         auto *browse = modal->findChild<QPushButton *>(QStringLiteral("OpnBtn"));
         QVERIFY(editor && browse);
         browse->setFocus();
-        QCOMPARE(ShownInkRows(editor, [&](const QString &t) { editor->setText(t); }, sample),
+        QCOMPARE(ShownInkRows(
+                     editor, [&](const QString &t) { editor->setText(t); }, sample),
                  UncutInkRows(editor->font(), sample, editor->palette(), QPalette::Text,
                               QPalette::Base));
         static_cast<QDialog *>(modal)->reject();

@@ -1,8 +1,8 @@
 #include "default_images.h"
-#include "file_size_signal.h"
-#include "pack_io.h"
 #include "file_size_limit.h"
+#include "file_size_signal.h"
 #include "fixture_files.h"
+#include "pack_io.h"
 #include "sparse_pack.h"
 #include "special_files.h"
 
@@ -89,7 +89,8 @@ QByteArray hex(const char *digits)
 
 QStringList folderEntries(const QString &dir)
 {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                               | QDir::System);
 }
 
 // The permission bits of the file itself, without the flags for what this
@@ -252,8 +253,14 @@ void TestPack::oneEntryPackBytes()
     QCOMPARE(bytes.size(), 3244);
     QCOMPARE(u32(bytes, 884), 2u);
     const QByteArray record = hex("00000000"
-                                  "03" "4e6577" "00000000000000000000000000000000000000000000000000000000"
-                                  "4e4f4e45" "00000000" "01000000" "01000000" "01000000");
+                                  "03"
+                                  "4e6577"
+                                  "00000000000000000000000000000000000000000000000000000000"
+                                  "4e4f4e45"
+                                  "00000000"
+                                  "01000000"
+                                  "01000000"
+                                  "01000000");
     QCOMPARE(record.size(), 56);
     QCOMPARE(bytes.mid(Record0, 56).toHex(), record.toHex());
     QCOMPARE(bytes.mid(952, 2102), defaultPicture().toBytes());
@@ -406,18 +413,24 @@ void TestPack::fieldReading_data()
     QTest::addColumn<QByteArray>("name");
 
     const QByteArray n31 = "abcdefghijklmnopqrstuvwxyz01234";
-    QTest::newRow("zero byte inside a text")
-        << 32 << QByteArray("\x0A" "abc\0efghij", 11) << QByteArray("abc") << QByteArray("treasure 0");
+    QTest::newRow("zero byte inside a text") << 32
+                                             << QByteArray("\x0A"
+                                                           "abc\0efghij",
+                                                           11)
+                                             << QByteArray("abc") << QByteArray("treasure 0");
     QTest::newRow("text length byte read unsigned")
         << 32 << QByteArray(1, char(200)) + QByteArray(200, '\xE9') << QByteArray(200, '\xE9')
         << QByteArray("treasure 0");
     QTest::newRow("zero byte inside a name")
-        << Record0 + 4 << QByteArray("\x05" "ab\0de", 6) << QByteArray("detail\r\nsecond line")
-        << QByteArray("ab");
+        << Record0 + 4
+        << QByteArray("\x05"
+                      "ab\0de",
+                      6)
+        << QByteArray("detail\r\nsecond line") << QByteArray("ab");
     // The name field is 31 bytes whatever its length byte says; the code
     // behind it is not part of the name.
-    QTest::newRow("name length above 31")
-        << Record0 + 4 << QByteArray(1, char(0xC8)) + n31 << QByteArray("detail\r\nsecond line") << n31;
+    QTest::newRow("name length above 31") << Record0 + 4 << QByteArray(1, char(0xC8)) + n31
+                                          << QByteArray("detail\r\nsecond line") << n31;
 }
 
 void TestPack::fieldReading()
@@ -595,18 +608,22 @@ void TestPack::damagedLeavesDocument_data()
 
     QByteArray tooMany = serializePack(distinctDocument(1));
     putU32(tooMany, 884, 514);
-    QTest::newRow("count for 257 entries") << tooMany << QStringList{QStringLiteral("884"), QStringLiteral("514")};
+    QTest::newRow("count for 257 entries")
+        << tooMany << QStringList{QStringLiteral("884"), QStringLiteral("514")};
     putU32(tooMany, 884, 0xFFFFFFFFu);
     QTest::newRow("count far too high")
         << tooMany << QStringList{QStringLiteral("884"), QStringLiteral("4294967295")};
 
     QTest::newRow("file ends before a size field")
-        << two.left(picture0 + 4) << QStringList{QStringLiteral("entry 0 picture"), QStringLiteral("1008")};
+        << two.left(picture0 + 4)
+        << QStringList{QStringLiteral("entry 0 picture"), QStringLiteral("1008")};
 
     QByteArray small = two;
     putU32(small, picture0 + 2, 13);
     QTest::newRow("size below a file header")
-        << small << QStringList{QStringLiteral("entry 0 picture"), QStringLiteral("1008"), QStringLiteral("13")};
+        << small
+        << QStringList{QStringLiteral("entry 0 picture"), QStringLiteral("1008"),
+                       QStringLiteral("13")};
 
     QByteArray huge = two;
     putU32(huge, picture0 + 2, 0xFFFFFFFFu);
@@ -614,7 +631,8 @@ void TestPack::damagedLeavesDocument_data()
         << huge << QStringList{QStringLiteral("entry 0 picture"), QStringLiteral("4294967295")};
 
     QTest::newRow("last mask one byte short")
-        << two.left(two.size() - 1) << QStringList{QStringLiteral("entry 1 mask"), QStringLiteral("5402")};
+        << two.left(two.size() - 1)
+        << QStringList{QStringLiteral("entry 1 mask"), QStringLiteral("5402")};
 
     QByteArray notBitmap = two;
     notBitmap[mask1] = 'X';
@@ -725,14 +743,16 @@ void TestPack::packSizeLimit_data()
         << QStringLiteral("entry 3 picture at byte %1").arg(packHeadSize(5) + 3 * big.size());
     QTest::newRow("masks adding up past the limit")
         << PackOfBitmaps({picture, picture, picture, picture}, {big, big, big, big})
-        << QStringLiteral("entry 3 mask at byte %1").arg(packHeadSize(4) + 4 * picture.size() + 3 * big.size());
+        << QStringLiteral("entry 3 mask at byte %1")
+               .arg(packHeadSize(4) + 4 * picture.size() + 3 * big.size());
     // 952 + (54 + 8 + 12020 * 5583) + 190 bytes make exactly 64 MiB.
     QTest::newRow("exactly at the limit")
         << PackOfBitmaps({SparseRle8Bitmap(12020, 5583, 2)}, {mask}) << "";
     // The picture still fits; the mask behind it passes the limit.
     const QByteArray over = SparseRle8Bitmap(12020, 5583, 3);
     QTest::newRow("4 bytes past the limit")
-        << PackOfBitmaps({over}, {mask}) << QStringLiteral("entry 0 mask at byte %1").arg(952 + over.size());
+        << PackOfBitmaps({over}, {mask})
+        << QStringLiteral("entry 0 mask at byte %1").arg(952 + over.size());
 }
 
 void TestPack::packSizeLimit()
@@ -753,9 +773,10 @@ void TestPack::packSizeLimit()
         return;
     }
     QCOMPARE(status.code, PackStatus::Code::Damaged);
-    QVERIFY2(status.message().startsWith(QStringLiteral("big.pac: ") + refusedAt + QLatin1String(": "))
-                 && status.message().contains(QStringLiteral("more than the limit of 67108864")),
-             qPrintable(status.message()));
+    QVERIFY2(
+        status.message().startsWith(QStringLiteral("big.pac: ") + refusedAt + QLatin1String(": "))
+            && status.message().contains(QStringLiteral("more than the limit of 67108864")),
+        qPrintable(status.message()));
     QVERIFY(doc == sentinelDocument());
 }
 
@@ -777,15 +798,16 @@ void TestPack::packFileSizeLimit_data()
     const qint64 mask = defaultMask().toBytes().size();
     const qint64 mebibyte = 1024 * 1024;
     const QString limit = QStringLiteral("limit of 67108864");
-    QTest::newRow("small pack, the limit in all") << pictureAt + picture << MaxPackBytes << QStringList();
-    QTest::newRow("small pack, far more behind it") << pictureAt + picture << 2 * MaxPackBytes << QStringList();
+    QTest::newRow("small pack, the limit in all")
+        << pictureAt + picture << MaxPackBytes << QStringList();
+    QTest::newRow("small pack, far more behind it")
+        << pictureAt + picture << 2 * MaxPackBytes << QStringList();
     // The picture's size field says how far the mask is: zeros behind the
     // picture's pixels, which the codec ignores.
     QTest::newRow("mask ending at the limit")
         << MaxPackBytes - mask << MaxPackBytes << QStringList();
-    QTest::newRow("mask ending one byte past the limit")
-        << MaxPackBytes - mask + 1 << MaxPackBytes + 1
-        << QStringList{QString::number(MaxPackBytes + 1), limit};
+    QTest::newRow("mask ending one byte past the limit") << MaxPackBytes - mask
+            + 1 << MaxPackBytes + 1 << QStringList{QString::number(MaxPackBytes + 1), limit};
     QTest::newRow("mask's size field split at the first mebibyte")
         << mebibyte - 3 << 3 * mebibyte << QStringList();
     QTest::newRow("mask ending at the first mebibyte, more behind it")
@@ -827,7 +849,8 @@ void TestPack::packFileSizeLimit()
     const PackStatus status = ReadPack(path, doc);
     if (!refusal.isEmpty()) {
         QCOMPARE(status.code, PackStatus::Code::Damaged);
-        QVERIFY2(status.message().startsWith(path + QLatin1String(": ")), qPrintable(status.message()));
+        QVERIFY2(status.message().startsWith(path + QLatin1String(": ")),
+                 qPrintable(status.message()));
         for (const QString &m : refusal)
             QVERIFY2(status.message().contains(m), qPrintable(status.message()));
         QVERIFY(doc == sentinelDocument());
@@ -843,7 +866,8 @@ void TestPack::saveBeyondTheSizeLimitIsRefused()
 {
     // The entries share one 16 MiB picture in memory; saved, four of them
     // and the head pass 64 MiB.
-    const Bitmap big = Bitmap::fromParts(4096, 4096, 8, {Bitmap::Color{}}, QByteArray(4096 * 4096, '\0'));
+    const Bitmap big =
+        Bitmap::fromParts(4096, 4096, 8, {Bitmap::Color{}}, QByteArray(4096 * 4096, '\0'));
     PackDocument doc;
     for (int i = 0; i < 5; ++i) {
         TARRAY e = TARRAY::newEntry();
@@ -867,16 +891,18 @@ void TestPack::failureKeepsFileAndProblemApart_data()
 {
     QTest::addColumn<QString>("make"); // how the file at the path is made
     QTest::addColumn<bool>("writes");
-    QTest::addColumn<int>("code"); // PackStatus::Code
+    QTest::addColumn<int>("code");        // PackStatus::Code
     QTest::addColumn<QString>("problem"); // a pattern for all of it
 
-    const QString limit = QStringLiteral(": with it the pack holds \\d+ bytes saved, more than the limit of 67108864$");
-    QTest::newRow("read, missing") << "" << false << int(PackStatus::Code::CannotOpen) << "^cannot open: ";
+    const QString limit = QStringLiteral(
+        ": with it the pack holds \\d+ bytes saved, more than the limit of 67108864$");
+    QTest::newRow("read, missing")
+        << "" << false << int(PackStatus::Code::CannotOpen) << "^cannot open: ";
     QTest::newRow("read, shorter than the fixed part")
         << "short" << false << int(PackStatus::Code::Damaged)
         << "^the file is 10 bytes long, shorter than the 896-byte fixed part of a pack$";
-    QTest::newRow("read, past the limit")
-        << "huge" << false << int(PackStatus::Code::Damaged) << "^entry 0 picture at byte 952" + limit;
+    QTest::newRow("read, past the limit") << "huge" << false << int(PackStatus::Code::Damaged)
+                                          << "^entry 0 picture at byte 952" + limit;
     QTest::newRow("write, past the limit")
         << "" << true << int(PackStatus::Code::CannotOpen) << "^entry 3 picture" + limit;
     QTest::newRow("write, into a missing folder")
@@ -905,7 +931,8 @@ void TestPack::failureKeepsFileAndProblemApart()
         PackDocument doc;
         if (make.isEmpty()) {
             // Four of these and the head pass the limit, saved.
-            const Bitmap big = Bitmap::fromParts(4096, 4096, 8, {Bitmap::Color{}}, QByteArray(4096 * 4096, '\0'));
+            const Bitmap big =
+                Bitmap::fromParts(4096, 4096, 8, {Bitmap::Color{}}, QByteArray(4096 * 4096, '\0'));
             for (int i = 0; i < 5; ++i) {
                 TARRAY e = TARRAY::newEntry();
                 e.Image = big;
@@ -919,7 +946,8 @@ void TestPack::failureKeepsFileAndProblemApart()
     }
     QCOMPARE(int(status.code), code);
     QCOMPARE(status.path, path);
-    QVERIFY2(QRegularExpression(problem).match(status.problem).hasMatch(), qPrintable(status.problem));
+    QVERIFY2(QRegularExpression(problem).match(status.problem).hasMatch(),
+             qPrintable(status.problem));
     QVERIFY2(!status.problem.contains(QStringLiteral("done.pac")), qPrintable(status.problem));
     QCOMPARE(status.message(), path + QStringLiteral(": ") + status.problem);
 }
@@ -944,7 +972,8 @@ void TestPack::saveRefusesSpecialFiles()
 
     const PackStatus status = WritePack(path, distinctDocument(1));
     QCOMPARE(status.code, PackStatus::Code::CannotOpen);
-    QVERIFY2(status.message().contains(path) && status.message().contains(QStringLiteral("not a regular file")),
+    QVERIFY2(status.message().contains(path)
+                 && status.message().contains(QStringLiteral("not a regular file")),
              qPrintable(status.message()));
     QVERIFY(IsSpecialFile(path, SpecialFile(kind)));
     QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("special.pac")});
@@ -958,8 +987,8 @@ void TestPack::saveKeepsPermissions_data()
     QTest::addColumn<QFileDevice::Permissions>("permissions");
     QTest::newRow("read-only") << (P::ReadOwner | P::ReadGroup | P::ReadOther);
     QTest::newRow("owner only") << (P::ReadOwner | P::WriteOwner);
-    QTest::newRow("executable, group-writable")
-        << (P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup | P::WriteGroup | P::ExeGroup);
+    QTest::newRow("executable, group-writable") << (P::ReadOwner | P::WriteOwner | P::ExeOwner
+                                                    | P::ReadGroup | P::WriteGroup | P::ExeGroup);
 }
 
 void TestPack::saveKeepsPermissions()

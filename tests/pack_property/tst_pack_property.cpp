@@ -25,11 +25,16 @@ QByteArray randomText(QRandomGenerator &rng, int maxLength)
     text.reserve(length);
     while (text.size() < length) {
         switch (rng.bounded(4)) {
-        case 0: text.append(char(0x81 + rng.bounded(0x1F))); // lead byte
-                text.append(char(0x40 + rng.bounded(0xBC)));
-                break;
-        case 1: text.append("\r\n"); break;
-        default: text.append(char(0x20 + rng.bounded(0x5F))); break;
+        case 0:
+            text.append(char(0x81 + rng.bounded(0x1F))); // lead byte
+            text.append(char(0x40 + rng.bounded(0xBC)));
+            break;
+        case 1:
+            text.append("\r\n");
+            break;
+        default:
+            text.append(char(0x20 + rng.bounded(0x5F)));
+            break;
         }
     }
     return text;
@@ -95,7 +100,8 @@ void TestPackProperty::randomDocumentsRoundTrip()
         const QByteArray first = serializePack(original);
         PackDocument read;
         const PackStatus status = parsePack(first, read, QStringLiteral("round.pac"));
-        QVERIFY2(status.ok(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(status.message())));
+        QVERIFY2(status.ok(),
+                 qPrintable(QStringLiteral("round %1: %2").arg(round).arg(status.message())));
         QCOMPARE(read.entryCount(), original.entryCount());
         const QByteArray second = serializePack(read);
         QVERIFY2(second == first, qPrintable(QStringLiteral("round %1 differs").arg(round)));

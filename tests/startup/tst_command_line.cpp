@@ -11,9 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -74,17 +74,21 @@ void TestCommandLine::argumentsAreRead_data()
     const QString usage = QStringLiteral("Usage: hoardwick [options] [pack]\n");
     const QString version = QStringLiteral("hoardwick " HOARDWICK_VERSION "\n");
     QTest::newRow("nothing") << QStringList() << -1 << QString() << QString() << QString();
-    QTest::newRow("a pack") << QStringList{"tzl01.pac"} << -1 << QString() << QString() << "tzl01.pac";
-    QTest::newRow("a pack in a folder") << QStringList{"packs/../tzl01.pac"} << -1 << QString()
-                                        << QString() << "tzl01.pac";
-    QTest::newRow("several packs") << QStringList{"tzl01.pac", "tzl02.pac", "tzl03.pac"} << -1
-                                   << QString() << "opening only the first pack; ignored: tzl02.pac tzl03.pac"
-                                   << "tzl01.pac";
-    QTest::newRow("a pack named like an option") << QStringList{"--", "-x.pac"} << -1 << QString()
-                                                 << QString() << "-x.pac";
+    QTest::newRow("a pack") << QStringList{"tzl01.pac"} << -1 << QString() << QString()
+                            << "tzl01.pac";
+    QTest::newRow("a pack in a folder")
+        << QStringList{"packs/../tzl01.pac"} << -1 << QString() << QString() << "tzl01.pac";
+    QTest::newRow("several packs")
+        << QStringList{"tzl01.pac", "tzl02.pac", "tzl03.pac"} << -1 << QString()
+        << "opening only the first pack; ignored: tzl02.pac tzl03.pac"
+        << "tzl01.pac";
+    QTest::newRow("a pack named like an option")
+        << QStringList{"--", "-x.pac"} << -1 << QString() << QString() << "-x.pac";
     QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QString() << QString();
-    QTest::newRow("-h with a pack") << QStringList{"tzl01.pac", "-h"} << 0 << usage << QString() << QString();
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << version << QString() << QString();
+    QTest::newRow("-h with a pack")
+        << QStringList{"tzl01.pac", "-h"} << 0 << usage << QString() << QString();
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << version << QString()
+                               << QString();
     QTest::newRow("-v") << QStringList{"-v"} << 0 << version << QString() << QString();
     QTest::newRow("an unknown option") << QStringList{"--open", "tzl01.pac"} << 2 << QString()
                                        << "hoardwick: Unknown option 'open'." << QString();
@@ -162,7 +166,8 @@ void TestCommandLine::startUpOpensTheNamedPack()
     }
     QCOMPARE(m_w->messages.errors().size(), damaged ? 1 : 0);
     if (damaged)
-        QVERIFY2(m_w->messages.errors().first().contains(path), qPrintable(m_w->messages.errors().first()));
+        QVERIFY2(m_w->messages.errors().first().contains(path),
+                 qPrintable(m_w->messages.errors().first()));
     QCOMPARE(m_w->messages.questions(), 0);
 }
 
@@ -213,8 +218,10 @@ void TestCommandLine::missingPackBoxIsCentredBeforeTheWindowShows()
     const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
     QVERIFY2((boxCentre - screenCentre).manhattanLength() <= 4,
              qPrintable(QStringLiteral("box centre %1,%2, screen centre %3,%4")
-                            .arg(boxCentre.x()).arg(boxCentre.y())
-                            .arg(screenCentre.x()).arg(screenCentre.y())));
+                            .arg(boxCentre.x())
+                            .arg(boxCentre.y())
+                            .arg(screenCentre.x())
+                            .arg(screenCentre.y())));
     QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
     QVERIFY(shownAfter);
 }
@@ -232,7 +239,8 @@ void TestCommandLine::programAnswersOnTheTerminal_data()
     QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QByteArray() << true;
     QTest::newRow("--version") << QStringList{"--version"} << 0 << version << QByteArray() << true;
     // On a terminal without a display, as over ssh: no window is needed.
-    QTest::newRow("--help, no display") << QStringList{"--help"} << 0 << usage << QByteArray() << false;
+    QTest::newRow("--help, no display")
+        << QStringList{"--help"} << 0 << usage << QByteArray() << false;
     QTest::newRow("-v with a pack, no display")
         << QStringList{"tzl01.pac", "-v"} << 0 << version << QByteArray() << false;
     // Qt's own options are taken away by the application object first.
@@ -254,7 +262,8 @@ void TestCommandLine::programAnswersOnTheTerminal()
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), m_w->scratch.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_w->scratch.path(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       m_w->scratch.path(QStringLiteral("config")));
     if (display) {
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     } else {

@@ -19,7 +19,6 @@
 #endif
 
 #include <algorithm>
-
 #include <csignal>
 
 class TestTool : public QObject
@@ -176,7 +175,8 @@ TestTool::Result TestTool::runScript(const QString &script)
 {
     QProcess p;
     p.setWorkingDirectory(m_dir->path());
-    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral(HOARDWICK_PACK_EXE)});
+    p.start(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), script, QStringLiteral(HOARDWICK_PACK_EXE)});
     return finish(p);
 }
 
@@ -316,15 +316,17 @@ void TestTool::infoShowsPercentSequencesAsTheyAre_data()
     QTest::newRow("detail 50%1") << QByteArray("detail") << QByteArray("50%1")
                                  << QStringLiteral("detail: \"50%1\" (4 bytes)");
     QTest::newRow("comment with a circled digit")
-        << QByteArray("comment") << QByteArray("%\x87\x40") << QStringLiteral("comment: \"%①\" (3 bytes)");
+        << QByteArray("comment") << QByteArray("%\x87\x40")
+        << QStringLiteral("comment: \"%①\" (3 bytes)");
     QTest::newRow("name %5") << QByteArray("name") << QByteArray("%5")
                              << QStringLiteral("entry 0: name \"%5\", enabled 1, value0 0, code "
                                                "\"NONE\", value1 0, value2 1, value3 1");
     QTest::newRow("name %2 with a circled digit")
         << QByteArray("name") << QByteArray("%2%\x87\x41")
         << QStringLiteral("entry 0: name \"%2%②\", enabled 1, value0 0, code \"NONE\", value1 0");
-    QTest::newRow("entry code %3%4") << QByteArray("code") << QByteArray("%3%4")
-                                     << QStringLiteral("code \"%3%4\", value1 0, value2 1, value3 1");
+    QTest::newRow("entry code %3%4")
+        << QByteArray("code") << QByteArray("%3%4")
+        << QStringLiteral("code \"%3%4\", value1 0, value2 1, value3 1");
 }
 
 void TestTool::infoShowsPercentSequencesAsTheyAre()
@@ -368,8 +370,9 @@ void TestTool::extractBuildResaveRoundTrip()
     QCOMPARE(run({"extract", "in.pac", "x"}).exitCode, 0);
     QStringList files = entries("x");
     files.sort();
-    QCOMPARE(files, (QStringList{"manifest.txt", "mask-000.bmp", "mask-001.bmp", "mask-002.bmp",
-                                 "picture-000.bmp", "picture-001.bmp", "picture-002.bmp"}));
+    QCOMPARE(files,
+             (QStringList{"manifest.txt", "mask-000.bmp", "mask-001.bmp", "mask-002.bmp",
+                          "picture-000.bmp", "picture-001.bmp", "picture-002.bmp"}));
     QCOMPARE(readFile(path("x/picture-001.bmp")), doc.entry(1)->Image.toBytes());
     QCOMPARE(readFile(path("x/mask-002.bmp")), doc.entry(2)->Mask.toBytes());
     const QString manifest = QString::fromUtf8(readFile(path("x/manifest.txt")));
@@ -394,9 +397,12 @@ void TestTool::extractIntoExistingFolder_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("workingDir"); // below the test folder; empty for the test folder
-    QTest::newRow("empty folder") << "out" << "";
-    QTest::newRow("the working folder") << "." << "out";
-    QTest::newRow("symbolic link to an empty folder") << "link" << "";
+    QTest::newRow("empty folder") << "out"
+                                  << "";
+    QTest::newRow("the working folder") << "."
+                                        << "out";
+    QTest::newRow("symbolic link to an empty folder") << "link"
+                                                      << "";
 }
 
 void TestTool::extractIntoExistingFolder()
@@ -415,8 +421,8 @@ void TestTool::extractIntoExistingFolder()
     }
 
     const QString pack = workingDir.isEmpty() ? QStringLiteral("in.pac") : path("in.pac");
-    const Result r = run({"extract", pack, target}, false,
-                         workingDir.isEmpty() ? QString() : path(workingDir));
+    const Result r =
+        run({"extract", pack, target}, false, workingDir.isEmpty() ? QString() : path(workingDir));
     QVERIFY2(r.exitCode == 0, r.err.constData());
     QCOMPARE(entries("out").size(), 7);
     QCOMPARE(readFile(path("out/mask-001.bmp")), sampleDocument().entry(1)->Mask.toBytes());
@@ -520,12 +526,13 @@ void TestTool::failures_data()
         << QStringList{"resave", "in.pac", "plain/out.pac"} << "plain/out.pac";
     QTest::newRow("new into a folder") << QStringList{"new", "folder"} << "folder";
     QTest::newRow("extract damaged") << QStringList{"extract", "short.pac", "out"} << "short.pac";
-    QTest::newRow("extract into a full folder") << QStringList{"extract", "in.pac", "full"} << "full";
+    QTest::newRow("extract into a full folder")
+        << QStringList{"extract", "in.pac", "full"} << "full";
     QTest::newRow("extract onto a file") << QStringList{"extract", "in.pac", "plain"} << "plain";
     QTest::newRow("extract below a file")
         << QStringList{"extract", "in.pac", "plain/out"} << "plain";
-    QTest::newRow("build without manifest") << QStringList{"build", "folder", "out.pac"}
-                                            << "manifest.txt";
+    QTest::newRow("build without manifest")
+        << QStringList{"build", "folder", "out.pac"} << "manifest.txt";
 }
 
 void TestTool::failures()
@@ -559,36 +566,36 @@ void TestTool::badManifest_data()
     QTest::addColumn<QByteArray>("replacement"); // empty: the line is removed
     QTest::addColumn<QString>("problem");
 
-    QTest::newRow("no equals sign") << QByteArray("comment =") << QByteArray("just words")
-                                    << "key = value";
+    QTest::newRow("no equals sign")
+        << QByteArray("comment =") << QByteArray("just words") << "key = value";
     QTest::newRow("unknown key") << QByteArray("comment =") << QByteArray("colour = 1")
                                  << "unknown key";
-    QTest::newRow("slot with leading zero") << QByteArray("entry.1.mask =")
-                                            << QByteArray("entry.01.mask = mask-001.bmp")
-                                            << "unknown key";
-    QTest::newRow("key given twice") << QByteArray("comment =") << QByteArray("detail = 41")
-                                     << "first on line";
-    QTest::newRow("not hexadecimal") << QByteArray("detail =") << QByteArray("detail = 4g")
-                                     << "hexadecimal";
-    QTest::newRow("odd number of digits") << QByteArray("detail =") << QByteArray("detail = 414")
-                                          << "hexadecimal";
-    QTest::newRow("code too short") << QByteArray("entry.0.code =")
-                                    << QByteArray("entry.0.code = 414243") << "exactly 4 bytes";
-    QTest::newRow("entries above 256") << QByteArray("entries =") << QByteArray("entries = 257")
-                                       << "0 to 256";
-    QTest::newRow("value beyond 32 bits") << QByteArray("entry.2.value0 =")
-                                          << QByteArray("entry.2.value0 = 2147483648")
-                                          << "entry.2.value0";
+    QTest::newRow("slot with leading zero")
+        << QByteArray("entry.1.mask =") << QByteArray("entry.01.mask = mask-001.bmp")
+        << "unknown key";
+    QTest::newRow("key given twice")
+        << QByteArray("comment =") << QByteArray("detail = 41") << "first on line";
+    QTest::newRow("not hexadecimal")
+        << QByteArray("detail =") << QByteArray("detail = 4g") << "hexadecimal";
+    QTest::newRow("odd number of digits")
+        << QByteArray("detail =") << QByteArray("detail = 414") << "hexadecimal";
+    QTest::newRow("code too short")
+        << QByteArray("entry.0.code =") << QByteArray("entry.0.code = 414243") << "exactly 4 bytes";
+    QTest::newRow("entries above 256")
+        << QByteArray("entries =") << QByteArray("entries = 257") << "0 to 256";
+    QTest::newRow("value beyond 32 bits")
+        << QByteArray("entry.2.value0 =") << QByteArray("entry.2.value0 = 2147483648")
+        << "entry.2.value0";
     QTest::newRow("enabled 2") << QByteArray("entry.0.enabled =")
                                << QByteArray("entry.0.enabled = 2") << "0 to 1";
-    QTest::newRow("missing picture file") << QByteArray("entry.1.picture =")
-                                          << QByteArray("entry.1.picture = nothing.bmp")
-                                          << "nothing.bmp";
-    QTest::newRow("picture not a bitmap") << QByteArray("entry.1.picture =")
-                                          << QByteArray("entry.1.picture = manifest.txt")
-                                          << "entry.1.picture";
-    QTest::newRow("entry beyond the count") << QByteArray("entries =") << QByteArray("entries = 2")
-                                            << "beyond";
+    QTest::newRow("missing picture file")
+        << QByteArray("entry.1.picture =") << QByteArray("entry.1.picture = nothing.bmp")
+        << "nothing.bmp";
+    QTest::newRow("picture not a bitmap")
+        << QByteArray("entry.1.picture =") << QByteArray("entry.1.picture = manifest.txt")
+        << "entry.1.picture";
+    QTest::newRow("entry beyond the count")
+        << QByteArray("entries =") << QByteArray("entries = 2") << "beyond";
     QTest::newRow("missing key") << QByteArray("entry.1.mask =") << QByteArray()
                                  << "no \"entry.1.mask\" line";
     // What the manifest gives is shown as info shows texts: quoted, control
@@ -601,9 +608,10 @@ void TestTool::badManifest_data()
     QTest::newRow("picture name with control bytes")
         << QByteArray("entry.1.picture =") << QByteArray("entry.1.picture = p\x1b]0;t\x07\tq.bmp")
         << "p\\x1b]0;t\\x07\\tq.bmp\": no such file";
-    QTest::newRow("picture name with a C1 control")
-        << QByteArray("entry.1.picture =") << QByteArray("entry.1.picture = p\xC2\x9B" "2J.bmp")
-        << "p\\u009b2J.bmp\": no such file";
+    QTest::newRow("picture name with a C1 control") << QByteArray("entry.1.picture =")
+                                                    << QByteArray("entry.1.picture = p\xC2\x9B"
+                                                                  "2J.bmp")
+                                                    << "p\\u009b2J.bmp\": no such file";
 }
 
 void TestTool::badManifest()
@@ -633,7 +641,8 @@ void TestTool::badManifest()
     QVERIFY2(r.err.count('\n') == 1 && r.err.endsWith('\n'), r.err.constData());
     const QString err = QString::fromUtf8(r.err);
     for (const QChar c : err.chopped(1))
-        QVERIFY2(c.unicode() >= 0x20 && c.unicode() != 0x7F && (c.unicode() < 0x80 || c.unicode() > 0x9F),
+        QVERIFY2(c.unicode() >= 0x20 && c.unicode() != 0x7F
+                     && (c.unicode() < 0x80 || c.unicode() > 0x9F),
                  r.err.toHex(' ').constData());
     QVERIFY2(err.contains(QDir::cleanPath(QStringLiteral("x/manifest.txt"))), r.err.constData());
     QVERIFY2(err.contains(problem), r.err.constData());
@@ -653,15 +662,22 @@ void TestTool::buildReadsOnlyARegularTextManifestInItsFolder_data()
     QTest::addColumn<QString>("make");
     QTest::addColumn<QString>("problem"); // empty: the pack is built
 
-    QTest::newRow("as extract wrote it") << "extracted" << "";
-    QTest::newRow("a link inside the folder") << "link in" << "";
-    QTest::newRow("a pipe nobody writes to") << "fifo" << "not a regular file";
-    QTest::newRow("a link to /dev/zero") << "/dev/zero" << "lies outside its folder";
-    QTest::newRow("a link to /proc/self/environ") << "/proc/self/environ" << "lies outside its folder";
-    QTest::newRow("a link to a manifest outside") << "link out" << "lies outside its folder";
+    QTest::newRow("as extract wrote it") << "extracted"
+                                         << "";
+    QTest::newRow("a link inside the folder") << "link in"
+                                              << "";
+    QTest::newRow("a pipe nobody writes to") << "fifo"
+                                             << "not a regular file";
+    QTest::newRow("a link to /dev/zero") << "/dev/zero"
+                                         << "lies outside its folder";
+    QTest::newRow("a link to /proc/self/environ") << "/proc/self/environ"
+                                                  << "lies outside its folder";
+    QTest::newRow("a link to a manifest outside") << "link out"
+                                                  << "lies outside its folder";
     QTest::newRow("past the limit, in comments")
         << "large" << QStringLiteral("more than the limit of %1 bytes").arg(MaxManifestBytes);
-    QTest::newRow("a NUL byte") << "nul" << "line 3: a NUL byte";
+    QTest::newRow("a NUL byte") << "nul"
+                                << "line 3: a NUL byte";
 }
 
 void TestTool::buildReadsOnlyARegularTextManifestInItsFolder()
@@ -722,9 +738,11 @@ void TestTool::buildReadsOnlyARegularTextManifestInItsFolder()
         return;
     }
     QCOMPARE(p.exitCode(), 1);
-    QVERIFY2(err.count('\n') == 1 && err.contains("x/manifest.txt: ") && err.contains(problem.toUtf8()),
+    QVERIFY2(err.count('\n') == 1 && err.contains("x/manifest.txt: ")
+                 && err.contains(problem.toUtf8()),
              err.constData());
-    QVERIFY2(!err.contains("s3cr3t") && !err.contains("AAA_HOARDWICK_TEST_SECRET"), err.constData());
+    QVERIFY2(!err.contains("s3cr3t") && !err.contains("AAA_HOARDWICK_TEST_SECRET"),
+             err.constData());
     QVERIFY(!QFile::exists(path("out.pac")));
 }
 
@@ -735,7 +753,7 @@ void TestTool::buildReadsOnlyARegularTextManifestInItsFolder()
 // and not bitmaps whose pack would pass the limit once decoded.
 void TestTool::buildReadsOnlyBitmapFilesInItsFolder_data()
 {
-    QTest::addColumn<QString>("make");   // what the test makes first, see below
+    QTest::addColumn<QString>("make");      // what the test makes first, see below
     QTest::addColumn<QStringList>("lines"); // manifest lines that replace those with their key
     QTest::addColumn<QString>("problem");   // empty: the pack is built
 
@@ -746,13 +764,15 @@ void TestTool::buildReadsOnlyBitmapFilesInItsFolder_data()
     QTest::newRow("parent folder") << "outside" << QStringList{"entry.1.picture = ../outside.bmp"}
                                    << "lies outside the manifest's folder";
     QTest::newRow("link out of the folder")
-        << "link out" << QStringList{"entry.1.picture = outer.bmp"} << "lies outside the manifest's folder";
+        << "link out" << QStringList{"entry.1.picture = outer.bmp"}
+        << "lies outside the manifest's folder";
     QTest::newRow("pipe") << "fifo" << QStringList{"entry.1.picture = special.bmp"}
                           << "not a regular file";
     QTest::newRow("device") << "device" << QStringList{"entry.1.picture = special.bmp"}
                             << "not a regular file";
     QTest::newRow("file larger than a pack may be")
-        << "huge" << QStringList{"entry.1.picture = huge.bmp"} << "more than the limit of 67108864 bytes";
+        << "huge" << QStringList{"entry.1.picture = huge.bmp"}
+        << "more than the limit of 67108864 bytes";
     // Two of these make 64 MiB and the head more.
     QTest::newRow("bitmaps that add up past the limit")
         << "big"
@@ -775,12 +795,14 @@ void TestTool::buildReadsOnlyBitmapFilesInItsFolder()
 #ifndef Q_OS_UNIX
         QSKIP("QFile::link makes a shortcut, not a symbolic link, outside Unix");
 #endif
-        QVERIFY(QFile::link(make == QLatin1String("link in") ? path("x/picture-002.bmp") : path("outside.bmp"),
-                            path(make == QLatin1String("link in") ? "x/inner.bmp" : "x/outer.bmp")));
+        QVERIFY(QFile::link(
+            make == QLatin1String("link in") ? path("x/picture-002.bmp") : path("outside.bmp"),
+            path(make == QLatin1String("link in") ? "x/inner.bmp" : "x/outer.bmp")));
     } else if (make == QLatin1String("fifo") || make == QLatin1String("device")) {
         QString why;
-        if (!MakeSpecialFile(path("x/special.bmp"),
-                             make == QLatin1String("fifo") ? SpecialFile::Fifo : SpecialFile::Device, &why))
+        if (!MakeSpecialFile(
+                path("x/special.bmp"),
+                make == QLatin1String("fifo") ? SpecialFile::Fifo : SpecialFile::Device, &why))
             QSKIP(qPrintable(why));
     } else if (make == QLatin1String("huge")) {
         // Sparse: it takes no room on disk.
@@ -837,7 +859,8 @@ void TestTool::packsBeyondTheSizeLimit_data()
 void TestTool::packsBeyondTheSizeLimit()
 {
     QFETCH(QStringList, args);
-    m_dir->write("huge.pac", PackOfBitmaps({SparseRle8Bitmap(16384, 16384)}, {defaultMask().toBytes()}));
+    m_dir->write("huge.pac",
+                 PackOfBitmaps({SparseRle8Bitmap(16384, 16384)}, {defaultMask().toBytes()}));
 
     const Result r = run(args);
     QCOMPARE(r.exitCode, 1);
@@ -898,7 +921,8 @@ void TestTool::namesNotInTheSystemEncoding()
     command.replace(QLatin1String("NAME"), name);
     const Result r = runScript(QStringLiteral("exec \"$0\" ") + command);
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.count('\n') == 1 && r.err.contains("tzl\\x83e.pac: not a valid name in this system's encoding"),
+    QVERIFY2(r.err.count('\n') == 1
+                 && r.err.contains("tzl\\x83e.pac: not a valid name in this system's encoding"),
              r.err.constData());
     QCOMPARE(entries(), before);
     QCOMPARE(runScript(QStringLiteral("cmp -s in.pac ") + name).exitCode, 0);
@@ -961,9 +985,8 @@ void TestTool::replacingKeepsPermissions_data()
 
     const QFileDevice::Permissions readOnly = P::ReadOwner | P::ReadGroup | P::ReadOther;
     QTest::newRow("resave, read-only") << QStringList{"resave", "in.pac", "old.pac"} << readOnly;
-    QTest::newRow("resave, owner and group only")
-        << QStringList{"resave", "in.pac", "old.pac"}
-        << (P::ReadOwner | P::WriteOwner | P::ReadGroup);
+    QTest::newRow("resave, owner and group only") << QStringList{"resave", "in.pac", "old.pac"}
+                                                  << (P::ReadOwner | P::WriteOwner | P::ReadGroup);
     QTest::newRow("new, read-only and executable")
         << QStringList{"new", "old.pac"} << (readOnly | P::ExeOwner | P::ExeGroup | P::ExeOther);
     QTest::newRow("build, read-only") << QStringList{"build", "x", "old.pac"} << readOnly;
@@ -1010,10 +1033,12 @@ void TestTool::replacingKeepsOwnerAndGroup()
     QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
     QCOMPARE(run({"extract", "in.pac", "x"}).exitCode, 0);
     m_dir->write("old.pac", "old contents");
-    const QFileDevice::Permissions ownerAndGroup =
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    const QFileDevice::Permissions ownerAndGroup = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
     QVERIFY(QFile::setPermissions(path("old.pac"), ownerAndGroup));
-    QCOMPARE(::chown(QFile::encodeName(path("old.pac")).constData(), nobody->pw_uid, nogroup->gr_gid), 0);
+    QCOMPARE(
+        ::chown(QFile::encodeName(path("old.pac")).constData(), nobody->pw_uid, nogroup->gr_gid),
+        0);
 
     const Result r = run(args);
     QVERIFY2(r.exitCode == 0, r.err.constData());
@@ -1033,11 +1058,13 @@ void TestTool::writeFailingPartWay_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("target");
-    QTest::newRow("resave over an old file") << QStringList{"resave", "in.pac", "old.pac"} << "old.pac";
-    QTest::newRow("new over an old file") << QStringList{"new", "--entries", "1", "old.pac"} << "old.pac";
+    QTest::newRow("resave over an old file")
+        << QStringList{"resave", "in.pac", "old.pac"} << "old.pac";
+    QTest::newRow("new over an old file")
+        << QStringList{"new", "--entries", "1", "old.pac"} << "old.pac";
     QTest::newRow("extract") << QStringList{"extract", "in.pac", "x"} << "x";
-    QTest::newRow("extract into an existing folder") << QStringList{"extract", "in.pac", "kept"}
-                                                     << "kept";
+    QTest::newRow("extract into an existing folder")
+        << QStringList{"extract", "in.pac", "kept"} << "kept";
 }
 
 // The child may write no file above 1000 bytes, so every write of a picture
