@@ -83,7 +83,8 @@ ProgramFolder &TestWindow::programFolder()
 bool TestWindow::open(const QString &programDir)
 {
     try {
-        m_form = std::make_unique<TMainForm>(programDir);
+        m_form =
+            std::make_unique<TMainForm>(programDir, nullptr, recordPrompts ? &prompts : nullptr);
     } catch (const std::exception &error) {
         qWarning("the main window cannot be made: %s", error.what());
         return false;

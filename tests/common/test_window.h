@@ -7,6 +7,7 @@
 #include "picture_box.h"
 #include "program_folder.h"
 #include "queued_file_chooser.h"
+#include "recorded_prompts.h"
 #include "scratch_folder.h"
 #include "settings_folder.h"
 #include "treasure_list_box.h"
@@ -86,6 +87,10 @@ public:
     MessageRecorder messages;
     QueuedFileChooser files;
     ModalDriver modals;
+    // With recordPrompts set before open(), what the window asks of the user
+    // goes to prompts instead of the message boxes and file dialogs above.
+    bool recordPrompts = false;
+    RecordedPrompts prompts;
     // The packs, pictures and programs the test writes; removed with the window.
     ScratchFolder scratch;
 
