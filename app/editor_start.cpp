@@ -8,18 +8,25 @@
 
 #include <memory>
 
-int runEditor(QApplication &app, const QString &programDir, const QString &packPath)
+int runEditor(QApplication &app, const QString &programDir, const QString &packPath,
+              UserPrompts *prompts)
 {
     // A save past a file-size limit then fails with a message.
     ignoreFileSizeSignal();
-    runShowingErrors([&] {
+    const auto showError = [prompts](const QString &text) {
+        if (prompts)
+            prompts->showError(text);
+        else
+            ErrorDisplay::showError(text);
+    };
+    runShowingErrorsOn(showError, [&] {
         ErrorDisplay::setTitle(QStringLiteral("Hoardwick"));
         // Closing the main window, the only window that is not a modal
         // dialog, ends the event loop.
         app.setQuitOnLastWindowClosed(true);
         // Desktops match the window to the installed desktop entry.
         QGuiApplication::setDesktopFileName(QStringLiteral("hoardwick"));
-        const auto window = std::make_unique<TMainForm>(programDir);
+        const auto window = std::make_unique<TMainForm>(programDir, nullptr, prompts);
         QApplication::setWindowIcon(window->windowIcon());
         // A pack that cannot be opened is reported as by File > Open, in a
         // box centred on the screen: the window is not there yet. The empty

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QApplication;
+class UserPrompts;
 
 // The program's start-up after the application object exists (main() and
 // the start-up tests both run it): ignores SIGXFSZ, sets the title, creates the main window
@@ -13,6 +14,8 @@ class QApplication;
 // shows it, runs the event loop until the main
 // window has closed and destroys the window. An exception during start-up
 // is shown by the standard error display and ends the program without the
-// main window ever being shown. Returns 0 on every path.
+// main window ever being shown. Returns 0 on every path. With prompts given
+// (a test's recording ones), the window and start-up tell the user through
+// them instead.
 int runEditor(QApplication &app, const QString &programDir = programDirectory(),
-              const QString &packPath = QString());
+              const QString &packPath = QString(), UserPrompts *prompts = nullptr);

@@ -57,13 +57,13 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent, UserPrompts *pr
     try {
         setUpLayout();
         m_editor = std::make_unique<PackEditor>(programDir);
-        auto waitBegins = [this] { beginPaintWait(); };
-        auto waitEnds = [this] { endPaintWait(); };
-        if (prompts)
-            m_prompts = std::make_unique<WindowPrompts>(*prompts, waitBegins, waitEnds);
-        else
-            m_prompts =
-                std::make_unique<WidgetPrompts>(this, m_editor->language(), waitBegins, waitEnds);
+        std::unique_ptr<UserPrompts> own;
+        if (!prompts) {
+            own = std::make_unique<WidgetPrompts>(this, m_editor->language());
+            prompts = own.get();
+        }
+        m_prompts = std::make_unique<WindowPrompts>(
+            *prompts, [this] { beginPaintWait(); }, [this] { endPaintWait(); }, std::move(own));
         m_model = new TreasureListModel(*m_editor, this);
         ui->TreasureList->setModel(m_model);
         connectHandlers();
@@ -677,7 +677,8 @@ void TMainForm::CreateMaskClick()
 
 void TMainForm::ImageEditorClick()
 {
-    TEdSetDlg dialog(m_editor->language().labelTexts(), SettingsStore::setPaintProgram, this);
+    TEdSetDlg dialog(m_editor->language().labelTexts(), SettingsStore::setPaintProgram, *m_prompts,
+                     this);
     dialog.exec();
 }
 
@@ -685,7 +686,7 @@ void TMainForm::ImageEditorClick()
 // the language applied again; a failed write leaves the screen as it is.
 void TMainForm::LanguageSetClick()
 {
-    TLangSetDlg dialog(m_editor->language().programDir(), this);
+    TLangSetDlg dialog(m_editor->language().programDir(), *m_prompts, this);
     dialog.exec();
     if (dialog.chosenCode())
         m_editor->language().setLangCode(*dialog.chosenCode());
@@ -697,6 +698,6 @@ void TMainForm::LanguageSetClick()
 
 void TMainForm::AboutClick()
 {
-    TAboutBox dialog(m_editor->language().labelTexts(), this);
+    TAboutBox dialog(m_editor->language().labelTexts(), *m_prompts, this);
     dialog.exec();
 }

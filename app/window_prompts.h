@@ -3,15 +3,19 @@
 #include "user_prompts.h"
 
 #include <functional>
+#include <memory>
 
-// The prompts the window hands to the editor when its prompts were given
-// from outside (a test's recording ones): everything goes to them, and the
-// window still takes its own part around the paint program.
+// The prompts the window hands to the editor: everything goes to the inner
+// prompts (the window's own boxes, or prompts given from outside such as a
+// test's recording ones), and the window adds its own part around the
+// paint program.
 class WindowPrompts : public UserPrompts
 {
 public:
-    WindowPrompts(UserPrompts &given, std::function<void()> waitBegins,
-                  std::function<void()> waitEnds);
+    // owned: the inner prompts when the window made them, kept as long as
+    // these.
+    WindowPrompts(UserPrompts &inner, std::function<void()> waitBegins,
+                  std::function<void()> waitEnds, std::unique_ptr<UserPrompts> owned = nullptr);
 
     void warn(MessageLine::Line line, const QStringList &args = {}) override;
     void warnText(const QString &text) override;
@@ -23,13 +27,14 @@ public:
     QString chooseFile(FileToChoose kind, const QString &proposed,
                        const FilePreviewMaker &makePreview = {}) override;
     void showError(const QString &text) override;
-    // The window's part first, then the given prompts'; they end the other
+    // The window's part first, then the inner prompts'; they end the other
     // way round.
     void paintWaitBegins() override;
     void paintWaitEnds() override;
 
 private:
-    UserPrompts &m_given;
+    std::unique_ptr<UserPrompts> m_owned;
+    UserPrompts &m_inner;
     std::function<void()> m_waitBegins;
     std::function<void()> m_waitEnds;
 };

@@ -3,20 +3,12 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include <utility>
-
 namespace {
 
 QString &titleText()
 {
     static QString title = QStringLiteral("Hoardwick");
     return title;
-}
-
-ErrorDisplay::Presenter &currentPresenter()
-{
-    static ErrorDisplay::Presenter presenter;
-    return presenter;
 }
 
 } // namespace
@@ -35,10 +27,6 @@ void setTitle(const QString &title)
 
 void showError(const QString &text)
 {
-    if (currentPresenter()) {
-        currentPresenter()(title(), text);
-        return;
-    }
     QMessageBox box(QMessageBox::Critical, title(), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
@@ -58,11 +46,6 @@ void showUnknownError()
 QString unknownErrorText()
 {
     return QStringLiteral("An unexpected error occurred.");
-}
-
-Presenter setPresenter(Presenter presenter)
-{
-    return std::exchange(currentPresenter(), std::move(presenter));
 }
 
 } // namespace ErrorDisplay

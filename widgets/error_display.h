@@ -24,11 +24,6 @@ void showUnknownError();
 // What is shown for an exception that carries no message.
 QString unknownErrorText();
 
-// Where the display goes. Empty: a real QMessageBox. Tests install one that
-// records the caption and text; returns the one it replaces.
-using Presenter = std::function<void(const QString &caption, const QString &text)>;
-Presenter setPresenter(Presenter presenter);
-
 } // namespace ErrorDisplay
 
 // The same edge with the display given: show(text) tells the user, as the

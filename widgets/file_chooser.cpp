@@ -68,45 +68,25 @@ void addPreview(QFileDialog &dialog, FilePreview *pane)
     QObject::connect(&dialog, &QFileDialog::currentChanged, pane, &FilePreview::showFile);
 }
 
-// The real dialogs, one per showing: a dialog kept between showings keeps
-// its name field's completion popup, which then outlives the dialog.
-class DialogChooser : public FileChooser
-{
-public:
-    QString choose(QWidget *owner, FileKind kind, const QString &proposed,
-                   const FileDialogOptions &options) override
-    {
-        FileDialog dialog(owner);
-        setUpDialog(dialog, kind);
-        hideCompletionsWhenDone(dialog);
-        FilePreview *pane = options.makePreview ? options.makePreview() : nullptr;
-        if (pane)
-            addPreview(dialog, pane);
-        if (!proposed.isEmpty())
-            dialog.selectFile(proposed);
-        if (pane)
-            pane->showFile(dialog.selectedFiles().value(0));
-        if (dialog.exec() != QDialog::Accepted)
-            return QString();
-        const QStringList files = dialog.selectedFiles();
-        return files.isEmpty() ? QString() : files.first();
-    }
-};
-
-DialogChooser realDialogs;
-FileChooser *chooser = &realDialogs;
-
 } // namespace
 
+// One dialog per showing: a dialog kept between showings keeps its name
+// field's completion popup, which then outlives the dialog.
 QString chooseFile(QWidget *owner, FileKind kind, const QString &proposed,
                    const FileDialogOptions &options)
 {
-    return chooser->choose(owner, kind, proposed, options);
-}
-
-FileChooser *setFileChooser(FileChooser *newChooser)
-{
-    FileChooser *old = chooser == &realDialogs ? nullptr : chooser;
-    chooser = newChooser ? newChooser : &realDialogs;
-    return old;
+    FileDialog dialog(owner);
+    setUpDialog(dialog, kind);
+    hideCompletionsWhenDone(dialog);
+    FilePreview *pane = options.makePreview ? options.makePreview() : nullptr;
+    if (pane)
+        addPreview(dialog, pane);
+    if (!proposed.isEmpty())
+        dialog.selectFile(proposed);
+    if (pane)
+        pane->showFile(dialog.selectedFiles().value(0));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
 }

@@ -28,16 +28,3 @@ struct FileDialogOptions
 // user cancelled. A typed name is taken even when no such file exists.
 QString chooseFile(QWidget *owner, FileKind kind, const QString &proposed,
                    const FileDialogOptions &options = {});
-
-// Where the choice is made. The default shows a real file dialog, made for
-// each showing; tests install one that answers at once.
-class FileChooser
-{
-public:
-    virtual ~FileChooser() = default;
-    virtual QString choose(QWidget *owner, FileKind kind, const QString &proposed,
-                           const FileDialogOptions &options) = 0;
-};
-
-// Installs a chooser (nullptr restores the real dialogs); returns the old one.
-FileChooser *setFileChooser(FileChooser *chooser);

@@ -5,6 +5,7 @@
 #include "message_line.h"
 #include "text_table.h"
 #include "ui_about.h"
+#include "user_prompts.h"
 
 namespace {
 
@@ -26,10 +27,11 @@ void fitLineHeight(QLabel *label)
 
 } // namespace
 
-TAboutBox::TAboutBox(const TextTable &labels, QWidget *parent)
+TAboutBox::TAboutBox(const TextTable &labels, UserPrompts &prompts, QWidget *parent)
     : ModalFormDialog(parent)
     , ui(std::make_unique<Ui::TAboutBox>())
     , m_labels(labels)
+    , m_prompts(prompts)
 {
     ui->setupUi(this);
     // A fixed border without any border icon: no close box, no system menu.
@@ -59,17 +61,18 @@ TAboutBox::~TAboutBox() = default;
 // A failing step is shown and the later steps do not run.
 void TAboutBox::FormShow()
 {
-    runShowingErrors([this] {
-        const TextTable &labels = m_labels;
-        setFaceName(this, labels.lineBytes(LabelLine::FaceName));
-        // The labels without a font of their own follow the window's face.
-        for (QLabel *label : {ui->Version, ui->VersinNo, ui->Copyright})
-            fitToText(label);
-        setWindowTitle(windowCaption(labels.line(LabelLine::AboutCaption)));
-        setFaceName(ui->ApName, labels.lineBytes(LabelLine::FaceName));
-        fitLineHeight(ui->ApName);
-        ui->ApName->setText(labelCaption(labels.line(LabelLine::ProgramName)));
-    });
+    runShowingErrorsOn([this](const QString &text) { m_prompts.showError(text); },
+                       [this] {
+                           const TextTable &labels = m_labels;
+                           setFaceName(this, labels.lineBytes(LabelLine::FaceName));
+                           // The labels without a font of their own follow the window's face.
+                           for (QLabel *label : {ui->Version, ui->VersinNo, ui->Copyright})
+                               fitToText(label);
+                           setWindowTitle(windowCaption(labels.line(LabelLine::AboutCaption)));
+                           setFaceName(ui->ApName, labels.lineBytes(LabelLine::FaceName));
+                           fitLineHeight(ui->ApName);
+                           ui->ApName->setText(labelCaption(labels.line(LabelLine::ProgramName)));
+                       });
 }
 
 void TAboutBox::Button1Click()

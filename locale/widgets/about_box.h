@@ -5,6 +5,7 @@
 #include <memory>
 
 class TextTable;
+class UserPrompts;
 
 namespace Ui {
 class TAboutBox;
@@ -18,8 +19,9 @@ class TAboutBox : public ModalFormDialog
     Q_OBJECT
 
 public:
-    // labels: the LabelTexts of the language in use, read at every showing.
-    explicit TAboutBox(const TextTable &labels, QWidget *parent = nullptr);
+    // labels: the LabelTexts of the language in use, read at every showing;
+    // prompts: where its failures are shown.
+    TAboutBox(const TextTable &labels, UserPrompts &prompts, QWidget *parent = nullptr);
     ~TAboutBox() override;
 
 public slots:
@@ -30,4 +32,5 @@ private:
     // Button1, Bevel1, ProgramIcon, ApName, Version, VersinNo, Copyright
     std::unique_ptr<Ui::TAboutBox> ui;
     const TextTable &m_labels;
+    UserPrompts &m_prompts;
 };

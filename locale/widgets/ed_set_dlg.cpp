@@ -7,16 +7,19 @@
 #include "settings_store.h"
 #include "text_table.h"
 #include "ui_edset.h"
+#include "user_prompts.h"
 
 #include <QDir>
 
 #include <utility>
 
-TEdSetDlg::TEdSetDlg(const TextTable &labels, PathStore store, QWidget *parent)
+TEdSetDlg::TEdSetDlg(const TextTable &labels, PathStore store, UserPrompts &prompts,
+                     QWidget *parent)
     : ModalFormDialog(parent)
     , ui(std::make_unique<Ui::TEdSetDlg>())
     , m_labels(labels)
     , m_store(std::move(store))
+    , m_prompts(prompts)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -36,16 +39,18 @@ TEdSetDlg::~TEdSetDlg() = default;
 // with what was done before it.
 void TEdSetDlg::FormShow()
 {
-    runShowingErrors([this] {
-        const TextTable &labels = m_labels;
-        setFaceName(this, labels.lineBytes(LabelLine::FaceName));
-        setWindowTitle(windowCaption(labels.line(LabelLine::ImageEditorCaption)));
-        setFaceName(ui->Editor, labels.lineBytes(LabelLine::FaceName));
-        setFaceName(ui->OpnBtn, labels.lineBytes(LabelLine::FaceName));
-        ui->OpnBtn->setText(labels.line(LabelLine::BrowseButton));
-        if (const auto stored = SettingsStore::storedPaintProgram())
-            ui->Editor->setText(*stored);
-    });
+    runShowingErrorsOn([this](const QString &text) { m_prompts.showError(text); },
+                       [this] {
+                           const TextTable &labels = m_labels;
+                           setFaceName(this, labels.lineBytes(LabelLine::FaceName));
+                           setWindowTitle(
+                               windowCaption(labels.line(LabelLine::ImageEditorCaption)));
+                           setFaceName(ui->Editor, labels.lineBytes(LabelLine::FaceName));
+                           setFaceName(ui->OpnBtn, labels.lineBytes(LabelLine::FaceName));
+                           ui->OpnBtn->setText(labels.line(LabelLine::BrowseButton));
+                           if (const auto stored = SettingsStore::storedPaintProgram())
+                               ui->Editor->setText(*stored);
+                       });
 }
 
 void TEdSetDlg::OpnBtnClick()
@@ -61,7 +66,8 @@ void TEdSetDlg::OkBtnClick()
     if (path.isEmpty())
         return;
     // A failed write is shown and the dialog stays open.
-    if (runShowingErrors([&] { m_store(path); })) {
+    if (runShowingErrorsOn([this](const QString &text) { m_prompts.showError(text); },
+                           [&] { m_store(path); })) {
         m_chosenPath = path;
         accept();
     }

@@ -11,6 +11,7 @@ namespace Ui {
 class TEdSetDlg;
 }
 class TextTable;
+class UserPrompts;
 
 // The image editor dialog: the path of the external paint program, shown as
 // the settings hold it and handed to the caller's store when confirmed.
@@ -24,8 +25,10 @@ public:
     using PathStore = std::function<void(const QString &path)>;
 
     // labels: the LabelTexts of the language in use, read at every showing;
-    // store: where OK puts the path (the dialog stays open when it raises).
-    TEdSetDlg(const TextTable &labels, PathStore store, QWidget *parent = nullptr);
+    // store: where OK puts the path (the dialog stays open when it raises);
+    // prompts: where its failures are shown.
+    TEdSetDlg(const TextTable &labels, PathStore store, UserPrompts &prompts,
+              QWidget *parent = nullptr);
     ~TEdSetDlg() override;
 
     // The path stored by OK; empty when the dialog was left without it.
@@ -40,5 +43,6 @@ private:
     std::unique_ptr<Ui::TEdSetDlg> ui; // Editor, OpnBtn, OkBtn, CancelBtn
     const TextTable &m_labels;
     PathStore m_store;
+    UserPrompts &m_prompts;
     QString m_chosenPath;
 };

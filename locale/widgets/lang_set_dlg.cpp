@@ -6,6 +6,7 @@
 #include "language_file_path.h"
 #include "text_table.h"
 #include "ui_langset.h"
+#include "user_prompts.h"
 
 // The dialog's icon lives in a static library; make sure it links in.
 static void initLanguageDialogResources()
@@ -20,10 +21,11 @@ constexpr int ItemHeight = 13;
 
 } // namespace
 
-TLangSetDlg::TLangSetDlg(const QString &programDir, QWidget *parent)
+TLangSetDlg::TLangSetDlg(const QString &programDir, UserPrompts &prompts, QWidget *parent)
     : ModalFormDialog(parent)
     , ui(std::make_unique<Ui::TLangSetDlg>())
     , m_programDir(programDir)
+    , m_prompts(prompts)
 {
     initLanguageDialogResources();
     ui->setupUi(this);
@@ -47,7 +49,8 @@ void TLangSetDlg::FormShow()
 {
     ui->LangList->clear();
     TextTable list;
-    if (!runShowingErrors([&] { list.LoadFromFile(languageListPath(m_programDir)); }))
+    if (!runShowingErrorsOn([this](const QString &text) { m_prompts.showError(text); },
+                            [&] { list.LoadFromFile(languageListPath(m_programDir)); }))
         return;
     for (int n = 0; n < list.count(); ++n) {
         auto *item = new QListWidgetItem(list.line(n), ui->LangList);
@@ -63,12 +66,14 @@ void TLangSetDlg::FormShow()
 // selected the list's index error is shown and the dialog stays open.
 void TLangSetDlg::OkBtnClick()
 {
-    const bool chosen = runShowingErrors([this] {
-        const QList<QListWidgetItem *> selected = ui->LangList->selectedItems();
-        if (selected.isEmpty())
-            throw IndexError("No language is selected: list item -1 does not exist.");
-        m_chosenCode = languageCodeOfLine(selected.first()->text());
-    });
+    const bool chosen = runShowingErrorsOn(
+        [this](const QString &text) { m_prompts.showError(text); },
+        [this] {
+            const QList<QListWidgetItem *> selected = ui->LangList->selectedItems();
+            if (selected.isEmpty())
+                throw IndexError("No language is selected: list item -1 does not exist.");
+            m_chosenCode = languageCodeOfLine(selected.first()->text());
+        });
     if (chosen)
         accept();
 }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+class UserPrompts;
+
 namespace Ui {
 class TLangSetDlg;
 }
@@ -19,8 +21,9 @@ class TLangSetDlg : public ModalFormDialog
     Q_OBJECT
 
 public:
-    // programDir: where the language list file is read from.
-    explicit TLangSetDlg(const QString &programDir, QWidget *parent = nullptr);
+    // programDir: where the language list file is read from; prompts: where
+    // its failures are shown.
+    TLangSetDlg(const QString &programDir, UserPrompts &prompts, QWidget *parent = nullptr);
 
     // The language code of the line chosen with OK; nothing when the
     // dialog was left without it.
@@ -34,5 +37,6 @@ public slots:
 private:
     std::unique_ptr<Ui::TLangSetDlg> ui; // LangList, OkBtn
     QString m_programDir;
+    UserPrompts &m_prompts;
     std::optional<QString> m_chosenCode;
 };

@@ -29,76 +29,6 @@ public:
     }
 };
 
-// The real boxes.
-class BoxPresenter : public MessagePresenter
-{
-public:
-    void warning(QWidget *owner, const QString &caption, const QString &text) override
-    {
-        PlainBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, owner);
-        box.exec();
-    }
-
-    void information(QWidget *owner, const QString &caption, const QString &text) override
-    {
-        PlainBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, owner);
-        box.exec();
-    }
-
-    bool confirmation(QWidget *owner, const QString &caption, const QString &text) override
-    {
-        PlainBox box(QMessageBox::Information, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
-                     owner);
-        box.setDefaultButton(QMessageBox::Ok);
-        // As the question: only an explicit OK goes on.
-        return box.exec() == QMessageBox::Ok;
-    }
-
-    bool question(QWidget *owner, const QString &caption, const QString &text) override
-    {
-        PlainBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
-                     owner);
-        // Only an explicit Yes goes on: a box closed in any other way (Escape,
-        // the close box, rejected by the program) refuses.
-        return box.exec() == QMessageBox::Yes;
-    }
-
-    QuestionAnswer threeWayQuestion(QWidget *owner, const QString &caption, const QString &text,
-                                    const QString &thirdButton) override
-    {
-        PlainBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
-                     owner);
-        QPushButton *third = box.addButton(thirdButton, QMessageBox::AcceptRole);
-        box.setDefaultButton(QMessageBox::Yes);
-        // Escape and the close button must not count as the added button.
-        box.setEscapeButton(QMessageBox::No);
-        box.exec();
-        if (box.clickedButton() == third)
-            return QuestionAnswer::Third;
-        if (box.clickedButton() == box.button(QMessageBox::Yes))
-            return QuestionAnswer::Yes;
-        return QuestionAnswer::No;
-    }
-
-    SaveAnswer saveQuestion(QWidget *owner, const QString &caption, const QString &text) override
-    {
-        PlainBox box(QMessageBox::Question, caption, text,
-                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
-        // Enter keeps the work; only the Discard button throws it away.
-        box.setDefaultButton(QMessageBox::Save);
-        box.setEscapeButton(QMessageBox::Cancel);
-        box.exec();
-        if (box.clickedButton() == box.button(QMessageBox::Save))
-            return SaveAnswer::Save;
-        if (box.clickedButton() == box.button(QMessageBox::Discard))
-            return SaveAnswer::Discard;
-        return SaveAnswer::Cancel;
-    }
-};
-
-BoxPresenter realBoxes;
-MessagePresenter *presenter = &realBoxes;
-
 // A label table made before the information caption existed gives the
 // question's, as the information box had then.
 QString informationCaption(const TextTable &labels)
@@ -111,39 +41,64 @@ QString informationCaption(const TextTable &labels)
 
 void ShowWarning(QWidget *owner, const TextTable &labels, const QString &text)
 {
-    presenter->warning(owner, labels.line(LabelLine::WarningCaption), text);
+    PlainBox box(QMessageBox::Warning, labels.line(LabelLine::WarningCaption), text,
+                 QMessageBox::Ok, owner);
+    box.exec();
 }
 
 void showInformation(QWidget *owner, const TextTable &labels, const QString &text)
 {
-    presenter->information(owner, informationCaption(labels), text);
+    PlainBox box(QMessageBox::Information, informationCaption(labels), text, QMessageBox::Ok,
+                 owner);
+    box.exec();
 }
 
 bool confirmInformation(QWidget *owner, const TextTable &labels, const QString &text)
 {
-    return presenter->confirmation(owner, informationCaption(labels), text);
+    PlainBox box(QMessageBox::Information, informationCaption(labels), text,
+                 QMessageBox::Ok | QMessageBox::Cancel, owner);
+    box.setDefaultButton(QMessageBox::Ok);
+    // As the question: only an explicit OK goes on.
+    return box.exec() == QMessageBox::Ok;
 }
 
 bool askQuestion(QWidget *owner, const TextTable &labels, const QString &text)
 {
-    return presenter->question(owner, labels.line(LabelLine::QuestionCaption), text);
+    PlainBox box(QMessageBox::Question, labels.line(LabelLine::QuestionCaption), text,
+                 QMessageBox::Yes | QMessageBox::No, owner);
+    // Only an explicit Yes goes on: a box closed in any other way (Escape,
+    // the close box, rejected by the program) refuses.
+    return box.exec() == QMessageBox::Yes;
 }
 
 QuestionAnswer askThreeWayQuestion(QWidget *owner, const TextTable &labels, const QString &text,
                                    const QString &thirdButton)
 {
-    return presenter->threeWayQuestion(owner, labels.line(LabelLine::QuestionCaption), text,
-                                       thirdButton);
+    PlainBox box(QMessageBox::Question, labels.line(LabelLine::QuestionCaption), text,
+                 QMessageBox::Yes | QMessageBox::No, owner);
+    QPushButton *third = box.addButton(thirdButton, QMessageBox::AcceptRole);
+    box.setDefaultButton(QMessageBox::Yes);
+    // Escape and the close button must not count as the added button.
+    box.setEscapeButton(QMessageBox::No);
+    box.exec();
+    if (box.clickedButton() == third)
+        return QuestionAnswer::Third;
+    if (box.clickedButton() == box.button(QMessageBox::Yes))
+        return QuestionAnswer::Yes;
+    return QuestionAnswer::No;
 }
 
 SaveAnswer askToSaveChanges(QWidget *owner, const TextTable &labels, const QString &text)
 {
-    return presenter->saveQuestion(owner, labels.line(LabelLine::QuestionCaption), text);
-}
-
-MessagePresenter *setMessagePresenter(MessagePresenter *newPresenter)
-{
-    MessagePresenter *old = presenter == &realBoxes ? nullptr : presenter;
-    presenter = newPresenter ? newPresenter : &realBoxes;
-    return old;
+    PlainBox box(QMessageBox::Question, labels.line(LabelLine::QuestionCaption), text,
+                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
+    // Enter keeps the work; only the Discard button throws it away.
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == box.button(QMessageBox::Save))
+        return SaveAnswer::Save;
+    if (box.clickedButton() == box.button(QMessageBox::Discard))
+        return SaveAnswer::Discard;
+    return SaveAnswer::Cancel;
 }

@@ -44,24 +44,3 @@ QuestionAnswer askThreeWayQuestion(QWidget *owner, const TextTable &labels, cons
 // (in Qt's language), caption LabelTexts line 14. Save is the default
 // (Enter); Escape and the close box answer Cancel.
 SaveAnswer askToSaveChanges(QWidget *owner, const TextTable &labels, const QString &text);
-
-// Where the boxes go. The default presenter shows real QMessageBoxes; tests
-// install one that records what would be shown and answers the questions.
-class MessagePresenter
-{
-public:
-    virtual ~MessagePresenter() = default;
-    virtual void warning(QWidget *owner, const QString &caption, const QString &text) = 0;
-    virtual void information(QWidget *owner, const QString &caption, const QString &text) = 0;
-    // Returns true for OK.
-    virtual bool confirmation(QWidget *owner, const QString &caption, const QString &text) = 0;
-    // Returns true for Yes.
-    virtual bool question(QWidget *owner, const QString &caption, const QString &text) = 0;
-    virtual QuestionAnswer threeWayQuestion(QWidget *owner, const QString &caption,
-                                            const QString &text, const QString &thirdButton) = 0;
-    virtual SaveAnswer saveQuestion(QWidget *owner, const QString &caption,
-                                    const QString &text) = 0;
-};
-
-// Installs a presenter (nullptr restores the real boxes); returns the old one.
-MessagePresenter *setMessagePresenter(MessagePresenter *presenter);

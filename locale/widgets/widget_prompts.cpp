@@ -5,14 +5,9 @@
 #include "language_tables.h"
 #include "message_boxes.h"
 
-#include <utility>
-
-WidgetPrompts::WidgetPrompts(QWidget *owner, const LanguageTables &language,
-                             std::function<void()> waitBegins, std::function<void()> waitEnds)
+WidgetPrompts::WidgetPrompts(QWidget *owner, const LanguageTables &language)
     : m_owner(owner)
     , m_language(language)
-    , m_waitBegins(std::move(waitBegins))
-    , m_waitEnds(std::move(waitEnds))
 {
 }
 
@@ -96,12 +91,8 @@ void WidgetPrompts::showError(const QString &text)
 
 void WidgetPrompts::paintWaitBegins()
 {
-    if (m_waitBegins)
-        m_waitBegins();
 }
 
 void WidgetPrompts::paintWaitEnds()
 {
-    if (m_waitEnds)
-        m_waitEnds();
 }

@@ -2,21 +2,18 @@
 
 #include "user_prompts.h"
 
-#include <functional>
-
 class LanguageTables;
 class QWidget;
 
 // What the commands ask of the user, shown in the message boxes over owner
 // (message_boxes.h), the program's file dialogs (file_chooser.h) and on the
 // standard error display, with the texts and captions of the language in
-// use as it is when each box comes.
+// use as it is when each box comes. The boxes have no part in the paint
+// wait: the window takes its own around them.
 class WidgetPrompts : public UserPrompts
 {
 public:
-    // waitBegins and waitEnds: the window's part around the paint program.
-    WidgetPrompts(QWidget *owner, const LanguageTables &language, std::function<void()> waitBegins,
-                  std::function<void()> waitEnds);
+    WidgetPrompts(QWidget *owner, const LanguageTables &language);
 
     void warn(MessageLine::Line line, const QStringList &args = {}) override;
     void warnText(const QString &text) override;
@@ -36,6 +33,4 @@ public:
 private:
     QWidget *m_owner;
     const LanguageTables &m_language;
-    std::function<void()> m_waitBegins;
-    std::function<void()> m_waitEnds;
 };

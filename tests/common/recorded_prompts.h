@@ -19,7 +19,7 @@
 // closed without a button, which refuses (Cancel, No), and is misplaced as
 // "(none)": a test queues an answer for every box it expects. The palette
 // question takes its standing answer. File choices take the next of
-// chosenFiles; an empty name, or none queued, is a cancelled dialog.
+// chosenFiles (unless a chooser is set); an empty name, or none queued, is a cancelled dialog.
 class RecordedPrompts : public UserPrompts
 {
 public:
@@ -38,6 +38,36 @@ public:
     // Runs while a box that takes an answer is up, as the user would act
     // before pressing it, with the answer about to be given.
     std::function<void(const QString &answer)> whileAsked;
+    // When set, makes the file choices instead of chosenFiles (a real
+    // dialog, say); they are recorded all the same.
+    std::function<QString(FileToChoose kind, const QString &proposed,
+                          const FilePreviewMaker &makePreview)>
+        chooser;
+
+    // The texts of the events of one kind, in order: kind "error" gives the
+    // error display's, "warning" the made texts of warnings.
+    QStringList texts(const QString &kind) const
+    {
+        const QString prefix = kind + QStringLiteral(": ");
+        QStringList found;
+        for (const QString &event : events) {
+            if (event.startsWith(prefix))
+                found << event.mid(prefix.size());
+        }
+        return found;
+    }
+    QStringList errors() const { return texts(QStringLiteral("error")); }
+    // How many questions came: Yes/No, the palette's and the save question.
+    int questions() const
+    {
+        int count = 0;
+        for (const QString &event : events) {
+            if (event.startsWith(QLatin1String("question ")) || event == QLatin1String("palette")
+                || event == QLatin1String("save question"))
+                ++count;
+        }
+        return count;
+    }
 
     void warn(MessageLine::Line line, const QStringList &args = {}) override
     {
@@ -80,6 +110,8 @@ public:
         events << QStringLiteral("choose %1: %2%3")
                       .arg(kindName(kind), proposed,
                            makePreview ? QStringLiteral(", with preview") : QString());
+        if (chooser)
+            return chooser(kind, proposed, makePreview);
         return chosenFiles.isEmpty() ? QString() : chosenFiles.takeFirst();
     }
     void showError(const QString &text) override { events << QStringLiteral("error: ") + text; }

@@ -1,6 +1,7 @@
 #include "test_window.h"
 
 #include "settings_store.h"
+#include "widget_prompts.h"
 
 #include <QApplication>
 #include <QTest>
@@ -59,6 +60,7 @@ TestWindow::~TestWindow()
     while (QWidget *popup = QApplication::activePopupWidget())
         popup->close();
     m_form.reset();
+    m_realPrompts.reset();
 }
 
 QStringList TestWindow::leftovers() const
@@ -68,9 +70,39 @@ QStringList TestWindow::leftovers() const
         left.append(QStringLiteral("unexpected modal window %1").arg(window));
     if (modals.waiting() > 0)
         left.append(QStringLiteral("%1 modal handler(s) never ran").arg(modals.waiting()));
-    for (const QString &answer : files.unused())
+    for (const QString &answer : prompts.chosenFiles)
         left.append(QStringLiteral("file dialog answer never asked for: \"%1\"").arg(answer));
     return left;
+}
+
+QStringList TestWindow::fileChoices() const
+{
+    QStringList choices;
+    for (const QString &event : prompts.events) {
+        if (event.startsWith(QLatin1String("choose ")))
+            choices << event.section(QLatin1Char(':'), 0, 0);
+    }
+    return choices;
+}
+
+QStringList TestWindow::boxes() const
+{
+    QStringList boxes;
+    for (const QString &event : prompts.events) {
+        if (!event.startsWith(QLatin1String("choose "))
+            && !event.startsWith(QLatin1String("wait ")))
+            boxes << event;
+    }
+    return boxes;
+}
+
+void TestWindow::useRealFileDialogs()
+{
+    m_realPrompts = std::make_unique<WidgetPrompts>(m_form.get(), editor().language());
+    prompts.chooser = [this](FileToChoose kind, const QString &proposed,
+                             const FilePreviewMaker &makePreview) {
+        return m_realPrompts->chooseFile(kind, proposed, makePreview);
+    };
 }
 
 ProgramFolder &TestWindow::programFolder()
@@ -83,8 +115,7 @@ ProgramFolder &TestWindow::programFolder()
 bool TestWindow::open(const QString &programDir)
 {
     try {
-        m_form =
-            std::make_unique<TMainForm>(programDir, nullptr, recordPrompts ? &prompts : nullptr);
+        m_form = std::make_unique<TMainForm>(programDir, nullptr, &prompts);
     } catch (const std::exception &error) {
         qWarning("the main window cannot be made: %s", error.what());
         return false;

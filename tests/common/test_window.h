@@ -1,12 +1,10 @@
 #pragma once
 
 #include "main_form.h"
-#include "message_recorder.h"
 #include "modal_driver.h"
 #include "pack_editor.h"
 #include "picture_box.h"
 #include "program_folder.h"
-#include "queued_file_chooser.h"
 #include "recorded_prompts.h"
 #include "scratch_folder.h"
 #include "settings_folder.h"
@@ -70,10 +68,9 @@ TMainForm *shownMainForm();
 
 // The main window as the window tests drive it, with everything around it
 // that a test must not leave to the real user's machine: the settings in a
-// temporary folder, the message boxes and the error display recorded, the
-// file dialogs answered from a queue and any other modal window driven (or
-// closed) by the modal driver, and a scratch folder for the files the test
-// writes. Make one per test function; its temporary folders are made in
+// temporary folder, what it asks of the user recorded and answered from
+// queues, any other modal window driven (or closed) by the modal driver, and a scratch folder for
+// the files the test writes. Make one per test function; its temporary folders are made in
 // QDir::tempPath(), or in within when given.
 class TestWindow
 {
@@ -84,13 +81,10 @@ public:
     TestWindow &operator=(const TestWindow &) = delete;
 
     SettingsFolder settings;
-    MessageRecorder messages;
-    QueuedFileChooser files;
-    ModalDriver modals;
-    // With recordPrompts set before open(), what the window asks of the user
-    // goes to prompts instead of the message boxes and file dialogs above.
-    bool recordPrompts = false;
+    // What the window asks of the user: the boxes, the file choices and the
+    // error display, recorded and answered from queues.
     RecordedPrompts prompts;
+    ModalDriver modals;
     // The packs, pictures and programs the test writes; removed with the window.
     ScratchFolder scratch;
 
@@ -98,6 +92,16 @@ public:
     // with no handler, handlers whose window never came, file names queued
     // but never asked for. Empty after a test that went as planned.
     QStringList leftovers() const;
+
+    // The file choices asked for, in order, as "choose save pack" (without
+    // the name proposed).
+    QStringList fileChoices() const;
+    // The boxes and the error display among the events of prompts (neither
+    // file choices nor the paint wait).
+    QStringList boxes() const;
+    // From now on the window's file choices show the real file dialogs
+    // (still recorded in prompts); call after open().
+    void useRealFileDialogs();
 
     // A program folder of this test's own (made when first asked for).
     ProgramFolder &programFolder();
@@ -128,4 +132,5 @@ private:
     QString m_within;
     std::optional<ProgramFolder> m_programFolder;
     std::unique_ptr<TMainForm> m_form;
+    std::unique_ptr<UserPrompts> m_realPrompts;
 };

@@ -255,7 +255,7 @@ void TestDialogs::editorEmptyPathDoesNothing()
     // Made for the one showing.
     QVERIFY(shown.isNull());
     QVERIFY(!SettingsFolder::holds(QStringLiteral("GEDIT")));
-    QCOMPARE(m_w->messages.errors(), QStringList());
+    QCOMPARE(m_w->prompts.errors(), QStringList());
 }
 
 void TestDialogs::editorOkRewritesPath_data()
@@ -303,7 +303,7 @@ void TestDialogs::editorOkRewritesPath()
     QVERIFY(again->ran);
     QVERIFY(!again->forced);
     QCOMPARE(SettingsFolder::raw()->value(QStringLiteral("GEDIT")).toString(), stored);
-    QCOMPARE(m_w->messages.errors(), QStringList());
+    QCOMPARE(m_w->prompts.errors(), QStringList());
 }
 
 void TestDialogs::editorBrowse_data()
@@ -316,8 +316,8 @@ void TestDialogs::editorBrowse_data()
     QTest::addRow("cancel the file dialog, then OK") << false << true << false;
 }
 
-// Browse asks for a program with the dialog as the file dialog's owner; the
-// chosen file shows in the field and is stored only by OK.
+// Browse asks for a program in the real file dialog, with the dialog as its
+// owner; the chosen file shows in the field and is stored only by OK.
 void TestDialogs::editorBrowse()
 {
     QFETCH(bool, chosen);
@@ -325,31 +325,55 @@ void TestDialogs::editorBrowse()
     QFETCH(bool, written);
     const QString old = QStringLiteral("/old/paint");
     SettingsStore::WriteString(QStringLiteral("GEDIT"), old);
-    const QString program = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
+    const QString painter = m_w->scratch.write(QStringLiteral("painter"), "#!/bin/sh\n");
+    QVERIFY(QFile::setPermissions(painter, QFile::permissions(painter) | QFileDevice::ExeOwner));
+    const QString program = QDir::toNativeSeparators(painter);
     openWindow();
 
-    m_w->files.answer(chosen ? QCoreApplication::applicationFilePath() : QString());
     QString shown;
-    bool ownedByTheDialog = false;
+    QWidget *browsing = nullptr;
+    QWidget *fileDialogOwner = nullptr;
+    bool programsListed = false;
     const auto run = m_w->modals.onNext([&](QWidget *modal) {
         EditorDialog d(modal);
         QVERIFY(d.complete);
+        browsing = d.dialog;
         QTest::mouseClick(d.OpnBtn, Qt::LeftButton);
-        QCOMPARE(m_w->files.asked().size(), 1);
-        ownedByTheDialog = m_w->files.asked().first().owner == d.dialog;
         shown = d.Editor->text();
         QTest::mouseClick(confirm ? d.OkBtn : d.CancelBtn, Qt::LeftButton);
+    });
+    const auto browse = m_w->modals.onNext([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        fileDialogOwner = dialog->parentWidget();
+        // The paint program's dialog: the files one may run, no suffix.
+        programsListed = dialog->proxyModel() && dialog->defaultSuffix().isEmpty();
+        if (!chosen) {
+            dialog->reject();
+            return;
+        }
+        dialog->setDirectory(m_w->scratch.path());
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setFocus();
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("painter"));
+        QTest::keyClick(name, Qt::Key_Return);
     });
     m_w->ui.ImageEditor->trigger();
 
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
-    QCOMPARE(m_w->files.asked().size(), 1);
-    QCOMPARE(m_w->files.asked().first().kind, FileKind::PaintProgram);
-    QVERIFY(ownedByTheDialog);
+    QVERIFY(browse->ran);
+    QVERIFY(!browse->forced);
+    QVERIFY(browsing);
+    QCOMPARE(fileDialogOwner, browsing);
+    QVERIFY(programsListed);
+    // The window's prompts are not asked: the dialog has its own.
+    QCOMPARE(m_w->prompts.events, QStringList());
     QCOMPARE(shown, chosen ? program : old);
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("GEDIT")), written ? program : old);
-    QCOMPARE(m_w->messages.errors(), QStringList());
+    QCOMPARE(m_w->prompts.errors(), QStringList());
 }
 
 void TestDialogs::editorShowFailures_data()
@@ -392,7 +416,7 @@ void TestDialogs::editorShowFailures()
     const auto run = m_w->modals.onNext([&](QWidget *modal) {
         EditorDialog d(modal);
         QVERIFY(d.complete);
-        const QStringList errors = m_w->messages.errors();
+        const QStringList errors = m_w->prompts.errors();
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().contains(error), qPrintable(errors.first()));
         // Steps before the failure are done: the face name first of all.
@@ -420,7 +444,7 @@ void TestDialogs::editorWriteFailureKeepsDialog()
         QTest::keyClicks(d.Editor, QStringLiteral("/usr/bin/paint"));
         QTest::mouseClick(d.OkBtn, Qt::LeftButton);
         stayedOpen = d.dialog->isVisible();
-        errorsWhileOpen = m_w->messages.errors();
+        errorsWhileOpen = m_w->prompts.errors();
         QTest::mouseClick(d.CancelBtn, Qt::LeftButton);
     });
     m_w->ui.ImageEditor->trigger();
@@ -430,7 +454,7 @@ void TestDialogs::editorWriteFailureKeepsDialog()
     QCOMPARE(errorsWhileOpen.size(), 1);
     QVERIFY2(errorsWhileOpen.first().contains(QStringLiteral("\"GEDIT\"")),
              qPrintable(errorsWhileOpen.first()));
-    QCOMPARE(m_w->messages.errors().size(), 1);
+    QCOMPARE(m_w->prompts.errors().size(), 1);
 }
 
 // ---- language dialog --------------------------------------------------------
@@ -481,7 +505,7 @@ void TestDialogs::languageLineRules()
     m_w->ui.LanguageSet->trigger();
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
-    QCOMPARE(m_w->messages.errors(), QStringList());
+    QCOMPARE(m_w->prompts.errors(), QStringList());
     QCOMPARE(m_w->editor().language().langCode(), code);
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), code);
     QCOMPARE(m_w->form().windowTitle(), QStringLiteral("Program ") + code);
@@ -535,7 +559,7 @@ void TestDialogs::languageSwitchChangesCaptions()
     QCOMPARE(m_w->ui.TListLabel->text(), QStringLiteral("TreasureList"));
     QCOMPARE(m_w->ui.File1->title(), QStringLiteral("&File"));
     QCOMPARE(m_w->ui.TListLabel->font().family(), QStringLiteral("DejaVu Sans Condensed"));
-    QCOMPARE(m_w->messages.errors(), QStringList());
+    QCOMPARE(m_w->prompts.errors(), QStringList());
 }
 
 // Qt's own texts (the boxes' buttons, the file dialogs) come in the
@@ -562,7 +586,7 @@ void TestDialogs::qtOwnTextsFollowTheLanguage()
         });
         m_w->ui.LanguageSet->trigger();
         QVERIFY(run->ran && !run->forced);
-        QCOMPARE(m_w->messages.errors(), QStringList());
+        QCOMPARE(m_w->prompts.errors(), QStringList());
         if (row == 1) {
             QCOMPARE(m_w->editor().language().langCode(), QStringLiteral("ja"));
             QCOMPARE(yesText(), QStringLiteral(u"はい(&Y)"));
@@ -597,7 +621,7 @@ void TestDialogs::languageCloseBoxRewritesAndReloads()
     QCOMPARE(m_w->editor().language().langCode(), QStringLiteral("en"));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
     QCOMPARE(m_w->form().windowTitle(), QStringLiteral("Reloaded"));
-    QCOMPARE(m_w->messages.errors(), QStringList());
+    QCOMPARE(m_w->prompts.errors(), QStringList());
 }
 
 void TestDialogs::languageMissingListFile()
@@ -612,10 +636,10 @@ void TestDialogs::languageMissingListFile()
     const auto run = m_w->modals.onNext([&](QWidget *modal) {
         LanguageDialog d(modal);
         QVERIFY(d.complete);
-        errorsAtOpen = m_w->messages.errors();
+        errorsAtOpen = m_w->prompts.errors();
         QCOMPARE(d.LangList->count(), 0);
         QTest::mouseClick(d.OkBtn, Qt::LeftButton);
-        errorsAfterOk = m_w->messages.errors();
+        errorsAfterOk = m_w->prompts.errors();
         stayedOpen = d.dialog->isVisible();
         d.dialog->close();
     });
@@ -629,7 +653,7 @@ void TestDialogs::languageMissingListFile()
     QVERIFY2(errorsAfterOk.last().contains(QStringLiteral("-1")), qPrintable(errorsAfterOk.last()));
     QVERIFY(stayedOpen);
     // The close box then rewrote LANG with the unchanged code and reloaded.
-    QCOMPARE(m_w->messages.errors().size(), 2);
+    QCOMPARE(m_w->prompts.errors().size(), 2);
     QCOMPARE(m_w->editor().language().langCode(), QStringLiteral("en"));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
 }
@@ -679,7 +703,7 @@ void TestDialogs::languageListKeepsOneLineSelected()
     });
     m_w->ui.LanguageSet->trigger();
     QVERIFY(run->ran && !run->forced);
-    QCOMPARE(m_w->messages.errors(), QStringList());
+    QCOMPARE(m_w->prompts.errors(), QStringList());
     QCOMPARE(m_w->editor().language().langCode(), QStringLiteral("ja"));
 }
 
@@ -747,7 +771,7 @@ void TestDialogs::languageFailuresAfterDialog()
     });
     m_w->ui.LanguageSet->trigger();
     QVERIFY(run->ran && !run->forced);
-    const QStringList errors = m_w->messages.errors();
+    const QStringList errors = m_w->prompts.errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().contains(error), qPrintable(errors.first()));
     QCOMPARE(m_w->editor().language().langCode(), QStringLiteral("de"));
@@ -824,7 +848,7 @@ void TestDialogs::aboutBoxTexts()
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
     QVERIFY(shown.isNull());
-    QCOMPARE(m_w->messages.errors(), QStringList());
+    QCOMPARE(m_w->prompts.errors(), QStringList());
 }
 
 void TestDialogs::aboutBoxCloses_data()
@@ -909,7 +933,6 @@ void TestDialogs::realFileDialogs()
     folder.write(QStringLiteral("tzlold.pac"), QByteArray());
     QWidget owner;
     owner.show();
-    const RealFileDialogs real;
 
     QPointer<QFileDialog> shown;
     const auto run = m_w->modals.onNext([&](QWidget *modal) {
@@ -969,7 +992,7 @@ void TestDialogs::saveAsAsksBeforeReplacing()
     openWindow();
     TMainForm &form = m_w->form();
     form.AddTreasureClick();
-    const RealFileDialogs real;
+    m_w->useRealFileDialogs();
 
     bool dialogStayed = false;
     const auto run = m_w->modals.onNext([&](QWidget *modal) {
@@ -1024,7 +1047,6 @@ void TestDialogs::paintProgramDialogListsFoldersAndPrograms()
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sub")));
     QWidget owner;
     owner.show();
-    const RealFileDialogs real;
 
     const auto run = m_w->modals.onNext([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
@@ -1112,7 +1134,7 @@ void TestDialogs::fileDialogsLeaveNoPopupBehind()
         QCOMPARE(ShownPopups(), QStringList());
     };
     {
-        const RealFileDialogs real;
+        m_w->useRealFileDialogs();
         if (kind == FileKind::PaintProgram) {
             const auto run = m_w->modals.onNext([&](QWidget *modal) {
                 EditorDialog d(modal);
@@ -1139,7 +1161,7 @@ void TestDialogs::fileDialogsLeaveNoPopupBehind()
             }
             // Open first asks about the entry added: the user discards it.
             if (kind == FileKind::OpenPack)
-                m_w->messages.answerSaveQuestions({SaveAnswer::Discard});
+                m_w->prompts.answers << QStringLiteral("Discard");
             if (kind == FileKind::OpenPack)
                 QTest::keyClick(form.windowHandle(), Qt::Key_O, Qt::ControlModifier);
             else if (kind == FileKind::SavePack)
@@ -1150,15 +1172,19 @@ void TestDialogs::fileDialogsLeaveNoPopupBehind()
             if (replace)
                 QVERIFY(replace->ran && !replace->forced);
         }
+        m_w->prompts.chooser = nullptr; // the queued names again
     }
     QCOMPARE(popupsInDialog, QStringList());
     QCOMPARE(ShownPopups(), QStringList());
-    QCOMPARE(m_w->messages.shown().size(), kind == FileKind::OpenPack ? 1 : 0);
-    QCOMPARE(m_w->messages.questions(), kind == FileKind::OpenPack ? 1 : 0);
+    QCOMPARE(m_w->boxes(),
+             kind == FileKind::OpenPack ? QStringList{QStringLiteral("save question")}
+                                        : QStringList());
+    const int choicesBefore = int(m_w->fileChoices().size());
 
     // Ctrl+A, as the window system delivers it, reaches the window.
     QTest::keyClick(form.windowHandle(), Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(m_w->files.askedKinds(), QList<FileKind>{FileKind::SavePack});
+    QCOMPARE(m_w->fileChoices().mid(choicesBefore),
+             QStringList{QStringLiteral("choose save pack")});
 }
 
 void TestDialogs::typedFolderOpensIt_data()
@@ -1197,7 +1223,6 @@ void TestDialogs::typedFolderOpensIt()
         typed = shown.filePath(typed.mid(1));
     QWidget owner;
     owner.show();
-    const RealFileDialogs real;
 
     const auto run = m_w->modals.onNext([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);

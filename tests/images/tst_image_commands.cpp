@@ -7,6 +7,7 @@
 #include "file_read_limits.h"
 #include "hoardwick_application.h"
 #include "longer_bitmap_header.h"
+#include "message_boxes.h"
 #include "message_line.h"
 #include "pack_builders.h"
 #include "pack_io.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -440,24 +442,14 @@ void TestImageCommands::loadAccepted()
     const QString path = m_w->scratch.path(QStringLiteral("chosen.bmp"));
     writeFile(path, file);
     const Bitmap expected = *Bitmap::fromBytes(file);
-    m_w->messages.answerQuestions({answer});
+    m_w->prompts.palette = answer ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
 
-    m_w->files.answer(path);
+    m_w->prompts.chosenFiles << path;
     runFromPopup(box(target), ui().OpenBMP);
 
-    QCOMPARE(m_w->files.askedKinds(), QList<FileKind>{FileKind::OpenPicture});
-    QCOMPARE(m_w->files.asked().first().owner.data(), &form);
-    QCOMPARE(m_w->messages.warnings(), QStringList());
-    QCOMPARE(m_w->messages.questions(), questions);
-    QCOMPARE(m_w->messages.errors(), QStringList());
-    for (const MessageRecorder::Shown &question : m_w->messages.shown()) {
-        // The palette question of the language in use, over the window.
-        QCOMPARE(question.owner.data(), &form);
-        QCOMPARE(question.caption,
-                 editor().language().labelTexts().line(LabelLine::QuestionCaption));
-        QCOMPARE(question.text,
-                 editor().language().messageTexts().line(MessageLine::PaletteQuestion));
-    }
+    QCOMPARE(m_w->fileChoices(), QStringList{QStringLiteral("choose open picture")});
+    // Only the palette question, when it comes.
+    QCOMPARE(m_w->boxes(), QStringList(questions, QStringLiteral("palette")));
     const TARRAY &entry = *editor().currentEntry();
     const bool picture = target == QLatin1String("picture");
     const ImageKind kind = picture ? ImageKind::Picture : ImageKind::Mask;
@@ -544,31 +536,24 @@ void TestImageCommands::loadRefused()
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     else if (kind == QLatin1String("cancel"))
         path.clear();
-    m_w->messages.answerQuestions({false});
+    m_w->prompts.palette = PaletteAnswer::Refuse;
 
-    m_w->files.answer(path);
+    m_w->prompts.chosenFiles << path;
     runFromPopup(box(target), ui().OpenBMP);
 
-    QCOMPARE(m_w->files.askedKinds(), QList<FileKind>{FileKind::OpenPicture});
-    for (const MessageRecorder::Shown &shown : m_w->messages.shown()) {
-        if (shown.kind != MessageRecorder::Kind::Warning)
-            continue;
-        QCOMPARE(shown.owner.data(), &form);
-        QCOMPARE(shown.caption, editor().language().labelTexts().line(LabelLine::WarningCaption));
-    }
-    const QStringList warnings = warningLine >= 0
-        ? QStringList{editor().language().messageTexts().line(warningLine)}
-        : QStringList();
-    QCOMPARE(m_w->messages.warnings(), warnings);
-    QCOMPARE(m_w->messages.questions(), questions);
+    QCOMPARE(m_w->fileChoices(), QStringList{QStringLiteral("choose open picture")});
+    const QList<int> warnings = warningLine >= 0 ? QList<int>{warningLine} : QList<int>();
+    QCOMPARE(m_w->prompts.warnings, warnings);
+    QCOMPARE(m_w->prompts.questions(), questions);
+    const QStringList errors = m_w->prompts.errors();
     if (!errorHas.isEmpty()) {
-        QCOMPARE(m_w->messages.errors().size(), 1);
-        QVERIFY2(m_w->messages.errors().first().contains(path)
-                     && m_w->messages.errors().first().contains(errorHas),
-                 qPrintable(m_w->messages.errors().first()));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(path) && errors.first().contains(errorHas),
+                 qPrintable(errors.first()));
     } else {
-        QCOMPARE(m_w->messages.errors(), QStringList());
+        QCOMPARE(errors, QStringList());
     }
+    QCOMPARE(m_w->boxes().size(), warnings.size() + questions + errors.size());
     QCOMPARE(*editor().currentEntry(), before);
     QCOMPARE(ui().TreasureImage->bitmap(), before.Image);
     QCOMPARE(ui().TreasureMask->bitmap(), before.Mask);
@@ -655,30 +640,42 @@ void TestImageCommands::editRoundTrip()
     if (!saved.isEmpty())
         m_w->scratch.write(QStringLiteral("saved.bmp"), saved);
     SettingsStore::WriteString(QStringLiteral("GEDIT"), programPath);
-    m_w->messages.answerQuestions({false});
-    m_w->messages.answerConfirmations({true});
+    // OK to the box that waits for a save, No to every question; the
+    // palette question refused.
+    if (informed == MessageLine::SaveThenPressOk)
+        m_w->prompts.answers << QStringLiteral("OK");
+    for (int n = 0; n < questions; ++n)
+        m_w->prompts.answers << QStringLiteral("No");
+    m_w->prompts.palette = PaletteAnswer::Refuse;
     const QImage displayBefore = form.treasureListModel().picture(editor().currentIndex());
 
     runFromPopup(box(target), ui().EditImage);
 
-    const QStringList warnings = warningLine >= 0
-        ? QStringList{editor().language().messageTexts().line(warningLine)}
-        : QStringList();
-    QCOMPARE(m_w->messages.warnings(), warnings);
-    QCOMPARE(m_w->messages.questions(), questions);
-    QCOMPARE(m_w->messages.errors().size(), error ? 1 : 0);
+    const QList<int> warnings = warningLine >= 0 ? QList<int>{warningLine} : QList<int>();
+    QCOMPARE(m_w->prompts.warnings, warnings);
+    QCOMPARE(m_w->prompts.questions(), questions);
+    QCOMPARE(m_w->prompts.misplaced, QStringList());
+    const QStringList errors = m_w->prompts.errors();
+    QCOMPARE(errors.size(), error ? 1 : 0);
+    QStringList informations;
+    for (const QString &event : std::as_const(m_w->prompts.events)) {
+        if (event.startsWith(QLatin1String("information "))
+            || event.startsWith(QLatin1String("OK box ")))
+            informations << event;
+    }
     const QStringList keptCopies = leftBehind();
     if (informed == MessageLine::RefusedDrawingKept) {
         QCOMPARE(keptCopies.size(), 1);
         QCOMPARE(QFileInfo(keptCopies[0]).absolutePath(), m_paintFolder);
         QCOMPARE(readFile(keptCopies[0]), saved);
-        QCOMPARE(m_w->messages.informations(),
-                 QStringList{editor().language().messageTexts().line(informed).arg(
-                     QDir::toNativeSeparators(keptCopies[0]))});
+        QCOMPARE(informations,
+                 QStringList{QStringLiteral("information %1: %2")
+                                 .arg(informed)
+                                 .arg(QDir::toNativeSeparators(keptCopies[0]))});
     } else {
         QCOMPARE(keptCopies, QStringList());
-        QCOMPARE(m_w->messages.informations(),
-                 informed >= 0 ? QStringList{editor().language().messageTexts().line(informed)}
+        QCOMPARE(informations,
+                 informed >= 0 ? QStringList{QStringLiteral("OK box %1").arg(informed)}
                                : QStringList());
     }
     QVERIFY(m_states.wasMinimised());
@@ -697,8 +694,7 @@ void TestImageCommands::editRoundTrip()
                  qPrintable(file.fileName()));
         QCOMPARE(readFile(m_w->scratch.path("seen.bmp")), sent);
         if (error)
-            QVERIFY2(m_w->messages.errors().first().contains(args[1]),
-                     qPrintable(m_w->messages.errors().first()));
+            QVERIFY2(errors.first().contains(args[1]), qPrintable(errors.first()));
     }
     if (!saved.isEmpty())
         QCOMPARE(readFile(m_w->scratch.path(QStringLiteral("saved.bmp"))), saved);
@@ -737,8 +733,9 @@ void TestImageCommands::editWithoutEditor()
     const TARRAY before = *editor().currentEntry();
     runFromPopup(ui().TreasureImage, ui().EditImage);
 
-    QCOMPARE(m_w->messages.warnings(), QStringList{editor().language().messageTexts().line(0)});
-    QCOMPARE(m_w->messages.questions(), 0);
+    QCOMPARE(m_w->boxes(),
+             QStringList{QStringLiteral("warning %1").arg(MessageLine::NoPaintProgram)});
+    QCOMPARE(int(MessageLine::NoPaintProgram), 0);
     QVERIFY(!m_states.wasMinimised());
     QCOMPARE(leftBehind(), QStringList());
     QCOMPARE(*editor().currentEntry(), before);
@@ -776,7 +773,7 @@ void TestImageCommands::paintFolderIsPrivate()
 
     runFromPopup(ui().TreasureImage, ui().EditImage);
 
-    QCOMPARE(m_w->messages.shown().size(), 0);
+    QCOMPARE(m_w->boxes(), QStringList());
     QCOMPARE(editor().currentEntry()->Image, redOnBlack());
     const QString received =
         QString::fromUtf8(readFile(m_w->scratch.path("args.txt"))).section('\n', 1, 1);
@@ -859,8 +856,8 @@ void TestImageCommands::editWaitKeepsTheWindowAlive()
     during.stop();
 
     QVERIFY2(checked, "nothing ran while the paint program ran");
-    QCOMPARE(m_w->messages.shown().size(), 0);
-    QCOMPARE(m_w->files.askedKinds(), QList<FileKind>());
+    QCOMPARE(m_w->boxes(), QStringList());
+    QCOMPARE(m_w->fileChoices(), QStringList());
     QCOMPARE(changed.size(), 1);
     QCOMPARE(editor().currentIndex(), slot);
     QCOMPARE(editor().entryCount(), 2);
@@ -916,17 +913,17 @@ void TestImageCommands::editProgramNotStarted()
 
     QVERIFY(!QFile::exists(m_w->scratch.path(QStringLiteral("args.txt"))));
     if (messageLine) {
-        const QStringList warnings = m_w->messages.warnings();
-        QCOMPARE(warnings.size(), 1);
-        const QString named = QStringLiteral("The paint program \"%1\" cannot be started: ")
+        const QStringList boxes = m_w->boxes();
+        QCOMPARE(boxes.size(), 1);
+        // The program as set, then the system's reason.
+        const QString named = QStringLiteral("warning %1: %2 | ")
+                                  .arg(MessageLine::PaintProgramNotStarted)
                                   .arg(QDir::toNativeSeparators(program));
-        QVERIFY2(warnings[0].startsWith(named) && warnings[0].size() > named.size(),
-                 qPrintable(warnings[0]));
-        QCOMPARE(m_w->messages.shown()[0].caption,
-                 editor().language().labelTexts().line(LabelLine::WarningCaption));
+        QVERIFY2(boxes[0].startsWith(named) && boxes[0].size() > named.size(),
+                 qPrintable(boxes[0]));
         QVERIFY(!m_states.wasMinimised());
     } else {
-        QCOMPARE(m_w->messages.shown().size(), 0);
+        QCOMPARE(m_w->boxes(), QStringList());
         QVERIFY(m_states.wasMinimised());
     }
     QVERIFY(!(m_w->form().windowState() & Qt::WindowMinimized));
@@ -990,27 +987,19 @@ void TestImageCommands::editProgramFailed()
         path = writePaintProgram(QStringLiteral("paint"), program);
     }
     SettingsStore::WriteString(QStringLiteral("GEDIT"), path);
-    m_w->messages.answerConfirmations({true});
+    m_w->prompts.answers << QStringLiteral("OK");
     QSignalSpy changed(&editor(), &PackEditor::entryChanged);
 
     runFromPopup(ui().TreasureImage, ui().EditImage);
 
     QStringList warnings;
     if (warningLine >= 0) {
-        QString text = editor()
-                           .language()
-                           .messageTexts()
-                           .line(warningLine)
-                           .arg(QDir::toNativeSeparators(path));
-        warnings << (code.isEmpty() ? text : text.arg(code));
+        QString warning =
+            QStringLiteral("warning %1: %2").arg(warningLine).arg(QDir::toNativeSeparators(path));
+        warnings << (code.isEmpty() ? warning : warning + QStringLiteral(" | ") + code);
     }
-    QCOMPARE(m_w->messages.warnings(), warnings);
-    QCOMPARE(m_w->messages.shown().size(), warnings.size());
-    if (!warnings.isEmpty()) {
-        QCOMPARE(m_w->messages.shown()[0].caption,
-                 editor().language().labelTexts().line(LabelLine::WarningCaption));
-        QCOMPARE(m_w->messages.shown()[0].owner.data(), &form);
-    }
+    // The warning alone: no box asks for a save.
+    QCOMPARE(m_w->boxes(), warnings);
     TARRAY expected = before;
     if (taken)
         expected.Image = redOnBlack();
@@ -1071,7 +1060,9 @@ void TestImageCommands::editHandedToARunningCopy()
         QTRY_VERIFY(QFile::exists(done));
     };
     bool boxWasUp = false;
-    m_w->messages.whileInformed([&] {
+    m_w->prompts.whileAsked = [&](const QString &answer) {
+        if (boxWasUp || answer == QLatin1String("No"))
+            return; // the box that waits for a save only
         const QString received =
             QString::fromUtf8(readFile(m_w->scratch.path("args.txt"))).section('\n', 1, 1);
         QCOMPARE(readFile(received), sent);
@@ -1079,29 +1070,22 @@ void TestImageCommands::editHandedToARunningCopy()
         QVERIFY(!(form.windowState() & Qt::WindowMinimized));
         letGo();
         boxWasUp = true;
-    });
-    m_w->messages.answerConfirmations({ok});
+    };
+    const bool waitAgain = ok && !saves;
+    m_w->prompts.answers << (ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+    if (waitAgain)
+        m_w->prompts.answers << QStringLiteral("No");
 
     runFromPopup(ui().TreasureImage, ui().EditImage);
 
     if (messageLine) {
         QVERIFY(boxWasUp);
-        const bool waitAgain = ok && !saves;
-        QCOMPARE(m_w->messages.shown().size(), waitAgain ? 2 : 1);
-        const MessageRecorder::Shown &box = m_w->messages.shown().first();
-        QCOMPARE(box.kind, MessageRecorder::Kind::Information);
-        QVERIFY(box.cancelButton);
-        QCOMPARE(box.owner.data(), &form);
-        QCOMPARE(box.caption, editor().language().labelTexts().line(LabelLine::InformationCaption));
-        QCOMPARE(box.text, editor().language().messageTexts().line(MessageLine::SaveThenPressOk));
-        if (waitAgain) {
-            const MessageRecorder::Shown &question = m_w->messages.shown().last();
-            QCOMPARE(question.kind, MessageRecorder::Kind::Question);
-            QCOMPARE(question.text,
-                     editor().language().messageTexts().line(MessageLine::FileStillUnchanged));
-        }
+        QStringList boxes{QStringLiteral("OK box %1").arg(MessageLine::SaveThenPressOk)};
+        if (waitAgain)
+            boxes << QStringLiteral("question %1").arg(MessageLine::FileStillUnchanged);
+        QCOMPARE(m_w->boxes(), boxes);
     } else {
-        QCOMPARE(m_w->messages.shown().size(), 0);
+        QCOMPARE(m_w->boxes(), QStringList());
         letGo();
     }
     TARRAY expected = before;
@@ -1164,31 +1148,30 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram()
         QStringLiteral("GEDIT"),
         writePaintProgram(QStringLiteral("paint"),
                           QStringLiteral("cp \"%1/save$n.bmp\" \"$1\"").arg(m_w->scratch.path())));
-    m_w->messages.answerQuestionsWith(answers);
+    // The palette question takes its answer; the others are queued.
+    for (int n = 0; n < answers.size(); ++n) {
+        const bool yes = answers[n] == QuestionAnswer::Yes;
+        if (questions.value(n) == QLatin1String("palette"))
+            m_w->prompts.palette = yes ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
+        else
+            m_w->prompts.answers << (yes ? QStringLiteral("Yes") : QStringLiteral("No"));
+    }
 
     runFromPopup(ui().TreasureImage, ui().EditImage);
 
     QStringList asked;
-    for (const MessageRecorder::Shown &shown : m_w->messages.shown()) {
-        if (shown.kind != MessageRecorder::Kind::Question)
-            continue;
-        QCOMPARE(shown.owner.data(), &form);
-        QCOMPARE(shown.caption, editor().language().labelTexts().line(LabelLine::QuestionCaption));
-        if (shown.text == editor().language().messageTexts().line(MessageLine::PaletteQuestion)) {
+    const QString again = QStringLiteral("question %1").arg(MessageLine::ReopenPaintProgram);
+    for (const QString &event : std::as_const(m_w->prompts.events)) {
+        if (event == QLatin1String("palette"))
             asked << QStringLiteral("palette");
-        } else {
-            QCOMPARE(shown.text,
-                     editor().language().messageTexts().line(MessageLine::ReopenPaintProgram));
-            QCOMPARE(shown.thirdButton, QString());
+        else if (event == again)
             asked << QStringLiteral("again");
-        }
+        else
+            QVERIFY2(!event.startsWith(QLatin1String("question")), qPrintable(event));
     }
     QCOMPARE(asked, questions);
-    QStringList warned;
-    for (int line : std::as_const(warnings))
-        warned << editor().language().messageTexts().line(line);
-    QCOMPARE(m_w->messages.warnings(), warned);
-    QCOMPARE(m_w->messages.errors(), QStringList());
+    QCOMPARE(m_w->prompts.warnings, warnings);
+    QCOMPARE(m_w->prompts.errors(), QStringList());
 
     // One run for each save (one more for each Yes), every run on the same
     // file, which holds what the run before saved.
@@ -1211,16 +1194,14 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram()
     QCOMPARE(copies.size(), kept ? 1 : 0);
     if (kept) {
         QCOMPARE(readFile(copies[0]), saves.last());
-        QCOMPARE(m_w->messages.informations(),
-                 QStringList{editor()
-                                 .language()
-                                 .messageTexts()
-                                 .line(MessageLine::RefusedDrawingKept)
-                                 .arg(QDir::toNativeSeparators(copies[0]))});
-        QCOMPARE(m_w->messages.shown().last().caption,
-                 editor().language().labelTexts().line(LabelLine::InformationCaption));
+        // The last box tells where the drawing is kept.
+        QCOMPARE(m_w->boxes().last(),
+                 QStringLiteral("information %1: %2")
+                     .arg(MessageLine::RefusedDrawingKept)
+                     .arg(QDir::toNativeSeparators(copies[0])));
     } else {
-        QCOMPARE(m_w->messages.informations(), QStringList());
+        for (const QString &box : m_w->boxes())
+            QVERIFY2(!box.startsWith(QLatin1String("information")), qPrintable(box));
     }
 }
 
@@ -1250,9 +1231,7 @@ void TestImageCommands::makeMask()
 
     runFromPopup(ui().TreasureImage, ui().CreateMask);
 
-    QCOMPARE(m_w->messages.warnings(), QStringList());
-    QCOMPARE(m_w->messages.questions(), 0);
-    QCOMPARE(m_w->messages.errors(), QStringList());
+    QCOMPARE(m_w->prompts.events, QStringList());
     QCOMPARE(leftBehind(), QStringList());
 
     const Bitmap made = ui().TreasureMask->bitmap();
@@ -1279,7 +1258,7 @@ void TestImageCommands::makeMask()
     QCOMPARE(ui().TreasureMask->bitmap(), made);
 
     const QString packPath = m_w->scratch.path(QStringLiteral("tzlmask.pac"));
-    m_w->files.answer(packPath);
+    m_w->prompts.chosenFiles << packPath;
     form.SaveTFileClick();
     PackDocument saved;
     const PackStatus status = ReadPack(packPath, saved);
@@ -1291,8 +1270,9 @@ void TestImageCommands::makeMask()
 
 // ---------------------------------------------------------------- palette question
 
-// The question's caption and text are looked up in the language in use at
-// each showing.
+// The question comes at each load, also after the language changed (its
+// caption and text are those of the language in use at each showing: the
+// real boxes' test looks at them).
 void TestImageCommands::paletteQuestionFollowsTheLanguage()
 {
     QByteArray messages;
@@ -1309,45 +1289,59 @@ void TestImageCommands::paletteQuestionFollowsTheLanguage()
     const QString path = m_w->scratch.path(QStringLiteral("foreign.bmp"));
     writeFile(path, foreignPicture().toBytes());
 
-    m_w->messages.answerQuestions({false, false});
-    m_w->files.answer(path);
+    m_w->prompts.palette = PaletteAnswer::Refuse;
+    m_w->prompts.chosenFiles << path;
     runFromPopup(ui().TreasureImage, ui().OpenBMP);
     editor().language().setLangCode(QStringLiteral("uu"));
     form.ApplyLanguage();
-    m_w->files.answer(path);
+    QCOMPARE(editor().language().messageTexts().line(MessageLine::PaletteQuestion),
+             QStringLiteral("Palette uu?"));
+    m_w->prompts.chosenFiles << path;
     runFromPopup(ui().TreasureImage, ui().OpenBMP);
 
-    const QList<MessageRecorder::Shown> &shown = m_w->messages.shown();
-    QCOMPARE(shown.size(), 2);
-    QCOMPARE(shown[0].kind, MessageRecorder::Kind::Question);
-    QCOMPARE(shown[0].caption, QStringLiteral("Ask tt"));
-    QCOMPARE(shown[0].text, QStringLiteral("Palette tt?"));
-    QCOMPARE(shown[1].kind, MessageRecorder::Kind::Question);
-    QCOMPARE(shown[1].caption, editor().language().labelTexts().line(LabelLine::QuestionCaption));
-    QCOMPARE(shown[1].text, QStringLiteral("Palette uu?"));
+    QCOMPARE(m_w->boxes(), QStringList({QStringLiteral("palette"), QStringLiteral("palette")}));
     QCOMPARE(editor().currentEntry()->Image, before);
 }
 
 // A message file without the question's line: the lookup's error is shown,
-// nobody is asked and the picture stays.
+// nobody is asked and the picture stays. The window has its own prompts
+// here, the real boxes, since the lookup is theirs; the picture is dropped
+// on its box.
 void TestImageCommands::paletteQuestionLineMissing()
 {
-    TMainForm &form =
-        openWindowInLanguage(QByteArray("m\r\n").repeated(MessageLine::PaletteQuestion));
+    QList<QByteArray> labels =
+        TextTable::splitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hklabels.en")));
+    m_w->programFolder().addLanguage(
+        QStringLiteral("tt"), ProgramFolder::shipped(QStringLiteral("ltexts/hkmenuitems.en")),
+        labels.join("\r\n"), QByteArray("m\r\n").repeated(MessageLine::PaletteQuestion));
+    SettingsStore::WriteString(QStringLiteral("LANG"), QStringLiteral("tt"));
+    TMainForm form(m_w->programFolder().path());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.AddTreasureClick();
-    const Bitmap before = editor().currentEntry()->Image;
+    const Bitmap before = form.editor().currentEntry()->Image;
     const QString path = m_w->scratch.path(QStringLiteral("foreign.bmp"));
     writeFile(path, foreignPicture().toBytes());
 
-    m_w->files.answer(path);
-    runFromPopup(ui().TreasureImage, ui().OpenBMP);
+    QStringList shown;
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        shown << box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    auto *image = form.findChild<PictureBox *>(QStringLiteral("TreasureImage"));
+    QVERIFY(image);
+    Drag drag(form.windowHandle(), {QUrl::fromLocalFile(path)});
+    QVERIFY(drag.moveTo(image->mapTo(&form, image->rect().center())));
+    QVERIFY(drag.drop());
+    QTRY_VERIFY(run->ran);
 
-    QCOMPARE(m_w->messages.questions(), 0);
-    const QStringList errors = m_w->messages.errors();
-    QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors.first().contains(QStringLiteral("Line 6 ")), qPrintable(errors.first()));
-    QCOMPARE(editor().currentEntry()->Image, before);
-    QCOMPARE(ui().TreasureImage->bitmap(), before);
+    // The one box is the error display's: no question came.
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(QStringLiteral("Line 6 ")), qPrintable(shown.first()));
+    QCOMPARE(form.editor().currentEntry()->Image, before);
+    QCOMPARE(image->bitmap(), before);
 }
 
 void TestImageCommands::paletteAnswers_data()
@@ -1380,10 +1374,14 @@ void TestImageCommands::paletteAnswers()
     const Bitmap before = editor().currentEntry()->Image;
     const QString path = m_w->scratch.path(QStringLiteral("saved.bmp"));
     writeFile(path, WebSafePicture().toBytes());
-    m_w->messages.answerQuestionsWith(answers);
+    // The box closed answers No: the picture is refused.
+    const QuestionAnswer answer = answers.value(0, QuestionAnswer::No);
+    m_w->prompts.palette = answer == QuestionAnswer::Third ? PaletteAnswer::Convert
+        : answer == QuestionAnswer::Yes                    ? PaletteAnswer::Keep
+                                                           : PaletteAnswer::Refuse;
 
     if (command == QLatin1String("load")) {
-        m_w->files.answer(path);
+        m_w->prompts.chosenFiles << path;
         runFromPopup(ui().TreasureImage, ui().OpenBMP);
     } else {
         SettingsStore::WriteString(
@@ -1392,13 +1390,7 @@ void TestImageCommands::paletteAnswers()
         runFromPopup(ui().TreasureImage, ui().EditImage);
     }
 
-    const QList<MessageRecorder::Shown> &shown = m_w->messages.shown();
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].kind, MessageRecorder::Kind::Question);
-    QCOMPARE(shown[0].owner.data(), &form);
-    QCOMPARE(shown[0].caption, editor().language().labelTexts().line(LabelLine::QuestionCaption));
-    QCOMPARE(shown[0].text, editor().language().messageTexts().line(MessageLine::PaletteQuestion));
-    QCOMPARE(shown[0].thirdButton, editor().language().labelTexts().line(LabelLine::ConvertButton));
+    QCOMPARE(m_w->boxes(), QStringList{QStringLiteral("palette")});
 
     const Bitmap expected = result == QLatin1String("converted") ? WebSafeConverted()
         : result == QLatin1String("kept")                        ? WebSafePicture()
@@ -1411,22 +1403,23 @@ void TestImageCommands::paletteAnswers()
         QCOMPARE(expected.pixelIndex(215 - 192, 31 - 6), 0u);
         // Saved as it stands, it passes without a question.
         const QString packPath = m_w->scratch.path(QStringLiteral("tzlconv.pac"));
-        m_w->files.answer(packPath);
+        m_w->prompts.chosenFiles << packPath;
         form.SaveTFileClick();
         PackDocument saved;
         QVERIFY(ReadPack(packPath, saved).ok());
         const QString again = m_w->scratch.path(QStringLiteral("again.bmp"));
         writeFile(again, saved.entry(0)->Image.toBytes());
-        m_w->messages.clear();
-        m_w->files.answer(again);
+        m_w->prompts.events.clear();
+        m_w->prompts.chosenFiles << again;
         runFromPopup(ui().TreasureImage, ui().OpenBMP);
-        QCOMPARE(m_w->messages.shown().size(), 0);
+        QCOMPARE(m_w->boxes(), QStringList());
         QCOMPARE(editor().currentEntry()->Image, expected);
     }
     QCOMPARE(leftBehind(), QStringList());
 }
 
-// A label file without the button's line: the question keeps Yes and No.
+// A label file without the button's line: the question still comes (with
+// Yes and No only, as the real boxes' test shows) and Yes keeps the picture.
 void TestImageCommands::paletteQuestionWithoutConvertLine()
 {
     const QByteArray messages = ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en"));
@@ -1434,14 +1427,13 @@ void TestImageCommands::paletteQuestionWithoutConvertLine()
     form.AddTreasureClick();
     const QString path = m_w->scratch.path(QStringLiteral("websafe.bmp"));
     writeFile(path, WebSafePicture().toBytes());
-    m_w->messages.answerQuestions({true});
+    QVERIFY(!editor().language().hasLabel(LabelLine::ConvertButton));
+    m_w->prompts.palette = PaletteAnswer::Keep;
 
-    m_w->files.answer(path);
+    m_w->prompts.chosenFiles << path;
     runFromPopup(ui().TreasureImage, ui().OpenBMP);
 
-    QCOMPARE(m_w->messages.shown().size(), 1);
-    QCOMPARE(m_w->messages.shown()[0].caption, QStringLiteral("Ask tt"));
-    QCOMPARE(m_w->messages.shown()[0].thirdButton, QString());
+    QCOMPARE(m_w->boxes(), QStringList{QStringLiteral("palette")});
     QCOMPARE(editor().currentEntry()->Image, WebSafePicture());
 }
 
@@ -1456,7 +1448,7 @@ void TestImageCommands::pictureDialogPreviewsWithoutLoading()
     const TARRAY before = *editor().currentEntry();
     m_w->scratch.write(QStringLiteral("red.bmp"), solidPicture(Red).toBytes());
     m_w->scratch.write(QStringLiteral("foreign.bmp"), foreignPicture().toBytes());
-    const RealFileDialogs real;
+    m_w->useRealFileDialogs();
 
     struct Pane
     {
@@ -1521,7 +1513,7 @@ void TestImageCommands::pictureDialogPreviewsWithoutLoading()
         QCOMPARE(pane.actualSize->bitmap(), solidPicture(Red));
         QCOMPARE(pane.findings->text(), QString());
         QCOMPARE(*editor().currentEntry(), before);
-        QCOMPARE(m_w->messages.shown().size(), 0);
+        QCOMPARE(m_w->boxes(), QStringList());
         auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
         QVERIFY(buttons);
         buttons->button(QDialogButtonBox::Open)->click();
@@ -1545,7 +1537,7 @@ void TestImageCommands::pictureDialogPreviewsWithoutLoading()
     runFromPopup(ui().TreasureMask, ui().OpenBMP);
     QVERIFY(run->ran && !run->forced);
     QCOMPARE(editor().currentEntry()->Mask, before.Mask);
-    QCOMPARE(m_w->messages.shown().size(), 0);
+    QCOMPARE(m_w->boxes(), QStringList());
 }
 
 int main(int argc, char *argv[])

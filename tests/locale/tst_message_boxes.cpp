@@ -1,11 +1,14 @@
 // The warning, information and question boxes: their captions from the
-// label table, the text as it stands, the owner, and the real boxes behind
-// the presenter.
+// label table, the text as it stands, the owner; and the window's prompts
+// shown in them with the texts of the language in use.
+#include "error_display.h"
+#include "language_tables.h"
 #include "message_boxes.h"
-#include "message_recorder.h"
 #include "modal_driver.h"
+#include "program_folder.h"
 #include "qt_translation.h"
 #include "text_table.h"
+#include "widget_prompts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,6 +32,45 @@ Lines NumberedLines(const char *prefix, int count)
     for (int n = 0; n < count; ++n)
         lines.append(QByteArray(prefix) + QByteArray::number(n));
     return lines;
+}
+
+// What a real box showed, read while it was up.
+struct Shown
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QWidget *owner = nullptr;
+    QString caption;
+    QString text;
+    QStringList buttons; // their texts, sorted
+};
+
+// Reads the next box into shown and presses the button whose text is
+// press, or else the standard button pressed.
+std::shared_ptr<const ModalRun> readNextBox(ModalDriver &modals, QList<Shown> &shown,
+                                            QMessageBox::StandardButton pressed,
+                                            const QString &press = QString())
+{
+    return modals.onNext([&shown, pressed, press](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        Shown read{box->icon(), box->parentWidget(), box->windowTitle(), box->text(), {}};
+        QAbstractButton *toPress = box->button(pressed);
+        for (QAbstractButton *button : box->buttons()) {
+            read.buttons << button->text();
+            if (!press.isEmpty() && button->text() == press)
+                toPress = button;
+        }
+        read.buttons.sort();
+        shown << read;
+        QVERIFY(toPress);
+        toPress->click();
+    });
+}
+
+// Lines "<prefix><n>" ended by CR LF, as a language file holds them.
+QByteArray LanguageFile(const char *prefix, int count)
+{
+    return NumberedLines(prefix, count).join("\r\n") + "\r\n";
 }
 
 } // namespace
@@ -60,11 +102,14 @@ private slots:
     void realSaveQuestionBox();
     void boxIsOverAVisibleOwnerElseCentred_data();
     void boxIsOverAVisibleOwnerElseCentred();
+    void widgetPromptsShowTheLanguagesTexts_data();
+    void widgetPromptsShowTheLanguagesTexts();
+    void widgetPromptsLookTextsUpAtEachBox();
 
 private:
     std::unique_ptr<QWidget> m_owner;
-    std::unique_ptr<MessageRecorder> m_boxes;
     std::unique_ptr<ModalDriver> m_modals;
+    QList<Shown> m_shown;
     TextTable m_labels;
 };
 
@@ -72,7 +117,7 @@ void TestMessageBoxes::init()
 {
     m_owner = std::make_unique<QWidget>();
     m_owner->show();
-    m_boxes = std::make_unique<MessageRecorder>();
+    m_shown.clear();
     m_modals = std::make_unique<ModalDriver>();
     m_labels.setLines(NumberedLines("caption ", 17));
 }
@@ -80,8 +125,8 @@ void TestMessageBoxes::init()
 void TestMessageBoxes::cleanup()
 {
     QCOMPARE(m_modals->unexpected(), QStringList());
+    QCOMPARE(m_modals->waiting(), 0);
     m_modals.reset();
-    m_boxes.reset();
     m_owner.reset();
 }
 
@@ -98,10 +143,11 @@ void TestMessageBoxes::warningShowsTextAsItStands_data()
 void TestMessageBoxes::warningShowsTextAsItStands()
 {
     QFETCH(QString, text);
+    readNextBox(*m_modals, m_shown, QMessageBox::Ok);
     ShowWarning(m_owner.get(), m_labels, text);
-    QCOMPARE(m_boxes->shown().size(), 1);
-    const MessageRecorder::Shown &shown = m_boxes->shown().first();
-    QCOMPARE(shown.kind, MessageRecorder::Kind::Warning);
+    QCOMPARE(m_shown.size(), 1);
+    const Shown &shown = m_shown.first();
+    QCOMPARE(shown.icon, QMessageBox::Warning);
     QCOMPARE(shown.owner, m_owner.get());
     QCOMPARE(shown.caption, QStringLiteral("caption 13"));
     QCOMPARE(shown.text, text);
@@ -109,6 +155,8 @@ void TestMessageBoxes::warningShowsTextAsItStands()
 
 void TestMessageBoxes::captionsLookedUpAtEachCall()
 {
+    for (int n = 0; n < 4; ++n)
+        readNextBox(*m_modals, m_shown, n % 2 == 0 ? QMessageBox::Ok : QMessageBox::No);
     m_labels.setLines(NumberedLines("first ", 15));
     ShowWarning(m_owner.get(), m_labels, QStringLiteral("one"));
     askQuestion(m_owner.get(), m_labels, QStringLiteral("question one"));
@@ -116,7 +164,7 @@ void TestMessageBoxes::captionsLookedUpAtEachCall()
     ShowWarning(m_owner.get(), m_labels, QStringLiteral("two"));
     askQuestion(m_owner.get(), m_labels, QStringLiteral("question two"));
 
-    const QList<MessageRecorder::Shown> &shown = m_boxes->shown();
+    const QList<Shown> &shown = m_shown;
     QCOMPARE(shown.size(), 4);
     QCOMPARE(shown[0].caption, QStringLiteral("first 13"));
     QCOMPARE(shown[1].caption, QStringLiteral("first 14"));
@@ -133,6 +181,7 @@ void TestMessageBoxes::missingCaptionLineIsIndexError()
     QVERIFY_THROWS_EXCEPTION(IndexError,
                              ShowWarning(m_owner.get(), m_labels, QStringLiteral("lost")));
     m_labels.setLines(NumberedLines("label ", 14));
+    readNextBox(*m_modals, m_shown, QMessageBox::Ok);
     ShowWarning(m_owner.get(), m_labels, QStringLiteral("shown"));
     try {
         askQuestion(m_owner.get(), m_labels, QStringLiteral("never asked"));
@@ -140,8 +189,8 @@ void TestMessageBoxes::missingCaptionLineIsIndexError()
     } catch (const IndexError &e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("Line 14 ")), e.what());
     }
-    QCOMPARE(m_boxes->shown().size(), 1);
-    QCOMPARE(m_boxes->shown().first().text, QStringLiteral("shown"));
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown.first().text, QStringLiteral("shown"));
 }
 
 void TestMessageBoxes::questionAnswer_data()
@@ -154,11 +203,11 @@ void TestMessageBoxes::questionAnswer_data()
 void TestMessageBoxes::questionAnswer()
 {
     QFETCH(bool, yes);
-    m_boxes->answerQuestions({yes});
+    readNextBox(*m_modals, m_shown, yes ? QMessageBox::Yes : QMessageBox::No);
     QCOMPARE(askQuestion(m_owner.get(), m_labels, QStringLiteral("Use it?")), yes);
-    QCOMPARE(m_boxes->shown().size(), 1);
-    const MessageRecorder::Shown &shown = m_boxes->shown().first();
-    QCOMPARE(shown.kind, MessageRecorder::Kind::Question);
+    QCOMPARE(m_shown.size(), 1);
+    const Shown &shown = m_shown.first();
+    QCOMPARE(shown.icon, QMessageBox::Question);
     QCOMPARE(shown.owner, m_owner.get());
     QCOMPARE(shown.text, QStringLiteral("Use it?"));
     QCOMPARE(shown.caption, QStringLiteral("caption 14"));
@@ -208,7 +257,6 @@ void TestMessageBoxes::realOkBox()
     QFETCH(QString, caption);
     QFETCH(QMessageBox::Icon, icon);
     m_labels.setLines(NumberedLines("caption ", labelLines));
-    m_boxes.reset(); // the real boxes
     const auto run = m_modals->onNext([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         verifyBox(box, m_owner.get(), caption, text, icon, QMessageBox::Ok);
@@ -250,7 +298,6 @@ void TestMessageBoxes::realOkCancelBox()
     QFETCH(bool, result);
     QFETCH(QString, caption);
     m_labels.setLines(NumberedLines("caption ", labelLines));
-    m_boxes.reset(); // the real boxes
     const QString text = QStringLiteral("Save it, then press OK. <i>%1</i>");
     const auto run = m_modals->onNext([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
@@ -289,7 +336,6 @@ void TestMessageBoxes::realQuestionBox()
 {
     QFETCH(Leave, leave);
     QFETCH(bool, result);
-    m_boxes.reset(); // the real boxes
     const QString text = QStringLiteral("Use it? 100%s <i>x</i>");
     const auto run = m_modals->onNext([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
@@ -323,17 +369,17 @@ void TestMessageBoxes::realQuestionBox()
 
 void TestMessageBoxes::threeWayQuestionRecorded()
 {
-    m_boxes->answerQuestionsWith({QuestionAnswer::Third});
+    readNextBox(*m_modals, m_shown, QMessageBox::NoButton, QStringLiteral("Convert"));
     QCOMPARE(askThreeWayQuestion(m_owner.get(), m_labels, QStringLiteral("Which?"),
                                  QStringLiteral("Convert")),
              QuestionAnswer::Third);
-    QCOMPARE(m_boxes->shown().size(), 1);
-    const MessageRecorder::Shown &shown = m_boxes->shown().first();
-    QCOMPARE(shown.kind, MessageRecorder::Kind::Question);
+    QCOMPARE(m_shown.size(), 1);
+    const Shown &shown = m_shown.first();
+    QCOMPARE(shown.icon, QMessageBox::Question);
     QCOMPARE(shown.owner, m_owner.get());
     QCOMPARE(shown.caption, QStringLiteral("caption 14"));
     QCOMPARE(shown.text, QStringLiteral("Which?"));
-    QCOMPARE(shown.thirdButton, QStringLiteral("Convert"));
+    QCOMPARE(shown.buttons, QStringList({"&No", "&Yes", "Convert"}));
 }
 
 void TestMessageBoxes::realThreeWayQuestionBox_data()
@@ -353,7 +399,6 @@ void TestMessageBoxes::realThreeWayQuestionBox()
 {
     QFETCH(QString, press);
     QFETCH(QuestionAnswer, answer);
-    m_boxes.reset(); // the real boxes
     const QString text = QStringLiteral("Which palette? <b>%1</b>");
     const QString third = QStringLiteral("Convert & keep 100%");
     const auto run = m_modals->onNext([&](QWidget *modal) {
@@ -409,7 +454,6 @@ void TestMessageBoxes::realSaveQuestionBox()
     QFETCH(QString, code);
     QFETCH(QString, leave);
     QFETCH(SaveAnswer, answer);
-    m_boxes.reset(); // the real boxes
     QtTranslation translation;
     QVERIFY(translation.use(code) || code == QLatin1String("en"));
     const QString text = QStringLiteral("Save <b>them</b>? 100%s");
@@ -454,7 +498,6 @@ void TestMessageBoxes::boxIsOverAVisibleOwnerElseCentred_data()
 void TestMessageBoxes::boxIsOverAVisibleOwnerElseCentred()
 {
     QFETCH(bool, ownerVisible);
-    m_boxes.reset(); // the real boxes
     QWidget owner;
     owner.setGeometry(40, 60, 500, 400);
     if (ownerVisible) {
@@ -480,6 +523,155 @@ void TestMessageBoxes::boxIsOverAVisibleOwnerElseCentred()
                             .arg(centre.y())
                             .arg(expected.x())
                             .arg(expected.y())));
+}
+
+void TestMessageBoxes::widgetPromptsShowTheLanguagesTexts_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("labelLines"); // 15: made before the Convert and information lines
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("buttons"); // sorted
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<QString>("answer"); // what the call gave back
+
+    const QStringList ok{QStringLiteral("OK")};
+    const QStringList yesNo{QStringLiteral("&No"), QStringLiteral("&Yes")};
+    QTest::newRow("warning, its arguments filled in")
+        << "warn" << 17 << QMessageBox::Warning << "label 13"
+        << "m15 [paint] [gone]" << ok << "OK"
+        << "";
+    QTest::newRow("warning with a made text")
+        << "warnText" << 17 << QMessageBox::Warning << "label 13"
+        << "made <b>text</b> %1" << ok << "OK"
+        << "";
+    QTest::newRow("information, one argument")
+        << "inform" << 17 << QMessageBox::Information << "label 16"
+        << "m21 [/kept.bmp] [%2]" << ok << "OK"
+        << "";
+    QTest::newRow("information, labels without its caption")
+        << "inform" << 15 << QMessageBox::Information << "label 14"
+        << "m21 [/kept.bmp] [%2]" << ok << "OK"
+        << "";
+    QTest::newRow("OK box") << "confirm" << 17 << QMessageBox::Information << "label 16"
+                            << "m14 [%1] [%2]" << QStringList{"Cancel", "OK"} << "OK"
+                            << "true";
+    QTest::newRow("question") << "ask" << 17 << QMessageBox::Question << "label 14"
+                              << "m13 [%1] [%2]" << yesNo << "&Yes"
+                              << "true";
+    QTest::newRow("palette question, Convert")
+        << "palette" << 17 << QMessageBox::Question << "label 14"
+        << "m6 [%1] [%2]" << QStringList{"&No", "&Yes", "label 15"} << "label 15"
+        << "Convert";
+    QTest::newRow("palette question, labels without the Convert line")
+        << "palette" << 15 << QMessageBox::Question << "label 14"
+        << "m6 [%1] [%2]" << yesNo << "&Yes"
+        << "Keep";
+    QTest::newRow("save question")
+        << "save" << 17 << QMessageBox::Question << "label 14"
+        << "m12 [%1] [%2]" << QStringList{"Cancel", "Discard", "Save"} << "Discard"
+        << "Discard";
+    QTest::newRow("error display") << "error" << 17 << QMessageBox::Critical
+                                   << ErrorDisplay::title() << "made <b>text</b> %1" << ok << "OK"
+                                   << "";
+}
+
+// Each of the window's prompts in its real box: the caption and the message
+// line of the language in use, the arguments filled in, the buttons it
+// offers and the answer the button pressed gives.
+void TestMessageBoxes::widgetPromptsShowTheLanguagesTexts()
+{
+    QFETCH(QString, call);
+    QFETCH(int, labelLines);
+    QFETCH(QMessageBox::Icon, icon);
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, press);
+    QFETCH(QString, answer);
+    ProgramFolder folder;
+    Lines messages;
+    for (int n = 0; n <= MessageLine::RefusedDrawingKept; ++n)
+        messages << "m" + QByteArray::number(n) + " [%1] [%2]";
+    folder.addLanguage(QStringLiteral("tt"), LanguageFile("menu ", 15),
+                       LanguageFile("label ", labelLines), messages.join("\r\n") + "\r\n");
+    LanguageTables language(folder.path(), QStringLiteral("tt"));
+    language.load();
+    WidgetPrompts prompts(m_owner.get(), language);
+
+    const auto run = readNextBox(*m_modals, m_shown, QMessageBox::NoButton, press);
+    QString given;
+    if (call == QLatin1String("warn")) {
+        prompts.warn(MessageLine::PaintProgramNotStarted,
+                     {QStringLiteral("paint"), QStringLiteral("gone")});
+    } else if (call == QLatin1String("warnText")) {
+        prompts.warnText(text);
+    } else if (call == QLatin1String("inform")) {
+        prompts.inform(MessageLine::RefusedDrawingKept, {QStringLiteral("/kept.bmp")});
+    } else if (call == QLatin1String("confirm")) {
+        given = prompts.confirm(MessageLine::SaveThenPressOk) ? "true" : "false";
+    } else if (call == QLatin1String("ask")) {
+        given = prompts.ask(MessageLine::ReopenPaintProgram) ? "true" : "false";
+    } else if (call == QLatin1String("palette")) {
+        const PaletteAnswer palette = prompts.askPalette();
+        given = palette == PaletteAnswer::Convert ? "Convert"
+            : palette == PaletteAnswer::Keep      ? "Keep"
+                                                  : "Refuse";
+    } else if (call == QLatin1String("save")) {
+        const SaveAnswer save = prompts.askToSaveChanges();
+        given = save == SaveAnswer::Save  ? "Save"
+            : save == SaveAnswer::Discard ? "Discard"
+                                          : "Cancel";
+    } else {
+        prompts.showError(text);
+    }
+
+    QVERIFY(run->ran && !run->forced);
+    QCOMPARE(m_shown.size(), 1);
+    const Shown &shown = m_shown.first();
+    QCOMPARE(shown.icon, icon);
+    QCOMPARE(shown.caption, caption);
+    QCOMPARE(shown.text, text);
+    QCOMPARE(shown.buttons, buttons);
+    if (call != QLatin1String("error")) // the error display is owned by the active window
+        QCOMPARE(shown.owner, m_owner.get());
+    QCOMPARE(given, answer);
+}
+
+// The texts are those of the language in use when each box comes; a line
+// the language lacks is an IndexError, and no box comes.
+void TestMessageBoxes::widgetPromptsLookTextsUpAtEachBox()
+{
+    ProgramFolder folder;
+    folder.addLanguage(QStringLiteral("tt"), LanguageFile("menu ", 15),
+                       LanguageFile("tt label ", 17), LanguageFile("tt m", 22));
+    folder.addLanguage(QStringLiteral("uu"), LanguageFile("menu ", 15),
+                       LanguageFile("uu label ", 17),
+                       LanguageFile("uu m", MessageLine::PaletteQuestion));
+    LanguageTables language(folder.path(), QStringLiteral("tt"));
+    language.load();
+    WidgetPrompts prompts(m_owner.get(), language);
+
+    readNextBox(*m_modals, m_shown, QMessageBox::No);
+    QCOMPARE(prompts.askPalette(), PaletteAnswer::Refuse);
+    language.setLangCode(QStringLiteral("uu"));
+    language.load();
+    readNextBox(*m_modals, m_shown, QMessageBox::Ok);
+    prompts.warn(MessageLine::PictureDepth);
+    try {
+        prompts.askPalette();
+        QFAIL("no IndexError");
+    } catch (const IndexError &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("Line 6 ")), e.what());
+    }
+
+    QCOMPARE(m_shown.size(), 2);
+    QCOMPARE(m_shown[0].caption, QStringLiteral("tt label 14"));
+    QCOMPARE(m_shown[0].text, QStringLiteral("tt m6"));
+    QCOMPARE(m_shown[0].buttons, QStringList({"&No", "&Yes", "tt label 15"}));
+    QCOMPARE(m_shown[1].caption, QStringLiteral("uu label 13"));
+    QCOMPARE(m_shown[1].text, QStringLiteral("uu m3"));
 }
 
 int main(int argc, char *argv[])

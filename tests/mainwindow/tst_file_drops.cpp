@@ -3,6 +3,7 @@
 // on the picture or the mask box loads as Load from bitmapfile does, and
 // anything else is refused.
 #include "default_images.h"
+#include "failure_report.h"
 #include "file_drag.h"
 #include "hoardwick_application.h"
 #include "message_line.h"
@@ -138,8 +139,8 @@ void TestFileDrops::dropsByFileAndPlace()
     const QByteArray before = serializePack(m_w->editor().document());
     const QString textBefore = m_w->ui.Comments->toPlainText() + m_w->ui.ShortName->text();
     // A pack dropped over the entry added discards it; a picture keeps its palette.
-    m_w->messages.answerSaveQuestions({SaveAnswer::Discard});
-    m_w->messages.answerQuestions({true});
+    m_w->prompts.answers << QStringLiteral("Discard");
+    m_w->prompts.palette = PaletteAnswer::Keep;
 
     Drag drag(window(), urls);
     const bool taken = drag.moveTo(centreOf(place));
@@ -170,9 +171,10 @@ void TestFileDrops::dropsByFileAndPlace()
                  solidPicture(Blue));
     }
     // Only a pack dropped over the added entry asks first.
-    QCOMPARE(m_w->messages.questions(), effect == QLatin1String("open") && entries ? 1 : 0);
-    QVERIFY(m_w->messages.warnings().isEmpty());
-    QVERIFY(m_w->messages.errors().isEmpty());
+    const QStringList asked = effect == QLatin1String("open") && entries
+        ? QStringList{QStringLiteral("save question")}
+        : QStringList();
+    QCOMPARE(m_w->prompts.events, asked);
 }
 
 // The answer changes with the place under the drag: a bitmap is taken over
@@ -212,16 +214,13 @@ void TestFileDrops::droppedPackAsksAboutUnsavedChanges()
     const QByteArray before = serializePack(m_w->editor().document());
     const QString path =
         m_w->scratch.write(QStringLiteral("tzl2.pac"), serializePack(TwoEntries()));
-    m_w->messages.answerSaveQuestions({yes ? SaveAnswer::Discard : SaveAnswer::Cancel});
+    m_w->prompts.answers << (yes ? QStringLiteral("Discard") : QStringLiteral("Cancel"));
 
     Drag drag(window(), {QUrl::fromLocalFile(path)});
     QVERIFY(drag.moveTo(centreOf(QStringLiteral("TreasureList"))));
     QVERIFY(drag.drop());
 
-    QCOMPARE(m_w->messages.questions(), 1);
-    QCOMPARE(
-        m_w->messages.texts(MessageRecorder::Kind::Question),
-        QStringList{m_w->editor().language().messageTexts().line(MessageLine::UnsavedChanges)});
+    QCOMPARE(m_w->prompts.events, QStringList{QStringLiteral("save question")});
     if (yes) {
         QCOMPARE(m_w->editor().document(), TwoEntries());
         QVERIFY(!m_w->editor().isModified());
@@ -256,8 +255,9 @@ void TestFileDrops::droppedPackThatCannotBeReadIsNamed()
     QVERIFY(drag.drop());
 
     QCOMPARE(m_w->editor().packPath(), QString());
-    const QStringList warnings = m_w->messages.warnings();
-    const QStringList errors = m_w->messages.errors();
+    const QStringList warnings = m_w->prompts.texts(QStringLiteral("warning"));
+    const QStringList errors = m_w->prompts.errors();
+    QCOMPARE(m_w->prompts.events.size(), 1);
     if (dropped == QLatin1String("folder")) {
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(
@@ -309,21 +309,20 @@ void TestFileDrops::droppedBitmapIsJudgedAsLoaded()
     m_w->form().AddTreasureClick();
     const TARRAY before = *m_w->editor().currentEntry();
     const QString path = m_w->scratch.write(QStringLiteral("dropped.bmp"), file);
-    m_w->messages.answerQuestions({yes});
+    m_w->prompts.palette = yes ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
 
     Drag drag(window(), {QUrl::fromLocalFile(path)});
     QVERIFY(drag.moveTo(centreOf(place)));
     QVERIFY(drag.drop());
 
-    const QStringList warnings = warningLine >= 0
-        ? QStringList{m_w->editor().language().messageTexts().line(warningLine)}
-        : QStringList();
-    QCOMPARE(m_w->messages.warnings(), warnings);
-    QCOMPARE(m_w->messages.questions(), questions);
-    QCOMPARE(m_w->messages.errors().size(), error ? 1 : 0);
+    const QList<int> warnings = warningLine >= 0 ? QList<int>{warningLine} : QList<int>();
+    QCOMPARE(m_w->prompts.warnings, warnings);
+    QCOMPARE(m_w->prompts.paletteQuestions, questions);
+    QCOMPARE(m_w->prompts.questions(), questions);
+    const QStringList errors = m_w->prompts.errors();
+    QCOMPARE(errors.size(), error ? 1 : 0);
     if (error)
-        QVERIFY2(m_w->messages.errors().first().contains(path),
-                 qPrintable(m_w->messages.errors().first()));
+        QVERIFY2(errors.first().contains(path), qPrintable(errors.first()));
     const bool picture = place == QLatin1String("TreasureImage");
     const TARRAY &entry = *m_w->editor().currentEntry();
     const ImageKind kind = picture ? ImageKind::Picture : ImageKind::Mask;

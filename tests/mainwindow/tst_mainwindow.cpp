@@ -5,6 +5,7 @@
 #include "default_images.h"
 #include "editor_start.h"
 #include "error_display.h"
+#include "failure_report.h"
 #include "file_size_limit.h"
 #include "file_size_signal.h"
 #include "hoardwick_application.h"
@@ -191,14 +192,14 @@ void TestMainWindow::startUpShowsTheWindowAndWritesTheDefaultLanguage()
         form->findChild<QAction *>(QStringLiteral("Exit"))->trigger();
     });
     // Without a folder given, the program's own folder holds the languages.
-    QCOMPARE(runEditor(*qApp), 0);
+    QCOMPARE(runEditor(*qApp, programDirectory(), QString(), &m_w->prompts), 0);
     QVERIFY(shown);
     QCOMPARE(caption, QStringLiteral("Hoardwick"));
     QCOMPARE(programDir, QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
     // The window is gone with the event loop.
     QCOMPARE(shownMainForm(), nullptr);
-    QVERIFY(m_w->messages.errors().isEmpty());
+    QCOMPARE(m_w->prompts.events, QStringList());
 }
 
 void TestMainWindow::startUpWithoutLanguageFilesEndsWithoutWindow()
@@ -216,10 +217,11 @@ void TestMainWindow::startUpWithoutLanguageFilesEndsWithoutWindow()
             QCoreApplication::quit();
     });
     guard.start(0);
-    QCOMPARE(runEditor(*qApp), 0);
+    QCOMPARE(runEditor(*qApp, programDirectory(), QString(), &m_w->prompts), 0);
     QVERIFY(!windowShown);
     QCOMPARE(shownMainForm(), nullptr);
-    const QStringList errors = m_w->messages.errors();
+    const QStringList errors = m_w->prompts.errors();
+    QCOMPARE(m_w->prompts.events.size(), 1);
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().contains(QStringLiteral("hkmenuitems.zz")), qPrintable(errors.first()));
 }
@@ -233,7 +235,7 @@ void TestMainWindow::saveBeyondAFileSizeLimitIsReported()
     const QString path = m_w->scratch.path(QStringLiteral("tzlbig.pac"));
     QString cannotWrite;
     bool limited = false;
-    m_w->files.answer(path);
+    m_w->prompts.chosenFiles << path;
     QTimer::singleShot(0, this, [&] {
         TMainForm *form = shownMainForm();
         if (!form) {
@@ -248,18 +250,21 @@ void TestMainWindow::saveBeyondAFileSizeLimitIsReported()
             form->SaveTFileClick();
         }
         // The entry added is unsaved: leave it.
-        m_w->messages.answerSaveQuestions({SaveAnswer::Discard});
+        m_w->prompts.answers << QStringLiteral("Discard");
         form->findChild<QAction *>(QStringLiteral("Exit"))->trigger();
     });
-    QCOMPARE(runEditor(*qApp), 0);
+    QCOMPARE(runEditor(*qApp, programDirectory(), QString(), &m_w->prompts), 0);
     QVERIFY(limited);
-    const QStringList warnings = m_w->messages.warnings();
+    const QStringList warnings = m_w->prompts.texts(QStringLiteral("warning"));
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(isFailureReport(warnings[0], cannotWrite, path, QStringLiteral("cannot write: ")),
              qPrintable(warnings[0]));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(QDir(m_w->scratch.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
-    QVERIFY(m_w->messages.errors().isEmpty());
+    QCOMPARE(m_w->prompts.events,
+             QStringList({QStringLiteral("choose save pack: tzlxxx"),
+                          QStringLiteral("warning: ") + warnings.value(0),
+                          QStringLiteral("save question")}));
 }
 
 // ---------------------------------------------------------------- language
@@ -438,27 +443,27 @@ void TestMainWindow::shortcutsWinOverTheFocusedControl()
     // Open and Exit first ask about the entry added and the typed text: Discard.
     const bool leaves = effect == QLatin1String("open") || effect == QLatin1String("close");
     if (leaves)
-        m_w->messages.answerSaveQuestions({SaveAnswer::Discard});
+        m_w->prompts.answers << QStringLiteral("Discard");
     // A file dialog that opens is cancelled.
     QTest::keyClick(widget, Qt::Key(key), Qt::ControlModifier);
-    QCOMPARE(m_w->messages.questions(), leaves ? 1 : 0);
+    QCOMPARE(m_w->prompts.questions(), leaves ? 1 : 0);
 
     QCOMPARE(text(), before);
     QVERIFY(!selected());
     if (effect == QLatin1String("save"))
-        QCOMPARE(m_w->files.askedKinds(), QList<FileKind>{FileKind::SavePack});
+        QCOMPARE(m_w->fileChoices(), QStringList{QStringLiteral("choose save pack")});
     else if (effect == QLatin1String("open"))
-        QCOMPARE(m_w->files.askedKinds(), QList<FileKind>{FileKind::OpenPack});
+        QCOMPARE(m_w->fileChoices(), QStringList{QStringLiteral("choose open pack")});
     else
-        QVERIFY(m_w->files.asked().isEmpty());
+        QCOMPARE(m_w->fileChoices(), QStringList());
     QCOMPARE(form.isVisible(), effect != QLatin1String("close"));
-    QVERIFY(m_w->messages.errors().isEmpty());
+    QCOMPARE(m_w->prompts.errors(), QStringList());
 }
 
 void TestMainWindow::dialogsKeepTheirEditingKeys()
 {
     openWindow();
-    const RealFileDialogs real;
+    m_w->useRealFileDialogs();
     bool allSelected = false;
     bool saveDialog = false;
     const auto run = m_w->modals.onNext([&](QWidget *modal) {
@@ -547,7 +552,7 @@ void TestMainWindow::savedValuesFollowCommits()
     const bool shownCheck = ui().TSCheck->isChecked();
 
     const QString path = m_w->scratch.path(QStringLiteral("tzlsave.pac"));
-    m_w->files.answer(path);
+    m_w->prompts.chosenFiles << path;
     QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
 
     const PackDocument saved = savedPack(path);
@@ -585,7 +590,7 @@ void TestMainWindow::focusLeavingWithoutMovingBetweenControls()
 
     if (interruption == QLatin1String("dialog")) {
         // The focus goes to a real dialog and back.
-        const RealFileDialogs real;
+        m_w->useRealFileDialogs();
         const auto run = m_w->modals.onNext([](QWidget *modal) {
             QVERIFY(qobject_cast<QFileDialog *>(modal));
             QCOMPARE(QApplication::activeWindow(), modal);
@@ -593,7 +598,7 @@ void TestMainWindow::focusLeavingWithoutMovingBetweenControls()
             static_cast<QFileDialog *>(modal)->reject();
         });
         // The unsaved-changes question comes first (the entry added): Discard.
-        m_w->messages.answerSaveQuestions({SaveAnswer::Discard});
+        m_w->prompts.answers << QStringLiteral("Discard");
         QTest::keyClick(ui().ShortName, Qt::Key_O, Qt::ControlModifier);
         QVERIFY(run->ran && !run->forced);
     } else if (interruption == QLatin1String("menu")) {
@@ -720,7 +725,7 @@ void TestMainWindow::committedFieldShowsWhatIsStored()
     }
     TMainForm &form = m_w->form();
     const QString path = writePack(m_w->scratch, QStringLiteral("tzl3.pac"), threeEntryPack());
-    m_w->files.answer(path);
+    m_w->prompts.chosenFiles << path;
     form.OpenTFileClick();
 
     auto *widget = form.findChild<QWidget *>(field);
@@ -745,8 +750,8 @@ void TestMainWindow::committedFieldShowsWhatIsStored()
     const QStringList expected = named.isEmpty()
         ? QStringList()
         : QStringList{
-            editor().language().messageTexts().line(MessageLine::UnstorableCharacters).arg(named)};
-    QCOMPARE(m_w->messages.warnings(), expected);
+            QStringLiteral("warning %1: %2").arg(MessageLine::UnstorableCharacters).arg(named)};
+    QCOMPARE(m_w->prompts.events.mid(1), expected); // after the file choice
     if (memo)
         QCOMPARE(memo->textCursor().position(), cursor);
     QVERIFY(editor().isModified());
@@ -763,7 +768,7 @@ void TestMainWindow::committedFieldShowsWhatIsStored()
     QCOMPARE(bytes, CodePage::encode(shown));
     // Nothing is left to ask about.
     ui().Exit->trigger();
-    QCOMPARE(m_w->messages.questions(), 0);
+    QCOMPARE(m_w->prompts.questions(), 0);
     QVERIFY(!form.isVisible());
 }
 
@@ -795,7 +800,7 @@ void TestMainWindow::addAfterOpenContinuesTheNumbering()
     PackDocument two;
     two.appendEntry(entryOf("Alpha", true, solidPicture(Red)));
     two.appendEntry(entryOf("Beta", true, solidPicture(Green)));
-    m_w->files.answer(writePack(m_w->scratch, QStringLiteral("tzl2.pac"), two));
+    m_w->prompts.chosenFiles << writePack(m_w->scratch, QStringLiteral("tzl2.pac"), two);
     form.OpenTFileClick();
     form.AddTreasureClick();
     QCOMPARE(
@@ -858,7 +863,7 @@ void TestMainWindow::openShowsEntriesTextsAndPictures()
 {
     openWindow();
     const PackDocument pack = threeEntryPack();
-    m_w->files.answer(writePack(m_w->scratch, QStringLiteral("tzl3.pac"), pack));
+    m_w->prompts.chosenFiles << writePack(m_w->scratch, QStringLiteral("tzl3.pac"), pack);
     QTest::keyClick(ui().ShortName, Qt::Key_O, Qt::ControlModifier);
 
     QCOMPARE(editor().document(), pack);
@@ -899,8 +904,8 @@ void TestMainWindow::openOfPackWithoutEntriesEmptiesTheFields()
     form.AddTreasureClick();
     PackDocument empty;
     empty.text(PackText::Comment) = "Nothing here";
-    m_w->files.answer(writePack(m_w->scratch, QStringLiteral("tzl0.pac"), empty));
-    m_w->messages.answerSaveQuestions({SaveAnswer::Discard}); // the entries added are dropped
+    m_w->prompts.chosenFiles << writePack(m_w->scratch, QStringLiteral("tzl0.pac"), empty);
+    m_w->prompts.answers << QStringLiteral("Discard"); // the entries added are dropped
     form.OpenTFileClick();
 
     QCOMPARE(m_w->itemTexts(), QStringList());
@@ -972,7 +977,7 @@ void TestMainWindow::failedOpenChangesNothing()
     TMainForm &form = openWindow();
     const QString good = writePack(m_w->scratch, QStringLiteral("tzl3.pac"), threeEntryPack());
     m_w->scratch.write(QStringLiteral("tzlbroken.pac"), Damaged(readFile(good), damage));
-    m_w->files.answer(good);
+    m_w->prompts.chosenFiles << good;
     form.OpenTFileClick();
     clickItem(2);
     typeName(QStringLiteral("typed"));
@@ -984,11 +989,11 @@ void TestMainWindow::failedOpenChangesNothing()
     const QString comments = ui().Comments->toPlainText();
     const QImage picture = ui().TreasureImage->image();
 
-    m_w->files.answer(file.isEmpty() ? QString() : m_w->scratch.path(file));
-    m_w->messages.answerSaveQuestions({SaveAnswer::Discard}); // the edits may be dropped
+    m_w->prompts.chosenFiles << (file.isEmpty() ? QString() : m_w->scratch.path(file));
+    m_w->prompts.answers << QStringLiteral("Discard"); // the edits may be dropped
     QTest::keyClick(ui().Comments, Qt::Key_O, Qt::ControlModifier);
 
-    const QStringList warnings = m_w->messages.warnings();
+    const QStringList warnings = m_w->prompts.texts(QStringLiteral("warning"));
     QCOMPARE(warnings.size(), warns ? 1 : 0);
     if (warns) {
         QVERIFY2(isFailureReport(warnings[0],
@@ -996,12 +1001,12 @@ void TestMainWindow::failedOpenChangesNothing()
                                  m_w->scratch.path(file), QStringLiteral("cannot open: ")),
                  qPrintable(warnings[0]));
     }
+    const QStringList errors = m_w->prompts.errors();
     if (errorHas.isEmpty()) {
-        QVERIFY(m_w->messages.errors().isEmpty());
+        QCOMPARE(errors, QStringList());
     } else {
-        QCOMPARE(m_w->messages.errors().size(), 1);
-        QVERIFY2(m_w->messages.errors().first().contains(errorHas),
-                 qPrintable(m_w->messages.errors().first()));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(errorHas), qPrintable(errors.first()));
     }
     QCOMPARE(serializePack(editor().document()), before);
     QCOMPARE(m_w->itemTexts(), items);
@@ -1028,7 +1033,8 @@ void TestMainWindow::letterSearchUsesItemTexts()
     QFETCH(QString, typed);
     QFETCH(int, selected);
     TMainForm &form = openWindow();
-    m_w->files.answer(writePack(m_w->scratch, QStringLiteral("tzl3.pac"), threeEntryPack()));
+    m_w->prompts.chosenFiles << writePack(m_w->scratch, QStringLiteral("tzl3.pac"),
+                                          threeEntryPack());
     form.OpenTFileClick();
     clickItem(1);
     typeName(QStringLiteral("Zircon"));
@@ -1048,7 +1054,7 @@ void TestMainWindow::memoEditsReachTheDocumentAtOnce()
     TMainForm &form = openWindow();
     PackDocument pack = threeEntryPack();
     pack.text(PackText::Comment) = "lone\nLF";
-    m_w->files.answer(writePack(m_w->scratch, QStringLiteral("tzl3.pac"), pack));
+    m_w->prompts.chosenFiles << writePack(m_w->scratch, QStringLiteral("tzl3.pac"), pack);
     form.OpenTFileClick();
     QCOMPARE(ui().Comments->toPlainText(), QStringLiteral("lone\nLF"));
 
@@ -1063,7 +1069,7 @@ void TestMainWindow::memoEditsReachTheDocumentAtOnce()
     QCOMPARE(editor().document().text(PackText::Comment), expected);
 
     const QString path = m_w->scratch.path(QStringLiteral("tzlmemo.pac"));
-    m_w->files.answer(path);
+    m_w->prompts.chosenFiles << path;
     QTest::keyClick(ui().Comments, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(savedPack(path).text(PackText::Comment), expected);
     QCOMPARE(savedPack(path).text(PackText::Detail), pack.text(PackText::Detail));
@@ -1098,7 +1104,7 @@ void TestMainWindow::savingUnchangedPackIsByteExact()
     pack.appendEntry(std::move(odd));
     pack.appendEntry(entryOf("\xb1\xb2\xb3", false, solidPicture(Blue)));
     const QString original = writePack(m_w->scratch, QStringLiteral("tzlodd.pac"), pack);
-    m_w->files.answer(original);
+    m_w->prompts.chosenFiles << original;
     form.OpenTFileClick();
     // Each byte that is no character shows as U+FFFD.
     QCOMPARE(ui().ShortName->text(), QStringLiteral(u"bad\uFFFD"));
@@ -1120,7 +1126,7 @@ void TestMainWindow::savingUnchangedPackIsByteExact()
     }
 
     const QString copy = m_w->scratch.path(QStringLiteral("tzlcopy.pac"));
-    m_w->files.answer(copy);
+    m_w->prompts.chosenFiles << copy;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(readFile(copy), readFile(original));
 }
@@ -1157,16 +1163,23 @@ void TestMainWindow::dialogsProposeTheLastChosenName()
         {&TMainForm::SaveTFileClick, QString(), saved},
     };
     // The first Open drops the entry added: Discard.
-    m_w->messages.answerSaveQuestions({SaveAnswer::Discard});
+    m_w->prompts.answers << QStringLiteral("Discard");
+    QStringList expected;
     for (const auto &step : steps) {
-        m_w->files.answer(step.answer);
+        m_w->prompts.chosenFiles << step.answer;
         (form.*step.command)();
-        QCOMPARE(m_w->files.asked().last().proposed, step.proposed);
-        QCOMPARE(m_w->files.asked().last().owner.data(), &form);
+        expected << (step.command == &TMainForm::OpenTFileClick ? QStringLiteral("open pack: ")
+                                                                : QStringLiteral("save pack: "))
+                + step.proposed;
     }
-    QCOMPARE(m_w->files.asked().size(), int(std::size(steps)));
+    QStringList choices;
+    for (const QString &event : m_w->prompts.events) {
+        if (event.startsWith(QLatin1String("choose ")))
+            choices << event.mid(7);
+    }
+    QCOMPARE(choices, expected);
     QVERIFY(QFile::exists(saved));
-    const QStringList warnings = m_w->messages.warnings();
+    const QStringList warnings = m_w->prompts.texts(QStringLiteral("warning"));
     QCOMPARE(warnings.size(), 2);
     QVERIFY2(
         warnings[0].startsWith(editor().language().messageTexts().line(MessageLine::CannotWrite)),
@@ -1193,10 +1206,10 @@ void TestMainWindow::fileSaveWritesThePacksOwnFile()
     QString path = m_w->scratch.path(QStringLiteral("tzlchosen.pac"));
     if (file == QLatin1String("none")) {
         form.AddTreasureClick();
-        m_w->files.answer(path);
+        m_w->prompts.chosenFiles << path;
     } else {
         path = writePack(m_w->scratch, QStringLiteral("tzl3.pac"), threeEntryPack());
-        m_w->files.answer(path);
+        m_w->prompts.chosenFiles << path;
         form.OpenTFileClick();
     }
     typeName(QStringLiteral("Saved"));
@@ -1205,18 +1218,16 @@ void TestMainWindow::fileSaveWritesThePacksOwnFile()
         QVERIFY(QFile::remove(path));
         QVERIFY(QDir().mkdir(path));
     }
-    const int dialogsBefore = int(m_w->files.asked().size());
+    const int eventsBefore = int(m_w->prompts.events.size());
 
     QTest::keySequence(ui().ShortName, QKeySequence::Save);
 
-    const QList<FileKind> dialogs = m_w->files.askedKinds().mid(dialogsBefore);
-    QCOMPARE(dialogs,
-             file == QLatin1String("none") ? QList<FileKind>{FileKind::SavePack}
-                                           : QList<FileKind>());
+    const QStringList events = m_w->prompts.events.mid(eventsBefore);
     if (file == QLatin1String("none"))
-        QCOMPARE(m_w->files.asked().last().proposed, QStringLiteral("tzlxxx"));
+        QCOMPARE(events, QStringList{QStringLiteral("choose save pack: tzlxxx")});
     if (file == QLatin1String("folder")) {
-        const QStringList warnings = m_w->messages.warnings();
+        const QStringList warnings = m_w->prompts.texts(QStringLiteral("warning"));
+        QCOMPARE(events, QStringList{QStringLiteral("warning: ") + warnings.value(0)});
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(isFailureReport(warnings[0],
                                  editor().language().messageTexts().line(MessageLine::CannotWrite),
@@ -1226,7 +1237,8 @@ void TestMainWindow::fileSaveWritesThePacksOwnFile()
         QVERIFY(form.windowHandle()->title().startsWith(QStringLiteral("tzl3.pac*")));
         return;
     }
-    QVERIFY(m_w->messages.warnings().isEmpty());
+    if (file == QLatin1String("own"))
+        QCOMPARE(events, QStringList());
     QCOMPARE(editor().packPath(), path);
     QVERIFY(!editor().isModified());
     QCOMPARE(savedPack(path), editor().document());
@@ -1264,7 +1276,7 @@ void TestMainWindow::saveThroughTypedNameAddsSuffixAndReportsUnwritableFile()
     TMainForm &form = openWindow();
     form.AddTreasureClick();
     {
-        const RealFileDialogs real;
+        m_w->useRealFileDialogs();
         const auto run = m_w->modals.onNext([&](QWidget *modal) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
             QVERIFY(dialog);
@@ -1278,24 +1290,25 @@ void TestMainWindow::saveThroughTypedNameAddsSuffixAndReportsUnwritableFile()
         });
         QTest::keyClick(ui().ShortName, Qt::Key_A, Qt::ControlModifier);
         QVERIFY(run->ran && !run->forced);
+        m_w->prompts.chooser = nullptr; // the queued names again
     }
     const QString written = m_w->scratch.path(QStringLiteral("tzlnew.pac"));
     QVERIFY(QFile::exists(written));
     QCOMPARE(savedPack(written).entryCount(), 1);
-    QVERIFY(m_w->messages.warnings().isEmpty());
+    QCOMPARE(m_w->prompts.events, QStringList{QStringLiteral("choose save pack: tzlxxx")});
 
     // A folder below a regular file cannot exist, so nothing can be written.
     const QString blocked = m_w->scratch.path(QStringLiteral("plainfile/tzlx.pac"));
     m_w->scratch.write(QStringLiteral("plainfile"), "x");
-    m_w->files.answer(blocked);
+    m_w->prompts.chosenFiles << blocked;
     QTest::keyClick(ui().ShortName, Qt::Key_A, Qt::ControlModifier);
-    const QStringList warnings = m_w->messages.warnings();
+    const QStringList warnings = m_w->prompts.texts(QStringLiteral("warning"));
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(isFailureReport(warnings[0],
                              editor().language().messageTexts().line(MessageLine::CannotWrite),
                              blocked, QStringLiteral("cannot create: ")),
              qPrintable(warnings[0]));
-    QVERIFY(m_w->messages.errors().isEmpty());
+    QCOMPARE(m_w->prompts.events.size(), 3); // two choices and the warning
 }
 
 // ---------------------------------------------------------------- drawing
@@ -1365,8 +1378,8 @@ void TestMainWindow::givenPromptsTakeWhatTheWindowAsks()
     }
     QCOMPARE(prompts.chosenFiles, QStringList());
     QCOMPARE(form.editor().document().entryCount(), entries);
-    QVERIFY(m_w->messages.shown().isEmpty());
-    QVERIFY(m_w->files.asked().isEmpty());
+    // No box or dialog of the window's own came up.
+    QCOMPARE(m_w->modals.unexpected(), QStringList());
 }
 
 void TestMainWindow::paintWaitKeepsTheWindowsPart_data()
@@ -1394,7 +1407,7 @@ void TestMainWindow::paintWaitKeepsTheWindowsPart()
     const QStringList waits = {QStringLiteral("wait begins"), QStringLiteral("wait ends")};
     QCOMPARE(recorded.events, given ? waits : QStringList());
     QVERIFY(form.close());
-    QVERIFY(m_w->messages.shown().isEmpty());
+    QCOMPARE(m_w->modals.unexpected(), QStringList());
 }
 
 void TestMainWindow::listDrawsPicturesAndNames()
@@ -1402,7 +1415,7 @@ void TestMainWindow::listDrawsPicturesAndNames()
     TMainForm &form = openWindow();
     PackDocument pack = threeEntryPack();
     pack.appendEntry(entryOf("", true, solidPicture(White)));
-    m_w->files.answer(writePack(m_w->scratch, QStringLiteral("tzl4.pac"), pack));
+    m_w->prompts.chosenFiles << writePack(m_w->scratch, QStringLiteral("tzl4.pac"), pack);
     form.OpenTFileClick();
     ui().TreasureList->setFocus();
     QCOMPARE(m_w->selectedRow(), 0);

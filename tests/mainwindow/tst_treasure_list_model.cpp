@@ -114,10 +114,10 @@ void TestTreasureListModel::textsAndNames()
     for (const QString &step : std::as_const(steps)) {
         const QStringList words = step.split(QLatin1Char(' '));
         if (words.first() == QLatin1String("open")) {
-            m_w->files.answer(words.size() > 1 ? empty : pack);
+            m_w->prompts.chosenFiles << (words.size() > 1 ? empty : pack);
             // Opening over changes asks first: the user discards them.
             if (m_w->editor().isModified())
-                m_w->messages.answerSaveQuestions({SaveAnswer::Discard});
+                m_w->prompts.answers << QStringLiteral("Discard");
             m_w->form().OpenTFileClick();
         } else if (words.first() == QLatin1String("add")) {
             m_w->form().AddTreasureClick();
@@ -131,8 +131,11 @@ void TestTreasureListModel::textsAndNames()
     QCOMPARE(roleTexts(Qt::DisplayRole), texts);
     QCOMPARE(roleTexts(TreasureListModel::NameRole), names);
     // Opening over changes asks first (and goes on); nothing else is shown.
-    QVERIFY(m_w->messages.warnings().isEmpty());
-    QVERIFY(m_w->messages.errors().isEmpty());
+    for (const QString &event : std::as_const(m_w->prompts.events)) {
+        QVERIFY2(event == QLatin1String("save question")
+                     || event.startsWith(QLatin1String("choose ")),
+                 qPrintable(event));
+    }
 }
 
 // The picture is converted once after each change and shared: the list
@@ -142,7 +145,7 @@ void TestTreasureListModel::pictureIsSharedWithTheBox()
     PackDocument two;
     two.appendEntry(entryOf("Alpha", true, solidPicture(Red)));
     two.appendEntry(entryOf("Beta", true, solidPicture(Green)));
-    m_w->files.answer(writePack(m_w->scratch, QStringLiteral("tzl2.pac"), two));
+    m_w->prompts.chosenFiles << writePack(m_w->scratch, QStringLiteral("tzl2.pac"), two);
     m_w->form().OpenTFileClick();
 
     const auto picture = [this](int row) {
@@ -159,10 +162,10 @@ void TestTreasureListModel::pictureIsSharedWithTheBox()
     const QString file = m_w->scratch.path(QStringLiteral("blue.bmp"));
     writeFile(file, solidPicture(Blue).toBytes());
     QSignalSpy changed(model(), &QAbstractItemModel::dataChanged);
-    m_w->files.answer(file);
+    m_w->prompts.chosenFiles << file;
     QTest::mouseClick(m_w->ui.TreasureImage, Qt::LeftButton);
     m_w->form().OpenBMPClick();
-    QCOMPARE(m_w->messages.shown().size(), 0);
+    QCOMPARE(m_w->boxes(), QStringList());
 
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 0);
@@ -189,7 +192,7 @@ void TestTreasureListModel::anotherPackShowsItsOwnPictures()
     const auto openPack = [this](const QString &name, int colour) {
         PackDocument pack;
         pack.appendEntry(entryOf("Alpha", true, solidPicture(colour)));
-        m_w->files.answer(writePack(m_w->scratch, name, pack));
+        m_w->prompts.chosenFiles << writePack(m_w->scratch, name, pack);
         m_w->form().OpenTFileClick();
     };
     const auto shownInList = [this] {
@@ -202,7 +205,7 @@ void TestTreasureListModel::anotherPackShowsItsOwnPictures()
     openPack(QStringLiteral("tzl1.pac"), Red);
     QCOMPARE(shownInList(), solidPicture(Red).pixelRgb(16, 16));
     openPack(QStringLiteral("tzl2.pac"), Blue);
-    QCOMPARE(m_w->messages.shown().size(), 0);
+    QCOMPARE(m_w->boxes(), QStringList());
     QCOMPARE(shownInList(), solidPicture(Blue).pixelRgb(16, 16));
     QCOMPARE(m_w->ui.TreasureImage->image().pixel(16, 16), solidPicture(Blue).pixelRgb(16, 16));
 }

@@ -2,6 +2,7 @@
 // Ctrl+Q, the title bar's close and Open throw them away (Save, Discard,
 // Cancel), and the caption that shows the pack's file and whether it was
 // changed.
+#include "failure_report.h"
 #include "hoardwick_application.h"
 #include "message_line.h"
 #include "pack_builders.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -54,6 +56,9 @@ private slots:
 private:
     // Leaves the window the way the row names.
     void leave(const QString &way, QWidget *typedIn);
+    // A main window with its own prompts, shown and active: its boxes are
+    // the real ones, driven by the test window's modal driver.
+    std::unique_ptr<TMainForm> openWithRealBoxes();
     // The shown title, with Qt's marker placeholder resolved.
     QString shownCaption() { return m_w->form().windowHandle()->title(); }
 
@@ -69,6 +74,16 @@ void TestUnsavedChanges::cleanup()
 {
     QCOMPARE(m_w->leftovers(), QStringList());
     m_w.reset();
+}
+
+std::unique_ptr<TMainForm> TestUnsavedChanges::openWithRealBoxes()
+{
+    auto form = std::make_unique<TMainForm>(ShippedProgramDir());
+    form->show();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get()))
+        qWarning("the main window does not become active");
+    return form;
 }
 
 void TestUnsavedChanges::leave(const QString &way, QWidget *typedIn)
@@ -123,7 +138,7 @@ void TestUnsavedChanges::leavingAsksBeforeDroppingChanges()
     QVERIFY(m_w->open());
     TMainForm &form = m_w->form();
     WindowControls &ui = m_w->ui;
-    m_w->files.answer(writePack(m_w->scratch, QStringLiteral("tzl2.pac"), TwoEntries()));
+    m_w->prompts.chosenFiles << writePack(m_w->scratch, QStringLiteral("tzl2.pac"), TwoEntries());
     form.OpenTFileClick();
     QVERIFY(!m_w->editor().isModified());
 
@@ -152,17 +167,17 @@ void TestUnsavedChanges::leavingAsksBeforeDroppingChanges()
     const QString memoText = ui.Comments->toPlainText();
     const bool goesOn = !changed || yes;
     if (changed)
-        m_w->messages.answerSaveQuestions({yes ? SaveAnswer::Discard : SaveAnswer::Cancel});
+        m_w->prompts.answers << (yes ? QStringLiteral("Discard") : QStringLiteral("Cancel"));
     const QString other = writePack(m_w->scratch, QStringLiteral("tzlother.pac"), PackDocument());
     if (way == QLatin1String("open") && goesOn)
-        m_w->files.answer(other);
+        m_w->prompts.chosenFiles << other;
 
     leave(way, typedIn);
 
-    QCOMPARE(m_w->messages.questions(), changed ? 1 : 0);
+    QCOMPARE(m_w->prompts.questions(), changed ? 1 : 0);
     if (way == QLatin1String("open")) {
-        const QList<FileKind> dialogs(goesOn ? 2 : 1, FileKind::OpenPack);
-        QCOMPARE(m_w->files.askedKinds(), dialogs);
+        const QStringList dialogs(goesOn ? 2 : 1, QStringLiteral("choose open pack"));
+        QCOMPARE(m_w->fileChoices(), dialogs);
         QCOMPARE(m_w->editor().packPath(),
                  goesOn ? other : m_w->scratch.path(QStringLiteral("tzl2.pac")));
         QVERIFY(form.isVisible());
@@ -177,8 +192,7 @@ void TestUnsavedChanges::leavingAsksBeforeDroppingChanges()
     QCOMPARE(ui.ShortName->text(), typedText);
     QCOMPARE(ui.TSCheck->isChecked(), flagShown);
     QCOMPARE(ui.Comments->toPlainText(), memoText);
-    QVERIFY(m_w->messages.warnings().isEmpty());
-    QVERIFY(m_w->messages.errors().isEmpty());
+    QCOMPARE(m_w->prompts.events.mid(1), QStringList{QStringLiteral("save question")});
 }
 
 void TestUnsavedChanges::saveAnswerSavesBeforeGoingOn_data()
@@ -220,7 +234,7 @@ void TestUnsavedChanges::saveAnswerSavesBeforeGoingOn()
         form.AddTreasureClick();
     } else {
         path = writePack(m_w->scratch, QStringLiteral("tzl2.pac"), TwoEntries());
-        m_w->files.answer(path);
+        m_w->prompts.chosenFiles << path;
         form.OpenTFileClick();
     }
     m_w->typeName(QStringLiteral("Ruby"));
@@ -233,23 +247,23 @@ void TestUnsavedChanges::saveAnswerSavesBeforeGoingOn()
     const QString savedTo =
         file == QLatin1String("none") && !chosen.isEmpty() ? m_w->scratch.path(chosen) : path;
     if (file == QLatin1String("none"))
-        m_w->files.answer(savedTo);
+        m_w->prompts.chosenFiles << savedTo;
     const QString other = writePack(m_w->scratch, QStringLiteral("tzlother.pac"), PackDocument());
     const bool saves =
         file == QLatin1String("own") || (file == QLatin1String("none") && !chosen.isEmpty());
     if (way == QLatin1String("open") && saves)
-        m_w->files.answer(other);
-    m_w->messages.answerSaveQuestions({SaveAnswer::Save});
+        m_w->prompts.chosenFiles << other;
+    m_w->prompts.answers << QStringLiteral("Save");
 
     leave(way, m_w->ui.ShortName);
 
-    QCOMPARE(m_w->messages.questions(), 1);
-    QList<FileKind> dialogs;
+    QCOMPARE(m_w->prompts.questions(), 1);
+    QStringList dialogs;
     if (file == QLatin1String("none"))
-        dialogs << FileKind::SavePack;
+        dialogs << QStringLiteral("choose save pack");
     if (way == QLatin1String("open") && saves)
-        dialogs << FileKind::OpenPack;
-    QCOMPARE(m_w->files.askedKinds().mid(file == QLatin1String("none") ? 0 : 1), dialogs);
+        dialogs << QStringLiteral("choose open pack");
+    QCOMPARE(m_w->fileChoices().mid(file == QLatin1String("none") ? 0 : 1), dialogs);
     if (saves) {
         PackDocument saved;
         QVERIFY(ReadPack(savedTo, saved).ok());
@@ -258,14 +272,15 @@ void TestUnsavedChanges::saveAnswerSavesBeforeGoingOn()
             QCOMPARE(m_w->editor().packPath(), other);
         else
             QVERIFY(!form.isVisible());
-        QVERIFY(m_w->messages.warnings().isEmpty());
+        QCOMPARE(m_w->prompts.warnings, QList<int>());
+        QCOMPARE(m_w->prompts.texts(QStringLiteral("warning")), QStringList());
         return;
     }
     // Nothing written: the window stays with its changes.
     QVERIFY(form.isVisible());
     QVERIFY(m_w->editor().isModified());
     QCOMPARE(m_w->ui.ShortName->text(), QStringLiteral("Ruby"));
-    const QStringList warnings = m_w->messages.warnings();
+    const QStringList warnings = m_w->prompts.texts(QStringLiteral("warning"));
     if (file == QLatin1String("folder")) {
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(
@@ -281,26 +296,27 @@ void TestUnsavedChanges::saveAnswerSavesBeforeGoingOn()
 // The real question after Ctrl+X: Enter answers Save, so the work is kept.
 void TestUnsavedChanges::enterInTheRealQuestionSaves()
 {
-    QVERIFY(m_w->open());
+    const std::unique_ptr<TMainForm> form = openWithRealBoxes();
     const QString path = writePack(m_w->scratch, QStringLiteral("tzl2.pac"), TwoEntries());
-    m_w->files.answer(path);
-    m_w->form().OpenTFileClick();
-    m_w->typeName(QStringLiteral("Ruby"));
-    QTest::keyClick(m_w->ui.ShortName, Qt::Key_Return);
+    form->openPackFile(path);
+    auto *name = form->findChild<QLineEdit *>(QStringLiteral("ShortName"));
+    QVERIFY(name);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Ruby"));
+    QTest::keyClick(name, Qt::Key_Return);
 
-    MessagePresenter *recorder = setMessagePresenter(nullptr);
     const auto run = m_w->modals.onNext([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
         QCOMPARE(box->text(),
-                 m_w->editor().language().messageTexts().line(MessageLine::UnsavedChanges));
+                 form->editor().language().messageTexts().line(MessageLine::UnsavedChanges));
         QTest::keyClick(box, Qt::Key_Return);
     });
-    QTest::keyClick(m_w->ui.ShortName, Qt::Key_X, Qt::ControlModifier);
-    setMessagePresenter(recorder);
+    QTest::keyClick(name, Qt::Key_X, Qt::ControlModifier);
 
     QVERIFY(run->ran && !run->forced);
-    QVERIFY(!m_w->form().isVisible());
+    QVERIFY(!form->isVisible());
     PackDocument saved;
     QVERIFY(ReadPack(path, saved).ok());
     QCOMPARE(saved.entry(0)->Name, QByteArray("Ruby"));
@@ -321,26 +337,28 @@ void TestUnsavedChanges::questionInEachLanguage_data()
                         << QString::fromUtf8("確認");
 }
 
-// MessageTexts line 12 in the question box: question caption, owned by the
-// main window.
+// MessageTexts line 12 in the real question box: question caption, owned
+// by the main window.
 void TestUnsavedChanges::questionInEachLanguage()
 {
     QFETCH(QString, code);
     QFETCH(QString, text);
     QFETCH(QString, caption);
     SettingsStore::WriteString(QStringLiteral("LANG"), code);
-    QVERIFY(m_w->open());
-    m_w->form().AddTreasureClick();
-    m_w->messages.answerSaveQuestions({SaveAnswer::Cancel});
-    m_w->ui.Exit->trigger();
+    const std::unique_ptr<TMainForm> form = openWithRealBoxes();
+    form->AddTreasureClick();
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->text(), text);
+        QCOMPARE(box->windowTitle(), caption);
+        QCOMPARE(box->parentWidget(), form.get());
+        box->button(QMessageBox::Cancel)->click();
+    });
+    form->findChild<QAction *>(QStringLiteral("Exit"))->trigger();
 
-    QCOMPARE(m_w->messages.shown().size(), 1);
-    const MessageRecorder::Shown &shown = m_w->messages.shown().first();
-    QCOMPARE(shown.kind, MessageRecorder::Kind::Question);
-    QCOMPARE(shown.text, text);
-    QCOMPARE(shown.caption, caption);
-    QCOMPARE(shown.owner.data(), &m_w->form());
-    QVERIFY(m_w->form().isVisible());
+    QVERIFY(run->ran && !run->forced);
+    QVERIFY(form->isVisible());
 }
 
 // A language whose message file ends before the question's line: nothing is
@@ -355,13 +373,13 @@ void TestUnsavedChanges::languageWithoutTheQuestionAsksNothing()
     QVERIFY(m_w->editor().isModified());
 
     const QString other = writePack(m_w->scratch, QStringLiteral("tzlother.pac"), PackDocument());
-    m_w->files.answer(other);
+    m_w->prompts.chosenFiles << other;
     form.OpenTFileClick();
     QCOMPARE(m_w->editor().packPath(), other);
     form.AddTreasureClick();
     QVERIFY(form.windowHandle()->close());
     QVERIFY(!form.isVisible());
-    QCOMPARE(m_w->messages.questions(), 0);
+    QCOMPARE(m_w->prompts.questions(), 0);
 }
 
 void TestUnsavedChanges::captionShowsFileAndMarker_data()
@@ -395,8 +413,8 @@ void TestUnsavedChanges::captionShowsFileAndMarker()
     QCOMPARE(shownCaption(), name + QStringLiteral("*"));
 
     const QString opened = writePack(m_w->scratch, fileName, TwoEntries());
-    m_w->files.answer(opened);
-    m_w->messages.answerSaveQuestions({SaveAnswer::Discard}); // the entry added is dropped
+    m_w->prompts.chosenFiles << opened;
+    m_w->prompts.answers << QStringLiteral("Discard"); // the entry added is dropped
     form.OpenTFileClick();
     QCOMPARE(shownCaption(), fileName + QStringLiteral(" - ") + name);
     QCOMPARE(form.windowFilePath(), opened);
@@ -406,7 +424,7 @@ void TestUnsavedChanges::captionShowsFileAndMarker()
     QCOMPARE(shownCaption(), fileName + QStringLiteral("* - ") + name);
 
     const QString copy = m_w->scratch.path(QStringLiteral("copy-") + fileName);
-    m_w->files.answer(copy);
+    m_w->prompts.chosenFiles << copy;
     form.SaveTFileClick();
     QCOMPARE(shownCaption(), QStringLiteral("copy-") + fileName + QStringLiteral(" - ") + name);
     QCOMPARE(form.windowFilePath(), copy);

@@ -134,7 +134,7 @@ void TestWindowLayout::switchLanguage(int line)
     });
     m_w->ui.LanguageSet->trigger();
     QVERIFY(run->ran && !run->forced);
-    QCOMPARE(m_w->messages.errors(), QStringList());
+    QCOMPARE(m_w->prompts.errors(), QStringList());
 }
 
 void TestWindowLayout::textsShowWhole_data()
@@ -187,7 +187,7 @@ void TestWindowLayout::textsShowWhole()
     QVERIFY(listMetrics.ascent() + listMetrics.descent() <= 15);
     const QByteArray name = CodePage::encode(sample);
     const PackDocument pack = packOf({name, name, QByteArray()});
-    m_w->files.answer(writePack(m_w->scratch, QStringLiteral("tzlnames.pac"), pack));
+    m_w->prompts.chosenFiles << writePack(m_w->scratch, QStringLiteral("tzlnames.pac"), pack);
     m_w->form().OpenTFileClick();
     QCOMPARE(m_w->itemTexts().size(), 3);
     const QImage shot = ui.TreasureList->viewport()->grab().toImage();

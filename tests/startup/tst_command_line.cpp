@@ -2,6 +2,7 @@
 // start-up opens, and the program answering on the terminal.
 #include "editor_arguments.h"
 #include "editor_start.h"
+#include "failure_report.h"
 #include "hoardwick_application.h"
 #include "message_line.h"
 #include "pack_builders.h"
@@ -147,7 +148,7 @@ void TestCommandLine::startUpOpensTheNamedPack()
         cannotOpen = form->editor().language().messageTexts().line(MessageLine::CannotOpen);
         form->close();
     });
-    QCOMPARE(runEditor(*qApp, ShippedProgramDir(), path), 0);
+    QCOMPARE(runEditor(*qApp, ShippedProgramDir(), path, &m_w->prompts), 0);
 
     QVERIFY(shown);
     if (pack == QLatin1String("good")) {
@@ -158,17 +159,17 @@ void TestCommandLine::startUpOpensTheNamedPack()
         QCOMPARE(*shown, PackDocument());
         QCOMPARE(caption, QStringLiteral("Hoardwick"));
     }
-    const QStringList warnings = m_w->messages.warnings();
+    const QStringList warnings = m_w->prompts.texts(QStringLiteral("warning"));
     QCOMPARE(warnings.size(), missing ? 1 : 0);
     if (missing) {
         QVERIFY2(isFailureReport(warnings[0], cannotOpen, path, QStringLiteral("cannot open: ")),
                  qPrintable(warnings[0]));
     }
-    QCOMPARE(m_w->messages.errors().size(), damaged ? 1 : 0);
+    const QStringList errors = m_w->prompts.errors();
+    QCOMPARE(errors.size(), damaged ? 1 : 0);
     if (damaged)
-        QVERIFY2(m_w->messages.errors().first().contains(path),
-                 qPrintable(m_w->messages.errors().first()));
-    QCOMPARE(m_w->messages.questions(), 0);
+        QVERIFY2(errors.first().contains(path), qPrintable(errors.first()));
+    QCOMPARE(m_w->prompts.events.size(), missing || damaged ? 1 : 0);
 }
 
 // The real box about a missing pack comes before the main window shows: it
@@ -177,7 +178,6 @@ void TestCommandLine::startUpOpensTheNamedPack()
 void TestCommandLine::missingPackBoxIsCentredBeforeTheWindowShows()
 {
     const QString path = m_w->scratch.path(QStringLiteral("tzlmissing.pac"));
-    MessagePresenter *recorder = setMessagePresenter(nullptr);
     bool windowShownFirst = true;
     QPoint boxCentre;
     QString text;
@@ -210,7 +210,6 @@ void TestCommandLine::missingPackBoxIsCentredBeforeTheWindowShows()
     });
     closer.start();
     runEditor(*qApp, ShippedProgramDir(), path);
-    setMessagePresenter(recorder);
 
     QVERIFY(run->ran && !run->forced);
     QVERIFY(!windowShownFirst);
