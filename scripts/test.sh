@@ -1,12 +1,20 @@
 #!/bin/sh
-# Installs what is missing, builds, and runs every test: first the normal
-# build, with every layer's headers compiled on their own; then the whole
-# suite again built with AddressSanitizer and UBSan; then the core's tests
-# built with a multi-config generator; last, the layout of the code against
-# .clang-format.
+# Installs what is missing, checks the layout of the code against
+# .clang-format, builds, and runs every test: first the normal build, with
+# every layer's headers compiled on their own; then the whole suite again
+# built with AddressSanitizer and UBSan; last, the core's tests built with a
+# multi-config generator.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+
+# The layout first: it takes seconds, so a failure shows before any build.
+scripts/check-format.sh
+
+# Ninja (scripts/install-deps.sh installs it) for the build folders made
+# here: it keeps both cores busy across targets where make waits target by
+# target. A build folder made before keeps the generator it was made with.
+export CMAKE_GENERATOR="${CMAKE_GENERATOR:-Ninja}"
 
 export QT_QPA_PLATFORM=offscreen
 # Tests never see the real user's settings, whatever a test forgets.
@@ -14,14 +22,18 @@ TEST_HOME="$(mktemp -d)"
 trap 'rm -rf "$TEST_HOME"' EXIT
 export HOME="$TEST_HOME" XDG_CONFIG_HOME="$TEST_HOME/config"
 
+# Each source file compiled on its own, as a developer builds: a file that
+# lacks an include it needs fails here, and in the header sets.
 scripts/build.sh build
 cmake --build build -j "$(nproc)" --target all_verify_interface_header_sets
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 # -O1 with line tables only: about half the compile time of -O2 -g, and the
-# sanitizers' reports still name file and line.
+# sanitizers' reports still name file and line. A unity build (each
+# target's files compiled together in batches) parses Qt's headers once per
+# batch instead of once per file; the includes were checked above.
 scripts/build.sh build-asan -DHOARDWICK_SANITIZE=ON -DHOARDWICK_BUILD_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizer/lsan.supp:print_suppressions=0"
@@ -30,13 +42,12 @@ unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
 # A multi-config generator puts executables in bin/<Config>/: the editor's
 # data and the tests must follow them there. Only the core's tests run here,
-# so only they (and what they start) are built.
+# so only they (and what they start) are built, as a unity build too.
 MULTI_TESTS="tst_bitmap tst_pack tst_pack_property tst_tool tst_images tst_code_page
 tst_text_tables tst_pack_editor tst_fuzz_replay"
-cmake -S . -B build-multi -G "Ninja Multi-Config" -DHOARDWICK_BUILD_BENCH=OFF >/dev/null
+cmake -S . -B build-multi -G "Ninja Multi-Config" -DHOARDWICK_BUILD_BENCH=OFF \
+  -DCMAKE_UNITY_BUILD=ON >/dev/null
 # shellcheck disable=SC2086
 cmake --build build-multi --config Release -j "$(nproc)" --target $MULTI_TESTS
 ctest --test-dir build-multi -C Release --output-on-failure -j "$(nproc)" \
   -R "^($(echo $MULTI_TESTS | tr ' ' '|'))\$"
-
-scripts/check-format.sh
