@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGridLayout>
 
@@ -82,7 +83,10 @@ public:
         FilePreview *pane = options.makePreview ? options.makePreview() : nullptr;
         if (pane)
             addPreview(dialog, pane);
-        if (!proposed.isEmpty())
+        // A folder is opened, not proposed as the name to take.
+        if (QFileInfo(proposed).isDir())
+            dialog.setDirectory(proposed);
+        else if (!proposed.isEmpty())
             dialog.selectFile(proposed);
         if (pane)
             pane->showFile(dialog.selectedFiles().value(0));
