@@ -220,9 +220,8 @@ void TMainForm::connectHandlers()
     for (const auto &[action, handler] : commands)
         connect(action, &QAction::triggered, this, handle(handler));
 
-    connect(m_recentPacks, &RecentPacksMenu::packChosen, this, [this](const QString &path) {
-        runReportingErrors([&] { openRecentPack(path); });
-    });
+    connect(m_recentPacks, &RecentPacksMenu::packChosen, this,
+            [this](const QString &path) { runReportingErrors([&] { openRecentPack(path); }); });
     connect(m_recentPacks, &RecentPacksMenu::clearChosen, this,
             handle(&TMainForm::clearRecentPacks));
     // Another copy of the editor may have opened packs since.
@@ -421,10 +420,9 @@ void TMainForm::clearRecentPacks()
     showRecentPacks();
 }
 
+// A pack that is gone replaces nothing: no question about the changes.
 void TMainForm::openRecentPack(const QString &path)
 {
-    if (!mayDropUnsavedChanges())
-        return;
     if (!QFileInfo::exists(path)) {
         const QString shown = QDir::toNativeSeparators(path);
         if (m_editor->language().hasMessage(MessageLine::RecentPackGone))
@@ -436,7 +434,8 @@ void TMainForm::openRecentPack(const QString &path)
         forgetRecentPack(path);
         return;
     }
-    openPackFile(path);
+    if (mayDropUnsavedChanges())
+        openPackFile(path);
 }
 
 void TMainForm::commitShownName()

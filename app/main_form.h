@@ -138,7 +138,8 @@ private:
     bool saveAs();
     bool writePackFile(const QString &path);
     // File > Open Recent: after the unsaved-changes question, opens the pack
-    // at path; one that no longer exists is said so and taken off the list.
+    // at path; one that no longer exists is said so (nothing asked) and taken
+    // off the list.
     void openRecentPack(const QString &path);
     // The list of Open Recent as stored, with path put first or taken off.
     void showRecentPacks();
