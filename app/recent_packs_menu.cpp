@@ -28,8 +28,7 @@ void RecentPacksMenu::showPacks(const QStringList &packs)
         // A '&' of the file name is shown, not taken as the item's key.
         QString name = QFileInfo(path).fileName();
         name.replace(QLatin1Char('&'), QLatin1String("&&"));
-        const QString number =
-            i < 9 ? QStringLiteral("&%1").arg(i + 1) : QString::number(i + 1);
+        const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QString::number(i + 1);
         auto *item = new QAction(number + QLatin1Char(' ') + name, m_menu);
         item->setToolTip(QDir::toNativeSeparators(path));
         connect(item, &QAction::triggered, this, [this, path] { emit packChosen(path); });

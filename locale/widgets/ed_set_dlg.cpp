@@ -53,8 +53,8 @@ void TEdSetDlg::OpnBtnClick()
 {
     // The dialog opens in the folder last chosen in it, also at a later start.
     const QString folder = SettingsStore::lastFolder(FileToChoose::PaintProgram);
-    const QString chosen = chooseFile(this, FileKind::PaintProgram,
-                                      QFileInfo(folder).isDir() ? folder : QString());
+    const QString chosen =
+        chooseFile(this, FileKind::PaintProgram, QFileInfo(folder).isDir() ? folder : QString());
     if (chosen.isEmpty())
         return;
     ui->Editor->setText(QDir::toNativeSeparators(chosen));

@@ -412,11 +412,11 @@ void TestTextTables::rememberedValueRoundTrip_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QVariant>("value");
-    QTest::newRow("recent packs")
-        << RecentPacks
-        << QVariant(QStringList{QStringLiteral("/p/tzl01.pac"),
-                                QStringLiteral("/p/a, \"b\"\n[c] @ByteArray(x).pac"),
-                                QStringLiteral(u"C:\\パック\\tzl02.pac")});
+    QTest::newRow("recent packs") << RecentPacks
+                                  << QVariant(QStringList{
+                                         QStringLiteral("/p/tzl01.pac"),
+                                         QStringLiteral("/p/a, \"b\"\n[c] @ByteArray(x).pac"),
+                                         QStringLiteral(u"C:\\パック\\tzl02.pac")});
     // Every byte value, NULs and bytes that are no text included.
     QByteArray bytes;
     for (int b = 0; b < 256; ++b)
@@ -455,8 +455,8 @@ void TestTextTables::damagedRememberedValueReadsAsDefault_data()
     QTest::addColumn<QVariant>("expected");
     const QVariant noPacks = QStringList();
     const QVariant noBytes = QByteArray();
-    QTest::newRow("packs: plain text") << RecentPacks << QVariant(QStringLiteral("tzl01.pac"))
-                                       << noPacks;
+    QTest::newRow("packs: plain text")
+        << RecentPacks << QVariant(QStringLiteral("tzl01.pac")) << noPacks;
     QTest::newRow("packs: cut short")
         << RecentPacks << QVariant(QStringLiteral("[\"/p/a.pac\", \"/p/b")) << noPacks;
     QTest::newRow("packs: an object")
@@ -468,13 +468,13 @@ void TestTextTables::damagedRememberedValueReadsAsDefault_data()
         << QVariant(QStringList{QStringLiteral("/p/a.pac")});
     QTest::newRow("packs: more than eight")
         << RecentPacks
-        << QVariant(QString::fromUtf8(
-               QJsonDocument(QJsonArray::fromStringList(packNames(11))).toJson()))
+        << QVariant(
+               QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(packNames(11))).toJson()))
         << QVariant(packNames(8));
-    QTest::newRow("geometry: not base64") << WindowGeometry << QVariant(QStringLiteral("AB%%cd"))
-                                          << noBytes;
-    QTest::newRow("geometry: raw bytes") << WindowGeometry << QVariant(QByteArray("\1\2\3", 3))
-                                         << noBytes;
+    QTest::newRow("geometry: not base64")
+        << WindowGeometry << QVariant(QStringLiteral("AB%%cd")) << noBytes;
+    QTest::newRow("geometry: raw bytes")
+        << WindowGeometry << QVariant(QByteArray("\1\2\3", 3)) << noBytes;
     QTest::newRow("state: a number") << WindowState << QVariant(5) << noBytes;
     QTest::newRow("folder: a size")
         << QStringLiteral("LastFolder/OpenPicture") << QVariant(QSize(2, 3)) << QVariant(QString());
@@ -501,9 +501,10 @@ void TestTextTables::damagedRememberedValueReadsAsDefault()
     }
     QCOMPARE(read, expected);
 
-    const QVariant replacement = name == RecentPacks ? QVariant(QStringList{QStringLiteral("/q.pac")})
+    const QVariant replacement = name == RecentPacks
+        ? QVariant(QStringList{QStringLiteral("/q.pac")})
         : name.startsWith(QLatin1String("LastFolder/")) ? QVariant(QStringLiteral("/q"))
-                                                         : QVariant(QByteArray("q"));
+                                                        : QVariant(QByteArray("q"));
     writeRemembered(name, replacement);
     QCOMPARE(readRemembered(name), replacement);
 }
@@ -524,14 +525,14 @@ void TestTextTables::recentPackListRules_data()
     QTest::newRow("doubled separators, a listed name unclean")
         << QStringList{b, QStringLiteral("/p/./tzla.pac")} << QStringLiteral("//p//tzla.pac")
         << QStringList{a, b};
-    QTest::newRow("relative")
-        << QStringList{b} << QStringLiteral("tzlr.pac")
-        << QStringList{QDir::current().absoluteFilePath(QStringLiteral("tzlr.pac")), b};
+    QTest::newRow("relative") << QStringList{b} << QStringLiteral("tzlr.pac")
+                              << QStringList{
+                                     QDir::current().absoluteFilePath(QStringLiteral("tzlr.pac")),
+                                     b};
     QTest::newRow("a ninth drops the oldest")
         << packNames(8) << c << (QStringList{c} + packNames(7));
     QTest::newRow("the eighth again keeps all")
-        << packNames(8) << packNames(8).last()
-        << (QStringList{packNames(8).last()} + packNames(7));
+        << packNames(8) << packNames(8).last() << (QStringList{packNames(8).last()} + packNames(7));
 }
 
 // The list of File > Open Recent: newest first, each file once whatever
