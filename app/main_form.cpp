@@ -13,6 +13,8 @@
 #include "pack_editor.h"
 #include "picture_box.h"
 #include "picture_preview.h"
+#include "recent_pack_list.h"
+#include "recent_packs_menu.h"
 #include "settings_store.h"
 #include "shortcut_filter.h"
 #include "treasure_list_box.h"
@@ -20,6 +22,7 @@
 #include "treasure_list_model.h"
 #include "ui_main_form.h"
 #include "widget_prompts.h"
+#include "window_placement.h"
 #include "window_prompts.h"
 
 #include <QApplication>
@@ -40,6 +43,13 @@ namespace {
 
 // What Save As proposes for a pack not yet saved.
 const QString NewPackName = QStringLiteral("tzlxxx");
+
+// The remembered folder of kind while it still exists; empty otherwise.
+QString rememberedFolder(FileToChoose kind)
+{
+    const QString folder = SettingsStore::lastFolder(kind);
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
 
 } // namespace
 
@@ -68,6 +78,10 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent, UserPrompts *pr
         ui->TreasureList->setModel(m_model);
         connectHandlers();
         ApplyLanguage();
+        showRecentPacks();
+        proposeRememberedFolders();
+        restoreWindowPlacement(*this, SettingsStore::windowGeometry(),
+                               SettingsStore::windowState());
     } catch (...) {
         detachHandlers();
         throw;
@@ -123,6 +137,16 @@ void TMainForm::setUpLayout()
     }
     ui->Exit->setShortcuts(exitKeys);
     m_saveItemText = ui->OverwriteTFile->text();
+
+    // File > New first, Open Recent below Open.
+    m_newPack = new QAction(QStringLiteral("&New"), this);
+    m_newPack->setObjectName(QStringLiteral("NewPack"));
+    m_newPack->setShortcuts(QKeySequence::New);
+    ui->File1->insertAction(ui->OpenTFile, m_newPack);
+    auto *recentMenu = new QMenu(QStringLiteral("Open &Recent"), this);
+    recentMenu->setObjectName(QStringLiteral("OpenRecent"));
+    ui->File1->insertMenu(ui->OverwriteTFile, recentMenu);
+    m_recentPacks = new RecentPacksMenu(recentMenu);
 }
 
 void TMainForm::connectHandlers()
@@ -191,9 +215,17 @@ void TMainForm::connectHandlers()
         {ui->OpenBMP, &TMainForm::OpenBMPClick},
         {ui->CreateMask, &TMainForm::CreateMaskClick},
         {ui->AddTreasure, &TMainForm::AddTreasureClick},
+        {m_newPack, &TMainForm::NewTFileClick},
     };
     for (const auto &[action, handler] : commands)
         connect(action, &QAction::triggered, this, handle(handler));
+
+    connect(m_recentPacks, &RecentPacksMenu::packChosen, this,
+            [this](const QString &path) { runReportingErrors([&] { openRecentPack(path); }); });
+    connect(m_recentPacks, &RecentPacksMenu::clearChosen, this,
+            handle(&TMainForm::clearRecentPacks));
+    // Another copy of the editor may have opened packs since.
+    connect(ui->File1, &QMenu::aboutToShow, this, handle(&TMainForm::showRecentPacks));
 
     m_shortcutFilter = std::make_unique<ShortcutFilter>(this);
     qApp->installEventFilter(m_shortcutFilter.get());
@@ -269,6 +301,12 @@ void TMainForm::ApplyLanguage()
     // Lines added later: a language made before them shows the layout's text.
     ui->OverwriteTFile->setText(
         m_editor->language().hasMenu(MenuLine::Save) ? menus.line(MenuLine::Save) : m_saveItemText);
+    const auto menuText = [&](MenuLine::Line line, const QString &english) {
+        return m_editor->language().hasMenu(line) ? menus.line(line) : english;
+    };
+    m_newPack->setText(menuText(MenuLine::NewPack, QStringLiteral("&New")));
+    m_recentPacks->setTitle(menuText(MenuLine::OpenRecent, QStringLiteral("Open &Recent")));
+    m_recentPacks->setClearText(menuText(MenuLine::ClearRecent, QStringLiteral("&Clear list")));
 
     ErrorDisplay::setTitle(labels.line(LabelLine::ProgramName));
     setFaceName(this, face);
@@ -326,9 +364,78 @@ QString TMainForm::runFileDialog(FileToChoose kind, const FilePreviewMaker &make
     const QString &proposed =
         kind == FileToChoose::SavePack && !packPath.isEmpty() ? packPath : chosen;
     const QString path = m_prompts->chooseFile(kind, proposed, makePreview);
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
         chosen = path;
+        rememberQuietly(
+            [&] { SettingsStore::setLastFolder(kind, QFileInfo(path).absolutePath()); });
+    }
     return path;
+}
+
+// At a start the dialogs propose the folders last chosen in them (Save As
+// with the name of a new pack) instead of the working folder.
+void TMainForm::proposeRememberedFolders()
+{
+    m_chosenPack = rememberedFolder(FileToChoose::OpenPack);
+    const QString saveFolder = rememberedFolder(FileToChoose::SavePack);
+    m_chosenSavePack = saveFolder.isEmpty() ? NewPackName : QDir(saveFolder).filePath(NewPackName);
+    m_chosenPicture = rememberedFolder(FileToChoose::OpenPicture);
+}
+
+void TMainForm::rememberQuietly(const std::function<void()> &store)
+{
+    try {
+        store();
+    } catch (const SettingsWriteError &error) {
+        qWarning("%s", error.what());
+    }
+}
+
+void TMainForm::showRecentPacks()
+{
+    m_recentPacks->showPacks(SettingsStore::recentPacks());
+}
+
+void TMainForm::rememberRecentPack(const QString &path)
+{
+    rememberQuietly([&] {
+        SettingsStore::setRecentPacks(
+            RecentPackList::withPackFirst(SettingsStore::recentPacks(), path));
+    });
+    showRecentPacks();
+}
+
+void TMainForm::forgetRecentPack(const QString &path)
+{
+    rememberQuietly([&] {
+        SettingsStore::setRecentPacks(
+            RecentPackList::withoutPack(SettingsStore::recentPacks(), path));
+    });
+    showRecentPacks();
+}
+
+void TMainForm::clearRecentPacks()
+{
+    rememberQuietly([] { SettingsStore::setRecentPacks({}); });
+    showRecentPacks();
+}
+
+// A pack that is gone replaces nothing: no question about the changes.
+void TMainForm::openRecentPack(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        const QString shown = QDir::toNativeSeparators(path);
+        if (m_editor->language().hasMessage(MessageLine::RecentPackGone))
+            m_prompts->warn(MessageLine::RecentPackGone, {shown});
+        else
+            m_prompts->warnText(
+                QStringLiteral("The pack no longer exists and was taken off the list: %1")
+                    .arg(shown));
+        forgetRecentPack(path);
+        return;
+    }
+    if (mayDropUnsavedChanges())
+        openPackFile(path);
 }
 
 void TMainForm::commitShownName()
@@ -536,6 +643,12 @@ void TMainForm::AddTreasureClick()
     m_editor->addEntry();
 }
 
+void TMainForm::NewTFileClick()
+{
+    if (mayDropUnsavedChanges())
+        m_editor->newPack();
+}
+
 void TMainForm::OpenTFileClick()
 {
     if (!mayDropUnsavedChanges())
@@ -549,7 +662,9 @@ void TMainForm::OpenTFileClick()
 void TMainForm::openPackFile(const QString &path)
 {
     const PackStatus status = m_editor->openPack(path);
-    if (!status.ok())
+    if (status.ok())
+        rememberRecentPack(path);
+    else
         reportPackFailure(status, PackOperation::Read, path);
 }
 
@@ -591,7 +706,9 @@ bool TMainForm::saveAs()
 bool TMainForm::writePackFile(const QString &path)
 {
     const PackStatus status = m_editor->savePackAs(path);
-    if (!status.ok())
+    if (status.ok())
+        rememberRecentPack(path);
+    else
         reportPackFailure(status, PackOperation::Write, path);
     return status.ok();
 }
@@ -615,10 +732,15 @@ void TMainForm::closeEvent(QCloseEvent *event)
     }
     bool mayClose = false;
     runReportingErrors([&] { mayClose = mayDropUnsavedChanges(); });
-    if (mayClose)
-        event->accept();
-    else
+    if (!mayClose) {
         event->ignore();
+        return;
+    }
+    rememberQuietly([this] {
+        SettingsStore::setWindowGeometry(saveGeometry());
+        SettingsStore::setWindowState(saveState());
+    });
+    event->accept();
 }
 
 void TMainForm::showTreasureListPopup(const QPoint &pos)

@@ -21,6 +21,7 @@ class FileDropFilter;
 class FocusExitTracker;
 class PackEditor;
 class QPlainTextEdit;
+class RecentPacksMenu;
 class ShortcutFilter;
 class TreasureListModel;
 
@@ -78,6 +79,9 @@ public slots:
     void ShortNameKeyPress(QChar &Key);
     void ShortNameExit();
     void AddTreasureClick();
+    // File > New: after the unsaved-changes question, an empty pack with no
+    // file yet.
+    void NewTFileClick();
     void OpenTFileClick();
     // File > Save: the pack's own file, or Save As when it has none.
     void OverwriteTFileClick();
@@ -133,6 +137,20 @@ private:
     bool saveToOwnFile();
     bool saveAs();
     bool writePackFile(const QString &path);
+    // File > Open Recent: after the unsaved-changes question, opens the pack
+    // at path; one that no longer exists is said so (nothing asked) and taken
+    // off the list.
+    void openRecentPack(const QString &path);
+    // The list of Open Recent as stored, with path put first or taken off.
+    void showRecentPacks();
+    void rememberRecentPack(const QString &path);
+    void forgetRecentPack(const QString &path);
+    void clearRecentPacks();
+    // The folders of the file dialogs as the last start left them.
+    void proposeRememberedFolders();
+    // Stores what the editor remembers; a value that cannot be stored is
+    // logged and dropped, never in the way of the command or of closing.
+    void rememberQuietly(const std::function<void()> &store);
     // What a file dropped at windowPos runs: a pack anywhere opens (after
     // the unsaved-changes question); a bitmap on the picture or the mask
     // box is loaded into it as by Load from bitmapfile. Nothing for other
@@ -166,6 +184,8 @@ private:
     QString m_chosenPack;
     QString m_chosenSavePack;
     QString m_chosenPicture;
+    QAction *m_newPack = nullptr;
+    RecentPacksMenu *m_recentPacks = nullptr;
     // File > Save as the layout names it: a language without the item's
     // line shows it.
     QString m_saveItemText;

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 
 namespace {
@@ -81,7 +82,10 @@ QString chooseFile(QWidget *owner, FileKind kind, const QString &proposed,
     FilePreview *pane = options.makePreview ? options.makePreview() : nullptr;
     if (pane)
         addPreview(dialog, pane);
-    if (!proposed.isEmpty())
+    // A folder is opened, not proposed as the name to take.
+    if (QFileInfo(proposed).isDir())
+        dialog.setDirectory(proposed);
+    else if (!proposed.isEmpty())
         dialog.selectFile(proposed);
     if (pane)
         pane->showFile(dialog.selectedFiles().value(0));

@@ -24,7 +24,8 @@ struct FileDialogOptions
 };
 
 // Shows the file dialog of kind modally, owned by owner, proposing the file
-// proposed; returns the chosen file's full name, or an empty string when the
-// user cancelled. A typed name is taken even when no such file exists.
+// proposed (a folder: the dialog opens in it); returns the chosen file's
+// full name, or an empty string when the user cancelled. A typed name is
+// taken even when no such file exists.
 QString chooseFile(QWidget *owner, FileKind kind, const QString &proposed,
                    const FileDialogOptions &options = {});

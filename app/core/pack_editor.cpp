@@ -108,6 +108,16 @@ PackStatus PackEditor::savePackAs(const QString &path)
     return status;
 }
 
+void PackEditor::newPack()
+{
+    m_document = PackDocument();
+    m_loadedTexts = {};
+    m_currentIndex = 0;
+    setPackPath(QString());
+    setModified(false);
+    emit documentReplaced();
+}
+
 void PackEditor::setModified(bool modified)
 {
     if (m_modified == modified)

@@ -66,6 +66,9 @@ public:
     // with the document unmodified; the entries do not change. On failure
     // nothing changes.
     PackStatus savePackAs(const QString &path);
+    // File > New: an empty pack (no entries, empty texts, the default code)
+    // that has no file yet and is unmodified (documentReplaced).
+    void newPack();
 
     // The file the document was last opened from or saved to (as given to
     // openPack or savePackAs); empty until then.

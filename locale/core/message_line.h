@@ -27,6 +27,7 @@ enum Line : int {
     PaintProgramCrashed = 19,    // %1 the program
     FileStillUnchanged = 20,     // OK pressed, the file as it was: wait again?
     RefusedDrawingKept = 21,     // %1 the copy of the refused file
+    RecentPackGone = 22,         // %1 the pack of File > Open Recent that no longer exists
 };
 } // namespace MessageLine
 
@@ -51,5 +52,9 @@ enum Line : int {
 namespace MenuLine {
 enum Line : int {
     Save = 14, // File > Save (a language without it: the English text)
+    // Lines 21..23, like Save: a language without them shows the English text.
+    NewPack = 21,     // File > New
+    OpenRecent = 22,  // File > Open Recent
+    ClearRecent = 23, // Open Recent > Clear list
 };
 } // namespace MenuLine

@@ -1,6 +1,11 @@
 #include "settings_store.h"
 
+#include "recent_pack_list.h"
+
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QSettings>
 #include <QVariant>
 
@@ -9,6 +14,24 @@ namespace {
 // The names the values are stored under.
 const QString LanguageCodeName = QStringLiteral("LANG");
 const QString PaintProgramName = QStringLiteral("GEDIT");
+const QString RecentPacksName = QStringLiteral("RecentPacks");
+const QString WindowGeometryName = QStringLiteral("WindowGeometry");
+const QString WindowStateName = QStringLiteral("WindowState");
+
+QString lastFolderName(FileToChoose kind)
+{
+    switch (kind) {
+    case FileToChoose::OpenPack:
+        return QStringLiteral("LastFolder/OpenPack");
+    case FileToChoose::SavePack:
+        return QStringLiteral("LastFolder/SavePack");
+    case FileToChoose::OpenPicture:
+        return QStringLiteral("LastFolder/OpenPicture");
+    case FileToChoose::PaintProgram:
+        return QStringLiteral("LastFolder/PaintProgram");
+    }
+    return QStringLiteral("LastFolder/Other");
+}
 
 // One access: a fresh store for the one key; it is synced and closed when
 // the caller's scope ends.
@@ -56,6 +79,30 @@ void writeTo(QSettings &settings, const QString &name, const QString &value)
                                      .arg(name, storeName(settings), reason)
                                      .toStdString());
     }
+}
+
+// A remembered value: one of another type reads as empty, as none stored.
+QString readRemembered(const QString &name)
+{
+    try {
+        return SettingsStore::ReadString(name);
+    } catch (const SettingsTypeError &) {
+        return QString();
+    }
+}
+
+// Bytes are kept as base64 text, the store holding text only; text that is
+// not base64 reads as none.
+QByteArray readBytes(const QString &name)
+{
+    const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
+        readRemembered(name).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? *decoded : QByteArray();
+}
+
+void writeBytes(const QString &name, const QByteArray &bytes)
+{
+    SettingsStore::WriteString(name, QString::fromLatin1(bytes.toBase64()));
 }
 
 } // namespace
@@ -117,6 +164,58 @@ std::optional<QString> storedPaintProgram()
 void setPaintProgram(const QString &path)
 {
     WriteString(PaintProgramName, path);
+}
+
+// The list is one text, a JSON array of names, so that any character a
+// file name may hold survives.
+QStringList recentPacks()
+{
+    const QJsonDocument json = QJsonDocument::fromJson(readRemembered(RecentPacksName).toUtf8());
+    QStringList packs;
+    const QJsonArray names = json.array();
+    for (const QJsonValue &name : names) {
+        if (name.isString() && !name.toString().isEmpty()
+            && packs.size() < RecentPackList::MaxPacks)
+            packs.append(name.toString());
+    }
+    return packs;
+}
+
+void setRecentPacks(const QStringList &packs)
+{
+    const QJsonArray names = QJsonArray::fromStringList(packs.mid(0, RecentPackList::MaxPacks));
+    WriteString(RecentPacksName,
+                QString::fromUtf8(QJsonDocument(names).toJson(QJsonDocument::Compact)));
+}
+
+QByteArray windowGeometry()
+{
+    return readBytes(WindowGeometryName);
+}
+
+void setWindowGeometry(const QByteArray &geometry)
+{
+    writeBytes(WindowGeometryName, geometry);
+}
+
+QByteArray windowState()
+{
+    return readBytes(WindowStateName);
+}
+
+void setWindowState(const QByteArray &state)
+{
+    writeBytes(WindowStateName, state);
+}
+
+QString lastFolder(FileToChoose kind)
+{
+    return readRemembered(lastFolderName(kind));
+}
+
+void setLastFolder(FileToChoose kind, const QString &folder)
+{
+    WriteString(lastFolderName(kind), folder);
 }
 
 } // namespace SettingsStore

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "user_prompts.h"
+
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <stdexcept>
@@ -43,5 +47,25 @@ QString paintProgram();
 // The same, nothing when none is stored (one access).
 std::optional<QString> storedPaintProgram();
 void setPaintProgram(const QString &path);
+
+// What the editor remembers between starts. A stored value that cannot be
+// read as its kind (another type, damaged text) reads as the default, never
+// raises; the setters raise SettingsWriteError as WriteString does.
+
+// The packs opened or saved last, newest first, as stored (at most
+// RecentPackList::MaxPacks; empty names left out). Nothing stored: none.
+QStringList recentPacks();
+void setRecentPacks(const QStringList &packs);
+
+// The window's geometry and its bars' state as Qt saves them; empty when
+// none is stored or it is damaged.
+QByteArray windowGeometry();
+void setWindowGeometry(const QByteArray &geometry);
+QByteArray windowState();
+void setWindowState(const QByteArray &state);
+
+// The folder last chosen in the file dialog of kind; empty when none is.
+QString lastFolder(FileToChoose kind);
+void setLastFolder(FileToChoose kind, const QString &folder);
 
 } // namespace SettingsStore

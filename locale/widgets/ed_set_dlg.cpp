@@ -10,6 +10,7 @@
 #include "user_prompts.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <utility>
 
@@ -55,9 +56,19 @@ void TEdSetDlg::FormShow()
 
 void TEdSetDlg::OpnBtnClick()
 {
-    const QString chosen = chooseFile(this, FileKind::PaintProgram, QString());
-    if (!chosen.isEmpty())
-        ui->Editor->setText(QDir::toNativeSeparators(chosen));
+    // The dialog opens in the folder last chosen in it, also at a later start.
+    const QString folder = SettingsStore::lastFolder(FileToChoose::PaintProgram);
+    const QString chosen =
+        chooseFile(this, FileKind::PaintProgram, QFileInfo(folder).isDir() ? folder : QString());
+    if (chosen.isEmpty())
+        return;
+    ui->Editor->setText(QDir::toNativeSeparators(chosen));
+    try {
+        SettingsStore::setLastFolder(FileToChoose::PaintProgram, QFileInfo(chosen).absolutePath());
+    } catch (const SettingsWriteError &error) {
+        // Only the folder is not remembered; the choice stands.
+        qWarning("%s", error.what());
+    }
 }
 
 void TEdSetDlg::OkBtnClick()

@@ -5,6 +5,7 @@
 #include "file_read_limits.h"
 #include "language_file_path.h"
 #include "program_folder.h"
+#include "recent_pack_list.h"
 #include "scratch_folder.h"
 #include "settings_folder.h"
 #include "settings_store.h"
@@ -13,11 +14,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSettings>
 #include <QSize>
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 using Lines = QList<QByteArray>;
 
@@ -47,6 +51,12 @@ private slots:
     void nulEndsString();
     void writeKeepsTextUnaltered();
     void failedWriteIsWriteError();
+    void rememberedValueRoundTrip_data();
+    void rememberedValueRoundTrip();
+    void damagedRememberedValueReadsAsDefault_data();
+    void damagedRememberedValueReadsAsDefault();
+    void recentPackListRules_data();
+    void recentPackListRules();
 
     void shippedLanguageFiles_data();
     void shippedLanguageFiles();
@@ -338,6 +348,202 @@ void TestTextTables::failedWriteIsWriteError()
     // A first start that cannot store its default fails the same way.
     QVERIFY_THROWS_EXCEPTION(SettingsWriteError, SettingsStore::languageCode());
     QVERIFY(!SettingsFolder::holds(QStringLiteral("LANG")));
+}
+
+// ---- what the editor remembers between starts ------------------------------
+
+namespace {
+
+const QString RecentPacks = QStringLiteral("RecentPacks");
+const QString WindowGeometry = QStringLiteral("WindowGeometry");
+const QString WindowState = QStringLiteral("WindowState");
+
+// The folder names of the file dialogs, with their kinds.
+const std::pair<QString, FileToChoose> FolderNames[] = {
+    {QStringLiteral("LastFolder/OpenPack"), FileToChoose::OpenPack},
+    {QStringLiteral("LastFolder/SavePack"), FileToChoose::SavePack},
+    {QStringLiteral("LastFolder/OpenPicture"), FileToChoose::OpenPicture},
+    {QStringLiteral("LastFolder/PaintProgram"), FileToChoose::PaintProgram},
+};
+
+// A remembered value through its typed accessor, by the name it is stored
+// under.
+QVariant readRemembered(const QString &name)
+{
+    if (name == RecentPacks)
+        return SettingsStore::recentPacks();
+    if (name == WindowGeometry)
+        return SettingsStore::windowGeometry();
+    if (name == WindowState)
+        return SettingsStore::windowState();
+    for (const auto &[folderName, kind] : FolderNames) {
+        if (name == folderName)
+            return SettingsStore::lastFolder(kind);
+    }
+    qFatal("no accessor for %s", qPrintable(name));
+}
+
+void writeRemembered(const QString &name, const QVariant &value)
+{
+    if (name == RecentPacks)
+        return SettingsStore::setRecentPacks(value.toStringList());
+    if (name == WindowGeometry)
+        return SettingsStore::setWindowGeometry(value.toByteArray());
+    if (name == WindowState)
+        return SettingsStore::setWindowState(value.toByteArray());
+    for (const auto &[folderName, kind] : FolderNames) {
+        if (name == folderName)
+            return SettingsStore::setLastFolder(kind, value.toString());
+    }
+    qFatal("no accessor for %s", qPrintable(name));
+}
+
+QStringList packNames(int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names << QStringLiteral("/packs/tzl%1.pac").arg(i);
+    return names;
+}
+
+} // namespace
+
+void TestTextTables::rememberedValueRoundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("recent packs") << RecentPacks
+                                  << QVariant(QStringList{
+                                         QStringLiteral("/p/tzl01.pac"),
+                                         QStringLiteral("/p/a, \"b\"\n[c] @ByteArray(x).pac"),
+                                         QStringLiteral(u"C:\\パック\\tzl02.pac")});
+    // Every byte value, NULs and bytes that are no text included.
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes.append(char(b));
+    QTest::newRow("window geometry") << WindowGeometry << QVariant(bytes);
+    QTest::newRow("window state") << WindowState << QVariant(QByteArray("\0\xff\0", 3));
+    for (const auto &[name, kind] : FolderNames)
+        QTest::addRow("%s", qPrintable(name))
+            << name << QVariant(QStringLiteral(u" /home/u/パック, \"x\" "));
+}
+
+// Each value reads back as written, is kept as text under a name of its own
+// and leaves the language and the paint program as they were.
+void TestTextTables::rememberedValueRoundTrip()
+{
+    QFETCH(QString, name);
+    QFETCH(QVariant, value);
+    SettingsStore::setPaintProgram(QStringLiteral("/usr/bin/paint"));
+    writeRemembered(name, value);
+    QCOMPARE(readRemembered(name), value);
+    QCOMPARE(SettingsFolder::raw()->value(name).metaType().id(), int(QMetaType::QString));
+    QCOMPARE(SettingsStore::paintProgram(), QStringLiteral("/usr/bin/paint"));
+    QVERIFY(!SettingsFolder::holds(QStringLiteral("LANG")));
+    for (const QString &other : {RecentPacks, WindowGeometry, WindowState})
+        QCOMPARE(SettingsFolder::holds(other), other == name);
+
+    // Emptied, it reads as nothing stored.
+    writeRemembered(name, QVariant(value.metaType()));
+    QCOMPARE(readRemembered(name), QVariant(value.metaType()));
+}
+
+void TestTextTables::damagedRememberedValueReadsAsDefault_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QVariant>("expected");
+    const QVariant noPacks = QStringList();
+    const QVariant noBytes = QByteArray();
+    QTest::newRow("packs: plain text")
+        << RecentPacks << QVariant(QStringLiteral("tzl01.pac")) << noPacks;
+    QTest::newRow("packs: cut short")
+        << RecentPacks << QVariant(QStringLiteral("[\"/p/a.pac\", \"/p/b")) << noPacks;
+    QTest::newRow("packs: an object")
+        << RecentPacks << QVariant(QStringLiteral("{\"a\": \"/p/a.pac\"}")) << noPacks;
+    QTest::newRow("packs: a list of another type")
+        << RecentPacks << QVariant(QStringList{QStringLiteral("/p/a.pac")}) << noPacks;
+    QTest::newRow("packs: names among other values")
+        << RecentPacks << QVariant(QStringLiteral("[1, \"\", null, \"/p/a.pac\", [\"/p/b.pac\"]]"))
+        << QVariant(QStringList{QStringLiteral("/p/a.pac")});
+    QTest::newRow("packs: more than eight")
+        << RecentPacks
+        << QVariant(
+               QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(packNames(11))).toJson()))
+        << QVariant(packNames(8));
+    QTest::newRow("geometry: not base64")
+        << WindowGeometry << QVariant(QStringLiteral("AB%%cd")) << noBytes;
+    QTest::newRow("geometry: raw bytes")
+        << WindowGeometry << QVariant(QByteArray("\1\2\3", 3)) << noBytes;
+    QTest::newRow("state: a number") << WindowState << QVariant(5) << noBytes;
+    QTest::newRow("folder: a size")
+        << QStringLiteral("LastFolder/OpenPicture") << QVariant(QSize(2, 3)) << QVariant(QString());
+}
+
+// Values another program or a damaged file left read as the default; the
+// typed setter then replaces them.
+void TestTextTables::damagedRememberedValueReadsAsDefault()
+{
+    QFETCH(QString, name);
+    QFETCH(QVariant, stored);
+    QFETCH(QVariant, expected);
+    {
+        const std::unique_ptr<QSettings> raw = SettingsFolder::raw();
+        raw->setValue(name, stored);
+        raw->sync();
+        QCOMPARE(raw->status(), QSettings::NoError);
+    }
+    QVariant read;
+    try {
+        read = readRemembered(name);
+    } catch (const std::exception &e) {
+        QFAIL(e.what());
+    }
+    QCOMPARE(read, expected);
+
+    const QVariant replacement = name == RecentPacks
+        ? QVariant(QStringList{QStringLiteral("/q.pac")})
+        : name.startsWith(QLatin1String("LastFolder/")) ? QVariant(QStringLiteral("/q"))
+                                                        : QVariant(QByteArray("q"));
+    writeRemembered(name, replacement);
+    QCOMPARE(readRemembered(name), replacement);
+}
+
+void TestTextTables::recentPackListRules_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("after");
+    const QString a = QStringLiteral("/p/tzla.pac");
+    const QString b = QStringLiteral("/p/tzlb.pac");
+    const QString c = QStringLiteral("/p/tzlc.pac");
+    QTest::newRow("first") << QStringList() << a << QStringList{a};
+    QTest::newRow("newest first") << QStringList{a} << b << QStringList{b, a};
+    QTest::newRow("listed one moves up") << QStringList{b, a, c} << a << QStringList{a, b, c};
+    QTest::newRow("with ..") << QStringList{b, a} << QStringLiteral("/p/x/../tzla.pac")
+                             << QStringList{a, b};
+    QTest::newRow("doubled separators, a listed name unclean")
+        << QStringList{b, QStringLiteral("/p/./tzla.pac")} << QStringLiteral("//p//tzla.pac")
+        << QStringList{a, b};
+    QTest::newRow("relative") << QStringList{b} << QStringLiteral("tzlr.pac")
+                              << QStringList{
+                                     QDir::current().absoluteFilePath(QStringLiteral("tzlr.pac")),
+                                     b};
+    QTest::newRow("a ninth drops the oldest")
+        << packNames(8) << c << (QStringList{c} + packNames(7));
+    QTest::newRow("the eighth again keeps all")
+        << packNames(8) << packNames(8).last() << (QStringList{packNames(8).last()} + packNames(7));
+}
+
+// The list of File > Open Recent: newest first, each file once whatever
+// name it was given by, eight at most.
+void TestTextTables::recentPackListRules()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, path);
+    QFETCH(QStringList, after);
+    QCOMPARE(RecentPackList::withPackFirst(before, path), after);
+    QCOMPARE(RecentPackList::withoutPack(after, path), after.mid(1));
 }
 
 // ---- shipped texts -----------------------------------------------------------

@@ -1253,20 +1253,19 @@ void TestMainWindow::saveItemTextFollowsTheLanguage()
     const QByteArray labels = ProgramFolder::shipped(QStringLiteral("ltexts/hklabels.en"));
     const QByteArray messages = ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en"));
     const QList<QByteArray> menuLines = TextTable::splitLines(menus);
-    QCOMPARE(menuLines.size(), MenuLine::Save + 1);
+    QVERIFY(menuLines.size() > MenuLine::Save);
     QByteArray withSave = menuLines.mid(0, MenuLine::Save).join("\r\n") + "\r\nOver&write\r\n";
     QByteArray withoutSave = menuLines.mid(0, MenuLine::Save).join("\r\n") + "\r\n";
     m_w->programFolder().addLanguage(QStringLiteral("uu"), withoutSave, labels, messages);
     QVERIFY(m_w->openInLanguage(withSave, labels, messages));
-    QCOMPARE(ui().File1->actions().at(1),
-             m_w->form().findChild<QAction *>(QStringLiteral("OverwriteTFile")));
-    QCOMPARE(ui().File1->actions().at(1)->text(), QStringLiteral("Over&write"));
+    QAction *const save = m_w->form().findChild<QAction *>(QStringLiteral("OverwriteTFile"));
+    QVERIFY(ui().File1->actions().contains(save));
+    QCOMPARE(save->text(), QStringLiteral("Over&write"));
 
     editor().language().setLangCode(QStringLiteral("uu"));
     m_w->form().ApplyLanguage();
-    QCOMPARE(ui().File1->actions().at(1)->text(), QStringLiteral("&Save"));
-    QCOMPARE(ui().File1->actions().at(1)->shortcuts(),
-             QKeySequence::keyBindings(QKeySequence::Save));
+    QCOMPARE(save->text(), QStringLiteral("&Save"));
+    QCOMPARE(save->shortcuts(), QKeySequence::keyBindings(QKeySequence::Save));
     QVERIFY(ui().Exit->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+X"))));
     QVERIFY(ui().Exit->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Q"))));
 }
