@@ -18,19 +18,20 @@ QString TreasureListDelegate::shownName(const QString &name, const QFontMetrics 
     return metrics.elidedText(name, Qt::ElideRight, std::max(itemWidth - NameLeft, 0));
 }
 
-// The widest single-byte character of the code page, as many times as a
-// name holds bytes. A double-byte character is no wider than two of those in
-// the faces the program uses, so no name of whole characters is wider.
+// The widest run of one single-byte character of the code page, as long as
+// a name holds bytes (measured whole, as advances need not be whole
+// pixels). A double-byte character is no wider than two of those in the
+// faces the program uses, so no name of whole characters is wider.
 int TreasureListDelegate::widthForWidestName(const QFontMetrics &metrics)
 {
     int widest = 0;
     for (int byte = 0x20; byte <= 0xDF; ++byte) {
         if (byte > 0x7E && byte < 0xA1)
             continue; // lead bytes and unused codes
-        const QString character = CodePage::decode(QByteArray(1, char(byte)));
-        widest = std::max(widest, metrics.horizontalAdvance(character));
+        const QString run = CodePage::decode(QByteArray(TreasureEntry::MaxNameBytes, char(byte)));
+        widest = std::max(widest, metrics.horizontalAdvance(run));
     }
-    return NameLeft + widest * TreasureEntry::MaxNameBytes;
+    return NameLeft + widest;
 }
 
 QSize TreasureListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
