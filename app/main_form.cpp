@@ -8,6 +8,7 @@
 #include "focus_exit_tracker.h"
 #include "form_look.h"
 #include "lang_set_dlg.h"
+#include "layout_growth.h"
 #include "memo_text.h"
 #include "message_line.h"
 #include "pack_editor.h"
@@ -33,6 +34,7 @@
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -108,10 +110,18 @@ void TMainForm::setUpLayout()
     menuFont.setResolveMask(QFont::AllPropertiesResolved);
     menuBar()->setFont(menuFont);
 
-    // The controls sit at fixed places in a client area of the layout's
+    // The controls sit at their places in a client area of the layout's
     // height below the menu bar, whatever height the menu bar has here;
-    // ApplyLanguage keeps that height as its captions change the bar.
-    setClientHeight(property("clientHeight").toInt());
+    // ApplyLanguage keeps the client area's height as its captions change
+    // the bar. The window may grow (placeControls) but not become smaller
+    // than the layout: the main window's layout adds the bar's height to the
+    // central widget's minimum.
+    m_layoutClientSize = QSize(width(), property("clientHeight").toInt());
+    for (QWidget *control : centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        m_layoutGeometry.insert(control, control->geometry());
+    centralWidget()->setMinimumSize(m_layoutClientSize);
+    centralWidget()->installEventFilter(this);
+    setClientHeight(m_layoutClientSize.height());
 
     ui->TreasureList->setItemDelegate(new TreasureListDelegate(ui->TreasureList));
     ui->ImageBase->setBitmap(defaultPicture());
@@ -258,6 +268,8 @@ void TMainForm::detachHandlers()
         qApp->removeEventFilter(m_dropFilter.get());
     m_dropFilter.reset();
     m_exitTracker.reset();
+    if (QWidget *client = centralWidget())
+        client->removeEventFilter(this);
     const QList<QObject *> children = findChildren<QObject *>();
     for (QObject *child : children)
         disconnect(child, nullptr, this, nullptr);
@@ -331,6 +343,8 @@ void TMainForm::ApplyLanguage()
         setFaceName(field, face);
 
     fitLabelHeights();
+    // The list's font decides how wide it needs to be for the widest name.
+    placeControls();
 }
 
 int TMainForm::menuBarHeight() const
@@ -339,9 +353,62 @@ int TMainForm::menuBarHeight() const
     return height > 0 ? height : menuBar()->sizeHint().height();
 }
 
+// A maximised or full-screen window keeps the size it was given: its
+// client area is what the bar leaves.
 void TMainForm::setClientHeight(int clientHeight)
 {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
     resize(width(), clientHeight + menuBarHeight());
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        placeControls();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::placeControls()
+{
+    // The list needs its frame and room for the scroll bar beside the items.
+    const TreasureListBox *list = ui->TreasureList;
+    const int listWidthForNames = TreasureListDelegate::widthForWidestName(list->fontMetrics())
+        + 2 * list->frameWidth()
+        + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    const LayoutGrowth growth =
+        shareExtraRoom(centralWidget()->size() - m_layoutClientSize,
+                       listWidthForNames - m_layoutGeometry.value(list).width());
+    const int shift = growth.listWidth;
+    const int secondMemo = growth.memoHeights[0];
+    const int thirdMemo = secondMemo + growth.memoHeights[1];
+
+    // The controls beside the list move with its right edge, the memos'
+    // labels with their memo's top; the list's caption stays centred over it.
+    const std::pair<QWidget *, QPoint> moved[] = {
+        {ui->TListLabel, {shift / 2, 0}},    {ui->ImageLabel, {shift, 0}},
+        {ui->MaskLabel, {shift, 0}},         {ui->TreasureImage, {shift, 0}},
+        {ui->TreasureMask, {shift, 0}},      {ui->TSCheck, {shift, 0}},
+        {ui->ImageBase, {shift, 0}},         {ui->MaskBase, {shift, 0}},
+        {ui->NameLabel, {shift, 0}},         {ui->ShortName, {shift, 0}},
+        {ui->DetailLabel, {shift, 0}},       {ui->ComLabel, {shift, secondMemo}},
+        {ui->CopyLabel, {shift, thirdMemo}},
+    };
+    // Their sizes stay (a label's height follows its font).
+    for (const auto &[control, offset] : moved)
+        control->move(m_layoutGeometry.value(control).topLeft() + offset);
+
+    const std::pair<QWidget *, QRect> grown[] = {
+        {ui->TreasureList, {0, 0, growth.listWidth, growth.listHeight}},
+        {ui->TreasureName, {shift, 0, growth.memoWidth, growth.memoHeights[0]}},
+        {ui->Comments, {shift, secondMemo, growth.memoWidth, growth.memoHeights[1]}},
+        {ui->Copyright, {shift, thirdMemo, growth.memoWidth, growth.memoHeights[2]}},
+    };
+    for (const auto &[control, change] : grown) {
+        const QRect laidOut = m_layoutGeometry.value(control);
+        control->setGeometry(laidOut.x() + change.x(), laidOut.y() + change.y(),
+                             laidOut.width() + change.width(), laidOut.height() + change.height());
+    }
 }
 
 // The labels are 12 pixels high, the cell height of the face the layout was

@@ -7,8 +7,10 @@
 #include "qt_translation.h"
 #include "user_prompts.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -69,6 +71,8 @@ protected:
     // while the paint program runs; with unsaved changes the user is asked
     // first, and only Discard or a successful Save lets it close.
     void closeEvent(QCloseEvent *event) override;
+    // The central widget's resizes place the controls for its new size.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public slots:
     // Treasure list and editing fields. TreasureListClick is the display
@@ -107,6 +111,10 @@ private:
     // for a client area of clientHeight below it.
     int menuBarHeight() const;
     void setClientHeight(int clientHeight);
+    // Places the controls for the client area's size: at their places in the
+    // layout at its own size, the list and the memos grown by the room
+    // beyond it (LayoutGrowth) and the others moved along with them.
+    void placeControls();
     void connectHandlers();
     void detachHandlers();
     void showTreasureListPopup(const QPoint &pos);
@@ -189,6 +197,9 @@ private:
     // File > Save as the layout names it: a language without the item's
     // line shows it.
     QString m_saveItemText;
+    // The client area and the controls' places as laid out.
+    QSize m_layoutClientSize;
+    QHash<const QWidget *, QRect> m_layoutGeometry;
     bool m_showingMemos = false;    // memos being filled from the document
     bool m_waitingForPaint = false; // the paint program has the picture
     QPointer<QWidget> m_focusBeforePaint;

@@ -1,11 +1,38 @@
 #include "treasure_list_delegate.h"
 
+#include "code_page.h"
+#include "treasure_entry.h"
 #include "treasure_list_model.h"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
 #include <QStyle>
+
+#include <algorithm>
+
+QString TreasureListDelegate::shownName(const QString &name, const QFontMetrics &metrics,
+                                        int itemWidth)
+{
+    return metrics.elidedText(name, Qt::ElideRight, std::max(itemWidth - NameLeft, 0));
+}
+
+// The widest run of one single-byte character of the code page, as long as
+// a name holds bytes (measured whole, as advances need not be whole
+// pixels). A double-byte character is no wider than two of those in the
+// faces the program uses, so no name of whole characters is wider.
+int TreasureListDelegate::widthForWidestName(const QFontMetrics &metrics)
+{
+    int widest = 0;
+    for (int byte = 0x20; byte <= 0xDF; ++byte) {
+        if (byte > 0x7E && byte < 0xA1)
+            continue; // lead bytes and unused codes
+        const QString run = CodePage::decode(QByteArray(TreasureEntry::MaxNameBytes, char(byte)));
+        widest = std::max(widest, metrics.horizontalAdvance(run));
+    }
+    return NameLeft + widest;
+}
 
 QSize TreasureListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
@@ -43,10 +70,10 @@ void TreasureListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         painter->setPen(textColor);
         painter->setBackgroundMode(Qt::OpaqueMode);
         painter->setBackground(brush);
-        const QRect textRect(rect.left() + 2, rect.top() + 35, rect.width() * 4,
+        const QRect textRect(rect.left() + NameLeft, rect.top() + 35, rect.width() - NameLeft,
                              rect.height() - 35);
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                          name.toString());
+                          shownName(name.toString(), painter->fontMetrics(), rect.width()));
     }
     painter->restore();
 
