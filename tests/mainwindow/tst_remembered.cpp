@@ -2,7 +2,6 @@
 // Recent, its place on the screen, the folders of the file dialogs) and
 // File > New. A second start is a new window on the same settings folder.
 #include "ed_set_dlg.h"
-#include "file_chooser.h"
 #include "hoardwick_application.h"
 #include "message_line.h"
 #include "pack_builders.h"
@@ -13,9 +12,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
@@ -76,19 +77,6 @@ bool restart(TestWindow &w, const QString &programDir = ShippedProgramDir(),
         meanwhile();
     return w.open(programDir);
 }
-
-// Answers the paint program's file dialog, recording what it proposed.
-class ProposalRecorder : public FileChooser
-{
-public:
-    QStringList proposed;
-    QString answer;
-    QString choose(QWidget *, FileKind, const QString &offered, const FileDialogOptions &) override
-    {
-        proposed << offered;
-        return answer;
-    }
-};
 
 } // namespace
 
@@ -434,25 +422,40 @@ void TestRemembered::lastFolderAcrossStarts()
 void TestRemembered::paintProgramFolderAcrossStarts()
 {
     QVERIFY(m_w->open());
-    ProposalRecorder chooser;
-    FileChooser *const old = setFileChooser(&chooser);
-    const auto restore = qScopeGuard([old] { setFileChooser(old); });
     const QString folder = m_w->scratch.path(QStringLiteral("tools"));
     QVERIFY(QDir().mkdir(folder));
-    const TextTable &labels = m_w->editor().language().labelTexts();
     const auto noStore = [](const QString &) {};
-    {
-        TEdSetDlg dialog(labels, noStore, &m_w->form());
-        chooser.answer = folder + QStringLiteral("/paint");
+    // Browse in the real file dialog: the folder it opens in, and the
+    // program chosen there (none: the dialog is cancelled).
+    QStringList opened;
+    const auto browse = [&](const QString &chosen) {
+        const auto run = m_w->modals.onNext([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            opened << QDir::cleanPath(dialog->directory().absolutePath());
+            if (chosen.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->setDirectory(QFileInfo(chosen).absolutePath());
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setFocus();
+            name->clear();
+            QTest::keyClicks(name, QFileInfo(chosen).fileName());
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        TEdSetDlg dialog(m_w->editor().language().labelTexts(), noStore, m_w->prompts,
+                         &m_w->form());
         dialog.OpnBtnClick();
-    }
+        QVERIFY(run->ran && !run->forced);
+    };
+    const QString painter = m_w->scratch.write(QStringLiteral("tools/paint"), "#!/bin/sh\n");
+    QVERIFY(QFile::setPermissions(painter, QFile::permissions(painter) | QFileDevice::ExeOwner));
+    browse(painter);
     QVERIFY(restart(*m_w));
-    {
-        TEdSetDlg dialog(m_w->editor().language().labelTexts(), noStore, &m_w->form());
-        chooser.answer.clear();
-        dialog.OpnBtnClick();
-    }
-    QCOMPARE(chooser.proposed, (QStringList{QString(), folder}));
+    browse(QString());
+    QCOMPARE(opened.value(1), QDir::cleanPath(folder));
 }
 
 void TestRemembered::newPack_data()

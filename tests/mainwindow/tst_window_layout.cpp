@@ -262,7 +262,8 @@ void TestWindowLayout::openLongNamePack()
     QList<QByteArray> names(8, QByteArrayLiteral("Gem"));
     names[1] = LongName;
     names[2] = QByteArray();
-    m_w->files.answer(writePack(m_w->scratch, QStringLiteral("tzllong.pac"), packOf(names)));
+    m_w->prompts.chosenFiles << writePack(m_w->scratch, QStringLiteral("tzllong.pac"),
+                                          packOf(names));
     m_w->form().OpenTFileClick();
     QCOMPARE(m_w->itemTexts().size(), 8);
     QVERIFY(m_w->ui.TreasureList->verticalScrollBar()->isVisible());
