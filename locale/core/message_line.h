@@ -27,6 +27,19 @@ enum Line : int {
     PaintProgramCrashed = 19,    // %1 the program
     FileStillUnchanged = 20,     // OK pressed, the file as it was: wait again?
     RefusedDrawingKept = 21,     // %1 the copy of the refused file
+    RecentPackGone = 22,         // %1 a pack of the recent list that no longer exists
+    DeleteQuestion = 23,         // before a treasure is deleted: the later ones change slot
+    // The names of the undo steps, shown after Undo and Redo.
+    StepRename = 24,
+    StepEnabled = 25,
+    StepTyping = 26,
+    StepAdd = 27,
+    StepDuplicate = 28,
+    StepDelete = 29,
+    StepMove = 30,
+    StepPicture = 31,
+    StepMask = 32,
+    StepMakeMask = 33,
 };
 } // namespace MessageLine
 
@@ -51,5 +64,12 @@ enum Line : int {
 namespace MenuLine {
 enum Line : int {
     Save = 14, // File > Save (a language without it: the English text)
+    // The Edit menu (a language without them: the English texts).
+    EditMenu = 15,
+    Undo = 16, // followed by the name of the step
+    Redo = 17,
+    Duplicate = 18,
+    MoveUp = 19,
+    MoveDown = 20,
 };
 } // namespace MenuLine
