@@ -98,7 +98,8 @@ PackStatus PackEditor::openPack(const QString &path)
     for (int i = 0; i < PackTextCount; ++i)
         m_loadedTexts[std::size_t(i)] = m_document.text(PackText(i));
     const bool hasEntries = m_document.entryCount() > 0;
-    m_currentIndex = 0;
+    if (hasEntries)
+        m_currentIndex = 0;
     setPackPath(path);
     m_steps.clear();
     emit documentReplaced();
