@@ -158,9 +158,8 @@ void TMainForm::connectHandlers()
     connect(m_editor.get(), &PackEditor::currentIndexChanged, this, &TMainForm::showEditCommands);
     connect(m_editor.get(), &PackEditor::documentReplaced, this, &TMainForm::showEditCommands);
     connect(m_editor.get(), &PackEditor::entryRemoved, this, handle(&TMainForm::entryRemoved));
-    connect(m_editor.get(), &PackEditor::packTextChanged, this, [this](PackText which) {
-        runReportingErrors([&] { showPackText(which); });
-    });
+    connect(m_editor.get(), &PackEditor::packTextChanged, this,
+            [this](PackText which) { runReportingErrors([&] { showPackText(which); }); });
     connect(m_editor.get(), &PackEditor::packPathChanged, this, &TMainForm::showCaption);
     connect(m_model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &first, const QModelIndex &last) {
@@ -307,9 +306,9 @@ void TMainForm::ApplyLanguage()
     // Lines added later: a language made before them shows the layout's text.
     ui->OverwriteTFile->setText(
         m_editor->language().hasMenu(MenuLine::Save) ? menus.line(MenuLine::Save) : m_saveItemText);
-    QAction *const editItems[] = {ui->EditMenu->menuAction(), ui->UndoStep,
-                                  ui->RedoStep,                ui->DuplicateTreasure,
-                                  ui->MoveTreasureUp,          ui->MoveTreasureDown};
+    QAction *const editItems[] = {
+        ui->EditMenu->menuAction(), ui->UndoStep,       ui->RedoStep,
+        ui->DuplicateTreasure,      ui->MoveTreasureUp, ui->MoveTreasureDown};
     for (int i = 0; i < int(std::size(editItems)); ++i) {
         const auto line = MenuLine::Line(MenuLine::EditMenu + i);
         editItems[i]->setText(m_editor->language().hasMenu(line) ? menus.line(line)
@@ -713,9 +712,8 @@ void TMainForm::showEditCommands()
     const std::optional<MessageLine::Line> uncommitted = m_editor->nameDiffers(shownName)
         ? std::optional(MessageLine::StepRename)
         : m_editor->enabledDiffers(flagShown) ? std::optional(MessageLine::StepEnabled)
-                                               : std::nullopt;
-    named(ui->UndoStep, 1, MenuLine::Undo,
-          uncommitted ? uncommitted : m_editor->undoStepName());
+                                              : std::nullopt;
+    named(ui->UndoStep, 1, MenuLine::Undo, uncommitted ? uncommitted : m_editor->undoStepName());
     named(ui->RedoStep, 2, MenuLine::Redo, uncommitted ? std::nullopt : m_editor->redoStepName());
 
     const int slot = m_editor->currentIndex();

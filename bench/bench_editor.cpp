@@ -44,8 +44,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <string>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -228,9 +228,9 @@ void BM_OpenUntilContentPainted(benchmark::State &state)
 class YesPrompts : public UserPrompts
 {
 public:
-    void warn(MessageLine::Line, const QStringList &) override {}
-    void warnText(const QString &) override {}
-    void inform(MessageLine::Line, const QStringList &) override {}
+    void warn(MessageLine::Line, const QStringList &) override { }
+    void warnText(const QString &) override { }
+    void inform(MessageLine::Line, const QStringList &) override { }
     bool confirm(MessageLine::Line) override { return true; }
     bool ask(MessageLine::Line) override { return true; }
     PaletteAnswer askPalette() override { return PaletteAnswer::Refuse; }
@@ -239,9 +239,9 @@ public:
     {
         return QString();
     }
-    void showError(const QString &) override {}
-    void paintWaitBegins() override {}
-    void paintWaitEnds() override {}
+    void showError(const QString &) override { }
+    void paintWaitBegins() override { }
+    void paintWaitEnds() override { }
 };
 
 // The commands whose undo and redo are measured, each on the full pack:
@@ -307,8 +307,9 @@ void BM_Step(benchmark::State &state, Command command, Timed timed)
     };
     const std::function<void()> undo = [&] { pack.editor.undo(); };
     const std::function<void()> redo = [&] { pack.editor.redo(); };
-    const std::function<void()> &measured =
-        timed == Timed::Command ? run : timed == Timed::Undo ? undo : redo;
+    const std::function<void()> &measured = timed == Timed::Command ? run
+        : timed == Timed::Undo                                      ? undo
+                                                                    : redo;
     const std::function<void()> &back = timed == Timed::Undo ? redo : undo;
     if (timed != Timed::Command)
         repeat(run);

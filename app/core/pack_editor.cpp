@@ -8,8 +8,8 @@
 #include "image_file_error.h"
 #include "kept_drawing_file.h"
 #include "memo_text.h"
-#include "paint_file_folder.h"
 #include "pack_text_step.h"
+#include "paint_file_folder.h"
 #include "paint_program.h"
 #include "settings_store.h"
 #include "temp_bitmap_file.h"
@@ -162,7 +162,7 @@ std::optional<MessageLine::Line> PackEditor::redoStepName() const
     return static_cast<const EditorStep *>(m_steps.command(m_steps.index()))->name();
 }
 
-template <typename Value>
+template<typename Value>
 void PackEditor::runEntryStep(MessageLine::Line name, int slot, Value before, Value after,
                               void (*set)(TreasureEntry &, const Value &))
 {
@@ -306,7 +306,8 @@ void PackEditor::commitEnabled(bool enabled)
         return;
     const std::uint8_t flag = enabled ? 1 : 0;
     runEntryStep<std::uint8_t>(MessageLine::StepEnabled, m_currentIndex, currentEntry()->Enabled,
-                               flag, [](TreasureEntry &e, const std::uint8_t &f) { e.Enabled = f; });
+                               flag,
+                               [](TreasureEntry &e, const std::uint8_t &f) { e.Enabled = f; });
 }
 
 QString PackEditor::packText(PackText which) const

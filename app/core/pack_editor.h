@@ -206,7 +206,7 @@ private:
     void runStep(EditorStep *step);
     // A step that changes a part of the entry at slot: what it does, and the
     // value it replaced put back. set stores a value.
-    template <typename Value>
+    template<typename Value>
     void runEntryStep(MessageLine::Line name, int slot, Value before, Value after,
                       void (*set)(TreasureEntry &, const Value &));
     // The entry at slot becomes current, telling the views even when the

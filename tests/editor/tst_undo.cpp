@@ -69,9 +69,8 @@ public:
         });
         QObject::connect(&editor, &PackEditor::entryChanged, &m_context,
                          [this](int s) { lines << QStringLiteral("changed %1").arg(s); });
-        QObject::connect(&editor, &PackEditor::packTextChanged, &m_context, [this](PackText t) {
-            lines << QStringLiteral("text %1").arg(int(t));
-        });
+        QObject::connect(&editor, &PackEditor::packTextChanged, &m_context,
+                         [this](PackText t) { lines << QStringLiteral("text %1").arg(int(t)); });
         QObject::connect(&editor, &PackEditor::currentIndexChanged, &m_context,
                          [this](int s) { lines << QStringLiteral("current %1").arg(s); });
     }
@@ -144,8 +143,8 @@ void TestUndo::everyStepUndoesAndRedoes_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("current");
-    QTest::addColumn<int>("name");       // the step's MessageLine
-    QTest::addColumn<int>("afterUndo");  // the current entry then
+    QTest::addColumn<int>("name");      // the step's MessageLine
+    QTest::addColumn<int>("afterUndo"); // the current entry then
     QTest::addColumn<int>("afterRedo");
 
     using namespace MessageLine;
@@ -355,8 +354,8 @@ void TestUndo::typingIsOneStepUntilEnded()
     editor.setPackText(PackText::Comment, QStringLiteral("xyz!?"));
 
     const QStringList comments{QStringLiteral("xyz!"), QStringLiteral("xyz!"),
-                               QStringLiteral("xyz"), QStringLiteral("xy"), QStringLiteral("xy"),
-                               shown};
+                               QStringLiteral("xyz"),  QStringLiteral("xy"),
+                               QStringLiteral("xy"),   shown};
     for (const QString &expected : comments) {
         editor.undo();
         QCOMPARE(editor.packText(PackText::Comment), expected);
@@ -387,14 +386,14 @@ void TestUndo::treasureCommands_data()
                                       << QStringList{"added 3", "current 3"};
     QTest::addRow("delete first") << "delete" << 0 << Names{"b", "c"} << 0
                                   << QStringList{"removed 0", "current 0"};
-    QTest::addRow("delete middle") << "delete" << 1 << Names{"a", "c"} << 1
-                                   << QStringList{"removed 1", "current 1"};
+    QTest::addRow("delete middle")
+        << "delete" << 1 << Names{"a", "c"} << 1 << QStringList{"removed 1", "current 1"};
     QTest::addRow("delete last") << "delete" << 2 << Names{"a", "b"} << 1
                                  << QStringList{"removed 2", "current 1"};
-    QTest::addRow("move first down") << "down" << 0 << Names{"b", "a", "c"} << 1
-                                     << QStringList{"moved 0 1", "current 1"};
-    QTest::addRow("move middle up") << "up" << 1 << Names{"b", "a", "c"} << 0
-                                    << QStringList{"moved 1 0", "current 0"};
+    QTest::addRow("move first down")
+        << "down" << 0 << Names{"b", "a", "c"} << 1 << QStringList{"moved 0 1", "current 1"};
+    QTest::addRow("move middle up")
+        << "up" << 1 << Names{"b", "a", "c"} << 0 << QStringList{"moved 1 0", "current 0"};
     QTest::addRow("move last up") << "up" << 2 << Names{"a", "c", "b"} << 1
                                   << QStringList{"moved 2 1", "current 1"};
     QTest::addRow("move first up") << "up" << 0 << Names{"a", "b", "c"} << 0 << QStringList{};
@@ -530,10 +529,9 @@ void TestUndo::deleteAsksFirst()
     const QString shipped = QString::fromLatin1(lines.at(MessageLine::DeleteQuestion));
     if (!withLine)
         lines = lines.mid(0, MessageLine::DeleteQuestion);
-    folder.addLanguage(QStringLiteral("tt"),
-                       ProgramFolder::shipped(QStringLiteral("ltexts/hkmenuitems.en")),
-                       ProgramFolder::shipped(QStringLiteral("ltexts/hklabels.en")),
-                       lines.join("\r\n") + "\r\n");
+    folder.addLanguage(
+        QStringLiteral("tt"), ProgramFolder::shipped(QStringLiteral("ltexts/hkmenuitems.en")),
+        ProgramFolder::shipped(QStringLiteral("ltexts/hklabels.en")), lines.join("\r\n") + "\r\n");
     m_editor = std::make_unique<PackEditor>(folder.path());
     PackEditor &editor = *m_editor;
     editor.language().setLangCode(QStringLiteral("tt"));
@@ -542,16 +540,16 @@ void TestUndo::deleteAsksFirst()
     // The English text stands in for the line, word for word.
     QCOMPARE(editor.language().message(MessageLine::DeleteQuestion), shipped);
     QCOMPARE(englishMessage(MessageLine::DeleteQuestion), shipped);
-    QVERIFY(
-        editor.openPack(writePack(*m_work, QStringLiteral("tzl.pac"), packOf({"a", "b", "c"})))
-            .ok());
+    QVERIFY(editor.openPack(writePack(*m_work, QStringLiteral("tzl.pac"), packOf({"a", "b", "c"})))
+                .ok());
     editor.setCurrentIndex(1);
 
     RecordedPrompts prompts;
     if (!answer.isEmpty())
         prompts.answers << answer;
     QCOMPARE(editor.deleteEntry(prompts), entries == 2);
-    QCOMPARE(prompts.events, QStringList{QStringLiteral("question %1").arg(MessageLine::DeleteQuestion)});
+    QCOMPARE(prompts.events,
+             QStringList{QStringLiteral("question %1").arg(MessageLine::DeleteQuestion)});
     QCOMPARE(editor.entryCount(), entries);
     QCOMPARE(editor.canUndo(), entries == 2);
     QCOMPARE(editor.isModified(), entries == 2);

@@ -96,8 +96,8 @@ bool TestEditMenu::drop(QMimeData *data, int row)
     TreasureListBox *list = m_w->ui.TreasureList;
     const int rows = list->model()->rowCount();
     const QRect last = m_w->itemRect(rows - 1);
-    const QPoint at = row < rows ? m_w->itemRect(row).center()
-                                 : QPoint(last.center().x(), last.bottom() + 4);
+    const QPoint at =
+        row < rows ? m_w->itemRect(row).center() : QPoint(last.center().x(), last.bottom() + 4);
     // As the platform delivers a drag: to the window, entered, moved, dropped.
     QWindow *window = m_w->form().windowHandle();
     const QPoint pos = list->viewport()->mapTo(&m_w->form(), at);
@@ -122,18 +122,17 @@ void TestEditMenu::menuItems_data()
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QStringList>("items");
 
-    QTest::addRow("en") << "en"
-                        << QStringList{"&File", "&Edit", "&Config", "&Help"}
-                        << QStringList{"&Undo", "&Redo", "", "Add", "Dupli&cate", "Delete", "",
-                                       "Move U&p", "Move Do&wn"};
-    QTest::addRow("ja") << "ja"
-                        << QStringList{"ファイル(&F)", "編集(&E)", "設定(&C)", "ヘルプ(&H)"}
-                        << QStringList{"元に戻す(&U)", "やり直し(&R)", "", "追加", "複製(&C)",
-                                       "削除", "", "上へ移動(&P)", "下へ移動(&W)"};
+    QTest::addRow("en") << "en" << QStringList{"&File", "&Edit", "&Config", "&Help"}
+                        << QStringList{"&Undo",  "&Redo", "",         "Add",       "Dupli&cate",
+                                       "Delete", "",      "Move U&p", "Move Do&wn"};
+    QTest::addRow("ja") << "ja" << QStringList{"ファイル(&F)", "編集(&E)", "設定(&C)", "ヘルプ(&H)"}
+                        << QStringList{"元に戻す(&U)", "やり直し(&R)", "", "追加",
+                                       "複製(&C)",     "削除",         "", "上へ移動(&P)",
+                                       "下へ移動(&W)"};
     QTest::addRow("without the lines")
         << "tt" << QStringList{"F", "&Edit", "C", "H"}
-        << QStringList{"&Undo", "&Redo", "", "12", "Dupli&cate", "13", "", "Move U&p",
-                       "Move Do&wn"};
+        << QStringList{"&Undo", "&Redo", "",         "12",        "Dupli&cate",
+                       "13",    "",      "Move U&p", "Move Do&wn"};
 }
 
 // The Edit menu stands between File and Config, its items in their
@@ -145,8 +144,8 @@ void TestEditMenu::menuItems()
     QFETCH(QStringList, items);
     if (lang == QLatin1String("tt")) {
         QByteArray menus;
-        for (const char *line : {"F", "O", "S", "X", "C", "I", "L", "H", "A", "E", "B", "M", "12",
-                                 "13", "&Save"})
+        for (const char *line :
+             {"F", "O", "S", "X", "C", "I", "L", "H", "A", "E", "B", "M", "12", "13", "&Save"})
             menus += QByteArray(line) + "\r\n";
         QVERIFY(m_w->openInLanguage(menus, QByteArray("l\r\n").repeated(17)));
     } else {
@@ -173,8 +172,12 @@ void TestEditMenu::undoAndRedoNameTheirSteps_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("undo"); // after a rename
     QTest::addColumn<QString>("redo"); // once it is undone
-    QTest::addRow("en") << "en" << "&Undo Rename" << "&Redo Rename";
-    QTest::addRow("ja") << "ja" << "元に戻す 名前の変更(&U)" << "やり直し 名前の変更(&R)";
+    QTest::addRow("en") << "en"
+                        << "&Undo Rename"
+                        << "&Redo Rename";
+    QTest::addRow("ja") << "ja"
+                        << "元に戻す 名前の変更(&U)"
+                        << "やり直し 名前の変更(&R)";
 }
 
 // Undo and Redo say what they would take back or do again, and are
@@ -221,17 +224,17 @@ void TestEditMenu::keysRunTheCommands_data()
                                  << Names{"a", "b", "c", "New"} << 3 << "New";
     QTest::addRow("Ctrl+D duplicates") << "name" << QKeySequence(Qt::CTRL | Qt::Key_D) << ""
                                        << Names{"a", "b", "c", "b"} << 3 << "b";
-    QTest::addRow("Alt+Up moves up") << "list" << QKeySequence(Qt::ALT | Qt::Key_Up) << ""
-                                     << Names{"b", "a", "c"} << 0 << "b";
-    QTest::addRow("Alt+Down moves down") << "memo" << QKeySequence(Qt::ALT | Qt::Key_Down) << ""
-                                         << Names{"a", "c", "b"} << 2 << "b";
-    QTest::addRow("Delete in the list, Yes") << "list" << del << "Yes" << Names{"a", "c"} << 1
-                                             << "c";
-    QTest::addRow("Delete in the list, No") << "list" << del << "No" << Names{"a", "b", "c"} << 1
-                                            << "b";
+    QTest::addRow("Alt+Up moves up")
+        << "list" << QKeySequence(Qt::ALT | Qt::Key_Up) << "" << Names{"b", "a", "c"} << 0 << "b";
+    QTest::addRow("Alt+Down moves down")
+        << "memo" << QKeySequence(Qt::ALT | Qt::Key_Down) << "" << Names{"a", "c", "b"} << 2 << "b";
+    QTest::addRow("Delete in the list, Yes")
+        << "list" << del << "Yes" << Names{"a", "c"} << 1 << "c";
+    QTest::addRow("Delete in the list, No")
+        << "list" << del << "No" << Names{"a", "b", "c"} << 1 << "b";
     // In the name field the key deletes a character, as ever.
-    QTest::addRow("Delete in the name field") << "name" << del << "" << Names{"a", "b", "c"} << 1
-                                              << "";
+    QTest::addRow("Delete in the name field")
+        << "name" << del << "" << Names{"a", "b", "c"} << 1 << "";
 }
 
 // The keys of the Edit menu run its commands wherever the focus is in the
