@@ -204,7 +204,7 @@ private:
     // Runs step (the stack does it once) and keeps it to undo; the typing
     // run of a pack text ends with any other step.
     void runStep(EditorStep *step);
-    // A step that changes a part of the entry at slot: what it does, and the
+    // A step that changes one value of the entry at slot: what it does, and the
     // value it replaced put back. set stores a value.
     template<typename Value>
     void runEntryStep(MessageLine::Line name, int slot, Value before, Value after,
