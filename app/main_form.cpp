@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -157,6 +158,19 @@ void TMainForm::setUpLayout()
     recentMenu->setObjectName(QStringLiteral("OpenRecent"));
     ui->File1->insertMenu(ui->OverwriteTFile, recentMenu);
     m_recentPacks = new RecentPacksMenu(recentMenu);
+    // Undo and Redo take the platform's keys; Add, Duplicate and Move have
+    // theirs in the layout. The Delete key belongs to the treasure list, so
+    // that it still deletes characters in the fields.
+    ui->UndoStep->setShortcuts(QKeySequence::Undo);
+    ui->RedoStep->setShortcuts(QKeySequence::Redo);
+    auto *deleteKey = new QAction(ui->TreasureList);
+    deleteKey->setShortcut(QKeySequence::Delete);
+    deleteKey->setShortcutContext(Qt::WidgetShortcut);
+    connect(deleteKey, &QAction::triggered, ui->DeleteTreasure, &QAction::trigger);
+    ui->TreasureList->addAction(deleteKey);
+    for (const QAction *item : {ui->EditMenu->menuAction(), ui->UndoStep, ui->RedoStep,
+                                ui->DuplicateTreasure, ui->MoveTreasureUp, ui->MoveTreasureDown})
+        m_editItemTexts << item->text();
 }
 
 void TMainForm::connectHandlers()
@@ -173,15 +187,29 @@ void TMainForm::connectHandlers()
     connect(m_editor.get(), &PackEditor::currentIndexChanged, this,
             handle(&TMainForm::TreasureListClick));
     connect(m_editor.get(), &PackEditor::modifiedChanged, this, &TMainForm::showCaption);
+    connect(m_editor.get(), &PackEditor::stepsChanged, this, &TMainForm::showEditCommands);
+    connect(m_editor.get(), &PackEditor::currentIndexChanged, this, &TMainForm::showEditCommands);
+    connect(m_editor.get(), &PackEditor::documentReplaced, this, &TMainForm::showEditCommands);
+    connect(m_editor.get(), &PackEditor::entryRemoved, this, handle(&TMainForm::entryRemoved));
+    connect(m_editor.get(), &PackEditor::packTextChanged, this,
+            [this](PackText which) { runReportingErrors([&] { showPackText(which); }); });
     connect(m_editor.get(), &PackEditor::packPathChanged, this, &TMainForm::showCaption);
     connect(m_model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &first, const QModelIndex &last) {
                 runReportingErrors([&] { listRowsChanged(first.row(), last.row()); });
             });
     ui->TreasureList->followCurrentIndex(*m_editor);
+    connect(ui->TreasureList, &TreasureListBox::entryDropped, this, [this](int from, int to) {
+        runReportingErrors([&] {
+            commitFields();
+            m_editor->moveEntry(from, to);
+        });
+    });
     connect(ui->TreasureList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { runReportingErrors([&] { showTreasureListPopup(pos); }); });
 
+    connect(ui->ShortName, &QLineEdit::textChanged, this, &TMainForm::showEditCommands);
+    connect(ui->TSCheck, &QCheckBox::toggled, this, &TMainForm::showEditCommands);
     connect(ui->ShortName, &QLineEdit::returnPressed, this, [this] {
         runReportingErrors([this] {
             QChar key(13);
@@ -202,6 +230,8 @@ void TMainForm::connectHandlers()
             if (!m_showingMemos)
                 runReportingErrors([&] { commitMemo(memo, which); });
         });
+        // What was typed in the memo is one step until the focus leaves it.
+        m_exitTracker->setExitHandler(memo, [this] { m_editor->endTypingStep(); });
     }
 
     for (PictureBox *box : {ui->TreasureImage, ui->TreasureMask, ui->ImageBase, ui->MaskBase}) {
@@ -226,6 +256,12 @@ void TMainForm::connectHandlers()
         {ui->CreateMask, &TMainForm::CreateMaskClick},
         {ui->AddTreasure, &TMainForm::AddTreasureClick},
         {m_newPack, &TMainForm::NewTFileClick},
+        {ui->UndoStep, &TMainForm::UndoStepClick},
+        {ui->RedoStep, &TMainForm::RedoStepClick},
+        {ui->DuplicateTreasure, &TMainForm::DuplicateTreasureClick},
+        {ui->DeleteTreasure, &TMainForm::DeleteTreasureClick},
+        {ui->MoveTreasureUp, &TMainForm::MoveTreasureUpClick},
+        {ui->MoveTreasureDown, &TMainForm::MoveTreasureDownClick},
     };
     for (const auto &[action, handler] : commands)
         connect(action, &QAction::triggered, this, handle(handler));
@@ -319,6 +355,15 @@ void TMainForm::ApplyLanguage()
     m_newPack->setText(menuText(MenuLine::NewPack, QStringLiteral("&New")));
     m_recentPacks->setTitle(menuText(MenuLine::OpenRecent, QStringLiteral("Open &Recent")));
     m_recentPacks->setClearText(menuText(MenuLine::ClearRecent, QStringLiteral("&Clear list")));
+    QAction *const editItems[] = {
+        ui->EditMenu->menuAction(), ui->UndoStep,       ui->RedoStep,
+        ui->DuplicateTreasure,      ui->MoveTreasureUp, ui->MoveTreasureDown};
+    for (int i = 0; i < int(std::size(editItems)); ++i) {
+        const auto line = MenuLine::Line(MenuLine::EditMenu + i);
+        editItems[i]->setText(m_editor->language().hasMenu(line) ? menus.line(line)
+                                                                 : m_editItemTexts.at(i));
+    }
+    showEditCommands();
 
     ErrorDisplay::setTitle(labels.line(LabelLine::ProgramName));
     setFaceName(this, face);
@@ -518,7 +563,11 @@ void TMainForm::commitShownName()
 void TMainForm::commitMemo(QPlainTextEdit *memo, PackText which)
 {
     const QString shown = memo->toPlainText();
-    const QString unstorable = m_editor->setPackText(which, shown);
+    QString unstorable;
+    {
+        const QScopedValueRollback<bool> committing(m_committingMemo, true);
+        unstorable = m_editor->setPackText(which, shown);
+    }
     const QString stored = m_editor->packText(which);
     if (shown != stored) {
         // The cursor stays behind the same characters, as they are stored.
@@ -714,6 +763,146 @@ void TMainForm::NewTFileClick()
 {
     if (mayDropUnsavedChanges())
         m_editor->newPack();
+}
+
+void TMainForm::commitFields()
+{
+    commitShownName();
+    TSCheckClick();
+}
+
+void TMainForm::UndoStepClick()
+{
+    commitFields();
+    if (!m_editor->canUndo())
+        return;
+    m_editor->undo();
+    showCurrentEntry();
+}
+
+void TMainForm::RedoStepClick()
+{
+    commitFields();
+    if (!m_editor->canRedo())
+        return;
+    m_editor->redo();
+    showCurrentEntry();
+}
+
+// A step may have changed the name or the flag of the entry that stays
+// current, which tells nobody a new entry is shown.
+void TMainForm::showCurrentEntry()
+{
+    if (m_editor->currentEntry())
+        TreasureListClick();
+    else
+        showNoEntry();
+}
+
+// Appends a copy of the current entry and shows it; with every slot in use
+// the command is disabled and does nothing.
+void TMainForm::DuplicateTreasureClick()
+{
+    commitFields();
+    m_editor->duplicateEntry();
+}
+
+// Asks first: the entries after it change slot, and a game may name a
+// treasure by its slot.
+void TMainForm::DeleteTreasureClick()
+{
+    commitFields();
+    m_editor->deleteEntry(*m_prompts);
+}
+
+void TMainForm::MoveTreasureUpClick()
+{
+    moveCurrentEntry(-1);
+}
+
+void TMainForm::MoveTreasureDownClick()
+{
+    moveCurrentEntry(1);
+}
+
+void TMainForm::moveCurrentEntry(int offset)
+{
+    commitFields();
+    const int slot = m_editor->currentIndex();
+    if (m_editor->currentEntry())
+        m_editor->moveEntry(slot, slot + offset);
+}
+
+void TMainForm::entryRemoved()
+{
+    if (m_editor->entryCount() == 0)
+        showNoEntry();
+}
+
+QPlainTextEdit *TMainForm::memoOf(PackText which) const
+{
+    switch (which) {
+    case PackText::Detail:
+        return ui->TreasureName;
+    case PackText::Comment:
+        return ui->Comments;
+    case PackText::Copyright:
+        break;
+    }
+    return ui->Copyright;
+}
+
+void TMainForm::showPackText(PackText which)
+{
+    if (m_committingMemo)
+        return;
+    QPlainTextEdit *memo = memoOf(which);
+    const QString stored = m_editor->packText(which);
+    if (memo->toPlainText() == stored)
+        return;
+    const QScopedValueRollback<bool> showing(m_showingMemos, true);
+    memo->setPlainText(stored);
+    // Where the text was taken back, the user goes on typing at its end.
+    memo->moveCursor(QTextCursor::End);
+}
+
+void TMainForm::showEditCommands()
+{
+    const LanguageTables &language = m_editor->language();
+    const auto named = [&](QAction *action, int itemIndex, MenuLine::Line line,
+                           std::optional<MessageLine::Line> step) {
+        QString text = language.hasMenu(line) ? language.menuTexts().line(line)
+                                              : m_editItemTexts.value(itemIndex);
+        if (step) {
+            // After the item's word, before a mnemonic written behind it
+            // ("元に戻す(&U)").
+            static const QRegularExpression trailingMnemonic(QStringLiteral("\\(&.\\)$"));
+            const QRegularExpressionMatch mnemonic = trailingMnemonic.match(text);
+            const int at = mnemonic.hasMatch() ? int(mnemonic.capturedStart()) : int(text.size());
+            text.insert(at, QLatin1Char(' ') + language.message(*step));
+        }
+        action->setText(text);
+        action->setEnabled(step.has_value());
+    };
+    // What the fields show but the entry does not hold yet is committed
+    // first: the step Undo takes back, and no step is left to redo.
+    const QString shownName = ui->ShortName->text();
+    const bool flagShown = ui->TSCheck->isChecked();
+    const std::optional<MessageLine::Line> uncommitted = m_editor->nameDiffers(shownName)
+        ? std::optional(MessageLine::StepRename)
+        : m_editor->enabledDiffers(flagShown) ? std::optional(MessageLine::StepEnabled)
+                                              : std::nullopt;
+    named(ui->UndoStep, 1, MenuLine::Undo, uncommitted ? uncommitted : m_editor->undoStepName());
+    named(ui->RedoStep, 2, MenuLine::Redo, uncommitted ? std::nullopt : m_editor->redoStepName());
+
+    const int slot = m_editor->currentIndex();
+    const bool hasEntry = m_editor->currentEntry() != nullptr;
+    const bool full = m_editor->document().isFull();
+    ui->AddTreasure->setEnabled(!full);
+    ui->DuplicateTreasure->setEnabled(hasEntry && !full);
+    ui->DeleteTreasure->setEnabled(hasEntry);
+    ui->MoveTreasureUp->setEnabled(hasEntry && slot > 0);
+    ui->MoveTreasureDown->setEnabled(hasEntry && slot + 1 < m_editor->entryCount());
 }
 
 void TMainForm::OpenTFileClick()

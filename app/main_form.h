@@ -86,6 +86,14 @@ public slots:
     // File > New: after the unsaved-changes question, an empty pack with no
     // file yet.
     void NewTFileClick();
+    // The Edit menu: each commits what the name field and the flag show
+    // first, as a command that changes the pack does.
+    void UndoStepClick();
+    void RedoStepClick();
+    void DuplicateTreasureClick();
+    void DeleteTreasureClick();
+    void MoveTreasureUpClick();
+    void MoveTreasureDownClick();
     void OpenTFileClick();
     // File > Save: the pack's own file, or Save As when it has none.
     void OverwriteTFileClick();
@@ -133,6 +141,20 @@ private:
     // was stored, and the characters that could not be are named.
     void commitShownName();
     void commitMemo(QPlainTextEdit *memo, PackText which);
+    // The name field and the flag committed, before a command.
+    void commitFields();
+    // The current entry, if any, moved by offset slots.
+    void moveCurrentEntry(int offset);
+    // An undone or redone step: the fields show the current entry again.
+    void showCurrentEntry();
+    // A pack text stored anew: its memo shows it, unless it was just typed.
+    void showPackText(PackText which);
+    QPlainTextEdit *memoOf(PackText which) const;
+    // The Edit menu's items enabled as the pack allows, Undo and Redo
+    // named after their steps.
+    void showEditCommands();
+    // An entry taken out: with none left, the fields show no entry.
+    void entryRemoved();
     void warnUnstorable(const QString &characters);
     // A name typed or a flag changed but not committed yet.
     bool hasUncommittedFields() const;
@@ -200,7 +222,12 @@ private:
     // The client area and the controls' places as laid out.
     QSize m_layoutClientSize;
     QHash<const QWidget *, QRect> m_layoutGeometry;
+    // The Edit menu's texts as the layout names them, for a language
+    // without their lines (its title, Undo, Redo, Duplicate, Move up and
+    // down).
+    QStringList m_editItemTexts;
     bool m_showingMemos = false;    // memos being filled from the document
+    bool m_committingMemo = false;  // a memo's text being stored
     bool m_waitingForPaint = false; // the paint program has the picture
     QPointer<QWidget> m_focusBeforePaint;
 };

@@ -3,8 +3,25 @@
 #include "pack_editor.h"
 #include "single_selection.h"
 
+#include <QCoreApplication>
+#include <QDrag>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+
+namespace {
+
+// The type of what a drag of a line carries: "<process> <list> <slot>".
+const QString SlotMimeType = QStringLiteral("application/x-hoardwick-treasure-slot");
+
+// Who is dragging: this process and this list.
+QByteArray dragOwner(const void *list)
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + ' '
+        + QByteArray::number(quintptr(list));
+}
+
+} // namespace
 
 TreasureListBox::TreasureListBox(QWidget *parent)
     : QListView(parent)
@@ -16,7 +33,12 @@ TreasureListBox::TreasureListBox(QWidget *parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setDragEnabled(false);
+    // Lines are dragged to move their entries; other drags (files) go to
+    // the window.
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
     setUniformItemSizes(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
@@ -33,6 +55,77 @@ void TreasureListBox::followCurrentIndex(PackEditor &editor)
     // Selecting the line asks for the slot already current: nothing more.
     connect(&editor, &PackEditor::currentIndexChanged, this,
             [this](int slot) { setCurrentIndex(model()->index(slot, 0)); });
+}
+
+QMimeData *TreasureListBox::slotDragData(int slot) const
+{
+    auto *data = new QMimeData;
+    data->setData(SlotMimeType, dragOwner(this) + ' ' + QByteArray::number(slot));
+    return data;
+}
+
+std::optional<int> TreasureListBox::draggedSlot(const QMimeData *data) const
+{
+    if (!data || !data->hasFormat(SlotMimeType) || !model())
+        return std::nullopt;
+    const QByteArray payload = data->data(SlotMimeType);
+    const QByteArray owner = dragOwner(this) + ' ';
+    if (!payload.startsWith(owner))
+        return std::nullopt;
+    bool ok = false;
+    const int slot = payload.mid(owner.size()).toInt(&ok);
+    if (!ok || slot < 0 || slot >= model()->rowCount())
+        return std::nullopt;
+    return slot;
+}
+
+void TreasureListBox::startDrag(Qt::DropActions)
+{
+    const QModelIndex dragged = currentIndex();
+    if (!dragged.isValid())
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(slotDragData(dragged.row()));
+    drag->setPixmap(viewport()->grab(visualRect(dragged)));
+    drag->exec(Qt::MoveAction, Qt::MoveAction);
+}
+
+void TreasureListBox::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!draggedSlot(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void TreasureListBox::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!draggedSlot(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    // The view scrolls near its edges; the move is the list's own.
+    QListView::dragMoveEvent(event);
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void TreasureListBox::dropEvent(QDropEvent *event)
+{
+    const std::optional<int> from = draggedSlot(event->mimeData());
+    if (!from) {
+        event->ignore();
+        return;
+    }
+    const QModelIndex target = indexAt(event->position().toPoint());
+    const int to = target.isValid() ? target.row() : model()->rowCount() - 1;
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    stopAutoScroll();
+    setState(NoState);
+    emit entryDropped(*from, to);
 }
 
 QItemSelectionModel::SelectionFlags TreasureListBox::selectionCommand(const QModelIndex &index,

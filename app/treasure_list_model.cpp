@@ -4,6 +4,8 @@
 #include "pack_editor.h"
 #include "picture_box.h"
 
+#include <algorithm>
+
 TreasureListModel::TreasureListModel(const PackEditor &editor, QObject *parent)
     : QAbstractListModel(parent)
     , m_editor(editor)
@@ -11,6 +13,9 @@ TreasureListModel::TreasureListModel(const PackEditor &editor, QObject *parent)
 {
     connect(&editor, &PackEditor::documentReplaced, this, &TreasureListModel::documentReplaced);
     connect(&editor, &PackEditor::entryAdded, this, &TreasureListModel::entryAdded);
+    connect(&editor, &PackEditor::entryRemoved, this, &TreasureListModel::entryRemoved);
+    connect(&editor, &PackEditor::entryRestored, this, &TreasureListModel::entryRestored);
+    connect(&editor, &PackEditor::entryMoved, this, &TreasureListModel::entryMoved);
     connect(&editor, &PackEditor::entryChanged, this, &TreasureListModel::entryChanged);
     documentReplaced();
 }
@@ -35,6 +40,12 @@ QVariant TreasureListModel::data(const QModelIndex &index, int role) const
     default:
         return QVariant();
     }
+}
+
+Qt::ItemFlags TreasureListModel::flags(const QModelIndex &index) const
+{
+    const Qt::ItemFlags flags = QAbstractListModel::flags(index);
+    return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
 }
 
 QImage TreasureListModel::picture(int slot) const
@@ -64,10 +75,51 @@ void TreasureListModel::documentReplaced()
 
 void TreasureListModel::entryAdded(int slot)
 {
+    insertRow(slot, QStringLiteral("NewT%1").arg(slot));
+}
+
+void TreasureListModel::entryRestored(int slot)
+{
+    insertRow(slot, m_editor.entryName(slot));
+}
+
+void TreasureListModel::insertRow(int slot, const QString &itemText)
+{
+    if (slot < 0 || slot > rowCount() || slot >= int(m_pictures.size()))
+        return;
     beginInsertRows(QModelIndex(), slot, slot);
-    m_itemTexts.insert(slot, QStringLiteral("NewT%1").arg(slot));
+    m_itemTexts.insert(slot, itemText);
+    // The pictures of the later rows go one slot on with them.
+    std::rotate(m_pictures.begin() + slot, m_pictures.end() - 1, m_pictures.end());
     m_pictures[size_t(slot)].reset();
     endInsertRows();
+}
+
+void TreasureListModel::entryRemoved(int slot)
+{
+    if (slot < 0 || slot >= rowCount())
+        return;
+    beginRemoveRows(QModelIndex(), slot, slot);
+    m_itemTexts.removeAt(slot);
+    m_pictures[size_t(slot)].reset();
+    std::rotate(m_pictures.begin() + slot, m_pictures.begin() + slot + 1, m_pictures.end());
+    endRemoveRows();
+}
+
+void TreasureListModel::entryMoved(int from, int to)
+{
+    if (from < 0 || to < 0 || from >= rowCount() || to >= rowCount() || from == to)
+        return;
+    // Qt names the row before which the moved row lands, counted before
+    // the move.
+    beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to);
+    m_itemTexts.move(from, to);
+    const auto first = m_pictures.begin();
+    if (from < to)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    else
+        std::rotate(first + to, first + from, first + from + 1);
+    endMoveRows();
 }
 
 void TreasureListModel::entryChanged(int slot)

@@ -12,7 +12,9 @@ class PackEditor;
 // The treasure list over the pack editor: one row per entry, in slot order.
 // Qt::DisplayRole is the item's text, which the letter search reads and
 // nobody draws: the entry's Name as it was when the pack was read, or
-// "NewT<n>" for an entry added as slot n. NameRole is the entry's Name as it
+// "NewT<n>" for an entry added (or duplicated) as slot n; an entry whose
+// delete was undone takes its Name as it is then. Items move with their
+// entries. NameRole is the entry's Name as it
 // is now (decoded), PictureRole its picture converted for display, made
 // when first asked for after the picture changed and shared with the
 // picture box.
@@ -27,6 +29,8 @@ public:
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    // Every line can be dragged (the list moves its entry).
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     // The picture of the entry at slot as the list and the picture box show
     // it (null for an empty slot).
@@ -35,7 +39,12 @@ public:
 private:
     void documentReplaced();
     void entryAdded(int slot);
+    void entryRemoved(int slot);
+    void entryRestored(int slot);
+    void entryMoved(int from, int to);
     void entryChanged(int slot);
+    // A row for the entry at slot, with this item text.
+    void insertRow(int slot, const QString &itemText);
 
     const PackEditor &m_editor;
     QStringList m_itemTexts;

@@ -9,7 +9,9 @@
 //    (that list, three QPlainTextEdits with its texts, the first entry's
 //    picture and mask in two labels), each at its control's place and size;
 //  - the peak memory of the editor with a full pack open minus that with
-//    none, each measured in a child process of its own.
+//    none, each measured in a child process of its own;
+//  - undo and redo of a step on a full pack, against the command itself,
+//    with the treasure list's model and view following the editor.
 #include "bitmap_image.h"
 #include "code_page.h"
 #include "full_pack.h"
@@ -22,6 +24,7 @@
 #include "treasure_list_box.h"
 #include "treasure_list_delegate.h"
 #include "treasure_list_model.h"
+#include "user_prompts.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -40,7 +43,9 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -219,6 +224,119 @@ void BM_OpenUntilContentPainted(benchmark::State &state)
         state.SkipWithError("the pack did not open");
 }
 
+// Answers Yes to the delete question; nothing else is asked of it.
+class YesPrompts : public UserPrompts
+{
+public:
+    void warn(MessageLine::Line, const QStringList &) override { }
+    void warnText(const QString &) override { }
+    void inform(MessageLine::Line, const QStringList &) override { }
+    bool confirm(MessageLine::Line) override { return true; }
+    bool ask(MessageLine::Line) override { return true; }
+    PaletteAnswer askPalette() override { return PaletteAnswer::Refuse; }
+    SaveAnswer askToSaveChanges() override { return SaveAnswer::Cancel; }
+    QString chooseFile(FileToChoose, const QString &, const FilePreviewMaker &) override
+    {
+        return QString();
+    }
+    void showError(const QString &) override { }
+    void paintWaitBegins() override { }
+    void paintWaitEnds() override { }
+};
+
+// The commands whose undo and redo are measured, each on the full pack:
+// Delete of the first entry (every later one changes slot), Move of the
+// first entry to the last slot, and a rename.
+enum class Command { Delete, Move, Rename };
+
+// The editor with the full pack open and the list following it, as in the
+// window; the first entry current.
+struct EditorWithList
+{
+    EditorWithList()
+        : editor(QStringLiteral(HOARDWICK_PROGRAM_DIR))
+        , model(editor)
+    {
+        view.setModel(&model);
+        view.followCurrentIndex(editor);
+        view.resize(200, 400);
+        if (!editor.openPack(fullPackPath()).ok())
+            std::fprintf(stderr, "the full pack did not open\n");
+    }
+    bool run(Command command)
+    {
+        editor.setCurrentIndex(0);
+        switch (command) {
+        case Command::Delete:
+            return editor.deleteEntry(prompts);
+        case Command::Move:
+            return editor.moveEntry(0, PackDocument::MaxEntries - 1);
+        case Command::Rename:
+            // Every other time the name is back: never the same bytes twice.
+            renamed = !renamed;
+            editor.commitName(renamed ? QStringLiteral("Renamed") : QStringLiteral("Again"));
+            return true;
+        }
+        return false;
+    }
+    PackEditor editor;
+    TreasureListModel model;
+    TreasureListBox view;
+    YesPrompts prompts;
+    bool renamed = false;
+};
+
+// One of the three, timed: the command itself (its undo untimed), its undo
+// (its redo untimed) or its redo (its undo untimed).
+enum class Timed { Command, Undo, Redo };
+
+// Steps in a row between two pauses of the clock: the pause costs more than
+// one step on a busy machine.
+constexpr int StepsInARow = 16;
+
+void BM_Step(benchmark::State &state, Command command, Timed timed)
+{
+    EditorWithList pack;
+    const auto repeat = [](const std::function<void()> &step) {
+        for (int i = 0; i < StepsInARow; ++i)
+            step();
+    };
+    const std::function<void()> run = [&] {
+        if (!pack.run(command))
+            state.SkipWithError("the command did nothing");
+    };
+    const std::function<void()> undo = [&] { pack.editor.undo(); };
+    const std::function<void()> redo = [&] { pack.editor.redo(); };
+    const std::function<void()> &measured = timed == Timed::Command ? run
+        : timed == Timed::Undo                                      ? undo
+                                                                    : redo;
+    const std::function<void()> &back = timed == Timed::Undo ? redo : undo;
+    if (timed != Timed::Command)
+        repeat(run);
+    if (timed == Timed::Redo)
+        repeat(undo);
+    for (auto _ : state) {
+        repeat(measured);
+        state.PauseTiming();
+        repeat(back);
+        state.ResumeTiming();
+    }
+    // Undo ends with the steps done again: the entries deleted are gone.
+    const bool deleted = command == Command::Delete && timed == Timed::Undo;
+    if (pack.editor.entryCount() != PackDocument::MaxEntries - (deleted ? StepsInARow : 0))
+        state.SkipWithError("the steps did not take each other back");
+}
+
+BENCHMARK_CAPTURE(BM_Step, DeleteCommand, Command::Delete, Timed::Command);
+BENCHMARK_CAPTURE(BM_Step, DeleteUndo, Command::Delete, Timed::Undo);
+BENCHMARK_CAPTURE(BM_Step, DeleteRedo, Command::Delete, Timed::Redo);
+BENCHMARK_CAPTURE(BM_Step, MoveCommand, Command::Move, Timed::Command);
+BENCHMARK_CAPTURE(BM_Step, MoveUndo, Command::Move, Timed::Undo);
+BENCHMARK_CAPTURE(BM_Step, MoveRedo, Command::Move, Timed::Redo);
+BENCHMARK_CAPTURE(BM_Step, RenameCommand, Command::Rename, Timed::Command);
+BENCHMARK_CAPTURE(BM_Step, RenameUndo, Command::Rename, Timed::Undo);
+BENCHMARK_CAPTURE(BM_Step, RenameRedo, Command::Rename, Timed::Redo);
+
 BENCHMARK(BM_BareListUntilPainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareWidgetsUntilPainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorListUntilPainted)->Unit(benchmark::kMillisecond);
@@ -359,6 +477,14 @@ int main(int argc, char **argv)
                         "BM_BareListUntilPainted");
     reporter.PrintRatio("open until its controls have painted/bare widgets of the same content",
                         "BM_OpenUntilContentPainted", "BM_BareWidgetsUntilPainted");
+    for (const char *command : {"Delete", "Move", "Rename"}) {
+        for (const char *step : {"Undo", "Redo"}) {
+            const std::string label = std::string(step) + " of " + command + "/" + command;
+            const std::string run = std::string("BM_Step/") + command + step;
+            const std::string base = std::string("BM_Step/") + command + "Command";
+            reporter.PrintRatio(label.c_str(), run.c_str(), base.c_str());
+        }
+    }
 
     const auto [editorMs, bareMs, textMs] = measureStartups(10);
     if (editorMs < 0)

@@ -1,5 +1,7 @@
 #include "pack_document.h"
 
+#include <algorithm>
+#include <cassert>
 #include <utility>
 
 TreasureEntry *PackDocument::entry(int i)
@@ -18,6 +20,33 @@ int PackDocument::appendEntry(TreasureEntry entry)
         return -1;
     m_entries.push_back(std::move(entry));
     return entryCount() - 1;
+}
+
+bool PackDocument::insertEntry(int slot, TreasureEntry entry)
+{
+    if (isFull() || slot < 0 || slot > entryCount())
+        return false;
+    m_entries.insert(m_entries.begin() + slot, std::move(entry));
+    return true;
+}
+
+TreasureEntry PackDocument::takeEntry(int slot)
+{
+    assert(entry(slot));
+    TreasureEntry taken = std::move(m_entries[std::size_t(slot)]);
+    m_entries.erase(m_entries.begin() + slot);
+    return taken;
+}
+
+void PackDocument::moveEntry(int from, int to)
+{
+    assert(entry(from) && entry(to));
+    const auto first = m_entries.begin();
+    // One rotation of the range between them carries the entry along.
+    if (from < to)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    else if (to < from)
+        std::rotate(first + to, first + from, first + from + 1);
 }
 
 void PackDocument::ClearEntries()

@@ -35,6 +35,15 @@ public:
     int appendEntry(TreasureEntry entry);
     // Appends a new entry with the default values; -1 when full.
     int addNewEntry() { return appendEntry(TreasureEntry::newEntry()); }
+    // Puts entry at slot (0..entryCount()), the entries from there on one
+    // slot later; false when full or slot is outside that range.
+    bool insertEntry(int slot, TreasureEntry entry);
+    // Takes the entry at slot out, the entries after it one slot earlier.
+    // slot must name an entry.
+    TreasureEntry takeEntry(int slot);
+    // Moves the entry at from to slot to, the entries between them one slot
+    // towards from; both must name entries.
+    void moveEntry(int from, int to);
     // Frees every entry; the texts and the pack code stay.
     void ClearEntries();
 

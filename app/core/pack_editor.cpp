@@ -4,9 +4,11 @@
 #include "bitmap_header.h"
 #include "code_page.h"
 #include "convert_to_palette.h"
+#include "editor_step.h"
 #include "image_file_error.h"
 #include "kept_drawing_file.h"
 #include "memo_text.h"
+#include "pack_text_step.h"
 #include "paint_file_folder.h"
 #include "paint_program.h"
 #include "settings_store.h"
@@ -15,6 +17,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -65,9 +69,16 @@ PackEditor::PackEditor(const QString &programDir, QObject *parent)
     , m_language(programDir, SettingsStore::languageCode())
     , m_paintProgramRunner(runPaintProgram)
 {
+    connect(&m_steps, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { emit modifiedChanged(!clean); });
+    connect(&m_steps, &QUndoStack::indexChanged, this, &PackEditor::stepsChanged);
 }
 
-PackEditor::~PackEditor() = default;
+PackEditor::~PackEditor()
+{
+    // The stack is cleared as it goes, after this object: nobody hears it.
+    m_steps.disconnect(this);
+}
 
 void PackEditor::setCurrentIndex(int slot)
 {
@@ -90,7 +101,7 @@ PackStatus PackEditor::openPack(const QString &path)
     if (hasEntries)
         m_currentIndex = 0;
     setPackPath(path);
-    setModified(false);
+    m_steps.clear();
     emit documentReplaced();
     // Slot 0 may have been current before, but it holds another entry now.
     if (hasEntries)
@@ -103,7 +114,7 @@ PackStatus PackEditor::savePackAs(const QString &path)
     const PackStatus status = WritePack(path, m_document);
     if (status.ok()) {
         setPackPath(path);
-        setModified(false);
+        m_steps.setClean();
     }
     return status;
 }
@@ -114,16 +125,8 @@ void PackEditor::newPack()
     m_loadedTexts = {};
     m_currentIndex = 0;
     setPackPath(QString());
-    setModified(false);
+    m_steps.clear();
     emit documentReplaced();
-}
-
-void PackEditor::setModified(bool modified)
-{
-    if (m_modified == modified)
-        return;
-    m_modified = modified;
-    emit modifiedChanged(modified);
 }
 
 void PackEditor::setPackPath(const QString &path)
@@ -134,17 +137,145 @@ void PackEditor::setPackPath(const QString &path)
     emit packPathChanged(path);
 }
 
+// ---- Undo and redo ----------------------------------------------------
+
+void PackEditor::runStep(EditorStep *step)
+{
+    // A step of typing merges only with the step on top, so another step
+    // ends its run by itself.
+    m_steps.push(step);
+}
+
+void PackEditor::undo()
+{
+    ++m_typingRun;
+    m_steps.undo();
+}
+
+void PackEditor::redo()
+{
+    ++m_typingRun;
+    m_steps.redo();
+}
+
+std::optional<MessageLine::Line> PackEditor::undoStepName() const
+{
+    if (!m_steps.canUndo())
+        return std::nullopt;
+    return static_cast<const EditorStep *>(m_steps.command(m_steps.index() - 1))->name();
+}
+
+std::optional<MessageLine::Line> PackEditor::redoStepName() const
+{
+    if (!m_steps.canRedo())
+        return std::nullopt;
+    return static_cast<const EditorStep *>(m_steps.command(m_steps.index()))->name();
+}
+
+template<typename Value>
+void PackEditor::runEntryStep(MessageLine::Line name, int slot, Value before, Value after,
+                              void (*set)(TreasureEntry &, const Value &))
+{
+    const auto store = [this, slot, set](const Value &value) {
+        set(*m_document.entry(slot), value);
+        emit entryChanged(slot);
+        setCurrentIndex(slot);
+    };
+    runStep(new ActionStep(
+        name, [store, after = std::move(after)] { store(after); },
+        [store, before = std::move(before)] { store(before); }));
+}
+
+void PackEditor::makeCurrent(int slot)
+{
+    m_currentIndex = slot;
+    if (m_document.entry(slot))
+        emit currentIndexChanged(slot);
+}
+
+// ---- Treasures: add, duplicate, delete, move --------------------------
+
+void PackEditor::appendEntryStep(MessageLine::Line name, TreasureEntry entry)
+{
+    const int slot = m_document.entryCount();
+    const int before = m_currentIndex;
+    runStep(new ActionStep(
+        name,
+        [this, slot, entry = std::move(entry)] {
+            m_document.insertEntry(slot, entry);
+            emit entryAdded(slot);
+            makeCurrent(slot);
+        },
+        [this, slot, before] { removeEntryAt(slot, before); }));
+}
+
+void PackEditor::insertEntryAt(int slot, TreasureEntry entry, bool restored)
+{
+    m_document.insertEntry(slot, std::move(entry));
+    if (restored)
+        emit entryRestored(slot);
+    else
+        emit entryAdded(slot);
+    makeCurrent(slot);
+}
+
+TreasureEntry PackEditor::removeEntryAt(int slot, int nextCurrent)
+{
+    TreasureEntry taken = m_document.takeEntry(slot);
+    m_currentIndex = std::min(nextCurrent, m_document.entryCount() - 1);
+    emit entryRemoved(slot);
+    makeCurrent(std::max(m_currentIndex, 0));
+    return taken;
+}
+
+void PackEditor::moveEntryNow(int from, int to)
+{
+    m_document.moveEntry(from, to);
+    emit entryMoved(from, to);
+    makeCurrent(to);
+}
+
 int PackEditor::addEntry()
 {
-    const int slot = m_document.addNewEntry();
-    if (slot < 0)
+    if (m_document.isFull())
         return -1;
-    m_currentIndex = slot;
-    setModified(true);
-    emit entryAdded(slot);
-    emit currentIndexChanged(slot);
-    return slot;
+    appendEntryStep(MessageLine::StepAdd, TreasureEntry::newEntry());
+    return m_currentIndex;
 }
+
+int PackEditor::duplicateEntry()
+{
+    const TreasureEntry *entry = currentEntry();
+    if (!entry || m_document.isFull())
+        return -1;
+    appendEntryStep(MessageLine::StepDuplicate, *entry);
+    return m_currentIndex;
+}
+
+bool PackEditor::deleteEntry(UserPrompts &prompts)
+{
+    const int slot = m_currentIndex;
+    if (!currentEntry() || !prompts.ask(MessageLine::DeleteQuestion))
+        return false;
+    // The entry taken out is kept by the step, bytes and all, to come back.
+    auto kept = std::make_shared<TreasureEntry>();
+    runStep(new ActionStep(
+        MessageLine::StepDelete, [this, slot, kept] { *kept = removeEntryAt(slot, slot); },
+        [this, slot, kept] { insertEntryAt(slot, *kept, true); }));
+    return true;
+}
+
+bool PackEditor::moveEntry(int from, int to)
+{
+    if (from == to || !m_document.entry(from) || !m_document.entry(to))
+        return false;
+    runStep(new ActionStep(
+        MessageLine::StepMove, [this, from, to] { moveEntryNow(from, to); },
+        [this, from, to] { moveEntryNow(to, from); }));
+    return true;
+}
+
+// ---- Names, flags and texts -------------------------------------------
 
 QString PackEditor::commitName(const QString &shown)
 {
@@ -156,9 +287,8 @@ QString PackEditor::commitName(const QString &shown)
         return QString();
     const StorableText stored = storableText(shown, TreasureEntry::MaxNameBytes);
     if (stored.bytes != entry->Name) {
-        entry->Name = stored.bytes;
-        setModified(true);
-        emit entryChanged(m_currentIndex);
+        runEntryStep<QByteArray>(MessageLine::StepRename, m_currentIndex, entry->Name, stored.bytes,
+                                 [](TreasureEntry &e, const QByteArray &name) { e.Name = name; });
     }
     return stored.unstorable;
 }
@@ -184,9 +314,10 @@ void PackEditor::commitEnabled(bool enabled)
 {
     if (!enabledDiffers(enabled))
         return;
-    m_document.entry(m_currentIndex)->Enabled = enabled ? 1 : 0;
-    setModified(true);
-    emit entryChanged(m_currentIndex);
+    const std::uint8_t flag = enabled ? 1 : 0;
+    runEntryStep<std::uint8_t>(MessageLine::StepEnabled, m_currentIndex, currentEntry()->Enabled,
+                               flag,
+                               [](TreasureEntry &e, const std::uint8_t &f) { e.Enabled = f; });
 }
 
 QString PackEditor::packText(PackText which) const
@@ -202,19 +333,27 @@ QString PackEditor::setPackText(PackText which, const QString &shown)
         text.bytes = loaded;
     else
         text = storableText(memoTextWithPackLineBreaks(shown), PackDocument::MaxTextBytes);
-    QByteArray &stored = m_document.text(which);
+    const QByteArray &stored = m_document.text(which);
     if (text.bytes != stored) {
-        stored = std::move(text.bytes);
-        setModified(true);
+        const auto store = [this](PackText changed, const QByteArray &bytes) {
+            m_document.text(changed) = bytes;
+            emit packTextChanged(changed);
+        };
+        runStep(new PackTextStep(which, stored, std::move(text.bytes), m_typingRun, store));
     }
     return text.unstorable;
 }
 
 void PackEditor::storeImage(ImageKind kind, Bitmap bitmap)
 {
-    m_document.entry(m_currentIndex)->image(kind) = std::move(bitmap);
-    setModified(true);
-    emit entryChanged(m_currentIndex);
+    const Bitmap &held = currentEntry()->image(kind);
+    using SetBitmap = void (*)(TreasureEntry &, const Bitmap &);
+    const SetBitmap set = kind == ImageKind::Picture
+        ? SetBitmap([](TreasureEntry &e, const Bitmap &b) { e.Image = b; })
+        : SetBitmap([](TreasureEntry &e, const Bitmap &b) { e.Mask = b; });
+    runEntryStep<Bitmap>(kind == ImageKind::Picture ? MessageLine::StepPicture
+                                                    : MessageLine::StepMask,
+                         m_currentIndex, held, std::move(bitmap), set);
 }
 
 void PackEditor::loadImageFile(const QString &path, UserPrompts &prompts)
@@ -364,8 +503,10 @@ void PackEditor::makeMask()
     if (!entry)
         return;
     // Made in memory; the made mask is the entry's own, so the next write
-    // of the pack stores it.
-    entry->Mask = entry->Image.mask(Black);
-    setModified(true);
-    emit entryChanged(m_currentIndex);
+    // of the pack stores it. A mask the entry holds already is no change.
+    Bitmap made = entry->Image.mask(Black);
+    if (made == entry->Mask)
+        return;
+    runEntryStep<Bitmap>(MessageLine::StepMakeMask, m_currentIndex, entry->Mask, std::move(made),
+                         [](TreasureEntry &e, const Bitmap &b) { e.Mask = b; });
 }

@@ -8,8 +8,11 @@
 #include "paint_program_run.h"
 #include "user_prompts.h"
 
+class EditorStep;
+
 #include <QObject>
 #include <QString>
+#include <QUndoStack>
 
 #include <array>
 #include <optional>
@@ -59,8 +62,8 @@ public:
 
     // Reads the pack at path into a fresh document and only then replaces
     // the open one, making its first entry (if any) the
-    // current one (documentReplaced, then currentIndexChanged). On failure
-    // nothing changes.
+    // current one (documentReplaced, then currentIndexChanged); nothing is
+    // left to undo or redo. On failure nothing changes.
     PackStatus openPack(const QString &path);
     // Writes the document to the pack at path, which then becomes packPath()
     // with the document unmodified; the entries do not change. On failure
@@ -73,15 +76,47 @@ public:
     // The file the document was last opened from or saved to (as given to
     // openPack or savePackAs); empty until then.
     const QString &packPath() const { return m_packPath; }
-    // Whether the document was changed since it was last opened or saved
-    // (since start-up when it never was): a committed name or flag, an
-    // edited pack text, an added entry, a picture or mask stored or made.
-    bool isModified() const { return m_modified; }
+    // Whether the document differs from what was last opened or saved
+    // (from the start when it never was): every change is a step of the
+    // undo stack, and the state saved is its clean state, so undoing back
+    // to it leaves the document unmodified.
+    bool isModified() const { return !m_steps.isClean(); }
+
+    // Undo and redo: every change of the document is one step, taken back
+    // and done again with the exact bytes it replaced (names, texts and
+    // bitmaps as they were stored). The views hear the signals the step
+    // sent when it was done; the entry the step changed becomes the current
+    // one (after an undone add, the entry current before it).
+    bool canUndo() const { return m_steps.canUndo(); }
+    bool canRedo() const { return m_steps.canRedo(); }
+    void undo();
+    void redo();
+    // The names of the steps undo() and redo() would take: a message line
+    // (StepRename...); nothing when there is none.
+    std::optional<MessageLine::Line> undoStepName() const;
+    std::optional<MessageLine::Line> redoStepName() const;
+    // Typing into a pack text is one step until this is called (the text
+    // field lost the focus) or another step, an undo or a redo comes.
+    void endTypingStep() { ++m_typingRun; }
 
     // Appends a new entry with the default values and makes it current
     // (entryAdded, then currentIndexChanged); returns its slot, or -1 when
     // all slots are in use.
     int addEntry();
+    // Appends a copy of the current entry and makes it current, as
+    // addEntry does; -1 without a current entry or with all slots in use.
+    int duplicateEntry();
+    // Deletes the current entry once the user said Yes to DeleteQuestion
+    // (the entries after it change slot); the entry now at its slot, else
+    // the one before it, becomes current (entryRemoved, then
+    // currentIndexChanged unless no entry is left). The last entry may go
+    // too. False when nothing was deleted.
+    bool deleteEntry(UserPrompts &prompts);
+    // Moves the entry at from to slot to, the entries between them one slot
+    // towards from, and makes it current (entryMoved, then
+    // currentIndexChanged). False when either slot names no entry or they
+    // are the same.
+    bool moveEntry(int from, int to);
     // The commits of edited values into the current entry (nothing without
     // one). A name shown as the entry holds it keeps its exact
     // bytes, even bytes that do not decode. Another is stored as the code
@@ -141,8 +176,20 @@ public:
 signals:
     // A new document was opened; every entry may differ.
     void documentReplaced();
-    // An entry was appended at slot.
+    // A new entry was appended at slot: added, duplicated, or such a step
+    // done again.
     void entryAdded(int slot);
+    // The entry at slot was taken out, those after it are one slot earlier.
+    void entryRemoved(int slot);
+    // An entry taken out came back at slot (its delete undone), those from
+    // slot on are one slot later.
+    void entryRestored(int slot);
+    // The entry at from is now at to, those between one slot towards from.
+    void entryMoved(int from, int to);
+    // A pack text was stored anew (typed, undone or done again).
+    void packTextChanged(PackText which);
+    // The steps to undo or redo changed (their names too).
+    void stepsChanged();
     // The entry at slot became the current one: after an open with entries
     // (slot 0, whichever slot was current before), an add, or
     // setCurrentIndex to another entry. Sent after documentReplaced and
@@ -156,8 +203,24 @@ signals:
     void packPathChanged(const QString &path);
 
 private:
-    void setModified(bool modified);
     void setPackPath(const QString &path);
+    // Runs step (the stack does it once) and keeps it to undo; the typing
+    // run of a pack text ends with any other step.
+    void runStep(EditorStep *step);
+    // A step that changes one value of the entry at slot: what it does, and the
+    // value it replaced put back. set stores a value.
+    template<typename Value>
+    void runEntryStep(MessageLine::Line name, int slot, Value before, Value after,
+                      void (*set)(TreasureEntry &, const Value &));
+    // The entry at slot becomes current, telling the views even when the
+    // slot number stays (it holds another entry).
+    void makeCurrent(int slot);
+    // The steps of structure: a new entry appended, an entry taken out and
+    // put back at its slot, an entry moved.
+    void appendEntryStep(MessageLine::Line name, TreasureEntry entry);
+    void insertEntryAt(int slot, TreasureEntry entry, bool restored);
+    TreasureEntry removeEntryAt(int slot, int nextCurrent);
+    void moveEntryNow(int from, int to);
     // What follows a run of the paint program: judge the file, or end the
     // command with the picture as it was.
     enum class AfterPaint { Judge, KeepPicture };
@@ -182,6 +245,9 @@ private:
     // The pack texts as the document was opened with them.
     std::array<QByteArray, PackTextCount> m_loadedTexts;
     QString m_packPath;
-    bool m_modified = false;
     PaintProgramRunner m_paintProgramRunner;
+    // Every change made, to undo; its clean state is the state saved.
+    QUndoStack m_steps;
+    // The run of typing that pack text steps merge in.
+    int m_typingRun = 0;
 };

@@ -1,5 +1,6 @@
 #include "language_tables.h"
 
+#include "english_messages.h"
 #include "language_file_path.h"
 
 LanguageTables::LanguageTables(const QString &programDir, const QString &langCode)
@@ -16,4 +17,12 @@ void LanguageTables::load()
         languageFilePath(m_programDir, QStringLiteral("hklabels"), m_langCode));
     m_messageTexts.LoadFromFile(
         languageFilePath(m_programDir, QStringLiteral("hkmessages"), m_langCode));
+}
+
+QString LanguageTables::message(MessageLine::Line line) const
+{
+    if (m_messageTexts.has(line))
+        return m_messageTexts.line(line);
+    const QString english = englishMessage(line);
+    return english.isNull() ? m_messageTexts.line(line) : english;
 }

@@ -30,6 +30,10 @@ public:
     bool hasMenu(MenuLine::Line line) const { return m_menuTexts.has(line); }
     bool hasLabel(LabelLine::Line line) const { return m_labelTexts.has(line); }
     bool hasMessage(MessageLine::Line line) const { return m_messageTexts.has(line); }
+    // Message line `line`; one the language file lacks is shown in English
+    // when it came after the first language files (englishMessage), else
+    // raises IndexError as a lookup beyond the table does.
+    QString message(MessageLine::Line line) const;
 
 private:
     QString m_programDir;

@@ -27,7 +27,19 @@ enum Line : int {
     PaintProgramCrashed = 19,    // %1 the program
     FileStillUnchanged = 20,     // OK pressed, the file as it was: wait again?
     RefusedDrawingKept = 21,     // %1 the copy of the refused file
-    RecentPackGone = 22,         // %1 the pack of File > Open Recent that no longer exists
+    RecentPackGone = 22,         // %1 a pack of the recent list that no longer exists
+    DeleteQuestion = 23,         // before a treasure is deleted: the later ones change slot
+    // The names of the undo steps, shown after Undo and Redo.
+    StepRename = 24,
+    StepEnabled = 25,
+    StepTyping = 26,
+    StepAdd = 27,
+    StepDuplicate = 28,
+    StepDelete = 29,
+    StepMove = 30,
+    StepPicture = 31,
+    StepMask = 32,
+    StepMakeMask = 33,
 };
 } // namespace MessageLine
 
@@ -52,6 +64,13 @@ enum Line : int {
 namespace MenuLine {
 enum Line : int {
     Save = 14, // File > Save (a language without it: the English text)
+    // The Edit menu (a language without them: the English texts).
+    EditMenu = 15,
+    Undo = 16, // followed by the name of the step
+    Redo = 17,
+    Duplicate = 18,
+    MoveUp = 19,
+    MoveDown = 20,
     // Lines 21..23, like Save: a language without them shows the English text.
     NewPack = 21,     // File > New
     OpenRecent = 22,  // File > Open Recent

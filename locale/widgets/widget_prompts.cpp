@@ -35,7 +35,7 @@ bool WidgetPrompts::confirm(MessageLine::Line line)
 
 bool WidgetPrompts::ask(MessageLine::Line line)
 {
-    return askQuestion(m_owner, m_language.labelTexts(), m_language.messageTexts().line(line));
+    return askQuestion(m_owner, m_language.labelTexts(), m_language.message(line));
 }
 
 PaletteAnswer WidgetPrompts::askPalette()

@@ -311,7 +311,7 @@ void TestMainWindow::captionsComeFromTheLanguageFiles()
     QCOMPARE(ui().CopyLabel->text(), QStringLiteral("A&B"));
     // The shortcuts stay whatever the captions say.
     QCOMPARE(ui().SaveTFile->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
-    QVERIFY(!ui().DeleteTreasure->isVisible());
+    QVERIFY(ui().DeleteTreasure->isVisible());
 }
 
 void TestMainWindow::faceNameRules_data()
@@ -819,7 +819,7 @@ void TestMainWindow::addFromPopupCommitsNothingAndKeepsFocus()
     QMenu *popup = ui().PopupMenu2;
     QVERIFY(popup->isVisible());
     QVERIFY(ui().ShortName->hasFocus());
-    QVERIFY(!ui().DeleteTreasure->isVisible());
+    QVERIFY(ui().DeleteTreasure->isVisible());
     QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(ui().AddTreasure).center());
 
     QCOMPARE(editor().entryCount(), 2);
