@@ -68,7 +68,6 @@ private:
 void TestEditMenu::init()
 {
     m_w = std::make_unique<TestWindow>();
-    m_w->recordPrompts = true;
 }
 
 void TestEditMenu::cleanup()
