@@ -246,8 +246,25 @@ public:
 
 // The commands whose undo and redo are measured, each on the full pack:
 // Delete of the first entry (every later one changes slot), Move of the
-// first entry to the last slot, and a rename.
-enum class Command { Delete, Move, Rename };
+// first entry to the last slot, a rename, the enabled flag, typing in a pack
+// text (each time a step of its own) and a picture loaded from a file. Add
+// and Duplicate stop at a full pack.
+enum class Command { Delete, Move, Rename, Flag, Text, Picture };
+
+// Two bitmap files for Load: the first entry's picture with its last pixel
+// changed, to two values it never holds, so every load is a change.
+QString pictureFile(int which, const Bitmap &picture)
+{
+    const QString path = workDir().filePath(QStringLiteral("picture%1.bmp").arg(which));
+    if (!QFile::exists(path)) {
+        QByteArray bytes = picture.savedForm().toByteArray();
+        bytes.back() = char(0xF0 + which);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    }
+    return path;
+}
 
 // The editor with the full pack open and the list following it, as in the
 // window; the first entry current.
@@ -276,6 +293,23 @@ struct EditorWithList
             renamed = !renamed;
             editor.commitName(renamed ? QStringLiteral("Renamed") : QStringLiteral("Again"));
             return true;
+        case Command::Flag:
+            editor.commitEnabled(editor.currentEntry()->Enabled == 0);
+            return true;
+        case Command::Text:
+            renamed = !renamed;
+            editor.endTypingStep();
+            editor.setPackText(PackText::Comment,
+                               renamed ? QStringLiteral("Typed") : QStringLiteral("Again"));
+            return true;
+        case Command::Picture: {
+            renamed = !renamed;
+            const Bitmap before = editor.currentEntry()->image(ImageKind::Picture);
+            editor.setImageTag(ImageKind::Picture);
+            editor.loadImageFile(pictureFile(renamed ? 1 : 2, before), prompts);
+            return editor.currentEntry()->image(ImageKind::Picture).savedForm()
+                != before.savedForm();
+        }
         }
         return false;
     }
@@ -336,6 +370,15 @@ BENCHMARK_CAPTURE(BM_Step, MoveRedo, Command::Move, Timed::Redo);
 BENCHMARK_CAPTURE(BM_Step, RenameCommand, Command::Rename, Timed::Command);
 BENCHMARK_CAPTURE(BM_Step, RenameUndo, Command::Rename, Timed::Undo);
 BENCHMARK_CAPTURE(BM_Step, RenameRedo, Command::Rename, Timed::Redo);
+BENCHMARK_CAPTURE(BM_Step, FlagCommand, Command::Flag, Timed::Command);
+BENCHMARK_CAPTURE(BM_Step, FlagUndo, Command::Flag, Timed::Undo);
+BENCHMARK_CAPTURE(BM_Step, FlagRedo, Command::Flag, Timed::Redo);
+BENCHMARK_CAPTURE(BM_Step, TextCommand, Command::Text, Timed::Command);
+BENCHMARK_CAPTURE(BM_Step, TextUndo, Command::Text, Timed::Undo);
+BENCHMARK_CAPTURE(BM_Step, TextRedo, Command::Text, Timed::Redo);
+BENCHMARK_CAPTURE(BM_Step, PictureCommand, Command::Picture, Timed::Command);
+BENCHMARK_CAPTURE(BM_Step, PictureUndo, Command::Picture, Timed::Undo);
+BENCHMARK_CAPTURE(BM_Step, PictureRedo, Command::Picture, Timed::Redo);
 
 BENCHMARK(BM_BareListUntilPainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareWidgetsUntilPainted)->Unit(benchmark::kMillisecond);
@@ -477,7 +520,7 @@ int main(int argc, char **argv)
                         "BM_BareListUntilPainted");
     reporter.PrintRatio("open until its controls have painted/bare widgets of the same content",
                         "BM_OpenUntilContentPainted", "BM_BareWidgetsUntilPainted");
-    for (const char *command : {"Delete", "Move", "Rename"}) {
+    for (const char *command : {"Delete", "Move", "Rename", "Flag", "Text", "Picture"}) {
         for (const char *step : {"Undo", "Redo"}) {
             const std::string label = std::string(step) + " of " + command + "/" + command;
             const std::string run = std::string("BM_Step/") + command + step;
