@@ -28,12 +28,13 @@ scripts/build.sh build
 cmake --build build -j "$(nproc)" --target all_verify_interface_header_sets
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
-# -O1 with line tables only: about half the compile time of -O2 -g, and the
-# sanitizers' reports still name file and line. A unity build (each
+# -O0 with line tables only: a third of the compile time of -O2 -g (the
+# suite is compiled, not run, most of this stage), and the sanitizers'
+# reports still name file and line. A unity build (each
 # target's files compiled together in batches) parses Qt's headers once per
 # batch instead of once per file; the includes were checked above.
 scripts/build.sh build-asan -DHOARDWICK_SANITIZE=ON -DHOARDWICK_BUILD_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizer/lsan.supp:print_suppressions=0"
