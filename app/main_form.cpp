@@ -30,8 +30,10 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -100,6 +102,9 @@ void TMainForm::setUpLayout()
 {
     initFormResources();
     ui->setupUi(this);
+    // The icon theme's picture of the editor where the desktop has one (in
+    // every size it was installed in), else the built-in one.
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("hoardwick"), windowIcon()));
     // The font's character height in pixels from the layout; the button
     // face colour as background.
     applyLayoutLook(this);
@@ -154,6 +159,11 @@ void TMainForm::setUpLayout()
     m_newPack->setObjectName(QStringLiteral("NewPack"));
     m_newPack->setShortcuts(QKeySequence::New);
     ui->File1->insertAction(ui->OpenTFile, m_newPack);
+    // Help > About Qt after About: Qt's own box on the Qt version in use.
+    m_aboutQt = new QAction(QStringLiteral("About &Qt"), this);
+    m_aboutQt->setObjectName(QStringLiteral("AboutQt"));
+    m_aboutQt->setMenuRole(QAction::AboutQtRole);
+    ui->Help->addAction(m_aboutQt);
     auto *recentMenu = new QMenu(QStringLiteral("Open &Recent"), this);
     recentMenu->setObjectName(QStringLiteral("OpenRecent"));
     ui->File1->insertMenu(ui->OverwriteTFile, recentMenu);
@@ -256,6 +266,7 @@ void TMainForm::connectHandlers()
         {ui->CreateMask, &TMainForm::CreateMaskClick},
         {ui->AddTreasure, &TMainForm::AddTreasureClick},
         {m_newPack, &TMainForm::NewTFileClick},
+        {m_aboutQt, &TMainForm::AboutQtClick},
         {ui->UndoStep, &TMainForm::UndoStepClick},
         {ui->RedoStep, &TMainForm::RedoStepClick},
         {ui->DuplicateTreasure, &TMainForm::DuplicateTreasureClick},
@@ -355,6 +366,7 @@ void TMainForm::ApplyLanguage()
     m_newPack->setText(menuText(MenuLine::NewPack, QStringLiteral("&New")));
     m_recentPacks->setTitle(menuText(MenuLine::OpenRecent, QStringLiteral("Open &Recent")));
     m_recentPacks->setClearText(menuText(MenuLine::ClearRecent, QStringLiteral("&Clear list")));
+    m_aboutQt->setText(menuText(MenuLine::AboutQt, QStringLiteral("About &Qt")));
     QAction *const editItems[] = {
         ui->EditMenu->menuAction(), ui->UndoStep,       ui->RedoStep,
         ui->DuplicateTreasure,      ui->MoveTreasureUp, ui->MoveTreasureDown};
@@ -1078,4 +1090,9 @@ void TMainForm::AboutClick()
 {
     TAboutBox dialog(m_editor->language().labelTexts(), *m_prompts, this);
     dialog.exec();
+}
+
+void TMainForm::AboutQtClick()
+{
+    QMessageBox::aboutQt(this);
 }

@@ -111,6 +111,7 @@ public slots:
     void ImageEditorClick();
     void LanguageSetClick();
     void AboutClick();
+    void AboutQtClick();
 
 private:
     void setUpLayout();
@@ -215,6 +216,7 @@ private:
     QString m_chosenSavePack;
     QString m_chosenPicture;
     QAction *m_newPack = nullptr;
+    QAction *m_aboutQt = nullptr;
     RecentPacksMenu *m_recentPacks = nullptr;
     // File > Save as the layout names it: a language without the item's
     // line shows it.

@@ -75,5 +75,7 @@ enum Line : int {
     NewPack = 21,     // File > New
     OpenRecent = 22,  // File > Open Recent
     ClearRecent = 23, // Open Recent > Clear list
+    Draw = 24,        // the picture boxes' popup: Draw
+    AboutQt = 25,     // Help > About Qt (a language without it: the English text)
 };
 } // namespace MenuLine

@@ -10,6 +10,7 @@
 #include "lang_set_dlg.h"
 #include "language_file_path.h"
 #include "main_form.h"
+#include "message_line.h"
 #include "pack_builders.h"
 #include "pack_editor.h"
 #include "pack_io.h"
@@ -160,6 +161,8 @@ private slots:
     void aboutBoxTexts();
     void aboutBoxCloses_data();
     void aboutBoxCloses();
+    void aboutQtItem_data();
+    void aboutQtItem();
 
     void realFileDialogs_data();
     void realFileDialogs();
@@ -882,6 +885,66 @@ void TestDialogs::aboutBoxCloses()
     QCOMPARE(run->forced, !closes);
     if (closes)
         QCOMPARE(result, int(QDialog::Accepted));
+}
+
+void TestDialogs::aboutQtItem_data()
+{
+    QTest::addColumn<QString>("lang");
+    // The menu file of the test's own language: the shipped English lines
+    // up to this one, then the given text, if any.
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QByteArray>("ownText");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("en") << "en" << 0 << QByteArray() << QStringLiteral("About &Qt");
+    QTest::addRow("ja") << "ja" << 0 << QByteArray() << QStringLiteral(u"Qt について(&Q)");
+    QTest::addRow("a language without the line")
+        << "tt" << int(MenuLine::AboutQt) << QByteArray() << QStringLiteral("About &Qt");
+    QTest::addRow("a language of its own text")
+        << "tt" << int(MenuLine::AboutQt) << QByteArray("Qt &info") << QStringLiteral("Qt &info");
+}
+
+// Help > About Qt follows About, in the language in use, and shows Qt's
+// own box over the window.
+void TestDialogs::aboutQtItem()
+{
+    QFETCH(QString, lang);
+    QFETCH(int, lines);
+    QFETCH(QByteArray, ownText);
+    QFETCH(QString, shown);
+    if (lang == QLatin1String("tt")) {
+        Lines menus = ShippedEnglishLines("hkmenuitems").mid(0, lines);
+        QCOMPARE(menus.size(), lines);
+        if (!ownText.isEmpty())
+            menus.append(ownText);
+        QVERIFY(m_w->openInLanguage(Joined(menus), Joined(ShippedEnglishLines("hklabels")),
+                                    ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en"))));
+    } else {
+        SettingsStore::WriteString(QStringLiteral("LANG"), lang);
+        openWindow();
+    }
+    auto *item = m_w->form().findChild<QAction *>(QStringLiteral("AboutQt"));
+    QVERIFY(item);
+    QCOMPARE(m_w->ui.Help->actions(), (QList<QAction *>{m_w->ui.About, item}));
+    QCOMPARE(item->text(), shown);
+    QVERIFY(item->isEnabled() && item->isVisible());
+
+    QPointer<QWidget> box;
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *message = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(message);
+        box = message;
+        QCOMPARE(message->parentWidget(), &m_w->form());
+        QVERIFY2(message->text().contains(QLatin1String(qVersion())),
+                 qPrintable(message->text()));
+        QAbstractButton *ok = message->button(QMessageBox::Ok);
+        QVERIFY(ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    item->trigger();
+    QVERIFY(run->ran);
+    QVERIFY(!run->forced);
+    QVERIFY(box.isNull() || !box->isVisible());
+    QCOMPARE(m_w->prompts.errors(), QStringList());
 }
 
 // ---- the real file dialogs ----------------------------------------------------
