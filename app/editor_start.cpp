@@ -25,7 +25,7 @@ int runEditor(QApplication &app, const QString &programDir, const QString &packP
         // dialog, ends the event loop.
         app.setQuitOnLastWindowClosed(true);
         // Desktops match the window to the installed desktop entry.
-        QGuiApplication::setDesktopFileName(QStringLiteral("hoardwick"));
+        QGuiApplication::setDesktopFileName(QStringLiteral(HOARDWICK_APP_ID));
         const auto window = std::make_unique<TMainForm>(programDir, nullptr, prompts);
         QApplication::setWindowIcon(window->windowIcon());
         // A pack that cannot be opened is reported as by File > Open, in a

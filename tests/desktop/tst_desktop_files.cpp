@@ -1,11 +1,13 @@
-// The desktop entry and the shared-mime-info file of packs, checked with the
-// desktop's own tools: the entry is valid and opens the type that the mime
-// file defines, and that type is what a desktop finds for pack files once
-// the file is in a mime database.
+// The desktop entry, the AppStream metainfo and the shared-mime-info file of
+// packs, checked with the desktop's own tools: the entry and the metainfo are
+// valid, they and the mime file name each other's files and the icons, the
+// entry opens the type that the mime file defines, and that type is what a
+// desktop finds for pack files once the file is in a mime database.
 #include "pack_io.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QProcess>
@@ -56,7 +58,7 @@ Run RunTool(const QString &program, const QStringList &arguments)
 // The values of one key of the desktop entry's main group.
 QString EntryValue(const QString &key)
 {
-    QFile file(SourceFile(QStringLiteral("hoardwick.desktop")));
+    QFile file(SourceFile(QStringLiteral(HOARDWICK_APP_ID ".desktop")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return QString();
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
@@ -85,6 +87,34 @@ QStringList DefinedTypes()
     return xml.hasError() ? QStringList{xml.errorString()} : types;
 }
 
+// The texts of the elements of this name in an XML file, in order, and of
+// the attribute of that name when one is given.
+QStringList XmlValues(const QString &path, const QString &element,
+                      const QString &attribute = QString())
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("cannot open ") + path};
+    QXmlStreamReader xml(&file);
+    QStringList values;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != element)
+            continue;
+        if (!attribute.isEmpty())
+            values.append(xml.attributes().value(attribute).toString());
+        else
+            values.append(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+    }
+    return xml.hasError() ? QStringList{xml.errorString()} : values;
+}
+
+QString Metainfo()
+{
+    return QStringLiteral(HOARDWICK_METAINFO);
+}
+
+const QList<int> IconSizes{16, 24, 32, 48, 64, 128, 256};
+
 } // namespace
 
 class TestDesktopFiles : public QObject
@@ -96,6 +126,10 @@ private slots:
 
     void desktopEntryIsValid();
     void desktopEntryOpensPacks();
+    void metainfoIsValid();
+    void metainfoNamesTheOtherFiles();
+    void iconsInEverySize_data();
+    void iconsInEverySize();
     void packFilesHaveTheType_data();
     void packFilesHaveTheType();
 
@@ -128,7 +162,7 @@ void TestDesktopFiles::desktopEntryIsValid()
 {
     const QString validator = Tool(QStringLiteral("desktop-file-validate"), "desktop-file-utils");
     QVERIFY(!validator.isEmpty());
-    const Run run = RunTool(validator, {SourceFile(QStringLiteral("hoardwick.desktop"))});
+    const Run run = RunTool(validator, {SourceFile(QStringLiteral(HOARDWICK_APP_ID ".desktop"))});
     QCOMPARE(run.exitCode, 0);
     // Not even a hint.
     QCOMPARE(run.output, QByteArray());
@@ -140,6 +174,78 @@ void TestDesktopFiles::desktopEntryOpensPacks()
     QCOMPARE(EntryValue(QStringLiteral("Exec")), QStringLiteral("hoardwick %f"));
     QCOMPARE(EntryValue(QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts),
              QStringList{PackType});
+}
+
+// Not even a hint, in the strictest mode; no look-ups on the network.
+void TestDesktopFiles::metainfoIsValid()
+{
+    const QString validator = Tool(QStringLiteral("appstreamcli"), "appstream");
+    QVERIFY(!validator.isEmpty());
+    const Run run = RunTool(validator, {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                                        QStringLiteral("--pedantic"), Metainfo()});
+    QVERIFY2(run.exitCode == 0, run.output.constData());
+    for (const QByteArray &line : run.output.split('\n'))
+        QVERIFY2(!QByteArray("EWIP").contains(line.left(1)) || line.mid(1, 1) != ":",
+                 run.output.constData());
+}
+
+// The metainfo is found through the desktop entry of its id, and says what
+// the entry and the mime file give the desktop.
+void TestDesktopFiles::metainfoNamesTheOtherFiles()
+{
+    QCOMPARE(XmlValues(Metainfo(), QStringLiteral("id")),
+             QStringList{QStringLiteral(HOARDWICK_APP_ID)});
+    const QStringList launchables = XmlValues(Metainfo(), QStringLiteral("launchable"));
+    QCOMPARE(launchables, QStringList{QStringLiteral(HOARDWICK_APP_ID ".desktop")});
+    QVERIFY2(QFile::exists(SourceFile(launchables.first())), qPrintable(launchables.first()));
+    QCOMPARE(XmlValues(Metainfo(), QStringLiteral("mediatype")), DefinedTypes());
+    QCOMPARE(XmlValues(Metainfo(), QStringLiteral("binary")),
+             (QStringList{QStringLiteral("hoardwick"), QStringLiteral("hoardwick-pack")}));
+    QCOMPARE(XmlValues(Metainfo(), QStringLiteral("release"), QStringLiteral("version")),
+             QStringList{QStringLiteral(HOARDWICK_VERSION)});
+    // The icons the entry and the mime file name are among ours.
+    const QString editorIcon = EntryValue(QStringLiteral("Icon"));
+    QVERIFY(QFile::exists(
+        SourceFile(QStringLiteral("icons/hicolor/scalable/apps/%1.svg").arg(editorIcon))));
+    const QStringList packIcons =
+        XmlValues(SourceFile(QStringLiteral("hoardwick.xml")), QStringLiteral("icon"),
+                  QStringLiteral("name"));
+    QCOMPARE(packIcons.size(), 1);
+    QVERIFY(QFile::exists(
+        SourceFile(QStringLiteral("icons/hicolor/scalable/mimetypes/%1.svg").arg(packIcons.first()))));
+}
+
+void TestDesktopFiles::iconsInEverySize_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("size");
+    for (const char *icon : {"apps/hoardwick", "mimetypes/application-x-hoardwick-pack"}) {
+        for (int size : IconSizes) {
+            const QString path = QStringLiteral("icons/hicolor/%1x%1/%2.png")
+                                     .arg(size)
+                                     .arg(QLatin1String(icon));
+            QTest::addRow("%s", qPrintable(path)) << path << size;
+        }
+    }
+}
+
+// Each rendered picture is of its folder's size, with a transparent
+// background, and not empty.
+void TestDesktopFiles::iconsInEverySize()
+{
+    QFETCH(QString, path);
+    QFETCH(int, size);
+    const QImage image(SourceFile(path));
+    QVERIFY2(!image.isNull(), qPrintable(path));
+    QCOMPARE(image.size(), QSize(size, size));
+    QVERIFY(image.hasAlphaChannel());
+    int opaque = 0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x)
+            opaque += qAlpha(image.pixel(x, y)) == 255;
+    }
+    QVERIFY2(opaque > size * size / 3, qPrintable(QString::number(opaque)));
+    QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
 }
 
 void TestDesktopFiles::packFilesHaveTheType_data()

@@ -2,10 +2,11 @@
 # Makes the Debian package of a build with cpack and checks it: the control
 # fields, the files and where they go, then unpacks it into a temporary
 # folder and runs hoardwick-pack and the editor from there, the editor with
-# a pack on a virtual X display until its window shows that pack.
-#   check_package.sh CPACK BUILD_DIR CONFIG VERSION SOURCE_DIR
+# a pack on a virtual X display until its window shows that pack. lintian
+# checks the package as Debian would, and any error or warning fails it.
+#   check_package.sh CPACK BUILD_DIR CONFIG VERSION SOURCE_DIR APP_ID
 set -eu
-cpack=$1 build=$2 config=$3 version=$4 source=$5
+cpack=$1 build=$2 config=$3 version=$4 source=$5 app_id=$6
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -13,7 +14,7 @@ if ! command -v dpkg-deb >/dev/null 2>&1; then
   echo "dpkg-deb not found: not a Debian system, no package to check"
   exit 77
 fi
-for tool in dpkg-shlibdeps xvfb-run xdotool timeout; do
+for tool in dpkg-shlibdeps lintian xvfb-run xdotool timeout; do
   command -v "$tool" >/dev/null 2>&1 ||
     fail "$tool not found: scripts/install-deps.sh installs what this test needs"
 done
@@ -59,11 +60,20 @@ for path in \
   usr/lib/hoardwick/ltexts/hkmenuitems.en usr/lib/hoardwick/ltexts/hklabels.en \
   usr/lib/hoardwick/ltexts/hkmessages.en usr/lib/hoardwick/ltexts/hkmenuitems.ja \
   usr/lib/hoardwick/ltexts/hklabels.ja usr/lib/hoardwick/ltexts/hkmessages.ja \
-  usr/share/applications/hoardwick.desktop usr/share/mime/packages/hoardwick.xml \
-  usr/share/icons/hicolor/32x32/apps/hoardwick.png \
+  "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml" \
+  usr/share/mime/packages/hoardwick.xml \
+  usr/share/icons/hicolor/scalable/apps/hoardwick.svg \
+  usr/share/icons/hicolor/scalable/mimetypes/application-x-hoardwick-pack.svg \
   usr/share/man/man1/hoardwick.1.gz usr/share/man/man1/hoardwick-pack.1.gz \
-  usr/share/doc/hoardwick/copyright; do
+  usr/share/doc/hoardwick/copyright usr/share/doc/hoardwick/changelog.gz; do
   grep -qx "\./$path" "$work/paths" || fail "the package lacks /$path"
+done
+# The editor's icon and that of packs in every size of the hicolor theme.
+for size in 16 24 32 48 64 128 256; do
+  for icon in apps/hoardwick mimetypes/application-x-hoardwick-pack; do
+    path="usr/share/icons/hicolor/${size}x$size/$icon.png"
+    grep -qx "\./$path" "$work/paths" || fail "the package lacks /$path"
+  done
 done
 outside=$(grep -v -e '^\.$' -e '^\./usr$' -e '^\./usr/' "$work/paths" || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
@@ -73,6 +83,13 @@ for program in usr/bin/hoardwick usr/bin/hoardwick-pack usr/lib/hoardwick/hoardw
   grep -q "^-rwxr-xr-x .* \./$program\$" "$work/contents" || fail "/$program is not executable for all"
 done
 
+# ---- lintian: no error and no warning (overrides, each with its reason,
+# are shipped in the package); its informational notes do not fail.
+if ! lintian --no-cfg --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1; then
+  cat "$work/lintian.log" >&2
+  fail "lintian finds errors or warnings in the package, or could not check it"
+fi
+
 # ---- unpacked: the files themselves
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
@@ -81,6 +98,9 @@ for page in hoardwick hoardwick-pack; do
   gzip -dc "$root/usr/share/man/man1/$page.1.gz" | cmp -s - "$source/data/$page.1" ||
     fail "the manual page $page.1.gz is not data/$page.1"
 done
+gzip -dc "$root/usr/share/doc/hoardwick/changelog.gz" | head -1 |
+  grep -qx "hoardwick ($version) unstable; urgency=medium" ||
+  fail "the changelog is not of version $version"
 
 # ---- unpacked: the programs, started through /usr/bin
 "$root/usr/bin/hoardwick-pack" new --entries 2 "$work/tzl01.pac" || fail "hoardwick-pack new failed"
