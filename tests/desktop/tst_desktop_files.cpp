@@ -181,8 +181,9 @@ void TestDesktopFiles::metainfoIsValid()
 {
     const QString validator = Tool(QStringLiteral("appstreamcli"), "appstream");
     QVERIFY(!validator.isEmpty());
-    const Run run = RunTool(validator, {QStringLiteral("validate"), QStringLiteral("--no-net"),
-                                        QStringLiteral("--pedantic"), Metainfo()});
+    const Run run = RunTool(validator,
+                            {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                             QStringLiteral("--pedantic"), Metainfo()});
     QVERIFY2(run.exitCode == 0, run.output.constData());
     for (const QByteArray &line : run.output.split('\n'))
         QVERIFY2(!QByteArray("EWIP").contains(line.left(1)) || line.mid(1, 1) != ":",
@@ -207,12 +208,11 @@ void TestDesktopFiles::metainfoNamesTheOtherFiles()
     const QString editorIcon = EntryValue(QStringLiteral("Icon"));
     QVERIFY(QFile::exists(
         SourceFile(QStringLiteral("icons/hicolor/scalable/apps/%1.svg").arg(editorIcon))));
-    const QStringList packIcons =
-        XmlValues(SourceFile(QStringLiteral("hoardwick.xml")), QStringLiteral("icon"),
-                  QStringLiteral("name"));
+    const QStringList packIcons = XmlValues(SourceFile(QStringLiteral("hoardwick.xml")),
+                                            QStringLiteral("icon"), QStringLiteral("name"));
     QCOMPARE(packIcons.size(), 1);
-    QVERIFY(QFile::exists(
-        SourceFile(QStringLiteral("icons/hicolor/scalable/mimetypes/%1.svg").arg(packIcons.first()))));
+    QVERIFY(QFile::exists(SourceFile(
+        QStringLiteral("icons/hicolor/scalable/mimetypes/%1.svg").arg(packIcons.first()))));
 }
 
 void TestDesktopFiles::iconsInEverySize_data()
@@ -221,9 +221,8 @@ void TestDesktopFiles::iconsInEverySize_data()
     QTest::addColumn<int>("size");
     for (const char *icon : {"apps/hoardwick", "mimetypes/application-x-hoardwick-pack"}) {
         for (int size : IconSizes) {
-            const QString path = QStringLiteral("icons/hicolor/%1x%1/%2.png")
-                                     .arg(size)
-                                     .arg(QLatin1String(icon));
+            const QString path =
+                QStringLiteral("icons/hicolor/%1x%1/%2.png").arg(size).arg(QLatin1String(icon));
             QTest::addRow("%s", qPrintable(path)) << path << size;
         }
     }

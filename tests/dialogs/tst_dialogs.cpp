@@ -916,8 +916,9 @@ void TestDialogs::aboutQtItem()
         QCOMPARE(menus.size(), lines);
         if (!ownText.isEmpty())
             menus.append(ownText);
-        QVERIFY(m_w->openInLanguage(Joined(menus), Joined(ShippedEnglishLines("hklabels")),
-                                    ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en"))));
+        QVERIFY(
+            m_w->openInLanguage(Joined(menus), Joined(ShippedEnglishLines("hklabels")),
+                                ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en"))));
     } else {
         SettingsStore::WriteString(QStringLiteral("LANG"), lang);
         openWindow();
@@ -934,8 +935,7 @@ void TestDialogs::aboutQtItem()
         QVERIFY(message);
         box = message;
         QCOMPARE(message->parentWidget(), &m_w->form());
-        QVERIFY2(message->text().contains(QLatin1String(qVersion())),
-                 qPrintable(message->text()));
+        QVERIFY2(message->text().contains(QLatin1String(qVersion())), qPrintable(message->text()));
         QAbstractButton *ok = message->button(QMessageBox::Ok);
         QVERIFY(ok);
         QTest::mouseClick(ok, Qt::LeftButton);

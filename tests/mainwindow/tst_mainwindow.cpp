@@ -1,4 +1,4 @@
-// The main window: start-up, captions and faces from the language files,
+// The main window: start-up and its icon, captions and faces from the language files,
 // the shortcuts, the commits of the editing fields, Add, Open, Save and
 // Save As, and what the treasure list draws.
 #include "code_page.h"
@@ -24,7 +24,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -60,6 +64,8 @@ private slots:
 
     void startUpShowsTheWindowAndWritesTheDefaultLanguage();
     void startUpWithoutLanguageFilesEndsWithoutWindow();
+    void windowIconFromTheDesktopsTheme_data();
+    void windowIconFromTheDesktopsTheme();
     void saveBeyondAFileSizeLimitIsReported();
     void captionsComeFromTheLanguageFiles();
     void faceNameRules_data();
@@ -265,6 +271,51 @@ void TestMainWindow::saveBeyondAFileSizeLimitIsReported()
              QStringList({QStringLiteral("choose save pack: tzlxxx"),
                           QStringLiteral("warning: ") + warnings.value(0),
                           QStringLiteral("save question")}));
+}
+
+void TestMainWindow::windowIconFromTheDesktopsTheme_data()
+{
+    QTest::addColumn<bool>("themeHasIt"); // the theme holds a "hoardwick" icon
+    QTest::newRow("the theme's own") << true;
+    QTest::newRow("the built-in one") << false;
+}
+
+// The window shows the desktop's installed icon of the editor, and its
+// built-in one where the icon theme has none.
+void TestMainWindow::windowIconFromTheDesktopsTheme()
+{
+    QFETCH(bool, themeHasIt);
+    const QStringList oldPaths = QIcon::themeSearchPaths();
+    const QString oldTheme = QIcon::themeName();
+    const auto restore = qScopeGuard([&] {
+        QIcon::setThemeSearchPaths(oldPaths);
+        QIcon::setThemeName(oldTheme);
+    });
+    QTemporaryDir icons;
+    QVERIFY(icons.isValid());
+    const QDir theme(icons.filePath(QStringLiteral("testtheme")));
+    QVERIFY(theme.mkpath(QStringLiteral("32x32/apps")));
+    QFile index(theme.filePath(QStringLiteral("index.theme")));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=testtheme\nDirectories=32x32/apps\n\n"
+                "[32x32/apps]\nSize=32\nType=Fixed\n");
+    index.close();
+    QImage installed(32, 32, QImage::Format_ARGB32);
+    installed.fill(QColor(0x12, 0x34, 0x56));
+    if (themeHasIt)
+        QVERIFY(installed.save(theme.filePath(QStringLiteral("32x32/apps/hoardwick.png"))));
+    QIcon::setThemeSearchPaths({icons.path()});
+    QIcon::setThemeName(QStringLiteral("testtheme"));
+
+    TMainForm &form = openWindow();
+    const QImage shown =
+        form.windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage expected = themeHasIt
+        ? installed
+        : QImage(QStringLiteral(":/icons/hoardwick.png")).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!expected.isNull());
+    QCOMPARE(shown.size(), QSize(32, 32));
+    QCOMPARE(shown, expected);
 }
 
 // ---------------------------------------------------------------- language
