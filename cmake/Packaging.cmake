@@ -5,9 +5,10 @@
 # as hoardwick_<version>_<architecture>.deb from the install rules: the
 # editor and its data in /usr/lib/hoardwick, the launcher and hoardwick-pack
 # in /usr/bin, the desktop entry and its metainfo, the pack file type, the
-# icons, the manual pages, the changelog and the copyright. Its dependencies are the shared libraries the
-# programs link (found by dpkg-shlibdeps, from dpkg-dev) and the font
-# packages of the faces the language files name.
+# icons, the manual pages, the changelog and the copyright. Its dependencies
+# are the shared libraries the programs link (found by dpkg-shlibdeps, from
+# dpkg-dev) and the font packages of the faces the language files name. The
+# package test has lintian check it (no error, no warning).
 #
 # The desktop's caches (mime database, desktop entries' types, icons) are
 # brought up to date by the dpkg triggers that shared-mime-info,
