@@ -40,6 +40,35 @@ enum Line : int {
     StepPicture = 31,
     StepMask = 32,
     StepMakeMask = 33,
+    // Lines 34 onward, like 22..33: a language without them shows the English
+    // text. The Reason lines say why a file cannot be used; the Program ones
+    // why a paint program cannot start.
+    NoPreview = 34, // the picture dialog's pane on a file it cannot show
+    BitmapReadFailed = 35, // %1 the file, %2 the reason (a Reason line)
+    BitmapUnusable = 36, // %1 the file, %2 the reason
+    BitmapWriteFailed = 37, // %1 the file, %2 the reason
+    PackUnreadable = 38, // %1 the pack, %2 the reason
+    ReasonCannotOpen = 39,
+    ReasonNotRegularFile = 40,
+    ReasonCannotRead = 41,
+    ReasonCannotWrite = 42,
+    ReasonTooLarge = 43,
+    ReasonNoMemory = 44,
+    ReasonNotBitmap = 45,
+    ReasonBitmapCut = 46,
+    ReasonBitmapFormat = 47,
+    ReasonBitmapSize = 48,
+    ReasonBitmapDamaged = 49,
+    ReasonPackTooShort = 50,
+    ReasonPackTooManyEntries = 51,
+    ReasonPackCut = 52,
+    ReasonPackPicture = 53,
+    ReasonPackMask = 54,
+    ReasonPackTooLarge = 55,
+    ReasonProgramNotFound = 56,
+    ReasonProgramTimedOut = 57,
+    ReasonProgramFailed = 58,
+    UnexpectedError = 59, // an error that carries no message
 };
 } // namespace MessageLine
 
