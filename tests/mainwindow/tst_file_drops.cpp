@@ -263,7 +263,7 @@ void TestFileDrops::droppedPackThatCannotBeReadIsNamed()
         QVERIFY2(
             isFailureReport(warnings[0],
                             m_w->editor().language().messageTexts().line(MessageLine::CannotOpen),
-                            path, QStringLiteral("cannot open: not a regular file")),
+                            path, QStringLiteral("it is not a regular file")),
             qPrintable(warnings[0]));
         QCOMPARE(errors, QStringList());
     } else {

@@ -998,7 +998,7 @@ void TestMainWindow::failedOpenChangesNothing()
     if (warns) {
         QVERIFY2(isFailureReport(warnings[0],
                                  editor().language().messageTexts().line(MessageLine::CannotOpen),
-                                 m_w->scratch.path(file), QStringLiteral("cannot open: ")),
+                                 m_w->scratch.path(file), QStringLiteral("the file cannot be opened")),
                  qPrintable(warnings[0]));
     }
     const QStringList errors = m_w->prompts.errors();
