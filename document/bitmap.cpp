@@ -292,18 +292,21 @@ Refusal readLayout(const unsigned char *d, std::int64_t n, Layout &layout)
     if (n < 2 || d[0] != 'B' || d[1] != 'M')
         return Refusal{FileProblem::Reason::NotBitmap, QStringLiteral("no \"BM\" signature")};
     if (n < FileHeaderSize + 4)
-        return Refusal{FileProblem::Reason::BitmapCut, QStringLiteral("file of %1 bytes ends inside its headers").arg(n)};
+        return Refusal{FileProblem::Reason::BitmapCut,
+                       QStringLiteral("file of %1 bytes ends inside its headers").arg(n)};
     const BitmapHeaderFields fields = readBitmapHeaderFields(d, n);
     const std::int64_t pixelOffset = fields.PixelOffset;
     const std::uint32_t headerSize = fields.HeaderSize;
     const bool core = headerSize == 12;
     if (!(core || headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64
           || headerSize == 108 || headerSize == 124))
-        return Refusal{FileProblem::Reason::BitmapFormat, QStringLiteral("unsupported information header size %1").arg(headerSize)};
+        return Refusal{FileProblem::Reason::BitmapFormat,
+                       QStringLiteral("unsupported information header size %1").arg(headerSize)};
     if (FileHeaderSize + headerSize > n)
-        return Refusal{FileProblem::Reason::BitmapCut, QStringLiteral("file of %1 bytes ends inside its %2-byte information header")
-            .arg(n)
-            .arg(headerSize)};
+        return Refusal{FileProblem::Reason::BitmapCut,
+                       QStringLiteral("file of %1 bytes ends inside its %2-byte information header")
+                           .arg(n)
+                           .arg(headerSize)};
 
     const unsigned char *h = d + FileHeaderSize;
     std::int64_t width, height;
@@ -324,45 +327,58 @@ Refusal readLayout(const unsigned char *d, std::int64_t n, Layout &layout)
     }
 
     if (planes != 1)
-        return Refusal{FileProblem::Reason::BitmapFormat, QStringLiteral("%1 colour planes (must be 1)").arg(planes)};
+        return Refusal{FileProblem::Reason::BitmapFormat,
+                       QStringLiteral("%1 colour planes (must be 1)").arg(planes)};
     if (!isValidDepth(bpp) || (core && (bpp == 16 || bpp == 32)))
-        return Refusal{FileProblem::Reason::BitmapFormat, QStringLiteral("unsupported depth of %1 bits per pixel").arg(bpp)};
+        return Refusal{FileProblem::Reason::BitmapFormat,
+                       QStringLiteral("unsupported depth of %1 bits per pixel").arg(bpp)};
     switch (compression) {
     case Rgb:
         break;
     case Rle8:
         if (bpp != 8)
-            return Refusal{FileProblem::Reason::BitmapFormat, QStringLiteral("RLE8 compression with %1 bits per pixel (needs 8)").arg(bpp)};
+            return Refusal{
+                FileProblem::Reason::BitmapFormat,
+                QStringLiteral("RLE8 compression with %1 bits per pixel (needs 8)").arg(bpp)};
         break;
     case Rle4:
         if (bpp != 4)
-            return Refusal{FileProblem::Reason::BitmapFormat, QStringLiteral("RLE4 compression with %1 bits per pixel (needs 4)").arg(bpp)};
+            return Refusal{
+                FileProblem::Reason::BitmapFormat,
+                QStringLiteral("RLE4 compression with %1 bits per pixel (needs 4)").arg(bpp)};
         break;
     case BitFields:
         if (headerSize == 64)
-            return Refusal{FileProblem::Reason::BitmapFormat, QStringLiteral("unsupported Huffman compression")};
+            return Refusal{FileProblem::Reason::BitmapFormat,
+                           QStringLiteral("unsupported Huffman compression")};
         if (bpp != 16 && bpp != 32)
-            return Refusal{FileProblem::Reason::BitmapFormat, QStringLiteral("bit-field compression with %1 bits per pixel (needs 16 or 32)")
-                .arg(bpp)};
+            return Refusal{
+                FileProblem::Reason::BitmapFormat,
+                QStringLiteral("bit-field compression with %1 bits per pixel (needs 16 or 32)")
+                    .arg(bpp)};
         break;
     default:
-        return Refusal{FileProblem::Reason::BitmapFormat, QStringLiteral("unsupported compression %1").arg(compression)};
+        return Refusal{FileProblem::Reason::BitmapFormat,
+                       QStringLiteral("unsupported compression %1").arg(compression)};
     }
 
     if (width <= 0)
-        return Refusal{FileProblem::Reason::BitmapSize, QStringLiteral("width %1 is not positive").arg(width)};
+        return Refusal{FileProblem::Reason::BitmapSize,
+                       QStringLiteral("width %1 is not positive").arg(width)};
     if (height == 0)
         return Refusal{FileProblem::Reason::BitmapSize, QStringLiteral("height is zero")};
     const bool topDown = height < 0;
     const std::int64_t rowsCount = topDown ? -height : height;
     if (width > Bitmap::MaxSide || rowsCount > Bitmap::MaxSide)
-        return Refusal{FileProblem::Reason::BitmapSize, QStringLiteral("size %1 x %2 exceeds the limit of %3 pixels per side")
-            .arg(width)
-            .arg(rowsCount)
-            .arg(Bitmap::MaxSide)};
+        return Refusal{FileProblem::Reason::BitmapSize,
+                       QStringLiteral("size %1 x %2 exceeds the limit of %3 pixels per side")
+                           .arg(width)
+                           .arg(rowsCount)
+                           .arg(Bitmap::MaxSide)};
     const bool rle = compression == Rle8 || compression == Rle4;
     if (topDown && rle)
-        return Refusal{FileProblem::Reason::BitmapFormat, QStringLiteral("top-down bitmap with RLE compression")};
+        return Refusal{FileProblem::Reason::BitmapFormat,
+                       QStringLiteral("top-down bitmap with RLE compression")};
 
     // Bit-field masks: behind a 40-byte header, inside the longer ones.
     std::int64_t pos = FileHeaderSize + headerSize;
@@ -372,7 +388,8 @@ Refusal readLayout(const unsigned char *d, std::int64_t n, Layout &layout)
         const unsigned char *m = h + InfoHeaderSize;
         if (headerSize == InfoHeaderSize) {
             if (pos + BitFieldsSize > n)
-                return Refusal{FileProblem::Reason::BitmapCut, QStringLiteral("file ends inside the bit-field masks")};
+                return Refusal{FileProblem::Reason::BitmapCut,
+                               QStringLiteral("file ends inside the bit-field masks")};
             pos += BitFieldsSize;
         }
         for (int i = 0; i < 3; ++i) {
@@ -382,7 +399,8 @@ Refusal readLayout(const unsigned char *d, std::int64_t n, Layout &layout)
                 return Refusal{FileProblem::Reason::BitmapDamaged, wrong};
         }
         if ((masks[0] & masks[1]) || (masks[0] & masks[2]) || (masks[1] & masks[2]))
-            return Refusal{FileProblem::Reason::BitmapDamaged, QStringLiteral("bit-field masks overlap")};
+            return Refusal{FileProblem::Reason::BitmapDamaged,
+                           QStringLiteral("bit-field masks overlap")};
     }
 
     // Colour table: the colours-used count, or the full table for the
@@ -394,19 +412,25 @@ Refusal readLayout(const unsigned char *d, std::int64_t n, Layout &layout)
     else
         entries = clrUsed != 0 ? std::int64_t(clrUsed) : (bpp <= 8 ? (1 << bpp) : 0);
     if (entries > 256)
-        return Refusal{FileProblem::Reason::BitmapDamaged, QStringLiteral("colour table of %1 entries (at most 256)").arg(entries)};
+        return Refusal{FileProblem::Reason::BitmapDamaged,
+                       QStringLiteral("colour table of %1 entries (at most 256)").arg(entries)};
     const int entrySize = core ? 3 : 4;
     const std::int64_t tableEnd = pos + entries * entrySize;
     if (tableEnd > n)
-        return Refusal{FileProblem::Reason::BitmapCut, QStringLiteral("colour table of %1 entries runs past the end of the file")
-            .arg(entries)};
+        return Refusal{FileProblem::Reason::BitmapCut,
+                       QStringLiteral("colour table of %1 entries runs past the end of the file")
+                           .arg(entries)};
     if (pixelOffset < tableEnd)
-        return Refusal{FileProblem::Reason::BitmapDamaged, QStringLiteral("pixel-data offset %1 lies inside the headers or colour table")
-            .arg(pixelOffset)};
+        return Refusal{
+            FileProblem::Reason::BitmapDamaged,
+            QStringLiteral("pixel-data offset %1 lies inside the headers or colour table")
+                .arg(pixelOffset)};
     if (pixelOffset > n)
-        return Refusal{FileProblem::Reason::BitmapCut, QStringLiteral("pixel-data offset %1 lies beyond the end of the file (%2 bytes)")
-            .arg(pixelOffset)
-            .arg(n)};
+        return Refusal{
+            FileProblem::Reason::BitmapCut,
+            QStringLiteral("pixel-data offset %1 lies beyond the end of the file (%2 bytes)")
+                .arg(pixelOffset)
+                .arg(n)};
 
     const std::int64_t stride = strideOf(width, bpp);
     const std::int64_t rowsSize = stride * rowsCount;
@@ -414,22 +438,28 @@ Refusal readLayout(const unsigned char *d, std::int64_t n, Layout &layout)
     if (rle) {
         const std::uint32_t sizeImage = u32At(h + SizeImageField);
         if (sizeImage > rleSize)
-            return Refusal{FileProblem::Reason::BitmapCut, QStringLiteral("compressed pixel data of %1 bytes runs past the end of the file")
-                .arg(sizeImage)};
+            return Refusal{
+                FileProblem::Reason::BitmapCut,
+                QStringLiteral("compressed pixel data of %1 bytes runs past the end of the file")
+                    .arg(sizeImage)};
         if (sizeImage != 0)
             rleSize = sizeImage;
         // A run holds at most 255 pixels in two bytes. Rows far larger than
         // the data could fill that way are refused before they are
         // allocated: a few hostile bytes must not cost hundreds of megabytes.
         if (rowsSize > std::max<std::int64_t>(RleSmallImageBytes, rleSize * RleMostExpansion))
-            return Refusal{FileProblem::Reason::BitmapDamaged, QStringLiteral("%1 bytes of compressed pixel data are too few for %2x%3 pixels")
-                .arg(rleSize)
-                .arg(width)
-                .arg(rowsCount)};
+            return Refusal{
+                FileProblem::Reason::BitmapDamaged,
+                QStringLiteral("%1 bytes of compressed pixel data are too few for %2x%3 pixels")
+                    .arg(rleSize)
+                    .arg(width)
+                    .arg(rowsCount)};
     } else if (pixelOffset + rowsSize > n) {
-        return Refusal{FileProblem::Reason::BitmapCut, QStringLiteral("pixel rows need %1 bytes but the file has %2 behind the offset")
-            .arg(rowsSize)
-            .arg(n - pixelOffset)};
+        return Refusal{
+            FileProblem::Reason::BitmapCut,
+            QStringLiteral("pixel rows need %1 bytes but the file has %2 behind the offset")
+                .arg(rowsSize)
+                .arg(n - pixelOffset)};
     }
 
     // The layout of the saved form.
@@ -466,10 +496,11 @@ Refusal readLayout(const unsigned char *d, std::int64_t n, Layout &layout)
 Refusal readPart(const QByteArray &buffer, qsizetype offset, qsizetype size, Layout &layout)
 {
     if (offset < 0 || size < 0 || offset > buffer.size() || size > buffer.size() - offset)
-        return Refusal{FileProblem::Reason::BitmapCut, QStringLiteral("%1 bytes at offset %2 lie outside the %3 bytes given")
-            .arg(size)
-            .arg(offset)
-            .arg(buffer.size())};
+        return Refusal{FileProblem::Reason::BitmapCut,
+                       QStringLiteral("%1 bytes at offset %2 lie outside the %3 bytes given")
+                           .arg(size)
+                           .arg(offset)
+                           .arg(buffer.size())};
     return readLayout(reinterpret_cast<const unsigned char *>(buffer.constData()) + offset, size,
                       layout);
 }
@@ -519,8 +550,7 @@ FileResult<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offset,
     const Refusal headerProblem = readPart(buffer, offset, size, layout);
     if (!headerProblem.isEmpty())
         return refuse(headerProblem);
-    if (admit && !admit(layout.total))
-    {
+    if (admit && !admit(layout.total)) {
         FileProblem problem{
             FileProblem::Kind::TooLarge, QString(),
             QStringLiteral("its saved form of %1 bytes was not admitted").arg(layout.total)};

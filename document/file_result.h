@@ -35,9 +35,9 @@ struct FileProblem
         BitmapDamaged, // masks, offsets or compressed data that do not fit
         PackTooShort,  // shorter than a pack's fixed part
         PackTooManyEntries,
-        PackCut,     // the records or the bitmaps end before the pack does
-        PackPicture, // value: the entry whose picture is not a readable bitmap
-        PackMask,    // value: the entry whose mask is not a readable bitmap
+        PackCut,      // the records or the bitmaps end before the pack does
+        PackPicture,  // value: the entry whose picture is not a readable bitmap
+        PackMask,     // value: the entry whose mask is not a readable bitmap
         PackTooLarge, // value: the limit of a pack in bytes
     };
     Kind kind = Kind::CannotOpen;

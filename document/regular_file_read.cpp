@@ -145,7 +145,7 @@ readRegularFile(const QString &path, qint64 maxBytes,
                     QStringLiteral("its content takes at least the first %1 bytes of the file")
                             .arg(wanted)
                         + QStringLiteral(", more than the limit of %1 bytes").arg(maxBytes),
-                      QString::number(maxBytes));
+                    QString::number(maxBytes));
             }
             const qint64 until =
                 qMin(qMin(size, maxBytes), qMax(wanted, qMax(2 * held, FirstStep)));

@@ -436,8 +436,8 @@ void PackEditor::editImage(UserPrompts &prompts)
         const Acceptance acceptance =
             AcceptBitmap(parseBitmapHeader(*edited), kind, m_language.programDir(), prompts);
         if (acceptance.accepted()) {
-            Bitmap bitmap = loadAcceptedBitmap(temp.path(), *edited, acceptance,
-                                                   m_language.messageTexts());
+            Bitmap bitmap =
+                loadAcceptedBitmap(temp.path(), *edited, acceptance, m_language.messageTexts());
             // What the entry holds already is no change.
             if (bitmap.toBytes() != sent)
                 storeImage(kind, std::move(bitmap));

@@ -35,8 +35,6 @@ QString englishMessage(MessageLine::Line line)
         return QStringLiteral("Cannot read bitmap file \"%1\": %2");
     case MessageLine::BitmapUnusable:
         return QStringLiteral("\"%1\" is not a usable bitmap: %2");
-    case MessageLine::BitmapWriteFailed:
-        return QStringLiteral("Cannot write bitmap file \"%1\": %2");
     case MessageLine::PackUnreadable:
         return QStringLiteral("The pack \"%1\" cannot be read: %2");
     case MessageLine::ReasonCannotOpen:
@@ -56,7 +54,8 @@ QString englishMessage(MessageLine::Line line)
     case MessageLine::ReasonBitmapCut:
         return QStringLiteral("the file ends before the bitmap does");
     case MessageLine::ReasonBitmapFormat:
-        return QStringLiteral("this kind of bitmap (header, depth or compression) is not supported");
+        return QStringLiteral(
+            "this kind of bitmap (header, depth or compression) is not supported");
     case MessageLine::ReasonBitmapSize:
         return QStringLiteral("its width or height cannot be used");
     case MessageLine::ReasonBitmapDamaged:

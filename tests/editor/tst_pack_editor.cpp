@@ -65,8 +65,7 @@ PaintRun Crashes(const QString &writes = QString())
     return {PaintProgramRun::End::Crashed, 0, writes};
 }
 
-PaintRun NotStarted(
-    PaintProgramRun::StartFailure failure = PaintProgramRun::StartFailure::NotFound)
+PaintRun NotStarted(PaintProgramRun::StartFailure failure = PaintProgramRun::StartFailure::NotFound)
 {
     return {PaintProgramRun::End::NotStarted, 0, QString(), failure};
 }
@@ -734,13 +733,15 @@ void TestPackEditor::failureReportNamesFileAndReason_data()
     both("open a folder", "open folder", MessageLine::CannotOpen,
          QStringLiteral("it is not a regular file (a folder, pipe or device)"),
          QStringLiteral("通常のファイルではありません（フォルダ、パイプまたはデバイスです）"));
-    both("open a cut pack", "open cut", -1,
-         QStringLiteral("The pack \"<file>\" cannot be read: the file ends before the pack does"),
-         QStringLiteral("パック「<file>」を読み込めません: パックの途中でファイルが終わっています"));
+    both(
+        "open a cut pack", "open cut", -1,
+        QStringLiteral("The pack \"<file>\" cannot be read: the file ends before the pack does"),
+        QStringLiteral("パック「<file>」を読み込めません: パックの途中でファイルが終わっています"));
     both("open a pack with a damaged mask", "open damaged mask", -1,
          QStringLiteral("The pack \"<file>\" cannot be read: the mask of treasure 2 is not a "
                         "readable bitmap"),
-         QStringLiteral("パック「<file>」を読み込めません: 宝物 2 のマスクが読み込めるビットマップではありません"));
+         QStringLiteral("パック「<file>」を読み込めません: 宝物 2 "
+                        "のマスクが読み込めるビットマップではありません"));
     both("save into a missing folder", "save missing", MessageLine::CannotWrite,
          QStringLiteral("the file cannot be created or written"),
          QStringLiteral("ファイルを作成できないか、書き込めません"));
@@ -748,7 +749,8 @@ void TestPackEditor::failureReportNamesFileAndReason_data()
          QStringLiteral("the file cannot be created or written"),
          QStringLiteral("ファイルを作成できないか、書き込めません"));
     QTest::addRow("save, a language without the save line")
-        << "save missing" << "en before" << int(MessageLine::CannotOpen)
+        << "save missing"
+        << "en before" << int(MessageLine::CannotOpen)
         << QStringLiteral("the file cannot be created or written");
 }
 
@@ -932,21 +934,24 @@ void TestPackEditor::editImage_data()
     };
     const int all = -1;
 
-    QTest::addRow("not started") << all << Runs{NotStarted()} << QStringList()
-                                 << QStringList{run,
-                                                warning(MessageLine::PaintProgramNotStarted,
-                                                        {program, QStringLiteral("it was not found, or it may not be run")})}
-                                 << QString() << QString();
+    QTest::addRow("not started")
+        << all << Runs{NotStarted()} << QStringList()
+        << QStringList{run,
+                       warning(MessageLine::PaintProgramNotStarted,
+                               {program, QStringLiteral("it was not found, or it may not be run")})}
+        << QString() << QString();
     // Each way of not starting is told in words of its own.
     QTest::addRow("not started in time")
         << all << Runs{NotStarted(PaintProgramRun::StartFailure::TimedOut)} << QStringList()
-        << QStringList{run, warning(MessageLine::PaintProgramNotStarted,
-                                    {program, QStringLiteral("it did not start in time")})}
+        << QStringList{run,
+                       warning(MessageLine::PaintProgramNotStarted,
+                               {program, QStringLiteral("it did not start in time")})}
         << QString() << QString();
     QTest::addRow("failed while starting")
         << all << Runs{NotStarted(PaintProgramRun::StartFailure::Failed)} << QStringList()
-        << QStringList{run, warning(MessageLine::PaintProgramNotStarted,
-                                    {program, QStringLiteral("it failed while starting")})}
+        << QStringList{run,
+                       warning(MessageLine::PaintProgramNotStarted,
+                               {program, QStringLiteral("it failed while starting")})}
         << QString() << QString();
     // Whatever a failed program left in the file is not taken, and no box
     // asks for a save.

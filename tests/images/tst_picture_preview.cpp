@@ -63,7 +63,8 @@ TextTable NumberedMessages(int count = 12)
 TextTable ShippedMessages(const QString &code)
 {
     TextTable table;
-    table.LoadFromFile(QDir(ShippedProgramDir()).filePath(QStringLiteral("ltexts/hkmessages.") + code));
+    table.LoadFromFile(
+        QDir(ShippedProgramDir()).filePath(QStringLiteral("ltexts/hkmessages.") + code));
     return table;
 }
 
@@ -192,7 +193,7 @@ void TestPicturePreview::damagedFileShowsNoPreviewAndTheReason_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("make"); // "file": the bytes; "fifo"; "large": the bytes, then zeros
     QTest::addColumn<QString>("language"); // "en": a table without the lines; "ja": the shipped one
-    QTest::addColumn<QString>("text"); // the findings; <file> stands for the file's name
+    QTest::addColumn<QString>("text");     // the findings; <file> stands for the file's name
 
     const QByteArray good = PatternPicture(32, 32).toBytes();
     const QString limit = QString::number(MaxBitmapFileBytes);
@@ -214,22 +215,32 @@ void TestPicturePreview::damagedFileShowsNoPreviewAndTheReason_data()
          unusableJa + QStringLiteral("ビットマップの途中でファイルが終わっています")},
         {"no BM signature", QByteArray("XX") + good.mid(2), "file",
          unusableEn + QStringLiteral("it is not a bitmap file (it does not begin with \"BM\")"),
-         unusableJa + QStringLiteral("ビットマップファイルではありません（先頭が「BM」ではありません）")},
+         unusableJa
+             + QStringLiteral("ビットマップファイルではありません（先頭が「BM」ではありません）")},
         {"a text file", QByteArray("not a picture\r\n"), "file",
          unusableEn + QStringLiteral("it is not a bitmap file (it does not begin with \"BM\")"),
-         unusableJa + QStringLiteral("ビットマップファイルではありません（先頭が「BM」ではありません）")},
-        {"RLE8 at 24 bits per pixel", [&] {
+         unusableJa
+             + QStringLiteral("ビットマップファイルではありません（先頭が「BM」ではありません）")},
+        {"RLE8 at 24 bits per pixel",
+         [&] {
              QByteArray bytes = good;
              bytes[30] = 1; // compression RLE8
              bytes[28] = 24;
              return bytes;
-         }(), "file",
-         unusableEn + QStringLiteral("this kind of bitmap (header, depth or compression) is not supported"),
-         unusableJa + QStringLiteral("この種類のビットマップ（ヘッダ、色数または圧縮形式）には対応していません")},
+         }(),
+         "file",
+         unusableEn
+             + QStringLiteral(
+                 "this kind of bitmap (header, depth or compression) is not supported"),
+         unusableJa
+             + QStringLiteral(
+                 "この種類のビットマップ（ヘッダ、色数または圧縮形式）には対応していません")},
         // Refused before any pixel is read: a pipe would stall the dialog.
         {"a pipe nobody writes to", QByteArray(), "fifo",
          unreadEn + QStringLiteral("it is not a regular file (a folder, pipe or device)"),
-         unreadJa + QStringLiteral("通常のファイルではありません（フォルダ、パイプまたはデバイスです）")},
+         unreadJa
+             + QStringLiteral(
+                 "通常のファイルではありません（フォルダ、パイプまたはデバイスです）")},
         {"a good picture in a file past the limit", good, "large",
          unreadEn + QStringLiteral("the file is larger than the limit of %1 bytes").arg(limit),
          unreadJa + QStringLiteral("ファイルが上限の %1 バイトを超えています").arg(limit)},
@@ -272,7 +283,8 @@ void TestPicturePreview::damagedFileShowsNoPreviewAndTheReason()
     QVERIFY(!m_enlarged->pixmap().isNull());
 
     m_preview->showFile(path);
-    QCOMPARE(m_facts->text(), english ? QStringLiteral("No preview") : QStringLiteral("プレビューなし"));
+    QCOMPARE(m_facts->text(),
+             english ? QStringLiteral("No preview") : QStringLiteral("プレビューなし"));
     QCOMPARE(m_findings->text(),
              QString(text).replace(QStringLiteral("<file>"), QDir::toNativeSeparators(path)));
     QVERIFY(m_actualSize->bitmap().isNull());

@@ -253,17 +253,33 @@ void TestTextTables::firstStartTakesTheSystemLanguage_data()
     QTest::addColumn<QString>("code");   // the language taken, and stored
 
     const QString none;
-    QTest::newRow("LANG=ja_JP.UTF-8") << none << "ja_JP.UTF-8" << "shipped" << "ja";
-    QTest::newRow("LANG=fr_FR.UTF-8, French not listed") << none << "fr_FR.UTF-8" << "shipped"
+    QTest::newRow("LANG=ja_JP.UTF-8") << none << "ja_JP.UTF-8"
+                                      << "shipped"
+                                      << "ja";
+    QTest::newRow("LANG=fr_FR.UTF-8, French not listed") << none << "fr_FR.UTF-8"
+                                                         << "shipped"
                                                          << "en";
-    QTest::newRow("LANG=C") << none << "C" << "shipped" << "en";
-    QTest::newRow("LANG=en_GB.UTF-8") << none << "en_GB.UTF-8" << "shipped" << "en";
-    QTest::newRow("LANG=fr_FR.UTF-8, French listed")
-        << none << "fr_FR.UTF-8" << "English en|French fr" << "fr";
-    QTest::newRow("no language list") << none << "ja_JP.UTF-8" << "none" << "en";
+    QTest::newRow("LANG=C") << none << "C"
+                            << "shipped"
+                            << "en";
+    QTest::newRow("LANG=en_GB.UTF-8") << none << "en_GB.UTF-8"
+                                      << "shipped"
+                                      << "en";
+    QTest::newRow("LANG=fr_FR.UTF-8, French listed") << none << "fr_FR.UTF-8"
+                                                     << "English en|French fr"
+                                                     << "fr";
+    QTest::newRow("no language list") << none << "ja_JP.UTF-8"
+                                      << "none"
+                                      << "en";
     // A stored language stays, whatever the system's.
-    QTest::newRow("stored en, LANG=ja_JP.UTF-8") << "en" << "ja_JP.UTF-8" << "shipped" << "en";
-    QTest::newRow("stored ja, LANG=C") << "ja" << "C" << "shipped" << "ja";
+    QTest::newRow("stored en, LANG=ja_JP.UTF-8") << "en"
+                                                 << "ja_JP.UTF-8"
+                                                 << "shipped"
+                                                 << "en";
+    QTest::newRow("stored ja, LANG=C") << "ja"
+                                       << "C"
+                                       << "shipped"
+                                       << "ja";
 }
 
 // The first start takes the system's language when the language list has

@@ -132,7 +132,8 @@ void TestWindowLanguage::reasonsInTheLanguageInUse()
         } else {
             // The warning as recorded: its line, then the program and the reason.
             QCOMPARE(m_w->prompts.warnings, QList<int>{MessageLine::PaintProgramNotStarted});
-            const QString line = QStringLiteral("warning %1: ").arg(int(MessageLine::PaintProgramNotStarted));
+            const QString line =
+                QStringLiteral("warning %1: ").arg(int(MessageLine::PaintProgramNotStarted));
             const QString event = m_w->prompts.events.last();
             QVERIFY2(event.startsWith(line), qPrintable(event));
             text = event.mid(line.size());

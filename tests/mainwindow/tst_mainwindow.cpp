@@ -996,9 +996,9 @@ void TestMainWindow::failedOpenChangesNothing()
     const QStringList warnings = m_w->prompts.texts(QStringLiteral("warning"));
     QCOMPARE(warnings.size(), warns ? 1 : 0);
     if (warns) {
-        QVERIFY2(isFailureReport(warnings[0],
-                                 editor().language().messageTexts().line(MessageLine::CannotOpen),
-                                 m_w->scratch.path(file), QStringLiteral("the file cannot be opened")),
+        QVERIFY2(isFailureReport(
+                     warnings[0], editor().language().messageTexts().line(MessageLine::CannotOpen),
+                     m_w->scratch.path(file), QStringLiteral("the file cannot be opened")),
                  qPrintable(warnings[0]));
     }
     const QStringList errors = m_w->prompts.errors();
