@@ -269,7 +269,10 @@ void TestFileDrops::droppedPackThatCannotBeReadIsNamed()
     } else {
         QCOMPARE(warnings, QStringList());
         QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors[0].startsWith(path + QStringLiteral(": ")), qPrintable(errors[0]));
+        QCOMPARE(errors[0],
+                 QStringLiteral("The pack \"%1\" cannot be read: the file is too short "
+                                "for a pack")
+                     .arg(QDir::toNativeSeparators(path)));
     }
 }
 
