@@ -378,6 +378,7 @@ void TMainForm::ApplyLanguage()
     showEditCommands();
 
     ErrorDisplay::setTitle(labels.line(LabelLine::ProgramName));
+    ErrorDisplay::setUnknownErrorText(m_editor->language().message(MessageLine::UnexpectedError));
     setFaceName(this, face);
     showCaption();
 

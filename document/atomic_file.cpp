@@ -80,6 +80,8 @@ void keepOwnerAndGroup(QSaveFile &file, const QFileInfo &target)
 #endif
 }
 
+FileResult<void> writeAtomically(const QString &path, const std::vector<QByteArrayView> &pieces);
+
 } // namespace
 
 FileResult<void> writeFileAtomically(const QString &path, QByteArrayView bytes)
@@ -88,6 +90,20 @@ FileResult<void> writeFileAtomically(const QString &path, QByteArrayView bytes)
 }
 
 FileResult<void> writeFileAtomically(const QString &path, const std::vector<QByteArrayView> &pieces)
+{
+    const FileResult<void> written = writeAtomically(path, pieces);
+    if (written)
+        return written;
+    // Every way a write fails is one reason to the user, or no memory.
+    FileProblem problem = written.problem();
+    problem.reason = problem.kind == FileProblem::Kind::NoMemory ? FileProblem::Reason::NoMemory
+                                                                 : FileProblem::Reason::CannotWrite;
+    return problem;
+}
+
+namespace {
+
+FileResult<void> writeAtomically(const QString &path, const std::vector<QByteArrayView> &pieces)
 {
     // The new file is renamed over the old one: a pipe, device or socket
     // would be replaced by a regular file, and a folder cannot be.
@@ -127,3 +143,5 @@ FileResult<void> writeFileAtomically(const QString &path, const std::vector<QByt
                            QStringLiteral("cannot write: ") + file.errorString()};
     return {};
 }
+
+} // namespace

@@ -245,6 +245,16 @@ bool ownsItsBytes(const QByteArray &bytes)
     return const_cast<QByteArray &>(bytes).data_ptr().isMutable();
 }
 
+// Why bytes are not a usable bitmap: the reason and the English detail; an
+// empty detail for none.
+struct Refusal
+{
+    FileProblem::Reason reason = FileProblem::Reason::Unspecified;
+    QString text;
+
+    bool isEmpty() const { return text.isEmpty(); }
+};
+
 // What the headers of a bitmap file give: everything decoding needs, and
 // the layout of the saved form it decodes to. No defaults: readLayout sets
 // every field before any is used, and zeroing them first would cost time
@@ -276,24 +286,27 @@ struct Layout
 
 // Reads and checks the headers of the bitmap file in the n bytes at d, as
 // far as that is possible without decoding pixels; nothing is allocated.
-// Returns the reason for a refusal, or an empty string.
-QString readLayout(const unsigned char *d, std::int64_t n, Layout &layout)
+// Returns the reason for a refusal, or an empty one.
+Refusal readLayout(const unsigned char *d, std::int64_t n, Layout &layout)
 {
     if (n < 2 || d[0] != 'B' || d[1] != 'M')
-        return QStringLiteral("no \"BM\" signature");
+        return Refusal{FileProblem::Reason::NotBitmap, QStringLiteral("no \"BM\" signature")};
     if (n < FileHeaderSize + 4)
-        return QStringLiteral("file of %1 bytes ends inside its headers").arg(n);
+        return Refusal{FileProblem::Reason::BitmapCut,
+                       QStringLiteral("file of %1 bytes ends inside its headers").arg(n)};
     const BitmapHeaderFields fields = readBitmapHeaderFields(d, n);
     const std::int64_t pixelOffset = fields.PixelOffset;
     const std::uint32_t headerSize = fields.HeaderSize;
     const bool core = headerSize == 12;
     if (!(core || headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64
           || headerSize == 108 || headerSize == 124))
-        return QStringLiteral("unsupported information header size %1").arg(headerSize);
+        return Refusal{FileProblem::Reason::BitmapFormat,
+                       QStringLiteral("unsupported information header size %1").arg(headerSize)};
     if (FileHeaderSize + headerSize > n)
-        return QStringLiteral("file of %1 bytes ends inside its %2-byte information header")
-            .arg(n)
-            .arg(headerSize);
+        return Refusal{FileProblem::Reason::BitmapCut,
+                       QStringLiteral("file of %1 bytes ends inside its %2-byte information header")
+                           .arg(n)
+                           .arg(headerSize)};
 
     const unsigned char *h = d + FileHeaderSize;
     std::int64_t width, height;
@@ -314,45 +327,58 @@ QString readLayout(const unsigned char *d, std::int64_t n, Layout &layout)
     }
 
     if (planes != 1)
-        return QStringLiteral("%1 colour planes (must be 1)").arg(planes);
+        return Refusal{FileProblem::Reason::BitmapFormat,
+                       QStringLiteral("%1 colour planes (must be 1)").arg(planes)};
     if (!isValidDepth(bpp) || (core && (bpp == 16 || bpp == 32)))
-        return QStringLiteral("unsupported depth of %1 bits per pixel").arg(bpp);
+        return Refusal{FileProblem::Reason::BitmapFormat,
+                       QStringLiteral("unsupported depth of %1 bits per pixel").arg(bpp)};
     switch (compression) {
     case Rgb:
         break;
     case Rle8:
         if (bpp != 8)
-            return QStringLiteral("RLE8 compression with %1 bits per pixel (needs 8)").arg(bpp);
+            return Refusal{
+                FileProblem::Reason::BitmapFormat,
+                QStringLiteral("RLE8 compression with %1 bits per pixel (needs 8)").arg(bpp)};
         break;
     case Rle4:
         if (bpp != 4)
-            return QStringLiteral("RLE4 compression with %1 bits per pixel (needs 4)").arg(bpp);
+            return Refusal{
+                FileProblem::Reason::BitmapFormat,
+                QStringLiteral("RLE4 compression with %1 bits per pixel (needs 4)").arg(bpp)};
         break;
     case BitFields:
         if (headerSize == 64)
-            return QStringLiteral("unsupported Huffman compression");
+            return Refusal{FileProblem::Reason::BitmapFormat,
+                           QStringLiteral("unsupported Huffman compression")};
         if (bpp != 16 && bpp != 32)
-            return QStringLiteral("bit-field compression with %1 bits per pixel (needs 16 or 32)")
-                .arg(bpp);
+            return Refusal{
+                FileProblem::Reason::BitmapFormat,
+                QStringLiteral("bit-field compression with %1 bits per pixel (needs 16 or 32)")
+                    .arg(bpp)};
         break;
     default:
-        return QStringLiteral("unsupported compression %1").arg(compression);
+        return Refusal{FileProblem::Reason::BitmapFormat,
+                       QStringLiteral("unsupported compression %1").arg(compression)};
     }
 
     if (width <= 0)
-        return QStringLiteral("width %1 is not positive").arg(width);
+        return Refusal{FileProblem::Reason::BitmapSize,
+                       QStringLiteral("width %1 is not positive").arg(width)};
     if (height == 0)
-        return QStringLiteral("height is zero");
+        return Refusal{FileProblem::Reason::BitmapSize, QStringLiteral("height is zero")};
     const bool topDown = height < 0;
     const std::int64_t rowsCount = topDown ? -height : height;
     if (width > Bitmap::MaxSide || rowsCount > Bitmap::MaxSide)
-        return QStringLiteral("size %1 x %2 exceeds the limit of %3 pixels per side")
-            .arg(width)
-            .arg(rowsCount)
-            .arg(Bitmap::MaxSide);
+        return Refusal{FileProblem::Reason::BitmapSize,
+                       QStringLiteral("size %1 x %2 exceeds the limit of %3 pixels per side")
+                           .arg(width)
+                           .arg(rowsCount)
+                           .arg(Bitmap::MaxSide)};
     const bool rle = compression == Rle8 || compression == Rle4;
     if (topDown && rle)
-        return QStringLiteral("top-down bitmap with RLE compression");
+        return Refusal{FileProblem::Reason::BitmapFormat,
+                       QStringLiteral("top-down bitmap with RLE compression")};
 
     // Bit-field masks: behind a 40-byte header, inside the longer ones.
     std::int64_t pos = FileHeaderSize + headerSize;
@@ -362,17 +388,19 @@ QString readLayout(const unsigned char *d, std::int64_t n, Layout &layout)
         const unsigned char *m = h + InfoHeaderSize;
         if (headerSize == InfoHeaderSize) {
             if (pos + BitFieldsSize > n)
-                return QStringLiteral("file ends inside the bit-field masks");
+                return Refusal{FileProblem::Reason::BitmapCut,
+                               QStringLiteral("file ends inside the bit-field masks")};
             pos += BitFieldsSize;
         }
         for (int i = 0; i < 3; ++i) {
             masks[i] = u32At(m + 4 * i);
             const QString wrong = checkMask(masks[i], bpp);
             if (!wrong.isEmpty())
-                return wrong;
+                return Refusal{FileProblem::Reason::BitmapDamaged, wrong};
         }
         if ((masks[0] & masks[1]) || (masks[0] & masks[2]) || (masks[1] & masks[2]))
-            return QStringLiteral("bit-field masks overlap");
+            return Refusal{FileProblem::Reason::BitmapDamaged,
+                           QStringLiteral("bit-field masks overlap")};
     }
 
     // Colour table: the colours-used count, or the full table for the
@@ -384,19 +412,25 @@ QString readLayout(const unsigned char *d, std::int64_t n, Layout &layout)
     else
         entries = clrUsed != 0 ? std::int64_t(clrUsed) : (bpp <= 8 ? (1 << bpp) : 0);
     if (entries > 256)
-        return QStringLiteral("colour table of %1 entries (at most 256)").arg(entries);
+        return Refusal{FileProblem::Reason::BitmapDamaged,
+                       QStringLiteral("colour table of %1 entries (at most 256)").arg(entries)};
     const int entrySize = core ? 3 : 4;
     const std::int64_t tableEnd = pos + entries * entrySize;
     if (tableEnd > n)
-        return QStringLiteral("colour table of %1 entries runs past the end of the file")
-            .arg(entries);
+        return Refusal{FileProblem::Reason::BitmapCut,
+                       QStringLiteral("colour table of %1 entries runs past the end of the file")
+                           .arg(entries)};
     if (pixelOffset < tableEnd)
-        return QStringLiteral("pixel-data offset %1 lies inside the headers or colour table")
-            .arg(pixelOffset);
+        return Refusal{
+            FileProblem::Reason::BitmapDamaged,
+            QStringLiteral("pixel-data offset %1 lies inside the headers or colour table")
+                .arg(pixelOffset)};
     if (pixelOffset > n)
-        return QStringLiteral("pixel-data offset %1 lies beyond the end of the file (%2 bytes)")
-            .arg(pixelOffset)
-            .arg(n);
+        return Refusal{
+            FileProblem::Reason::BitmapCut,
+            QStringLiteral("pixel-data offset %1 lies beyond the end of the file (%2 bytes)")
+                .arg(pixelOffset)
+                .arg(n)};
 
     const std::int64_t stride = strideOf(width, bpp);
     const std::int64_t rowsSize = stride * rowsCount;
@@ -404,22 +438,28 @@ QString readLayout(const unsigned char *d, std::int64_t n, Layout &layout)
     if (rle) {
         const std::uint32_t sizeImage = u32At(h + SizeImageField);
         if (sizeImage > rleSize)
-            return QStringLiteral("compressed pixel data of %1 bytes runs past the end of the file")
-                .arg(sizeImage);
+            return Refusal{
+                FileProblem::Reason::BitmapCut,
+                QStringLiteral("compressed pixel data of %1 bytes runs past the end of the file")
+                    .arg(sizeImage)};
         if (sizeImage != 0)
             rleSize = sizeImage;
         // A run holds at most 255 pixels in two bytes. Rows far larger than
         // the data could fill that way are refused before they are
         // allocated: a few hostile bytes must not cost hundreds of megabytes.
         if (rowsSize > std::max<std::int64_t>(RleSmallImageBytes, rleSize * RleMostExpansion))
-            return QStringLiteral("%1 bytes of compressed pixel data are too few for %2x%3 pixels")
-                .arg(rleSize)
-                .arg(width)
-                .arg(rowsCount);
+            return Refusal{
+                FileProblem::Reason::BitmapDamaged,
+                QStringLiteral("%1 bytes of compressed pixel data are too few for %2x%3 pixels")
+                    .arg(rleSize)
+                    .arg(width)
+                    .arg(rowsCount)};
     } else if (pixelOffset + rowsSize > n) {
-        return QStringLiteral("pixel rows need %1 bytes but the file has %2 behind the offset")
-            .arg(rowsSize)
-            .arg(n - pixelOffset);
+        return Refusal{
+            FileProblem::Reason::BitmapCut,
+            QStringLiteral("pixel rows need %1 bytes but the file has %2 behind the offset")
+                .arg(rowsSize)
+                .arg(n - pixelOffset)};
     }
 
     // The layout of the saved form.
@@ -449,17 +489,18 @@ QString readLayout(const unsigned char *d, std::int64_t n, Layout &layout)
     layout.savedTable = savedTable;
     layout.savedOffset = savedOffset;
     layout.total = total;
-    return QString();
+    return Refusal();
 }
 
 // readLayout for the size bytes at offset in buffer, which must lie inside it.
-QString readPart(const QByteArray &buffer, qsizetype offset, qsizetype size, Layout &layout)
+Refusal readPart(const QByteArray &buffer, qsizetype offset, qsizetype size, Layout &layout)
 {
     if (offset < 0 || size < 0 || offset > buffer.size() || size > buffer.size() - offset)
-        return QStringLiteral("%1 bytes at offset %2 lie outside the %3 bytes given")
-            .arg(size)
-            .arg(offset)
-            .arg(buffer.size());
+        return Refusal{FileProblem::Reason::BitmapCut,
+                       QStringLiteral("%1 bytes at offset %2 lie outside the %3 bytes given")
+                           .arg(size)
+                           .arg(offset)
+                           .arg(buffer.size())};
     return readLayout(reinterpret_cast<const unsigned char *>(buffer.constData()) + offset, size,
                       layout);
 }
@@ -469,9 +510,11 @@ QString readPart(const QByteArray &buffer, qsizetype offset, qsizetype size, Lay
 namespace {
 
 // Bytes in memory that are not a usable bitmap.
-FileProblem damagedBytes(const QString &reason)
+FileProblem damagedBytes(const Refusal &refusal)
 {
-    return FileProblem{FileProblem::Kind::Damaged, QString(), reason};
+    FileProblem problem{FileProblem::Kind::Damaged, QString(), refusal.text};
+    problem.reason = refusal.reason;
+    return problem;
 }
 
 } // namespace
@@ -480,7 +523,7 @@ FileResult<qint64> Bitmap::savedSizeFromHeaders(const QByteArray &buffer, qsizet
                                                 qsizetype size)
 {
     Layout layout;
-    const QString problem = readPart(buffer, offset, size, layout);
+    const Refusal problem = readPart(buffer, offset, size, layout);
     if (!problem.isEmpty())
         return damagedBytes(problem);
     return qint64(layout.total);
@@ -499,16 +542,21 @@ FileResult<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offset,
 FileResult<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offset, qsizetype size,
                                      const std::function<bool(qint64 savedSize)> &admit)
 {
-    auto refuse = [](const QString &reason) -> FileResult<Bitmap> { return damagedBytes(reason); };
+    auto refuse = [](const Refusal &refusal) -> FileResult<Bitmap> {
+        return damagedBytes(refusal);
+    };
     const std::int64_t n = size;
     Layout layout;
-    const QString headerProblem = readPart(buffer, offset, size, layout);
+    const Refusal headerProblem = readPart(buffer, offset, size, layout);
     if (!headerProblem.isEmpty())
         return refuse(headerProblem);
-    if (admit && !admit(layout.total))
-        return FileProblem{
+    if (admit && !admit(layout.total)) {
+        FileProblem problem{
             FileProblem::Kind::TooLarge, QString(),
             QStringLiteral("its saved form of %1 bytes was not admitted").arg(layout.total)};
+        problem.reason = FileProblem::Reason::PackTooLarge;
+        return problem;
+    }
     // Only now is offset known to lie inside the buffer.
     const auto *d = reinterpret_cast<const unsigned char *>(buffer.constData()) + offset;
 
@@ -572,7 +620,7 @@ FileResult<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offset,
         const QString wrong = decodeRle(d + layout.pixelOffset, layout.rleSize, int(layout.width),
                                         int(layout.rowsCount), layout.bpp, layout.stride, rows);
         if (!wrong.isEmpty())
-            return refuse(wrong);
+            return refuse(Refusal{FileProblem::Reason::BitmapDamaged, wrong});
     } else if (!layout.topDown) {
         std::memcpy(rows, d + layout.pixelOffset, std::size_t(layout.rowsSize));
     } else {

@@ -17,11 +17,36 @@ struct FileProblem
         NoMemory,   // a buffer for it cannot be had
         Damaged,    // its bytes are not what they should be
     };
+    // What is wrong, in words of no language: the editor shows each in the
+    // language in use, where `problem` is the English detail the
+    // command-line tool prints.
+    enum class Reason {
+        Unspecified,
+        CannotOpen,     // missing or unreadable
+        NotRegularFile, // a folder, pipe or device
+        CannotRead,     // opened, but a read failed
+        CannotWrite,    // cannot be created, written or replaced
+        TooLarge,       // above a limit; value: the limit in bytes
+        NoMemory,
+        NotBitmap,     // no "BM" at the start
+        BitmapCut,     // the bytes end before the bitmap does
+        BitmapFormat,  // a header size, depth or compression the codec does not read
+        BitmapSize,    // a width or height of no use
+        BitmapDamaged, // masks, offsets or compressed data that do not fit
+        PackTooShort,  // shorter than a pack's fixed part
+        PackTooManyEntries,
+        PackCut,      // the records or the bitmaps end before the pack does
+        PackPicture,  // value: the entry whose picture is not a readable bitmap
+        PackMask,     // value: the entry whose mask is not a readable bitmap
+        PackTooLarge, // value: the limit of a pack in bytes
+    };
     Kind kind = Kind::CannotOpen;
     QString path;    // empty for bytes held in memory
     QString problem; // "cannot open: not a regular file", "no \"BM\" signature", ...
     // How message() joins the two: %1 the path, %2 the problem.
     QString form = QStringLiteral("%1: %2");
+    Reason reason = Reason::Unspecified;
+    QString value{}; // the number the reason names, when it names one
 
     // The line the user is shown; the problem alone when there is no path.
     QString message() const { return path.isEmpty() ? problem : form.arg(path, problem); }

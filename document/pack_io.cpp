@@ -53,7 +53,8 @@ void writeField(char *p, const QByteArray &text, int field)
     std::memcpy(p + 1, cut.constData(), std::size_t(cut.size()));
 }
 
-PackStatus failure(PackStatus::Code code, const QString &path, const QString &problem)
+PackStatus failure(PackStatus::Code code, const QString &path, const QString &problem,
+                   FileProblem::Reason reason, const QString &value = QString())
 {
     PackStatus status;
     status.code = code;
@@ -71,12 +72,21 @@ PackStatus failure(PackStatus::Code code, const QString &path, const QString &pr
     }
     status.path = path;
     status.problem = problem;
+    status.reason = reason;
+    status.value = value;
     return status;
 }
 
-PackStatus damaged(const QString &fileName, const QString &problem)
+PackStatus damaged(const QString &fileName, const QString &problem, FileProblem::Reason reason,
+                   const QString &value = QString())
 {
-    return failure(PackStatus::Code::Damaged, fileName, problem);
+    return failure(PackStatus::Code::Damaged, fileName, problem, reason, value);
+}
+
+// The same failure of a file read or written on the way.
+PackStatus failure(PackStatus::Code code, const FileProblem &problem)
+{
+    return failure(code, problem.path, problem.problem, problem.reason, problem.value);
 }
 
 TARRAY readRecord(const char *r)
@@ -239,6 +249,7 @@ public:
     qint64 start(int k) const { return m_starts[std::size_t(k)]; }
     // What is wrong, named as the pack's reader tells it.
     QString problem() const;
+    FileProblem::Reason reason() const;
 
 private:
     State need(qint64 bytes)
@@ -264,6 +275,18 @@ private:
     quint32 m_sizeField = 0;
     std::vector<qint64> m_starts; // of the bitmaps passed, then the end
 };
+
+FileProblem::Reason SizeFieldWalk::reason() const
+{
+    switch (m_fault) {
+    case Fault::ShortFixedPart:
+        return FileProblem::Reason::PackTooShort;
+    case Fault::TooManyEntries:
+        return FileProblem::Reason::PackTooManyEntries;
+    default:
+        return FileProblem::Reason::PackCut;
+    }
+}
 
 QString SizeFieldWalk::problem() const
 {
@@ -322,7 +345,7 @@ PackStatus parseWalked(const QByteArray &bytes, const SizeFieldWalk &walk, PackD
         return parseWalked(bytes, again, into, fileName);
     }
     if (walk.state() == SizeFieldWalk::State::Damaged)
-        return damaged(fileName, walk.problem());
+        return damaged(fileName, walk.problem(), walk.reason());
     try {
         const char *data = bytes.constData();
         const int n = walk.entries();
@@ -355,11 +378,15 @@ PackStatus parseWalked(const QByteArray &bytes, const SizeFieldWalk &walk, PackD
             FileResult<Bitmap> bitmap =
                 Bitmap::fromBytes(bytes, p, qsizetype(walk.start(k + 1)) - p, admit);
             if (beyond)
-                return damaged(fileName, budget.overLimit(where()));
+                return damaged(fileName, budget.overLimit(where()),
+                               FileProblem::Reason::PackTooLarge, QString::number(MaxPackBytes));
             if (!bitmap)
                 return damaged(fileName,
                                QStringLiteral("%1: not a readable bitmap: %2")
-                                   .arg(where(), bitmap.problem().problem));
+                                   .arg(where(), bitmap.problem().problem),
+                               kind == ImageKind::Picture ? FileProblem::Reason::PackPicture
+                                                          : FileProblem::Reason::PackMask,
+                               QString::number(i));
             document.entry(i)->image(kind) = std::move(*bitmap);
         }
         // Sharing would keep bytes behind the bitmaps alive that are more
@@ -378,7 +405,8 @@ PackStatus parseWalked(const QByteArray &bytes, const SizeFieldWalk &walk, PackD
         return {};
     } catch (const std::bad_alloc &) {
         return failure(PackStatus::Code::NoMemory, fileName,
-                       QStringLiteral("not enough memory to read the pack"));
+                       QStringLiteral("not enough memory to read the pack"),
+                       FileProblem::Reason::NoMemory);
     }
 }
 
@@ -423,12 +451,12 @@ PackStatus ReadPack(const QString &path, PackDocument &into)
     if (!file) {
         switch (file.problem().kind) {
         case FileProblem::Kind::CannotOpen:
-            return failure(PackStatus::Code::CannotOpen, path, file.problem().problem);
+            return failure(PackStatus::Code::CannotOpen, file.problem());
         case FileProblem::Kind::TooLarge:
         case FileProblem::Kind::Damaged:
-            return damaged(path, file.problem().problem);
+            return failure(PackStatus::Code::Damaged, file.problem());
         case FileProblem::Kind::NoMemory:
-            return failure(PackStatus::Code::NoMemory, path, file.problem().problem);
+            return failure(PackStatus::Code::NoMemory, file.problem());
         }
     }
     return parseWalked(*file, walk, into, path);
@@ -443,7 +471,8 @@ PackStatus WritePack(const QString &path, const PackDocument &document)
         pieces = packPieces(document, head);
     } catch (const std::bad_alloc &) {
         return failure(PackStatus::Code::NoMemory, path,
-                       QStringLiteral("not enough memory to write the pack"));
+                       QStringLiteral("not enough memory to write the pack"),
+                       FileProblem::Reason::NoMemory);
     }
     // The pieces are the document's own bytes: written one after the other,
     // the pack never exists whole in memory.
@@ -452,11 +481,13 @@ PackStatus WritePack(const QString &path, const PackDocument &document)
     for (int k = 0; k < 2 * n; ++k) {
         if (!budget.admit(pieces[std::size_t(k + 1)].size()))
             return failure(PackStatus::Code::CannotOpen, path,
-                           budget.overLimit(bitmapName(k % n, kindOfBitmap(k, n))));
+                           budget.overLimit(bitmapName(k % n, kindOfBitmap(k, n))),
+                           FileProblem::Reason::PackTooLarge, QString::number(MaxPackBytes));
     }
     // The new pack replaces the old file only once every byte is on disk.
     const FileResult<void> written = writeFileAtomically(path, pieces);
     if (!written)
-        return failure(PackStatus::Code::CannotOpen, path, written.problem().problem);
+        return failure(PackStatus::Code::CannotOpen, path, written.problem().problem,
+                       written.problem().reason, written.problem().value);
     return {};
 }

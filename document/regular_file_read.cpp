@@ -9,10 +9,15 @@
 namespace {
 
 using Kind = FileProblem::Kind;
+using Reason = FileProblem::Reason;
 
-FileProblem failed(Kind kind, const QString &path, const QString &problem)
+FileProblem failed(Kind kind, Reason reason, const QString &path, const QString &problem,
+                   const QString &value = QString())
 {
-    return FileProblem{kind, path, problem};
+    FileProblem failure{kind, path, problem};
+    failure.reason = reason;
+    failure.value = value;
+    return failure;
 }
 
 QString grewPastLimit(qint64 maxBytes)
@@ -29,14 +34,16 @@ std::optional<FileProblem> openRegularFile(const QString &path, QFile &file,
                                            QIODevice::OpenMode mode)
 {
     const auto notRegular = [&path] {
-        return failed(Kind::CannotOpen, path, QStringLiteral("cannot open: not a regular file"));
+        return failed(Kind::CannotOpen, Reason::NotRegularFile, path,
+                      QStringLiteral("cannot open: not a regular file"));
     };
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
         return notRegular();
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly | mode))
-        return failed(Kind::CannotOpen, path, QStringLiteral("cannot open: ") + file.errorString());
+        return failed(Kind::CannotOpen, Reason::CannotOpen, path,
+                      QStringLiteral("cannot open: ") + file.errorString());
     // Sequential: a pipe, a character device or a socket, as the opened
     // file's own status tells.
     if (file.isSequential()) {
@@ -74,15 +81,16 @@ RegularFileRead readRegularFile(const QString &path, qint64 maxBytes)
         return *refused;
     const qint64 size = file.size();
     if (size > maxBytes) {
-        return failed(Kind::TooLarge, path,
+        return failed(Kind::TooLarge, Reason::TooLarge, path,
                       QStringLiteral("the file is %1 bytes").arg(size)
-                          + QStringLiteral(", more than the limit of %1 bytes").arg(maxBytes));
+                          + QStringLiteral(", more than the limit of %1 bytes").arg(maxBytes),
+                      QString::number(maxBytes));
     }
 
     QByteArray bytes;
     try {
         if (!readOn(file, bytes, size))
-            return failed(Kind::CannotOpen, path,
+            return failed(Kind::CannotOpen, Reason::CannotRead, path,
                           QStringLiteral("cannot read: ") + file.errorString());
         // Bytes beyond the size first seen: the file grew, or reports no
         // size (as files under /proc do). Read on up to one byte past the
@@ -92,10 +100,11 @@ RegularFileRead readRegularFile(const QString &path, qint64 maxBytes)
             for (;;) {
                 const qint64 room = maxBytes + 1 - bytes.size();
                 if (room <= 0)
-                    return failed(Kind::TooLarge, path, grewPastLimit(maxBytes));
+                    return failed(Kind::TooLarge, Reason::TooLarge, path, grewPastLimit(maxBytes),
+                                  QString::number(maxBytes));
                 const qint64 r = file.read(chunk, qMin<qint64>(qint64(sizeof chunk), room));
                 if (r < 0)
-                    return failed(Kind::CannotOpen, path,
+                    return failed(Kind::CannotOpen, Reason::CannotRead, path,
                                   QStringLiteral("cannot read: ") + file.errorString());
                 if (r == 0)
                     break;
@@ -103,7 +112,7 @@ RegularFileRead readRegularFile(const QString &path, qint64 maxBytes)
             }
         }
     } catch (const std::bad_alloc &) {
-        return failed(Kind::NoMemory, path,
+        return failed(Kind::NoMemory, Reason::NoMemory, path,
                       QStringLiteral("not enough memory for %1 bytes of the file").arg(size));
     }
     return bytes;
@@ -132,15 +141,16 @@ readRegularFile(const QString &path, qint64 maxBytes,
                 break;
             if (wanted > maxBytes) {
                 return failed(
-                    Kind::TooLarge, path,
+                    Kind::TooLarge, Reason::TooLarge, path,
                     QStringLiteral("its content takes at least the first %1 bytes of the file")
                             .arg(wanted)
-                        + QStringLiteral(", more than the limit of %1 bytes").arg(maxBytes));
+                        + QStringLiteral(", more than the limit of %1 bytes").arg(maxBytes),
+                    QString::number(maxBytes));
             }
             const qint64 until =
                 qMin(qMin(size, maxBytes), qMax(wanted, qMax(2 * held, FirstStep)));
             if (!readOn(file, bytes, until))
-                return failed(Kind::CannotOpen, path,
+                return failed(Kind::CannotOpen, Reason::CannotRead, path,
                               QStringLiteral("cannot read: ") + file.errorString());
             if (bytes.size() < until)
                 size = bytes.size(); // the file got shorter meanwhile
@@ -150,7 +160,7 @@ readRegularFile(const QString &path, qint64 maxBytes,
         if (bytes.capacity() > bytes.size())
             bytes.squeeze();
     } catch (const std::bad_alloc &) {
-        return failed(Kind::NoMemory, path,
+        return failed(Kind::NoMemory, Reason::NoMemory, path,
                       QStringLiteral("not enough memory for %1 bytes of the file").arg(wanted));
     }
     return bytes;

@@ -11,6 +11,12 @@ QString &titleText()
     return title;
 }
 
+QString &unknownText()
+{
+    static QString text = QStringLiteral("An unexpected error occurred.");
+    return text;
+}
+
 } // namespace
 
 namespace ErrorDisplay {
@@ -45,7 +51,12 @@ void showUnknownError()
 
 QString unknownErrorText()
 {
-    return QStringLiteral("An unexpected error occurred.");
+    return unknownText();
+}
+
+void setUnknownErrorText(const QString &text)
+{
+    unknownText() = text;
 }
 
 } // namespace ErrorDisplay

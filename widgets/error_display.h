@@ -21,8 +21,10 @@ void showError(const QString &text);
 // An exception's UTF-8 message.
 void showException(const std::exception &error);
 void showUnknownError();
-// What is shown for an exception that carries no message.
+// What is shown for an exception that carries no message: English until
+// the language in use sets its own.
 QString unknownErrorText();
+void setUnknownErrorText(const QString &text);
 
 } // namespace ErrorDisplay
 

@@ -5,6 +5,8 @@
 #include "code_page.h"
 #include "convert_to_palette.h"
 #include "editor_step.h"
+#include "file_problem_text.h"
+#include "first_start_language.h"
 #include "image_file_error.h"
 #include "kept_drawing_file.h"
 #include "memo_text.h"
@@ -13,6 +15,7 @@
 #include "paint_program.h"
 #include "settings_store.h"
 #include "temp_bitmap_file.h"
+#include "text_table.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,11 +33,12 @@ constexpr std::uint32_t Black = 0x000000;
 // to the reference palette when that was the answer; the codec's refusal
 // (no "BM", say) names the file and goes to the standard error display.
 Bitmap loadAcceptedBitmap(const QString &path, const QByteArray &bytes,
-                          const Acceptance &acceptance)
+                          const Acceptance &acceptance, const TextTable &messages)
 {
     FileResult<Bitmap> bitmap = Bitmap::fromFileBytes(path, bytes);
     if (!bitmap)
-        throw ImageFileError(bitmap.problem().message().toStdString());
+        throw ImageFileError(
+            problemText(messages, MessageLine::BitmapUnusable, bitmap.problem()).toStdString());
     if (acceptance.decision == Acceptance::ConvertToReference)
         return convertToPalette(*bitmap, acceptance.referenceTable);
     return std::move(*bitmap);
@@ -62,11 +66,27 @@ StorableText storableText(const QString &text, int maxBytes)
     return {CodePage::encode(kept), CodePage::unencodable(kept)};
 }
 
+// The line that says why a paint program did not start.
+MessageLine::Line startFailureLine(PaintProgramRun::StartFailure failure)
+{
+    switch (failure) {
+    case PaintProgramRun::StartFailure::NotFound:
+        return MessageLine::ReasonProgramNotFound;
+    case PaintProgramRun::StartFailure::TimedOut:
+        return MessageLine::ReasonProgramTimedOut;
+    case PaintProgramRun::StartFailure::Failed:
+        break;
+    }
+    return MessageLine::ReasonProgramFailed;
+}
+
 } // namespace
 
 PackEditor::PackEditor(const QString &programDir, QObject *parent)
     : QObject(parent)
-    , m_language(programDir, SettingsStore::languageCode())
+    , m_language(programDir, SettingsStore::languageCode([&programDir] {
+                     return firstStartLanguage(programDir, QLocale::system());
+                 }))
     , m_paintProgramRunner(runPaintProgram)
 {
     connect(&m_steps, &QUndoStack::cleanChanged, this,
@@ -370,13 +390,15 @@ void PackEditor::loadImageFile(const QString &path, UserPrompts &prompts)
             prompts.warn(MessageLine::CannotOpen);
             return;
         }
-        throw ImageFileError(bytes.problem().message().toStdString());
+        throw ImageFileError(
+            problemText(m_language.messageTexts(), MessageLine::BitmapReadFailed, bytes.problem())
+                .toStdString());
     }
     const Acceptance acceptance =
         AcceptBitmap(parseBitmapHeader(*bytes), kind, m_language.programDir(), prompts);
     if (!acceptance.accepted())
         return;
-    storeImage(kind, loadAcceptedBitmap(path, *bytes, acceptance));
+    storeImage(kind, loadAcceptedBitmap(path, *bytes, acceptance, m_language.messageTexts()));
 }
 
 void PackEditor::editImage(UserPrompts &prompts)
@@ -414,7 +436,8 @@ void PackEditor::editImage(UserPrompts &prompts)
         const Acceptance acceptance =
             AcceptBitmap(parseBitmapHeader(*edited), kind, m_language.programDir(), prompts);
         if (acceptance.accepted()) {
-            Bitmap bitmap = loadAcceptedBitmap(temp.path(), *edited, acceptance);
+            Bitmap bitmap =
+                loadAcceptedBitmap(temp.path(), *edited, acceptance, m_language.messageTexts());
             // What the entry holds already is no change.
             if (bitmap.toBytes() != sent)
                 storeImage(kind, std::move(bitmap));
@@ -443,7 +466,8 @@ PackEditor::AfterPaint PackEditor::paintFile(const QString &program, const QStri
     switch (run.end) {
     case PaintProgramRun::End::NotStarted:
         if (m_language.hasMessage(MessageLine::PaintProgramNotStarted)) {
-            prompts.warn(MessageLine::PaintProgramNotStarted, {named, run.error});
+            prompts.warn(MessageLine::PaintProgramNotStarted,
+                         {named, m_language.message(startFailureLine(run.startFailure))});
             return AfterPaint::KeepPicture;
         }
         // A language without the message: the paint wait still begins and

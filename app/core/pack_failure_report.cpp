@@ -1,5 +1,6 @@
 #include "pack_failure_report.h"
 
+#include "file_problem_text.h"
 #include "message_line.h"
 #include "text_table.h"
 
@@ -25,10 +26,10 @@ PackFailureReport packFailureReport(const PackStatus &status, PackOperation oper
     PackFailureReport report;
     if (status.code == PackStatus::Code::Damaged) {
         report.warning = false;
-        report.text = status.message();
+        report.text = problemText(messages, MessageLine::PackUnreadable, status);
         return report;
     }
     report.text = messages.line(messageLineOf(status, operation, messages)) + QLatin1Char('\n')
-        + QDir::toNativeSeparators(path) + QLatin1Char('\n') + status.problem;
+        + QDir::toNativeSeparators(path) + QLatin1Char('\n') + problemReasonText(messages, status);
     return report;
 }

@@ -13,12 +13,12 @@ enum class PackOperation { Read, Write };
 struct PackFailureReport
 {
     // A warning with the text; else the standard error display (a damaged
-    // pack, which no message line describes).
+    // pack, told by its own line and the reason).
     bool warning = true;
     // For a warning: the message line (a write failure's own line, or the
     // open failure's in a language without it), then on lines of their own
     // the file with the system's separators and the reason. For the error
-    // display: the reader's message, which names the file.
+    // display: the damaged pack's line with the file and the reason.
     QString text;
 };
 

@@ -4,6 +4,26 @@
 #include <QEventLoop>
 #include <QProcess>
 
+namespace {
+
+PaintProgramRun::StartFailure startFailureOf(QProcess::ProcessError error)
+{
+    switch (error) {
+    case QProcess::FailedToStart:
+        return PaintProgramRun::StartFailure::NotFound;
+    case QProcess::Timedout:
+        return PaintProgramRun::StartFailure::TimedOut;
+    case QProcess::Crashed:
+    case QProcess::ReadError:
+    case QProcess::WriteError:
+    case QProcess::UnknownError:
+        break;
+    }
+    return PaintProgramRun::StartFailure::Failed;
+}
+
+} // namespace
+
 PaintProgramRun runPaintProgram(const QString &program, const QString &file,
                                 const PaintWait &around)
 {
@@ -25,7 +45,7 @@ PaintProgramRun runPaintProgram(const QString &program, const QString &file,
     PaintProgramRun run;
     paint.start();
     if (!paint.waitForStarted(-1)) {
-        run.error = paint.errorString();
+        run.startFailure = startFailureOf(paint.error());
         return run;
     }
     if (around.begins)

@@ -8,15 +8,21 @@
 struct PaintProgramRun
 {
     enum class End {
-        NotStarted, // it could not be started (error says why)
+        NotStarted, // it could not be started (startFailure says why)
         Crashed,    // it died of a signal or was killed
         ExitCode,   // it ended by itself with an exit code other than 0
         Normal,     // it ended by itself with exit code 0
     };
 
+    // Why a program did not start, in words of no language.
+    enum class StartFailure {
+        NotFound, // no such file, or one that may not be run
+        TimedOut, // it did not start in time
+        Failed,   // it died or the system failed while it started
+    };
+
     End end = End::NotStarted;
-    // Why it could not be started, as the system says it.
-    QString error;
+    StartFailure startFailure = StartFailure::NotFound;
     // The code it ended with (End::ExitCode).
     int exitCode = 0;
 };

@@ -3,6 +3,8 @@
 #include "bitmap.h"
 #include "bitmap_header.h"
 #include "bitmap_image.h"
+#include "english_messages.h"
+#include "file_problem_text.h"
 #include "picture_box.h"
 
 #include <QFileInfo>
@@ -117,8 +119,10 @@ void PicturePreview::showFile(const QString &path)
     const FileResult<QByteArray> bytes = Bitmap::readFile(path);
     const FileResult<Bitmap> bitmap = bytes ? Bitmap::fromFileBytes(path, *bytes) : bytes.problem();
     if (!bitmap) {
-        m_facts->setText(QStringLiteral("No preview"));
-        m_findings->setText(bitmap.problem().message());
+        m_facts->setText(messageOrEnglish(m_messages, MessageLine::NoPreview));
+        m_findings->setText(problemText(
+            m_messages, bytes ? MessageLine::BitmapUnusable : MessageLine::BitmapReadFailed,
+            bitmap.problem()));
         return;
     }
     const BitmapHeader header = parseBitmapHeader(*bytes);

@@ -1,5 +1,7 @@
 #include "english_messages.h"
 
+#include "text_table.h"
+
 QString englishMessage(MessageLine::Line line)
 {
     switch (line) {
@@ -27,7 +29,66 @@ QString englishMessage(MessageLine::Line line)
         return QStringLiteral("Mask Change");
     case MessageLine::StepMakeMask:
         return QStringLiteral("Make Mask");
+    case MessageLine::NoPreview:
+        return QStringLiteral("No preview");
+    case MessageLine::BitmapReadFailed:
+        return QStringLiteral("Cannot read bitmap file \"%1\": %2");
+    case MessageLine::BitmapUnusable:
+        return QStringLiteral("\"%1\" is not a usable bitmap: %2");
+    case MessageLine::PackUnreadable:
+        return QStringLiteral("The pack \"%1\" cannot be read: %2");
+    case MessageLine::ReasonCannotOpen:
+        return QStringLiteral("the file cannot be opened");
+    case MessageLine::ReasonNotRegularFile:
+        return QStringLiteral("it is not a regular file (a folder, pipe or device)");
+    case MessageLine::ReasonCannotRead:
+        return QStringLiteral("the file cannot be read");
+    case MessageLine::ReasonCannotWrite:
+        return QStringLiteral("the file cannot be created or written");
+    case MessageLine::ReasonTooLarge:
+        return QStringLiteral("the file is larger than the limit of %1 bytes");
+    case MessageLine::ReasonNoMemory:
+        return QStringLiteral("there is not enough memory for it");
+    case MessageLine::ReasonNotBitmap:
+        return QStringLiteral("it is not a bitmap file (it does not begin with \"BM\")");
+    case MessageLine::ReasonBitmapCut:
+        return QStringLiteral("the file ends before the bitmap does");
+    case MessageLine::ReasonBitmapFormat:
+        return QStringLiteral(
+            "this kind of bitmap (header, depth or compression) is not supported");
+    case MessageLine::ReasonBitmapSize:
+        return QStringLiteral("its width or height cannot be used");
+    case MessageLine::ReasonBitmapDamaged:
+        return QStringLiteral("its bitmap data is damaged");
+    case MessageLine::ReasonPackTooShort:
+        return QStringLiteral("the file is too short for a pack");
+    case MessageLine::ReasonPackTooManyEntries:
+        return QStringLiteral("it names more treasures than a pack can hold");
+    case MessageLine::ReasonPackCut:
+        return QStringLiteral("the file ends before the pack does");
+    case MessageLine::ReasonPackPicture:
+        return QStringLiteral("the picture of treasure %1 is not a readable bitmap");
+    case MessageLine::ReasonPackMask:
+        return QStringLiteral("the mask of treasure %1 is not a readable bitmap");
+    case MessageLine::ReasonPackTooLarge:
+        return QStringLiteral("the pack is larger than the limit of %1 bytes");
+    case MessageLine::ReasonProgramNotFound:
+        return QStringLiteral("it was not found, or it may not be run");
+    case MessageLine::ReasonProgramTimedOut:
+        return QStringLiteral("it did not start in time");
+    case MessageLine::ReasonProgramFailed:
+        return QStringLiteral("it failed while starting");
+    case MessageLine::UnexpectedError:
+        return QStringLiteral("An unexpected error occurred.");
     default:
         return QString();
     }
+}
+
+QString messageOrEnglish(const TextTable &messages, MessageLine::Line line)
+{
+    if (messages.has(line))
+        return messages.line(line);
+    const QString english = englishMessage(line);
+    return english.isNull() ? messages.line(line) : english;
 }

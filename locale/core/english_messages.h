@@ -8,3 +8,9 @@
 // files, for a language file made before it; a null string for the other
 // lines, which every language file has.
 QString englishMessage(MessageLine::Line line);
+
+class TextTable;
+
+// Message line `line` of messages; one the table lacks is the English text
+// when there is one, else raises IndexError as a lookup beyond the table does.
+QString messageOrEnglish(const TextTable &messages, MessageLine::Line line);

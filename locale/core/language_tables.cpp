@@ -21,8 +21,5 @@ void LanguageTables::load()
 
 QString LanguageTables::message(MessageLine::Line line) const
 {
-    if (m_messageTexts.has(line))
-        return m_messageTexts.line(line);
-    const QString english = englishMessage(line);
-    return english.isNull() ? m_messageTexts.line(line) : english;
+    return messageOrEnglish(m_messageTexts, line);
 }

@@ -40,6 +40,34 @@ enum Line : int {
     StepPicture = 31,
     StepMask = 32,
     StepMakeMask = 33,
+    // Lines 34 onward, like 22..33: a language without them shows the English
+    // text. The Reason lines say why a file cannot be used; the Program ones
+    // why a paint program cannot start.
+    NoPreview = 34,        // the picture dialog's pane on a file it cannot show
+    BitmapReadFailed = 35, // %1 the file, %2 the reason (a Reason line)
+    BitmapUnusable = 36,   // %1 the file, %2 the reason
+    PackUnreadable = 37,   // %1 the pack, %2 the reason
+    ReasonCannotOpen = 38,
+    ReasonNotRegularFile = 39,
+    ReasonCannotRead = 40,
+    ReasonCannotWrite = 41,
+    ReasonTooLarge = 42,
+    ReasonNoMemory = 43,
+    ReasonNotBitmap = 44,
+    ReasonBitmapCut = 45,
+    ReasonBitmapFormat = 46,
+    ReasonBitmapSize = 47,
+    ReasonBitmapDamaged = 48,
+    ReasonPackTooShort = 49,
+    ReasonPackTooManyEntries = 50,
+    ReasonPackCut = 51,
+    ReasonPackPicture = 52,
+    ReasonPackMask = 53,
+    ReasonPackTooLarge = 54,
+    ReasonProgramNotFound = 55,
+    ReasonProgramTimedOut = 56,
+    ReasonProgramFailed = 57,
+    UnexpectedError = 58, // an error that carries no message
 };
 } // namespace MessageLine
 

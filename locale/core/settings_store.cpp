@@ -133,7 +133,7 @@ void WriteString(const QString &name, const QString &value)
     writeTo(settings, name, value);
 }
 
-QString languageCode()
+QString languageCode(const std::function<QString()> &firstStart)
 {
     QSettings settings = openStore();
     if (settings.contains(LanguageCodeName)) {
@@ -141,9 +141,14 @@ QString languageCode()
         settings.sync();
         return code;
     }
-    const QString code = QStringLiteral("en");
+    const QString code = firstStart();
     writeTo(settings, LanguageCodeName, code);
     return code;
+}
+
+QString languageCode()
+{
+    return languageCode([] { return QStringLiteral("en"); });
 }
 
 void setLanguageCode(const QString &code)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -38,7 +39,9 @@ std::optional<QString> readStringIfExists(const QString &name);
 void WriteString(const QString &name, const QString &value);
 
 // The language code, read at start-up: the one stored (even when empty), or
-// "en" written at once when none is.
+// when none is, firstStart() (never called otherwise), written at once.
+QString languageCode(const std::function<QString()> &firstStart);
+// The same with "en" for a first start.
 QString languageCode();
 void setLanguageCode(const QString &code);
 

@@ -1,10 +1,11 @@
 #include "user_prompts.h"
 
+#include "english_messages.h"
 #include "text_table.h"
 
 QString messageText(const TextTable &messages, MessageLine::Line line, const QStringList &args)
 {
-    const QString text = messages.line(line);
+    const QString text = messageOrEnglish(messages, line);
     // All arguments at once: one that holds "%1" is not filled in again.
     switch (args.size()) {
     case 0:

@@ -65,6 +65,6 @@ public:
     virtual void paintWaitEnds() = 0;
 };
 
-// Message line `line` of messages with args filled in (at most two); raises
-// IndexError when the table lacks the line.
+// Message line `line` of messages with args filled in (at most two); a line
+// the table lacks reads as messageOrEnglish() does.
 QString messageText(const TextTable &messages, MessageLine::Line line, const QStringList &args);

@@ -51,6 +51,7 @@ struct PaintRun
     PaintProgramRun::End end = PaintProgramRun::End::Normal;
     int exitCode = 0;
     QString writes;
+    PaintProgramRun::StartFailure startFailure = PaintProgramRun::StartFailure::NotFound;
 };
 
 PaintRun Ends(int exitCode, const QString &writes = QString())
@@ -64,9 +65,9 @@ PaintRun Crashes(const QString &writes = QString())
     return {PaintProgramRun::End::Crashed, 0, writes};
 }
 
-PaintRun NotStarted()
+PaintRun NotStarted(PaintProgramRun::StartFailure failure = PaintProgramRun::StartFailure::NotFound)
 {
-    return {PaintProgramRun::End::NotStarted, 0, QString()};
+    return {PaintProgramRun::End::NotStarted, 0, QString(), failure};
 }
 
 // Every signal of one editor.
@@ -718,36 +719,58 @@ void TestPackEditor::storedTextIsWhatTheFieldShows()
 void TestPackEditor::failureReportNamesFileAndReason_data()
 {
     QTest::addColumn<QString>("situation");
-    QTest::addColumn<bool>("withSaveLine"); // the language has the save failure's line
-    QTest::addColumn<int>("line");          // MessageLine, -1: the error display
-    QTest::addColumn<QString>("reason");    // how the reason begins
+    QTest::addColumn<QString>("language"); // "en", "ja", or "en before" the save line
+    QTest::addColumn<int>("line");         // MessageLine, -1: the error display
+    QTest::addColumn<QString>("reason");   // the reason line; the whole text for the error display
 
-    QTest::addRow("open a missing file")
-        << "open missing" << true << int(MessageLine::CannotOpen) << "cannot open: ";
-    QTest::addRow("open a folder") << "open folder" << true << int(MessageLine::CannotOpen)
-                                   << "cannot open: not a regular file";
-    QTest::addRow("open a damaged pack") << "open damaged" << true << -1 << QString();
-    QTest::addRow("save into a missing folder")
-        << "save missing" << true << int(MessageLine::CannotWrite) << "cannot create: ";
-    QTest::addRow("save over a folder")
-        << "save folder" << true << int(MessageLine::CannotWrite) << "cannot write: it is a folder";
+    const auto both = [](const char *name, const char *situation, int line, const QString &english,
+                         const QString &japanese) {
+        QTest::addRow("%s, en", name) << situation << "en" << line << english;
+        QTest::addRow("%s, ja", name) << situation << "ja" << line << japanese;
+    };
+    both("open a missing file", "open missing", MessageLine::CannotOpen,
+         QStringLiteral("the file cannot be opened"), QStringLiteral("ファイルを開けません"));
+    both("open a folder", "open folder", MessageLine::CannotOpen,
+         QStringLiteral("it is not a regular file (a folder, pipe or device)"),
+         QStringLiteral("通常のファイルではありません（フォルダ、パイプまたはデバイスです）"));
+    both(
+        "open a cut pack", "open cut", -1,
+        QStringLiteral("The pack \"<file>\" cannot be read: the file ends before the pack does"),
+        QStringLiteral("パック「<file>」を読み込めません: パックの途中でファイルが終わっています"));
+    both("open a pack with a damaged mask", "open damaged mask", -1,
+         QStringLiteral("The pack \"<file>\" cannot be read: the mask of treasure 2 is not a "
+                        "readable bitmap"),
+         QStringLiteral("パック「<file>」を読み込めません: 宝物 2 "
+                        "のマスクが読み込めるビットマップではありません"));
+    both("save into a missing folder", "save missing", MessageLine::CannotWrite,
+         QStringLiteral("the file cannot be created or written"),
+         QStringLiteral("ファイルを作成できないか、書き込めません"));
+    both("save over a folder", "save folder", MessageLine::CannotWrite,
+         QStringLiteral("the file cannot be created or written"),
+         QStringLiteral("ファイルを作成できないか、書き込めません"));
     QTest::addRow("save, a language without the save line")
-        << "save missing" << false << int(MessageLine::CannotOpen) << "cannot create: ";
+        << "save missing"
+        << "en before" << int(MessageLine::CannotOpen)
+        << QStringLiteral("the file cannot be created or written");
 }
 
 // The warning: the message line, the file with the system's separators and
-// the reason, each on a line of its own. A damaged pack goes to the error
-// display with the reader's message.
+// the reason, each on a line of its own, in the language in use. A damaged
+// pack goes to the error display with its own line, the file (a "%1" in its
+// name left as it stands) and the reason.
 void TestPackEditor::failureReportNamesFileAndReason()
 {
     QFETCH(QString, situation);
-    QFETCH(bool, withSaveLine);
+    QFETCH(QString, language);
     QFETCH(int, line);
     QFETCH(QString, reason);
     PackEditor &editor = openThree(0);
     editor.language().load();
     TextTable messages = editor.language().messageTexts();
-    if (!withSaveLine) {
+    if (language == QLatin1String("ja")) {
+        messages.LoadFromFile(
+            languageFilePath(ShippedProgramDir(), QStringLiteral("hkmessages"), language));
+    } else if (language == QLatin1String("en before")) {
         QList<QByteArray> lines;
         for (int n = 0; n < MessageLine::CannotWrite; ++n)
             lines.append(editor.language().messageTexts().line(n).toUtf8());
@@ -755,12 +778,21 @@ void TestPackEditor::failureReportNamesFileAndReason()
     }
     const bool saves = situation.startsWith(QLatin1String("save"));
     QString path;
-    if (situation.endsWith(QLatin1String("missing")))
+    if (situation.endsWith(QLatin1String("missing"))) {
         path = m_work->path(QStringLiteral("gone/tzl1.pac"));
-    else if (situation.endsWith(QLatin1String("folder")))
+    } else if (situation.endsWith(QLatin1String("folder"))) {
         path = m_work->path();
-    else
-        path = m_work->write(QStringLiteral("tzlcut.pac"), serializePack(ThreeEntries()).left(500));
+    } else if (situation.endsWith(QLatin1String("cut"))) {
+        path = m_work->write(QStringLiteral("tzl %1 cut.pac"),
+                             serializePack(ThreeEntries()).left(packHeadSize(3) + 10));
+    } else {
+        // The last bitmap, entry 2's mask, loses its "BM".
+        const PackDocument three = ThreeEntries();
+        QByteArray bytes = serializePack(three);
+        const qsizetype lastMask = bytes.size() - three.entry(2)->Mask.toBytes().size();
+        bytes[lastMask] = 'X';
+        path = m_work->write(QStringLiteral("tzl %1 mask.pac"), bytes);
+    }
     const PackStatus status = saves ? editor.savePackAs(path) : editor.openPack(path);
     QVERIFY(!status.ok());
 
@@ -768,16 +800,15 @@ void TestPackEditor::failureReportNamesFileAndReason()
         status, saves ? PackOperation::Write : PackOperation::Read, path, messages);
     QCOMPARE(report.warning, line >= 0);
     if (line < 0) {
-        QVERIFY2(report.text.startsWith(path + QStringLiteral(": ")), qPrintable(report.text));
+        QCOMPARE(report.text,
+                 reason.replace(QStringLiteral("<file>"), QDir::toNativeSeparators(path)));
         return;
     }
     const QStringList lines = report.text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0], messages.line(line));
     QCOMPARE(lines[1], QDir::toNativeSeparators(path));
-    QVERIFY2(lines[2].startsWith(reason) && lines[2].size() > reason.size() - 1,
-             qPrintable(lines[2]));
-    QVERIFY2(!lines[2].contains(path), qPrintable(lines[2]));
+    QCOMPARE(lines[2], reason);
 }
 
 // ---- image commands ----------------------------------------------------------
@@ -903,11 +934,25 @@ void TestPackEditor::editImage_data()
     };
     const int all = -1;
 
-    QTest::addRow("not started") << all << Runs{NotStarted()} << QStringList()
-                                 << QStringList{run,
-                                                warning(MessageLine::PaintProgramNotStarted,
-                                                        {program, QStringLiteral("No such file")})}
-                                 << QString() << QString();
+    QTest::addRow("not started")
+        << all << Runs{NotStarted()} << QStringList()
+        << QStringList{run,
+                       warning(MessageLine::PaintProgramNotStarted,
+                               {program, QStringLiteral("it was not found, or it may not be run")})}
+        << QString() << QString();
+    // Each way of not starting is told in words of its own.
+    QTest::addRow("not started in time")
+        << all << Runs{NotStarted(PaintProgramRun::StartFailure::TimedOut)} << QStringList()
+        << QStringList{run,
+                       warning(MessageLine::PaintProgramNotStarted,
+                               {program, QStringLiteral("it did not start in time")})}
+        << QString() << QString();
+    QTest::addRow("failed while starting")
+        << all << Runs{NotStarted(PaintProgramRun::StartFailure::Failed)} << QStringList()
+        << QStringList{run,
+                       warning(MessageLine::PaintProgramNotStarted,
+                               {program, QStringLiteral("it failed while starting")})}
+        << QString() << QString();
     // Whatever a failed program left in the file is not taken, and no box
     // asks for a save.
     QTest::addRow("crashed") << all << Runs{Crashes()} << QStringList()
@@ -1066,8 +1111,7 @@ void TestPackEditor::editImage()
         }
         result.end = step.end;
         result.exitCode = step.exitCode;
-        if (step.end == PaintProgramRun::End::NotStarted)
-            result.error = QStringLiteral("No such file");
+        result.startFailure = step.startFailure;
         return result;
     });
     bool fileThroughout = true;

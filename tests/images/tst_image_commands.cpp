@@ -502,7 +502,7 @@ void TestImageCommands::loadRefused_data()
     QTest::newRow("a good picture in a file past the limit")
         << "picture"
         << "large" << solidPicture(Red).toBytes() << -1 << 0
-        << QStringLiteral("more than the limit of %1 bytes").arg(MaxBitmapFileBytes);
+        << QStringLiteral("larger than the limit of %1 bytes").arg(MaxBitmapFileBytes);
     QTest::newRow("cancelled") << "mask"
                                << "cancel" << QByteArray() << -1 << 0 << "";
     QTest::newRow("no BM, picture")

@@ -6,6 +6,7 @@
 #include "fixture_files.h"
 #include "picture_box.h"
 #include "picture_preview.h"
+#include "program_folder.h"
 #include "special_files.h"
 
 #include <QDir>
@@ -58,6 +59,15 @@ TextTable NumberedMessages(int count = 12)
     return table;
 }
 
+// The shipped message table of a language.
+TextTable ShippedMessages(const QString &code)
+{
+    TextTable table;
+    table.LoadFromFile(
+        QDir(ShippedProgramDir()).filePath(QStringLiteral("ltexts/hkmessages.") + code));
+    return table;
+}
+
 } // namespace
 
 class TestPicturePreview : public QObject
@@ -79,6 +89,7 @@ private:
     // The pane over m_programDir, shown, with its parts; its message table
     // has messageLines numbered lines.
     void makePreview(ImageKind kind, int messageLines = 12);
+    void makePreview(ImageKind kind, const TextTable &messages);
 
     QTemporaryDir m_programDir;
     QTemporaryDir m_files;
@@ -97,8 +108,13 @@ void TestPicturePreview::init()
 
 void TestPicturePreview::makePreview(ImageKind kind, int messageLines)
 {
+    makePreview(kind, NumberedMessages(messageLines));
+}
+
+void TestPicturePreview::makePreview(ImageKind kind, const TextTable &messages)
+{
     m_preview = std::make_unique<PicturePreview>(QDir::toNativeSeparators(m_programDir.path()),
-                                                 NumberedMessages(messageLines), kind);
+                                                 messages, kind);
     m_actualSize = m_preview->findChild<PictureBox *>(QStringLiteral("ActualSize"));
     m_enlarged = m_preview->findChild<QLabel *>(QStringLiteral("Enlarged"));
     m_facts = m_preview->findChild<QLabel *>(QStringLiteral("Facts"));
@@ -176,30 +192,77 @@ void TestPicturePreview::damagedFileShowsNoPreviewAndTheReason_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("make"); // "file": the bytes; "fifo"; "large": the bytes, then zeros
-    QTest::addColumn<QString>("problem"); // in the reason, beside the file's name
+    QTest::addColumn<QString>("language"); // "en": a table without the lines; "ja": the shipped one
+    QTest::addColumn<QString>("text");     // the findings; <file> stands for the file's name
+
     const QByteArray good = PatternPicture(32, 32).toBytes();
-    QTest::newRow("cut inside the pixels") << good.left(good.size() - 100) << "file"
-                                           << "";
-    QTest::newRow("no BM signature") << QByteArray("XX") + good.mid(2) << "file"
-                                     << "\"BM\"";
-    QTest::newRow("a text file") << QByteArray("not a picture\r\n") << "file"
-                                 << "";
-    QTest::newRow("empty") << QByteArray() << "file"
-                           << "";
-    // Refused before any pixel is read: a pipe would stall the dialog.
-    QTest::newRow("a pipe nobody writes to") << QByteArray() << "fifo"
-                                             << "not a regular file";
-    QTest::newRow("a good picture in a file past the limit")
-        << good << "large"
-        << QStringLiteral("more than the limit of %1 bytes").arg(MaxBitmapFileBytes);
+    const QString limit = QString::number(MaxBitmapFileBytes);
+    struct Damage
+    {
+        const char *name;
+        QByteArray file;
+        const char *make;
+        QString english;
+        QString japanese;
+    };
+    const QString unusableEn = QStringLiteral("\"<file>\" is not a usable bitmap: ");
+    const QString unusableJa = QStringLiteral("「<file>」は使用できるビットマップではありません: ");
+    const QString unreadEn = QStringLiteral("Cannot read bitmap file \"<file>\": ");
+    const QString unreadJa = QStringLiteral("ビットマップファイル「<file>」を読み込めません: ");
+    const Damage damages[] = {
+        {"cut inside the pixels", good.left(good.size() - 100), "file",
+         unusableEn + QStringLiteral("the file ends before the bitmap does"),
+         unusableJa + QStringLiteral("ビットマップの途中でファイルが終わっています")},
+        {"no BM signature", QByteArray("XX") + good.mid(2), "file",
+         unusableEn + QStringLiteral("it is not a bitmap file (it does not begin with \"BM\")"),
+         unusableJa
+             + QStringLiteral("ビットマップファイルではありません（先頭が「BM」ではありません）")},
+        {"a text file", QByteArray("not a picture\r\n"), "file",
+         unusableEn + QStringLiteral("it is not a bitmap file (it does not begin with \"BM\")"),
+         unusableJa
+             + QStringLiteral("ビットマップファイルではありません（先頭が「BM」ではありません）")},
+        {"RLE8 at 24 bits per pixel",
+         [&] {
+             QByteArray bytes = good;
+             bytes[30] = 1; // compression RLE8
+             bytes[28] = 24;
+             return bytes;
+         }(),
+         "file",
+         unusableEn
+             + QStringLiteral(
+                 "this kind of bitmap (header, depth or compression) is not supported"),
+         unusableJa
+             + QStringLiteral(
+                 "この種類のビットマップ（ヘッダ、色数または圧縮形式）には対応していません")},
+        // Refused before any pixel is read: a pipe would stall the dialog.
+        {"a pipe nobody writes to", QByteArray(), "fifo",
+         unreadEn + QStringLiteral("it is not a regular file (a folder, pipe or device)"),
+         unreadJa
+             + QStringLiteral(
+                 "通常のファイルではありません（フォルダ、パイプまたはデバイスです）")},
+        {"a good picture in a file past the limit", good, "large",
+         unreadEn + QStringLiteral("the file is larger than the limit of %1 bytes").arg(limit),
+         unreadJa + QStringLiteral("ファイルが上限の %1 バイトを超えています").arg(limit)},
+    };
+    for (const Damage &damage : damages) {
+        QTest::addRow("%s, en", damage.name)
+            << damage.file << damage.make << "en" << damage.english;
+        QTest::addRow("%s, ja", damage.name)
+            << damage.file << damage.make << "ja" << damage.japanese;
+    }
 }
 
+// A file the codec refuses shows no picture but why, in the language in use
+// (English from a table made before the lines); the file's name, "%1" and
+// all, is filled in as it stands.
 void TestPicturePreview::damagedFileShowsNoPreviewAndTheReason()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, make);
-    QFETCH(QString, problem);
-    const QString path = m_files.filePath(QStringLiteral("damaged.bmp"));
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    const QString path = m_files.filePath(QStringLiteral("damaged %1 %2.bmp"));
     QFile::remove(path); // an earlier row's, maybe a pipe
     if (make == QLatin1String("fifo")) {
         QString why;
@@ -210,10 +273,8 @@ void TestPicturePreview::damagedFileShowsNoPreviewAndTheReason()
         if (make == QLatin1String("large"))
             QVERIFY(QFile::resize(path, MaxBitmapFileBytes + 1)); // sparse: no disk space taken
     }
-    const FileResult<Bitmap> refused = Bitmap::fromFile(path);
-    QVERIFY(!refused);
-    const QString reason = refused.problem().message();
-    makePreview(ImageKind::Picture);
+    const bool english = language == QLatin1String("en");
+    makePreview(ImageKind::Picture, english ? NumberedMessages() : ShippedMessages(language));
     // A good picture first: the damaged file must not leave it on show.
     const QString good = m_files.filePath(QStringLiteral("good.bmp"));
     writeFile(good, PatternPicture(32, 32).toBytes());
@@ -222,9 +283,10 @@ void TestPicturePreview::damagedFileShowsNoPreviewAndTheReason()
     QVERIFY(!m_enlarged->pixmap().isNull());
 
     m_preview->showFile(path);
-    QCOMPARE(m_facts->text(), QStringLiteral("No preview"));
-    QCOMPARE(m_findings->text(), reason);
-    QVERIFY2(reason.contains(path) && reason.contains(problem), qPrintable(reason));
+    QCOMPARE(m_facts->text(),
+             english ? QStringLiteral("No preview") : QStringLiteral("プレビューなし"));
+    QCOMPARE(m_findings->text(),
+             QString(text).replace(QStringLiteral("<file>"), QDir::toNativeSeparators(path)));
     QVERIFY(m_actualSize->bitmap().isNull());
     QVERIFY(m_enlarged->pixmap().isNull());
 }

@@ -3,6 +3,7 @@
 // window.
 #include "code_page.h"
 #include "file_read_limits.h"
+#include "first_start_language.h"
 #include "language_file_path.h"
 #include "program_folder.h"
 #include "recent_pack_list.h"
@@ -44,6 +45,8 @@ private slots:
 
     void firstStartWritesEn();
     void emptyLangStaysEmpty();
+    void firstStartTakesTheSystemLanguage_data();
+    void firstStartTakesTheSystemLanguage();
     void typedValuesUseTheirStoredNames_data();
     void typedValuesUseTheirStoredNames();
     void nonStringValueIsTypeError_data();
@@ -240,6 +243,75 @@ void TestTextTables::firstStartWritesEn()
     // A stored code is taken whole, never cut to two letters.
     SettingsStore::WriteString(QStringLiteral("LANG"), QStringLiteral("pt_BR"));
     QCOMPARE(SettingsStore::languageCode(), QStringLiteral("pt_BR"));
+}
+
+void TestTextTables::firstStartTakesTheSystemLanguage_data()
+{
+    QTest::addColumn<QString>("stored"); // null: no language stored yet
+    QTest::addColumn<QString>("system"); // the locale as LANG names it
+    QTest::addColumn<QString>("list");   // "shipped", "none", or the language list's lines
+    QTest::addColumn<QString>("code");   // the language taken, and stored
+
+    const QString none;
+    QTest::newRow("LANG=ja_JP.UTF-8") << none << "ja_JP.UTF-8"
+                                      << "shipped"
+                                      << "ja";
+    QTest::newRow("LANG=fr_FR.UTF-8, French not listed") << none << "fr_FR.UTF-8"
+                                                         << "shipped"
+                                                         << "en";
+    QTest::newRow("LANG=C") << none << "C"
+                            << "shipped"
+                            << "en";
+    QTest::newRow("LANG=en_GB.UTF-8") << none << "en_GB.UTF-8"
+                                      << "shipped"
+                                      << "en";
+    QTest::newRow("LANG=fr_FR.UTF-8, French listed") << none << "fr_FR.UTF-8"
+                                                     << "English en|French fr"
+                                                     << "fr";
+    QTest::newRow("no language list") << none << "ja_JP.UTF-8"
+                                      << "none"
+                                      << "en";
+    // A stored language stays, whatever the system's.
+    QTest::newRow("stored en, LANG=ja_JP.UTF-8") << "en"
+                                                 << "ja_JP.UTF-8"
+                                                 << "shipped"
+                                                 << "en";
+    QTest::newRow("stored ja, LANG=C") << "ja"
+                                       << "C"
+                                       << "shipped"
+                                       << "ja";
+}
+
+// The first start takes the system's language when the language list has
+// it, English otherwise, and stores it; a later start takes what is stored.
+void TestTextTables::firstStartTakesTheSystemLanguage()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, system);
+    QFETCH(QString, list);
+    QFETCH(QString, code);
+    const ProgramFolder program;
+    if (list == QLatin1String("none")) {
+        program.remove(QStringLiteral("Hdwkllist.cfg"));
+    } else if (list != QLatin1String("shipped")) {
+        QList<QByteArray> lines;
+        for (const QString &line : list.split(QLatin1Char('|')))
+            lines.append(CodePage::encode(line));
+        program.setLanguageList(lines);
+    }
+    if (!stored.isNull())
+        SettingsStore::setLanguageCode(stored);
+
+    int asked = 0;
+    const QString taken = SettingsStore::languageCode([&] {
+        ++asked;
+        return firstStartLanguage(program.path(), QLocale(system));
+    });
+    QCOMPARE(taken, code);
+    QCOMPARE(asked, stored.isNull() ? 1 : 0);
+    QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), code);
+    // The next start takes the stored language, whatever the system's is now.
+    QCOMPARE(SettingsStore::languageCode([] { return QStringLiteral("xx"); }), code);
 }
 
 void TestTextTables::emptyLangStaysEmpty()

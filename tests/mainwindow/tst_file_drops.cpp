@@ -263,13 +263,16 @@ void TestFileDrops::droppedPackThatCannotBeReadIsNamed()
         QVERIFY2(
             isFailureReport(warnings[0],
                             m_w->editor().language().messageTexts().line(MessageLine::CannotOpen),
-                            path, QStringLiteral("cannot open: not a regular file")),
+                            path, QStringLiteral("it is not a regular file")),
             qPrintable(warnings[0]));
         QCOMPARE(errors, QStringList());
     } else {
         QCOMPARE(warnings, QStringList());
         QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors[0].startsWith(path + QStringLiteral(": ")), qPrintable(errors[0]));
+        QCOMPARE(errors[0],
+                 QStringLiteral("The pack \"%1\" cannot be read: the file is too short "
+                                "for a pack")
+                     .arg(QDir::toNativeSeparators(path)));
     }
 }
 

@@ -286,7 +286,7 @@ void TestUnsavedChanges::saveAnswerSavesBeforeGoingOn()
         QVERIFY2(
             isFailureReport(warnings[0],
                             m_w->editor().language().messageTexts().line(MessageLine::CannotWrite),
-                            path, QStringLiteral("cannot write: it is a folder")),
+                            path, QStringLiteral("the file cannot be created or written")),
             qPrintable(warnings[0]));
     } else {
         QCOMPARE(warnings, QStringList());

@@ -162,7 +162,8 @@ void TestCommandLine::startUpOpensTheNamedPack()
     const QStringList warnings = m_w->prompts.texts(QStringLiteral("warning"));
     QCOMPARE(warnings.size(), missing ? 1 : 0);
     if (missing) {
-        QVERIFY2(isFailureReport(warnings[0], cannotOpen, path, QStringLiteral("cannot open: ")),
+        QVERIFY2(isFailureReport(warnings[0], cannotOpen, path,
+                                 QStringLiteral("the file cannot be opened")),
                  qPrintable(warnings[0]));
     }
     const QStringList errors = m_w->prompts.errors();

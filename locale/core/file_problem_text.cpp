@@ -1,0 +1,66 @@
+#include "file_problem_text.h"
+
+#include "english_messages.h"
+
+#include <QDir>
+
+std::optional<MessageLine::Line> reasonLine(FileProblem::Reason reason)
+{
+    using Reason = FileProblem::Reason;
+    switch (reason) {
+    case Reason::Unspecified:
+        return std::nullopt;
+    case Reason::CannotOpen:
+        return MessageLine::ReasonCannotOpen;
+    case Reason::NotRegularFile:
+        return MessageLine::ReasonNotRegularFile;
+    case Reason::CannotRead:
+        return MessageLine::ReasonCannotRead;
+    case Reason::CannotWrite:
+        return MessageLine::ReasonCannotWrite;
+    case Reason::TooLarge:
+        return MessageLine::ReasonTooLarge;
+    case Reason::NoMemory:
+        return MessageLine::ReasonNoMemory;
+    case Reason::NotBitmap:
+        return MessageLine::ReasonNotBitmap;
+    case Reason::BitmapCut:
+        return MessageLine::ReasonBitmapCut;
+    case Reason::BitmapFormat:
+        return MessageLine::ReasonBitmapFormat;
+    case Reason::BitmapSize:
+        return MessageLine::ReasonBitmapSize;
+    case Reason::BitmapDamaged:
+        return MessageLine::ReasonBitmapDamaged;
+    case Reason::PackTooShort:
+        return MessageLine::ReasonPackTooShort;
+    case Reason::PackTooManyEntries:
+        return MessageLine::ReasonPackTooManyEntries;
+    case Reason::PackCut:
+        return MessageLine::ReasonPackCut;
+    case Reason::PackPicture:
+        return MessageLine::ReasonPackPicture;
+    case Reason::PackMask:
+        return MessageLine::ReasonPackMask;
+    case Reason::PackTooLarge:
+        return MessageLine::ReasonPackTooLarge;
+    }
+    return std::nullopt;
+}
+
+QString problemReasonText(const TextTable &messages, const FileProblem &problem)
+{
+    const std::optional<MessageLine::Line> line = reasonLine(problem.reason);
+    if (!line)
+        return problem.problem;
+    const QString text = messageOrEnglish(messages, *line);
+    return text.contains(QLatin1String("%1")) ? text.arg(problem.value) : text;
+}
+
+QString problemText(const TextTable &messages, MessageLine::Line form, const FileProblem &problem)
+{
+    const QString reason = problemReasonText(messages, problem);
+    if (problem.path.isEmpty())
+        return reason;
+    return messageOrEnglish(messages, form).arg(QDir::toNativeSeparators(problem.path), reason);
+}
