@@ -174,7 +174,7 @@ void PixelCanvas::flipVertical()
 
 void PixelCanvas::rotateClockwise()
 {
-    const std::array<std::uint8_t, Side * Side> before = m_cells;
+    const std::array<std::uint8_t, Side *Side> before = m_cells;
     // The left column, read bottom up, becomes the top row.
     for (int y = 0; y < Side; ++y)
         for (int x = 0; x < Side; ++x)

@@ -46,7 +46,8 @@ void draw(PixelCanvas &canvas, const Rows &rows)
 {
     for (int y = 0; y < rows.size(); ++y)
         for (int x = 0; x < rows[y].size(); ++x)
-            canvas.pencil(QPoint(x, y), rows[y][x] == u'.' ? 0 : std::uint8_t(rows[y][x].digitValue()));
+            canvas.pencil(QPoint(x, y),
+                          rows[y][x] == u'.' ? 0 : std::uint8_t(rows[y][x].digitValue()));
 }
 
 // The top-left Window x Window cells as rows of digits, '.' for 0.
@@ -92,8 +93,8 @@ PixelCanvas patternedCanvas()
     QByteArray rows(32 * 32, '\0');
     for (int i = 0; i < rows.size(); ++i)
         rows[i] = char((i * 37 + i / 32 * 11) & 0xFF);
-    const auto canvas = PixelCanvas::fromBitmap(Bitmap::fromParts(32, 32, 8, defaultPalette(), rows),
-                                                ImageKind::Picture);
+    const auto canvas = PixelCanvas::fromBitmap(
+        Bitmap::fromParts(32, 32, 8, defaultPalette(), rows), ImageKind::Picture);
     if (!canvas)
         qFatal("the patterned fixture has no canvas");
     return *canvas;
@@ -150,21 +151,24 @@ void TestPixelCanvas::drawing_data()
                             << Rows{"......", "......", "......", "..2...", "......", "......"};
     QTest::newRow("pencil with an index beyond the table")
         << "pencil" << Points{{2, 3}} << 9 << blank;
-    QTest::newRow("line, one cell") << "line" << Points{{1, 1}, {1, 1}} << 3
-                                    << Rows{"......", ".3....", "......", "......", "......", "......"};
+    QTest::newRow("line, one cell")
+        << "line" << Points{{1, 1}, {1, 1}} << 3
+        << Rows{"......", ".3....", "......", "......", "......", "......"};
     QTest::newRow("line, flat, right to left")
         << "line" << Points{{4, 2}, {0, 2}} << 1
         << Rows{"......", "......", "11111.", "......", "......", "......"};
-    QTest::newRow("line, shallow") << "line" << Points{{0, 0}, {5, 2}} << 2
-                                   << Rows{"22....", "..22..", "....22", "......", "......", "......"};
+    QTest::newRow("line, shallow")
+        << "line" << Points{{0, 0}, {5, 2}} << 2
+        << Rows{"22....", "..22..", "....22", "......", "......", "......"};
     QTest::newRow("line, shallow, right to left")
         << "line" << Points{{4, 1}, {0, 0}} << 2
         << Rows{"222...", "...22.", "......", "......", "......", "......"};
     QTest::newRow("line, steep, upwards")
         << "line" << Points{{1, 5}, {3, 0}} << 3
         << Rows{"...3..", "...3..", "..3...", "..3...", ".3....", ".3...."};
-    QTest::newRow("line, diagonal") << "line" << Points{{5, 0}, {0, 5}} << 1
-                                    << Rows{".....1", "....1.", "...1..", "..1...", ".1....", "1....."};
+    QTest::newRow("line, diagonal")
+        << "line" << Points{{5, 0}, {0, 5}} << 1
+        << Rows{".....1", "....1.", "...1..", "..1...", ".1....", "1....."};
     QTest::newRow("rectangle outline")
         << "outline" << Points{{1, 1}, {4, 3}} << 2
         << Rows{"......", ".2222.", ".2..2.", ".2222.", "......", "......"};
@@ -504,8 +508,8 @@ void TestPixelCanvas::onlyAcceptableBitmapsAreDrawn_data()
     QTest::newRow("picture, null") << Bitmap() << picture << false;
     QTest::newRow("mask, 1 bit") << defaultMask() << mask << true;
     QTest::newRow("mask, 8 bits") << defaultPicture() << mask << true;
-    QTest::newRow("mask, 4 bits")
-        << Bitmap::fromParts(32, 32, 4, bw, QByteArray(16 * 32, '\0')) << mask << false;
+    QTest::newRow("mask, 4 bits") << Bitmap::fromParts(32, 32, 4, bw, QByteArray(16 * 32, '\0'))
+                                  << mask << false;
     QTest::newRow("mask, 16 wide")
         << Bitmap::fromParts(16, 32, 1, bw, QByteArray(4 * 32, '\0')) << mask << false;
 }
@@ -548,8 +552,8 @@ void TestPixelCanvas::maskKeepsItsDepthAndReadsByColour()
     QByteArray rows(32 * 32, '\0');
     rows[31 * 32 + 1] = '\1'; // (1, 0) black
     rows[31 * 32 + 2] = '\2'; // (2, 0) a light grey: nearer white
-    const Bitmap eightBit = Bitmap::fromParts(
-        32, 32, 8, {rgb(255, 255, 255), rgb(0, 0, 0), rgb(200, 200, 200)}, rows);
+    const Bitmap eightBit =
+        Bitmap::fromParts(32, 32, 8, {rgb(255, 255, 255), rgb(0, 0, 0), rgb(200, 200, 200)}, rows);
     auto mask = PixelCanvas::fromBitmap(eightBit, ImageKind::Mask);
     QVERIFY(mask);
     QCOMPARE(window(*mask), (Rows{"1.1111", "111111", "111111", "111111", "111111", "111111"}));
@@ -602,9 +606,8 @@ void TestPixelCanvas::drawnBitmapsPassTheRules()
     canvas->paste(2, 1, {0xFFFF0000, 0xFF00FF00});
 
     RecordedPrompts recorder;
-    const Acceptance acceptance =
-        AcceptBitmap(parseBitmapHeader(canvas->toBitmap().toBytes()), ImageKind(kind),
-                     programDir.path(), recorder);
+    const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(canvas->toBitmap().toBytes()),
+                                               ImageKind(kind), programDir.path(), recorder);
     QCOMPARE(int(acceptance.decision), int(Acceptance::Accepted));
     QCOMPARE(recorder.events, QStringList());
 }
