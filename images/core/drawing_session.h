@@ -38,7 +38,8 @@ public:
     void setTool(DrawingTool tool);
     // A colour-table index; the canvas's kind decides what is a colour
     // (a mask has two: black 0 and white 1). Starts at 0 (primary) and the
-    // last index of the table (secondary).
+    // last index of the table (secondary). An index the table does not hold
+    // is no colour: setColor leaves the colour as it was.
     std::uint8_t color(DrawingButton button) const;
     void setColor(DrawingButton button, std::uint8_t index);
 
@@ -47,9 +48,10 @@ public:
     // successive cells by a line; Line and the rectangles show the shape
     // from the press cell to the latest cell over the canvas as it was at
     // the press; Fill fills at the press cell; Picker takes the index under
-    // the cell as the button's colour (no step). A press while a stroke runs
-    // ends the running one first. cancelStroke puts the canvas back as it
-    // was at the press (no step).
+    // the cell (press and moves, on the grid only) as the button's colour
+    // (no step). A press while a stroke runs ends the running one first, as
+    // do a change of tool, a whole-image operation, undo and redo.
+    // cancelStroke puts the canvas back as it was at the press (no step).
     void press(QPoint cell, DrawingButton button);
     void move(QPoint cell);
     void release(QPoint cell);
@@ -76,11 +78,13 @@ public:
     bool canRedo() const;
     void undo();
     void redo();
-    // Whether the canvas differs from the one the session started with.
+    // Whether the canvas differs from the one the session started with
+    // (a running stroke not counted until its release).
     bool isModified() const;
 
 signals:
-    // The cells inside changed (a part of the grid, or all of it).
+    // The cells inside changed: the smallest rectangle holding every cell
+    // whose index changed.
     void cellsChanged(const QRect &cells);
     // The colour table changed (a conversion, or its undo).
     void tableChanged();
@@ -88,4 +92,32 @@ signals:
     void colorChanged(DrawingButton button, std::uint8_t index);
     // canUndo, canRedo or isModified may have changed.
     void historyChanged();
+
+private:
+    // The canvas without a running stroke's cells: what a step keeps.
+    const PixelCanvas &settled() const;
+    void endStroke();
+    // The stroke's drawing at cell, over the canvas as the tool needs it.
+    void strokeTo(QPoint cell);
+    // Shows next and tells the views what of it differs from the shown one.
+    void show(PixelCanvas next);
+    // A whole-image operation's result as one step, when it changes anything.
+    void apply(PixelCanvas next);
+    void keepColorsInTable();
+    bool holds(std::uint8_t index) const;
+
+    PixelCanvas m_canvas;
+    PixelCanvas m_start;
+    // The canvas at the press of the running stroke.
+    PixelCanvas m_pressed;
+    bool m_stroke = false;
+    QPoint m_pressCell;
+    QPoint m_lastCell;
+    std::uint8_t m_strokeColor = 0;
+    DrawingButton m_strokeButton = DrawingButton::Primary;
+    DrawingTool m_tool = DrawingTool::Pencil;
+    std::uint8_t m_colors[2] = {0, 0};
+    // Canvases before each step, oldest first; and after each undone one.
+    std::vector<PixelCanvas> m_undo;
+    std::vector<PixelCanvas> m_redo;
 };

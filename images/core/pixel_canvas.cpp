@@ -223,3 +223,45 @@ void PixelCanvas::paste(int width, int height, const std::vector<std::uint32_t> 
             at(x, y) = std::uint8_t(
                 nearestIndex(m_table, pixels[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF));
 }
+
+void PixelCanvas::convertToTable(const std::vector<Bitmap::Color> &table)
+{
+    if (m_kind != ImageKind::Picture || table.size() != size_t(BitmapHeader::ColorTableSize / 4))
+        return;
+    std::array<std::uint8_t, BitmapHeader::ColorTableSize> bytes{};
+    for (size_t i = 0; i < table.size(); ++i) {
+        bytes[4 * i] = table[i].blue;
+        bytes[4 * i + 1] = table[i].green;
+        bytes[4 * i + 2] = table[i].red;
+    }
+    // The conversion itself, so that a drawn picture maps as a loaded one does.
+    const Bitmap converted = convertToPalette(toBitmap(), bytes);
+    m_table = converted.colorTable();
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x)
+            at(x, y) = std::uint8_t(converted.pixelIndex(x, y));
+}
+
+QRect PixelCanvas::differingCells(const PixelCanvas &other) const
+{
+    int left = Side, right = -1, top = Side, bottom = -1;
+    for (int y = 0; y < Side; ++y) {
+        for (int x = 0; x < Side; ++x) {
+            const size_t i = size_t(y * Side + x);
+            if (m_cells[i] != other.m_cells[i]) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+bool PixelCanvas::operator==(const PixelCanvas &o) const
+{
+    return m_kind == o.m_kind && m_cells == o.m_cells && m_table == o.m_table
+        && m_bitsPerPixel == o.m_bitsPerPixel && m_xPelsPerMeter == o.m_xPelsPerMeter
+        && m_yPelsPerMeter == o.m_yPelsPerMeter;
+}

@@ -4,6 +4,7 @@
 #include "image_kind.h"
 
 #include <QPoint>
+#include <QRect>
 
 #include <array>
 #include <cstdint>
@@ -67,6 +68,19 @@ public:
     // as the conversion to the reference palette maps pixels. Does nothing
     // when pixels does not hold width x height values.
     void paste(int width, int height, const std::vector<std::uint32_t> &pixels);
+
+    // A picture only: table (256 colours) in place of its own, each cell
+    // mapped as convertToPalette maps a pixel. Does nothing on a mask's
+    // canvas or for a table of another size.
+    void convertToTable(const std::vector<Bitmap::Color> &table);
+
+    // The smallest rectangle of cells whose index differs from other's
+    // (the table not looked at); empty when none does.
+    QRect differingCells(const PixelCanvas &other) const;
+
+    // Same cells, table, kind, depth and resolution: the same bitmap back.
+    bool operator==(const PixelCanvas &o) const;
+    bool operator!=(const PixelCanvas &o) const { return !(*this == o); }
 
 private:
     PixelCanvas() = default;
