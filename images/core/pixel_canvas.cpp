@@ -57,7 +57,35 @@ std::optional<PixelCanvas> PixelCanvas::fromBitmap(const Bitmap &bitmap, ImageKi
                 : std::uint8_t(nearestIndex(canvas.m_table, bitmap.pixelRgb(x, y) & 0xFFFFFF));
         }
     }
+    if (kind == ImageKind::Mask)
+        canvas.keepOwnTable(bitmap);
     return canvas;
+}
+
+void PixelCanvas::keepOwnTable(const Bitmap &mask)
+{
+    m_readCells = m_cells;
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x)
+            m_ownIndices[size_t(y * Side + x)] = std::uint8_t(mask.pixelIndex(x, y));
+    // The table must hold an index, within the depth, that reads as black
+    // and one that reads as white, or a drawn cell could not be written.
+    const std::vector<Bitmap::Color> table = mask.colorTable();
+    const int reach = 1 << m_bitsPerPixel;
+    for (int ink = 0; ink < 2; ++ink) {
+        const Bitmap::Color pure = m_table[size_t(ink)];
+        const int index = nearestIndex(table, std::uint32_t(pure.red) << 16
+                                                  | std::uint32_t(pure.green) << 8 | pure.blue);
+        if (table.empty() || index >= reach)
+            return;
+        const Bitmap::Color &found = table[size_t(index)];
+        const std::uint32_t foundRgb = std::uint32_t(found.red) << 16
+            | std::uint32_t(found.green) << 8 | found.blue;
+        if (nearestIndex(m_table, foundRgb) != ink)
+            return;
+        m_inkIndices[size_t(ink)] = std::uint8_t(index);
+    }
+    m_ownTable = table;
 }
 
 Bitmap PixelCanvas::toBitmap() const
@@ -68,15 +96,18 @@ Bitmap PixelCanvas::toBitmap() const
     for (int y = 0; y < Side; ++y) {
         char *row = rows.data() + qsizetype(Side - 1 - y) * stride;
         for (int x = 0; x < Side; ++x) {
-            const std::uint8_t index = m_cells[size_t(y * Side + x)];
+            const size_t i = size_t(y * Side + x);
+            std::uint8_t index = m_cells[i];
+            if (!m_ownTable.empty())
+                index = index == m_readCells[i] ? m_ownIndices[i] : m_inkIndices[index];
             if (m_bitsPerPixel == 8)
                 row[x] = char(index);
             else if (index & 1)
                 row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
         }
     }
-    return Bitmap::fromParts(Side, Side, m_bitsPerPixel, m_table, std::move(rows), m_xPelsPerMeter,
-                             m_yPelsPerMeter);
+    return Bitmap::fromParts(Side, Side, m_bitsPerPixel, m_ownTable.empty() ? m_table : m_ownTable,
+                             std::move(rows), m_xPelsPerMeter, m_yPelsPerMeter);
 }
 
 std::uint8_t PixelCanvas::indexAt(QPoint cell) const
@@ -263,5 +294,7 @@ bool PixelCanvas::operator==(const PixelCanvas &o) const
 {
     return m_kind == o.m_kind && m_cells == o.m_cells && m_table == o.m_table
         && m_bitsPerPixel == o.m_bitsPerPixel && m_xPelsPerMeter == o.m_xPelsPerMeter
-        && m_yPelsPerMeter == o.m_yPelsPerMeter;
+        && m_yPelsPerMeter == o.m_yPelsPerMeter && m_ownTable == o.m_ownTable
+        && m_ownIndices == o.m_ownIndices && m_readCells == o.m_readCells
+        && m_inkIndices == o.m_inkIndices;
 }

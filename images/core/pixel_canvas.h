@@ -30,8 +30,13 @@ public:
     static std::optional<PixelCanvas> fromBitmap(const Bitmap &bitmap, ImageKind kind);
 
     // Back through the codec: a picture as 8 bits per pixel with the table
-    // it was drawn with, a mask at the depth it came with, its table black
-    // then white. The resolution of the bitmap it came from is kept.
+    // it was drawn with; a mask at the depth it came with and, when that
+    // table holds a black and a white, with its own table: a cell still
+    // black or white as it was read keeps its very index (a mask not drawn
+    // on comes back as it came), a changed one takes the first index of the
+    // colour nearest to pure black or white. A mask whose table cannot show
+    // both comes back with a table of black then white. The resolution of
+    // the bitmap it came from is kept.
     Bitmap toBitmap() const;
 
     ImageKind kind() const { return m_kind; }
@@ -90,11 +95,19 @@ private:
         return cell.x() >= 0 && cell.y() >= 0 && cell.x() < Side && cell.y() < Side;
     }
     std::uint8_t &at(int x, int y) { return m_cells[size_t(y * Side + x)]; }
+    void keepOwnTable(const Bitmap &mask);
 
     ImageKind m_kind = ImageKind::Picture;
     std::array<std::uint8_t, Side * Side> m_cells{}; // rows top first
     std::vector<Bitmap::Color> m_table;
     int m_bitsPerPixel = 8;
+    // A mask's own table, the index of each cell as it came and the cell as
+    // it was read, and the indices of black and white in that table: what
+    // toBitmap writes back. No own table when it cannot show both.
+    std::vector<Bitmap::Color> m_ownTable;
+    std::array<std::uint8_t, Side * Side> m_ownIndices{};
+    std::array<std::uint8_t, Side * Side> m_readCells{};
+    std::array<std::uint8_t, 2> m_inkIndices{};
     std::int32_t m_xPelsPerMeter = 0;
     std::int32_t m_yPelsPerMeter = 0;
 };

@@ -100,6 +100,18 @@ PixelCanvas patternedCanvas()
     return *canvas;
 }
 
+// A 32x32 mask of the given depth and table: index 0 everywhere but at
+// the cells given with their index.
+Bitmap maskOf(int depth, const Colors &table, const QList<QPair<int, QPoint>> &indices)
+{
+    const int stride = depth == 8 ? 32 : 4;
+    QByteArray rows(stride * 32, '\0');
+    Bitmap mask = Bitmap::fromParts(32, 32, depth, table, rows);
+    for (const auto &[index, cell] : indices)
+        mask.setPixelIndex(cell.x(), cell.y(), std::uint32_t(index));
+    return mask;
+}
+
 void writeReferencePalette(const QString &dir)
 {
     QByteArray table;
@@ -135,6 +147,8 @@ private slots:
     void onlyAcceptableBitmapsAreDrawn();
     void unchangedPictureRoundTripsToItsBytes();
     void maskKeepsItsDepthAndReadsByColour();
+    void maskComesBackInItsOwnTable_data();
+    void maskComesBackInItsOwnTable();
     void drawnBitmapsPassTheRules_data();
     void drawnBitmapsPassTheRules();
 };
@@ -559,10 +573,17 @@ void TestPixelCanvas::maskKeepsItsDepthAndReadsByColour()
     QCOMPARE(window(*mask), (Rows{"1.1111", "111111", "111111", "111111", "111111", "111111"}));
     QCOMPARE(mask->colorTable().size(), size_t(2));
 
+    // Its own table holds black and white: it comes back in it, and a cell
+    // not drawn on keeps its index, the light grey too.
+    QCOMPARE(mask->toBitmap().toBytes(), eightBit.toBytes());
+    mask->pencil(QPoint(1, 0), 1);
+    mask->pencil(QPoint(2, 0), 0);
+    mask->pencil(QPoint(2, 0), 1); // drawn back as it was read
     const Bitmap back = mask->toBitmap();
     QCOMPARE(back.bitsPerPixel(), 8);
-    QCOMPARE(back.pixelRgb(1, 0), 0xFF000000u);
-    QCOMPARE(back.pixelRgb(2, 0), 0xFFFFFFFFu);
+    QCOMPARE(back.colorTable(), eightBit.colorTable());
+    QCOMPARE(back.pixelIndex(1, 0), 0u);
+    QCOMPARE(back.pixelIndex(2, 0), 2u);
 
     // A 1-bit mask drawn on stays 1-bit, its cells packed from the left.
     auto oneBit = PixelCanvas::fromBitmap(defaultMask(), ImageKind::Mask);
@@ -577,6 +598,82 @@ void TestPixelCanvas::maskKeepsItsDepthAndReadsByColour()
     QCOMPARE(quint8(saved[pixels + 31 * 4]), quint8(0x80)); // top row, saved last
     QCOMPARE(quint8(saved[pixels + 1]), quint8(0x40));      // bottom row, second byte
     QCOMPARE(packed.pixelIndex(3, 3), 0u);
+}
+
+void TestPixelCanvas::maskComesBackInItsOwnTable_data()
+{
+    QTest::addColumn<Bitmap>("source");
+    QTest::addColumn<int>("ink");       // drawn at (3, 3): 0 black, 1 white
+    QTest::addColumn<bool>("ownTable"); // the source's table kept
+    QTest::addColumn<int>("drawnIndex");
+
+    const auto grey = [](std::uint8_t v) { return rgb(v, v, v); };
+    // The default palette: white 0, a pale yellow 1 that reads as white,
+    // black only at 255.
+    QTest::newRow("8 bits, the default palette, black drawn")
+        << maskOf(8, defaultPalette(), {{255, {5, 5}}, {1, {6, 5}}}) << 0 << true << 255;
+    QTest::newRow("8 bits, the default palette, white drawn on black")
+        << maskOf(8, defaultPalette(), {{255, {3, 3}}, {1, {6, 5}}}) << 1 << true << 0;
+    QTest::newRow("8 bits, black twice: the first")
+        << maskOf(8, {grey(255), grey(128), grey(0), grey(0)}, {{3, {5, 5}}}) << 0 << true << 2;
+    QTest::newRow("8 bits, no pure black: the nearest")
+        << maskOf(8, {grey(255), grey(0x30), grey(0x20)}, {}) << 0 << true << 2;
+    QTest::newRow("8 bits, nothing that reads as black: black and white")
+        << maskOf(8, {grey(255), grey(0xC0)}, {{1, {5, 5}}}) << 0 << false << 0;
+    QTest::newRow("1 bit, black then white") << defaultMask() << 1 << true << 1;
+    QTest::newRow("1 bit, white then black")
+        << maskOf(1, {grey(255), grey(0)}, {{1, {5, 5}}}) << 0 << true << 1;
+    QTest::newRow("1 bit, white then black, white drawn on black")
+        << maskOf(1, {grey(255), grey(0)}, {{1, {3, 3}}}) << 1 << true << 0;
+    QTest::newRow("1 bit, two whites: black and white")
+        << maskOf(1, {grey(255), grey(250)}, {{1, {5, 5}}}) << 0 << false << 0;
+}
+
+// A mask drawn on keeps its depth and, where it can, its own table and the
+// index of every cell not drawn on; either way the rules take it without a
+// word and it reads back as drawn.
+void TestPixelCanvas::maskComesBackInItsOwnTable()
+{
+    QFETCH(Bitmap, source);
+    QFETCH(int, ink);
+    QFETCH(bool, ownTable);
+    QFETCH(int, drawnIndex);
+
+    auto canvas = PixelCanvas::fromBitmap(source, ImageKind::Mask);
+    QVERIFY(canvas);
+    const Bitmap undrawn = canvas->toBitmap();
+    QCOMPARE(undrawn.toBytes() == source.toBytes(), ownTable);
+    canvas->pencil(QPoint(3, 3), std::uint8_t(ink));
+    const Bitmap drawn = canvas->toBitmap();
+
+    QCOMPARE(drawn.bitsPerPixel(), source.bitsPerPixel());
+    QCOMPARE(drawn.colorTable(), ownTable ? source.colorTable() : canvas->colorTable());
+    QCOMPARE(int(drawn.pixelIndex(3, 3)), drawnIndex);
+    const auto read = PixelCanvas::fromBitmap(source, ImageKind::Mask);
+    const auto readBack = PixelCanvas::fromBitmap(drawn, ImageKind::Mask);
+    QVERIFY(readBack);
+    QStringList odd;
+    for (int y = 0; y < PixelCanvas::Side; ++y) {
+        for (int x = 0; x < PixelCanvas::Side; ++x) {
+            const QPoint cell(x, y);
+            if (readBack->indexAt(cell) != canvas->indexAt(cell))
+                odd << QStringLiteral("%1,%2 reads back otherwise").arg(x).arg(y);
+            if (ownTable && cell != QPoint(3, 3) && drawn.pixelIndex(x, y) != source.pixelIndex(x, y))
+                odd << QStringLiteral("%1,%2 lost its index").arg(x).arg(y);
+        }
+    }
+    QCOMPARE(odd, QStringList());
+    QVERIFY(read && read->indexAt(QPoint(3, 3)) != canvas->indexAt(QPoint(3, 3)));
+
+    QTemporaryDir programDir;
+    QVERIFY(programDir.isValid());
+    for (const Bitmap &result : {undrawn, drawn}) {
+        RecordedPrompts recorder;
+        const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(result.toBytes()),
+                                                   ImageKind::Mask, programDir.path(), recorder);
+        QCOMPARE(int(acceptance.decision), int(Acceptance::Accepted));
+        QCOMPARE(recorder.events, QStringList());
+    }
 }
 
 void TestPixelCanvas::drawnBitmapsPassTheRules_data()
