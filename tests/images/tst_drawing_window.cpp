@@ -147,6 +147,8 @@ private slots:
 
     void strokeLandsUnderThePointer_data();
     void strokeLandsUnderThePointer();
+    void pointsToCells_data();
+    void pointsToCells();
     void shapeFollowsTheDrag_data();
     void shapeFollowsTheDrag();
     void pickerTakesTheIndexUnderThePointer_data();
@@ -251,10 +253,6 @@ void TestDrawingWindow::strokeLandsUnderThePointer_data()
     QTest::newRow("zoom 4, a drag out of the grid")
         << 4 << primary << InCell::Middle << QList<QPoint>{{1, 1}, {-3, 1}}
         << QList<QPoint>{{0, 1}, {1, 1}};
-    // A pixel left of the grid belongs to no cell: rounding towards zero
-    // would put it in column 0.
-    QTest::newRow("zoom 32, the pixel left of the grid")
-        << 32 << primary << InCell::Last << QList<QPoint>{{-1, 4}} << QList<QPoint>{};
     // (QTest takes the point 0, 0 for the middle of the widget: row 1.)
     QTest::newRow("zoom 4, right button")
         << 4 << secondary << InCell::First << QList<QPoint>{{0, 1}, {2, 1}}
@@ -294,6 +292,34 @@ void TestDrawingWindow::strokeLandsUnderThePointer()
         }
     }
     QCOMPARE(window.session().isModified(), !drawn.isEmpty());
+}
+
+void TestDrawingWindow::pointsToCells_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<QPoint>("cell");
+
+    QTest::newRow("zoom 4, first cell's last pixel") << 4 << QPoint(3, 3) << QPoint(0, 0);
+    QTest::newRow("zoom 4, next cell") << 4 << QPoint(4, 7) << QPoint(1, 1);
+    QTest::newRow("zoom 32, last cell") << 32 << QPoint(1023, 1023) << QPoint(31, 31);
+    QTest::newRow("zoom 32, beyond the grid") << 32 << QPoint(1024, 0) << QPoint(32, 0);
+    // A pixel left of or above the grid belongs to no cell of it: rounding
+    // towards zero would put it in column or row 0.
+    QTest::newRow("zoom 4, the pixel left of the grid") << 4 << QPoint(-1, 5) << QPoint(-1, 1);
+    QTest::newRow("zoom 32, the pixel above the grid") << 32 << QPoint(40, -1) << QPoint(1, -1);
+    QTest::newRow("zoom 32, a cell further left") << 32 << QPoint(-33, 0) << QPoint(-2, 0);
+}
+
+void TestDrawingWindow::pointsToCells()
+{
+    QFETCH(int, zoom);
+    QFETCH(QPoint, point);
+    QFETCH(QPoint, cell);
+
+    DrawingWindow &window = openOn(solidPicture(White), ImageKind::Picture);
+    window.canvasView()->setZoom(zoom);
+    QCOMPARE(window.canvasView()->cellAt(point), cell);
 }
 
 void TestDrawingWindow::shapeFollowsTheDrag_data()
