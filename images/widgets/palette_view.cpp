@@ -11,6 +11,15 @@ namespace {
 // A picture's swatches are small so that 256 fit; a mask's two are large.
 constexpr int TableSwatchSide = 14;
 constexpr int MaskSwatchSide = 32;
+// The band above the table with the two colours of the buttons.
+constexpr QSize ButtonColourSize(40, 22);
+constexpr int BandHeight = ButtonColourSize.height() + 6;
+
+// A mark that shows on any colour: white or black by its lightness.
+QColor markOn(const QColor &colour)
+{
+    return colour.lightness() < 128 ? Qt::white : Qt::black;
+}
 
 } // namespace
 
@@ -43,15 +52,21 @@ int PaletteView::side() const
 
 QRect PaletteView::swatchRect(int index) const
 {
-    return QRect((index % columns()) * side(), (index / columns()) * side(), side(), side());
+    return QRect((index % columns()) * side(), BandHeight + (index / columns()) * side(), side(),
+                 side());
+}
+
+QRect PaletteView::buttonColourRect(bool primary) const
+{
+    return QRect(QPoint(primary ? 0 : ButtonColourSize.width() + 4, 0), ButtonColourSize);
 }
 
 std::optional<int> PaletteView::indexAt(QPoint pos) const
 {
-    if (pos.x() < 0 || pos.y() < 0)
+    if (pos.x() < 0 || pos.y() < BandHeight)
         return std::nullopt;
     const int column = pos.x() / side();
-    const int index = pos.y() / side() * columns() + column;
+    const int index = (pos.y() - BandHeight) / side() * columns() + column;
     if (column >= columns() || index >= count())
         return std::nullopt;
     return index;
@@ -60,7 +75,8 @@ std::optional<int> PaletteView::indexAt(QPoint pos) const
 QSize PaletteView::sizeHint() const
 {
     const int rows = (count() + columns() - 1) / columns();
-    return QSize(columns() * side() + 1, rows * side() + 1);
+    return QSize(std::max(columns() * side(), buttonColourRect(false).right()) + 1,
+                 BandHeight + rows * side() + 1);
 }
 
 void PaletteView::paintEvent(QPaintEvent *)
@@ -70,24 +86,28 @@ void PaletteView::paintEvent(QPaintEvent *)
     const int primary = m_session.color(DrawingButton::Primary);
     const int secondary = m_session.color(DrawingButton::Secondary);
     QFont font = painter.font();
-    font.setPixelSize(side() - 4);
+    font.setPixelSize(ButtonColourSize.height() - 6);
     font.setBold(true);
     painter.setFont(font);
+    for (const bool isPrimary : {true, false}) {
+        const QRect r = buttonColourRect(isPrimary);
+        const QColor colour(
+            canvasColour(canvas, std::uint8_t(isPrimary ? primary : secondary)));
+        painter.fillRect(r, colour);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(r.adjusted(0, 0, -1, -1));
+        painter.setPen(markOn(colour));
+        painter.drawText(r, Qt::AlignCenter,
+                         isPrimary ? QStringLiteral("L") : QStringLiteral("R"));
+    }
     for (int i = 0; i < count(); ++i) {
         const QRect r = swatchRect(i);
         const QColor colour(canvasColour(canvas, std::uint8_t(i)));
         painter.fillRect(r, colour);
-        if (i != primary && i != secondary)
-            continue;
-        // A mark that shows on any colour: white or black by its lightness.
-        const QColor mark = colour.lightness() < 128 ? Qt::white : Qt::black;
-        painter.setPen(QPen(mark, 2));
-        painter.drawRect(r.adjusted(1, 1, -1, -1));
-        const QString letters = i == primary && i == secondary ? QStringLiteral("LR")
-            : i == primary                                     ? QStringLiteral("L")
-                                                               : QStringLiteral("R");
-        if (letters.size() == 1 || side() >= MaskSwatchSide)
-            painter.drawText(r, Qt::AlignCenter, letters);
+        if (i == primary || i == secondary) {
+            painter.setPen(QPen(markOn(colour), 2));
+            painter.drawRect(r.adjusted(1, 1, -1, -1));
+        }
     }
 }
 

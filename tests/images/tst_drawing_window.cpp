@@ -654,6 +654,11 @@ void TestDrawingWindow::paletteClicks()
 
     QCOMPARE(int(session.color(chosen)), index);
     QCOMPARE(int(session.color(other)), otherBefore);
+    // Shown large above the table.
+    const QImage shown = palette->grab().toImage();
+    const QRect large = palette->buttonColourRect(chosen == DrawingButton::Primary);
+    QCOMPARE(shown.pixel(large.topLeft() + QPoint(2, 2)),
+             canvasColour(session.canvas(), std::uint8_t(index)));
 }
 
 void TestDrawingWindow::convertToTheReferencePalette()
