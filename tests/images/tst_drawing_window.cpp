@@ -181,6 +181,7 @@ private slots:
     void drawFromTheMainWindow_data();
     void drawFromTheMainWindow();
     void cancelLeavesTheEntry();
+    void keysStayInTheDrawingWindow();
     void imageTheCanvasCannotTake_data();
     void imageTheCanvasCannotTake();
 
@@ -955,6 +956,41 @@ void TestDrawingWindow::cancelLeavesTheEntry()
              QStringList(2, QStringLiteral("question: Discard what you have drawn?")));
     QCOMPARE(editor.currentEntry()->Image.toBytes(), before);
     QCOMPARE(editor.undoStepName(), undoBefore);
+}
+
+// The main window's Undo and Delete have keys of the drawing window's own:
+// while it is open they act on the drawing only.
+void TestDrawingWindow::keysStayInTheDrawingWindow()
+{
+    m_w = std::make_unique<TestWindow>();
+    QVERIFY(m_w->open());
+    m_w->form().AddTreasureClick();
+    PackEditor &editor = m_w->editor();
+    const auto undoBefore = editor.undoStepName();
+
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *window = qobject_cast<DrawingWindow *>(modal);
+        QVERIFY(window);
+        DrawingSession &session = window->session();
+        session.setColor(DrawingButton::Primary, Red);
+        session.setColor(DrawingButton::Secondary, Green);
+        stroke(window->canvasView(), {{4, 4}}, InCell::Middle, Qt::LeftButton);
+        QTest::keySequence(window, QKeySequence::Undo);
+        QVERIFY(!session.isModified());
+        QTest::keyClick(window, Qt::Key_Delete);
+        QCOMPARE(int(session.canvas().indexAt(QPoint(4, 4))), Green);
+        QCOMPARE(editor.entryCount(), 1);
+        QCOMPARE(editor.undoStepName(), undoBefore);
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+    });
+    QTest::mouseDClick(m_w->ui.TreasureImage, Qt::LeftButton);
+
+    QVERIFY(run->ran);
+    QVERIFY(!run->forced);
+    QCOMPARE(editor.entryCount(), 1);
+    QCOMPARE(editor.currentEntry()->Image.pixelIndex(4, 4), std::uint32_t(Green));
+    QCOMPARE(editor.currentEntry()->Image.pixelIndex(30, 1), std::uint32_t(Green));
+    QCOMPARE(editor.undoStepName(), std::optional<MessageLine::Line>(MessageLine::StepPicture));
 }
 
 void TestDrawingWindow::imageTheCanvasCannotTake_data()
