@@ -67,8 +67,7 @@ void BM_PencilMoveAt32(benchmark::State &state)
                         Qt::NoButton);
             colour = colour == 1 ? 2 : 1;
             canvas.session.setColor(DrawingButton::Primary, colour);
-            canvas.send(QEvent::MouseButtonPress, snakeCell(step), Qt::LeftButton,
-                        Qt::LeftButton);
+            canvas.send(QEvent::MouseButtonPress, snakeCell(step), Qt::LeftButton, Qt::LeftButton);
             QApplication::processEvents();
             ++step;
             state.ResumeTiming();
@@ -105,7 +104,7 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    reporter.PrintRatio("pencil move at 32x/whole canvas repaint (at most 2)",
-                        "BM_PencilMoveAt32", "BM_WholeCanvasRepaint");
+    reporter.PrintRatio("pencil move at 32x/whole canvas repaint (at most 2)", "BM_PencilMoveAt32",
+                        "BM_WholeCanvasRepaint");
     return 0;
 }

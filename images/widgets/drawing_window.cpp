@@ -47,14 +47,15 @@ DrawingWindow::DrawingWindow(PixelCanvas canvas, const Bitmap &picture, const Te
     const ImageKind kind = canvas.kind();
     m_session = new DrawingSession(std::move(canvas), this);
     setWindowTitle(windowCaption(label(kind == ImageKind::Picture ? LabelLine::DrawPictureCaption
-                                                                   : LabelLine::DrawMaskCaption)));
-    setFaceName(this, labels.has(LabelLine::FaceName) ? labels.lineBytes(LabelLine::FaceName)
-                                                      : QByteArray());
+                                                                  : LabelLine::DrawMaskCaption)));
+    setFaceName(this,
+                labels.has(LabelLine::FaceName) ? labels.lineBytes(LabelLine::FaceName)
+                                                : QByteArray());
 
     m_canvasView = new PixelCanvasView(*m_session);
     if (kind == ImageKind::Mask)
-        m_canvasView->setUnderlay(bitmapToImage(m_picture, QSize(PixelCanvas::Side,
-                                                                 PixelCanvas::Side)));
+        m_canvasView->setUnderlay(
+            bitmapToImage(m_picture, QSize(PixelCanvas::Side, PixelCanvas::Side)));
     const QScreen *shown = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const QSize available =
         shown ? shown->availableGeometry().size() - RoomAroundCanvas : QSize(256, 256);
@@ -148,8 +149,8 @@ QAction *DrawingWindow::addCommand(LabelLine::Line name, const QKeySequence &key
     action->setObjectName(QString::fromLatin1(objectName));
     if (!key.isEmpty()) {
         action->setShortcut(key);
-        action->setToolTip(QStringLiteral("%1 (%2)").arg(
-            label(name), key.toString(QKeySequence::NativeText)));
+        action->setToolTip(
+            QStringLiteral("%1 (%2)").arg(label(name), key.toString(QKeySequence::NativeText)));
     }
     return action;
 }
@@ -218,9 +219,9 @@ void DrawingWindow::buildCommands(QToolBar *bar, QToolBar *editBar)
         {PixelCanvas::Direction::Down, Qt::Key_Down, QStringLiteral("\u2193"), "shiftDown"},
     };
     for (const Shift &shift : shifts) {
-        QAction *action = command(bar, LabelLine::ShiftCommand, QKeySequence(shift.key),
-                                  shift.objectName,
-                                  [this, d = shift.direction] { m_session->shift(d); });
+        QAction *action =
+            command(bar, LabelLine::ShiftCommand, QKeySequence(shift.key), shift.objectName,
+                    [this, d = shift.direction] { m_session->shift(d); });
         action->setText(shift.arrow);
     }
     command(bar, LabelLine::ClearCommand, QKeySequence(Qt::Key_Delete), "clear",
@@ -265,10 +266,9 @@ void DrawingWindow::showCursorInfo()
 
 void DrawingWindow::showButtonColours()
 {
-    m_buttonColours->setText(
-        label(LabelLine::ButtonColours)
-            .arg(QString::number(m_session->color(DrawingButton::Primary)),
-                 QString::number(m_session->color(DrawingButton::Secondary))));
+    m_buttonColours->setText(label(LabelLine::ButtonColours)
+                                 .arg(QString::number(m_session->color(DrawingButton::Primary)),
+                                      QString::number(m_session->color(DrawingButton::Secondary))));
 }
 
 void DrawingWindow::judgePalette()

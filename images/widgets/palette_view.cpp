@@ -91,14 +91,12 @@ void PaletteView::paintEvent(QPaintEvent *)
     painter.setFont(font);
     for (const bool isPrimary : {true, false}) {
         const QRect r = buttonColourRect(isPrimary);
-        const QColor colour(
-            canvasColour(canvas, std::uint8_t(isPrimary ? primary : secondary)));
+        const QColor colour(canvasColour(canvas, std::uint8_t(isPrimary ? primary : secondary)));
         painter.fillRect(r, colour);
         painter.setPen(palette().color(QPalette::Mid));
         painter.drawRect(r.adjusted(0, 0, -1, -1));
         painter.setPen(markOn(colour));
-        painter.drawText(r, Qt::AlignCenter,
-                         isPrimary ? QStringLiteral("L") : QStringLiteral("R"));
+        painter.drawText(r, Qt::AlignCenter, isPrimary ? QStringLiteral("L") : QStringLiteral("R"));
     }
     for (int i = 0; i < count(); ++i) {
         const QRect r = swatchRect(i);

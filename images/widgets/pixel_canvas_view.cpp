@@ -160,8 +160,7 @@ void PixelCanvasView::mousePressEvent(QMouseEvent *event)
 void PixelCanvasView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint cell = cellAt(event->position().toPoint());
-    const bool inside =
-        QRect(0, 0, PixelCanvas::Side, PixelCanvas::Side).contains(cell);
+    const bool inside = QRect(0, 0, PixelCanvas::Side, PixelCanvas::Side).contains(cell);
     setHovered(inside ? std::optional<QPoint>(cell) : std::nullopt);
     if (m_session.strokeRunning() && (event->buttons() & m_strokeButton))
         m_session.move(cell);

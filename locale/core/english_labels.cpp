@@ -28,8 +28,7 @@ QString englishLabel(LabelLine::Line line)
     case LabelLine::RotateCommand:
         return QStringLiteral("Rotate 90 Degrees Clockwise");
     case LabelLine::ShiftCommand:
-        return QStringLiteral(
-            "Shift (arrow keys; what leaves one side comes back on the other)");
+        return QStringLiteral("Shift (arrow keys; what leaves one side comes back on the other)");
     case LabelLine::ClearCommand:
         return QStringLiteral("Clear to the Right-Button Colour");
     case LabelLine::FromPictureCommand:

@@ -210,9 +210,8 @@ void TestDrawingWindow::cleanup()
     m_prompts = RecordedPrompts();
 }
 
-DrawingWindow &TestDrawingWindow::openOn(const Bitmap &image, ImageKind kind,
-                                         const Bitmap &picture, const QString &code,
-                                         int labelLines)
+DrawingWindow &TestDrawingWindow::openOn(const Bitmap &image, ImageKind kind, const Bitmap &picture,
+                                         const QString &code, int labelLines)
 {
     m_labels = labelTable(code, labelLines);
     std::optional<PixelCanvas> canvas = PixelCanvas::fromBitmap(image, kind);
@@ -335,11 +334,10 @@ void TestDrawingWindow::shapeFollowsTheDrag_data()
     // cells passed on the way.
     QTest::newRow("line, zoom 4") << 4 << Qt::Key_L << QList<QPoint>{{2, 2}, {9, 20}, {8, 2}}
                                   << QPoint(5, 2) << QPoint(9, 20);
-    QTest::newRow("rectangle, zoom 32") << 32 << Qt::Key_R << QList<QPoint>{{1, 1}, {6, 6}, {4, 3}}
-                                        << QPoint(4, 2) << QPoint(6, 6);
+    QTest::newRow("rectangle, zoom 32")
+        << 32 << Qt::Key_R << QList<QPoint>{{1, 1}, {6, 6}, {4, 3}} << QPoint(4, 2) << QPoint(6, 6);
     QTest::newRow("filled rectangle, zoom 4")
-        << 4 << Qt::Key_F << QList<QPoint>{{1, 1}, {9, 9}, {4, 4}} << QPoint(2, 2)
-        << QPoint(9, 9);
+        << 4 << Qt::Key_F << QList<QPoint>{{1, 1}, {9, 9}, {4, 4}} << QPoint(2, 2) << QPoint(9, 9);
 }
 
 void TestDrawingWindow::shapeFollowsTheDrag()
@@ -370,10 +368,9 @@ void TestDrawingWindow::pickerTakesTheIndexUnderThePointer_data()
 
     QTest::newRow("left, red, zoom 4") << 4 << DrawingButton::Primary << QPoint(8, 8) << Red;
     QTest::newRow("left, black, zoom 32") << 32 << DrawingButton::Primary << QPoint(7, 8) << Black;
-    QTest::newRow("right, red, zoom 32")
-        << 32 << DrawingButton::Secondary << QPoint(23, 23) << Red;
-    QTest::newRow("right, black, zoom 4") << 4 << DrawingButton::Secondary << QPoint(24, 23)
-                                          << Black;
+    QTest::newRow("right, red, zoom 32") << 32 << DrawingButton::Secondary << QPoint(23, 23) << Red;
+    QTest::newRow("right, black, zoom 4")
+        << 4 << DrawingButton::Secondary << QPoint(24, 23) << Black;
 }
 
 void TestDrawingWindow::pickerTakesTheIndexUnderThePointer()
@@ -393,8 +390,8 @@ void TestDrawingWindow::pickerTakesTheIndexUnderThePointer()
 
     stroke(window.canvasView(), {cell}, InCell::Last, qtButton(button));
 
-    const DrawingButton other = button == DrawingButton::Primary ? DrawingButton::Secondary
-                                                                 : DrawingButton::Primary;
+    const DrawingButton other =
+        button == DrawingButton::Primary ? DrawingButton::Secondary : DrawingButton::Primary;
     QCOMPARE(int(session.color(button)), taken);
     QCOMPARE(int(session.color(other)), other == DrawingButton::Primary ? Green : Blue);
     QVERIFY(!session.isModified());
@@ -608,8 +605,9 @@ void TestDrawingWindow::cursorShowsTheCellUnderIt()
     PixelCanvasView *view = window.canvasView();
     view->setZoom(8);
     QTest::mouseMove(view, pointIn(view, QPoint(9, 10), InCell::Last));
-    QCOMPARE(window.cursorLabel()->text(),
-             QStringLiteral("Cell 9, 10: index %1, %2").arg(Red).arg(QColor(paletteRgb(Red)).name()));
+    QCOMPARE(
+        window.cursorLabel()->text(),
+        QStringLiteral("Cell 9, 10: index %1, %2").arg(Red).arg(QColor(paletteRgb(Red)).name()));
     // Drawn under the pointer: the text follows.
     window.session().setColor(DrawingButton::Primary, Blue);
     QTest::mousePress(view, Qt::LeftButton, {}, pointIn(view, QPoint(9, 10), InCell::Last));
@@ -767,8 +765,7 @@ void TestDrawingWindow::leavingAsksAfterDrawing_data()
     QTest::newRow("Escape after drawing, No") << "Escape" << true << QStringList{"No"} << true;
     QTest::newRow("Escape after drawing, Yes") << "Escape" << true << QStringList{"Yes"} << false;
     QTest::newRow("close box after drawing, No") << "close" << true << QStringList{"No"} << true;
-    QTest::newRow("close box after drawing, Yes")
-        << "close" << true << QStringList{"Yes"} << false;
+    QTest::newRow("close box after drawing, Yes") << "close" << true << QStringList{"Yes"} << false;
 }
 
 void TestDrawingWindow::leavingAsksAfterDrawing()
@@ -792,9 +789,9 @@ void TestDrawingWindow::leavingAsksAfterDrawing()
     else
         window.close();
 
-    const QStringList asked =
-        draw ? QStringList{QStringLiteral("question: Discard what you have drawn?")}
-             : QStringList();
+    const QStringList asked = draw
+        ? QStringList{QStringLiteral("question: Discard what you have drawn?")}
+        : QStringList();
     QCOMPARE(m_prompts.events, asked);
     QCOMPARE(window.isVisible(), stays);
     QVERIFY(!window.drawnBitmap());
@@ -814,14 +811,16 @@ void TestDrawingWindow::textsFollowTheLanguage_data()
     QTest::addColumn<QString>("cancel");
 
     QTest::newRow("English picture") << "en" << -1 << ImageKind::Picture << "Draw Picture"
-                                     << "Pencil (P)" << "Cancel";
-    QTest::newRow("Japanese mask") << "ja" << -1 << ImageKind::Mask
-                                   << QStringLiteral("マスクの描画") << QStringLiteral("鉛筆 (P)")
-                                   << QStringLiteral("キャンセル");
+                                     << "Pencil (P)"
+                                     << "Cancel";
+    QTest::newRow("Japanese mask")
+        << "ja" << -1 << ImageKind::Mask << QStringLiteral("マスクの描画")
+        << QStringLiteral("鉛筆 (P)") << QStringLiteral("キャンセル");
     // A language file made before the drawing window: its English texts.
     QTest::newRow("Japanese without the lines")
         << "ja" << int(LabelLine::DrawPictureCaption) << ImageKind::Picture << "Draw Picture"
-        << "Pencil (P)" << "Cancel";
+        << "Pencil (P)"
+        << "Cancel";
 }
 
 void TestDrawingWindow::textsFollowTheLanguage()
@@ -865,7 +864,8 @@ void TestDrawingWindow::drawFromTheMainWindow_data()
         << ImageKind::Mask << false << int(MessageLine::StepMask);
     QTest::newRow("popup Draw on the picture")
         << ImageKind::Picture << true << int(MessageLine::StepPicture);
-    QTest::newRow("popup Draw on the mask") << ImageKind::Mask << true << int(MessageLine::StepMask);
+    QTest::newRow("popup Draw on the mask")
+        << ImageKind::Mask << true << int(MessageLine::StepMask);
 }
 
 void TestDrawingWindow::drawFromTheMainWindow()
@@ -1000,10 +1000,10 @@ void TestDrawingWindow::imageTheCanvasCannotTake_data()
     QTest::addColumn<ImageKind>("kind");
     QTest::addColumn<int>("warning");
 
-    QTest::newRow("4-bit picture") << fourBit() << defaultMask() << ImageKind::Picture
-                                   << int(MessageLine::PictureDepth);
-    QTest::newRow("16x16 picture") << solidPicture(White, 16) << defaultMask()
-                                   << ImageKind::Picture << int(MessageLine::WrongSize);
+    QTest::newRow("4-bit picture")
+        << fourBit() << defaultMask() << ImageKind::Picture << int(MessageLine::PictureDepth);
+    QTest::newRow("16x16 picture") << solidPicture(White, 16) << defaultMask() << ImageKind::Picture
+                                   << int(MessageLine::WrongSize);
     QTest::newRow("24-bit mask") << solidPicture(White) << trueColour() << ImageKind::Mask
                                  << int(MessageLine::MaskDepth);
 }
