@@ -175,6 +175,7 @@ private slots:
     void okCollectsOnlyAChange();
     void leavingAsksAfterDrawing_data();
     void leavingAsksAfterDrawing();
+    void escapeDuringADragTakesBackTheShape();
     void textsFollowTheLanguage_data();
     void textsFollowTheLanguage();
 
@@ -799,6 +800,29 @@ void TestDrawingWindow::leavingAsksAfterDrawing()
         QCOMPARE(int(window.session().canvas().indexAt(QPoint(3, 3))), Blue);
     else
         QCOMPARE(window.result(), int(QDialog::Rejected));
+}
+
+void TestDrawingWindow::escapeDuringADragTakesBackTheShape()
+{
+    DrawingWindow &window = openOn(solidPicture(White), ImageKind::Picture);
+    DrawingSession &session = window.session();
+    session.setColor(DrawingButton::Primary, Red);
+    PixelCanvasView *view = window.canvasView();
+    QTest::keyClick(&window, Qt::Key_R);
+    QTest::mousePress(view, Qt::LeftButton, {}, pointIn(view, QPoint(2, 2), InCell::Middle));
+    moveHeld(view, pointIn(view, QPoint(9, 9), InCell::Middle), Qt::LeftButton);
+    QCOMPARE(int(session.canvas().indexAt(QPoint(9, 2))), Red); // the shape is shown
+
+    QTest::keyClick(&window, Qt::Key_Escape);
+
+    QVERIFY(window.isVisible());
+    QCOMPARE(m_prompts.events, QStringList());
+    QVERIFY(!session.strokeRunning());
+    QCOMPARE(int(session.canvas().indexAt(QPoint(9, 2))), White);
+    QVERIFY(!session.isModified());
+    // The release that follows draws nothing.
+    QTest::mouseRelease(view, Qt::LeftButton, {}, pointIn(view, QPoint(9, 9), InCell::Middle));
+    QVERIFY(!session.isModified());
 }
 
 void TestDrawingWindow::textsFollowTheLanguage_data()
