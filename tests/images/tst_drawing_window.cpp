@@ -183,6 +183,8 @@ private slots:
     void drawFromTheMainWindow();
     void cancelLeavesTheEntry();
     void keysStayInTheDrawingWindow();
+    void drawItemFollowsTheLanguage_data();
+    void drawItemFollowsTheLanguage();
     void imageTheCanvasCannotTake_data();
     void imageTheCanvasCannotTake();
 
@@ -1015,6 +1017,39 @@ void TestDrawingWindow::keysStayInTheDrawingWindow()
     QCOMPARE(editor.currentEntry()->Image.pixelIndex(4, 4), std::uint32_t(Green));
     QCOMPARE(editor.currentEntry()->Image.pixelIndex(30, 1), std::uint32_t(Green));
     QCOMPARE(editor.undoStepName(), std::optional<MessageLine::Line>(MessageLine::StepPicture));
+}
+
+void TestDrawingWindow::drawItemFollowsTheLanguage_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("hasLine");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Japanese") << "ja" << true << QStringLiteral("描画");
+    QTest::newRow("English") << "en" << true << QStringLiteral("Draw");
+    // A menu file made before the item: its English text.
+    QTest::newRow("Japanese without the line") << "ja" << false << QStringLiteral("Draw");
+}
+
+void TestDrawingWindow::drawItemFollowsTheLanguage()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, hasLine);
+    QFETCH(QString, text);
+
+    QByteArray menus = ProgramFolder::shipped(QStringLiteral("ltexts/hkmenuitems.") + code);
+    if (!hasLine) {
+        QList<QByteArray> lines = TextTable::splitLines(menus);
+        menus = lines.mid(0, MenuLine::Draw).join("\r\n") + "\r\n";
+    }
+    m_w = std::make_unique<TestWindow>();
+    QVERIFY(m_w->openInLanguage(
+        menus, ProgramFolder::shipped(QStringLiteral("ltexts/hklabels.") + code),
+        ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.") + code)));
+    QCOMPARE(m_w->editor().language().hasMenu(MenuLine::Draw), hasLine);
+    auto *draw = m_w->form().findChild<QAction *>(QStringLiteral("DrawImage"));
+    QVERIFY(draw);
+    QCOMPARE(draw->text(), text);
 }
 
 void TestDrawingWindow::imageTheCanvasCannotTake_data()
