@@ -164,7 +164,8 @@ private slots:
     void modifiedComparesWithTheStart();
     void cancelStroke_data();
     void cancelStroke();
-    void pressDuringStrokeEndsIt();
+    void runningStrokeEndsFirst_data();
+    void runningStrokeEndsFirst();
     void changedCells_data();
     void changedCells();
     void convertToTable_data();
@@ -493,22 +494,52 @@ void TestDrawingSession::cancelStroke()
     QVERIFY(!session.isModified());
 }
 
-void TestDrawingSession::pressDuringStrokeEndsIt()
+void TestDrawingSession::runningStrokeEndsFirst_data()
 {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<Rows>("after");
+    QTest::addColumn<int>("steps");
+
+    const QString top = "1111..";
+    QTest::newRow("another press")
+        << "press" << Rows{top, "......", "222...", "......", "......", "......"} << 2;
+    QTest::newRow("a change of tool")
+        << "tool" << Rows{top, "......", "......", "......", "......", "......"} << 1;
+    QTest::newRow("a shift")
+        << "shift" << Rows{"......", top, "......", "......", "......", "......"} << 2;
+}
+
+// A line dragged from (0, 0) to (3, 0), then the action: the line is kept
+// as a step of its own before the action's.
+void TestDrawingSession::runningStrokeEndsFirst()
+{
+    QFETCH(QString, action);
+    QFETCH(Rows, after);
+    QFETCH(int, steps);
+
     DrawingSession session(smallCanvas());
     prepare(session);
     session.setTool(DrawingTool::Line);
     session.press(QPoint(0, 0), DrawingButton::Primary);
     session.move(QPoint(3, 0));
-    // A second press: the first line is kept as a step of its own.
-    session.press(QPoint(0, 2), DrawingButton::Secondary);
-    session.release(QPoint(2, 2));
-    QCOMPARE(window(session.canvas()),
-             (Rows{"1111..", "......", "222...", "......", "......", "......"}));
-    session.undo();
-    QCOMPARE(window(session.canvas()),
-             (Rows{"1111..", "......", "......", "......", "......", "......"}));
-    session.undo();
+    if (action == "press") {
+        session.press(QPoint(0, 2), DrawingButton::Secondary);
+        session.release(QPoint(2, 2));
+    } else if (action == "tool") {
+        session.setTool(DrawingTool::Rectangle);
+    } else if (action == "shift") {
+        session.shift(PixelCanvas::Direction::Down);
+    }
+    QVERIFY(!session.strokeRunning());
+    QCOMPARE(window(session.canvas()), after);
+
+    int undone = 0;
+    for (; session.canUndo(); ++undone) {
+        session.undo();
+        if (undone == 0 && steps == 2)
+            QCOMPARE(window(session.canvas()).first(), QStringLiteral("1111.."));
+    }
+    QCOMPARE(undone, steps);
     QVERIFY(!session.isModified());
 }
 
