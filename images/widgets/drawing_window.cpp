@@ -142,15 +142,15 @@ QString DrawingWindow::label(LabelLine::Line line) const
     return labelOrEnglish(m_labels, line);
 }
 
-QAction *DrawingWindow::addCommand(LabelLine::Line name, const QKeySequence &key,
+QAction *DrawingWindow::addCommand(LabelLine::Line name, const QList<QKeySequence> &keys,
                                    const char *objectName)
 {
     auto *action = new QAction(label(name), this);
     action->setObjectName(QString::fromLatin1(objectName));
-    if (!key.isEmpty()) {
-        action->setShortcut(key);
-        action->setToolTip(
-            QStringLiteral("%1 (%2)").arg(label(name), key.toString(QKeySequence::NativeText)));
+    if (!keys.isEmpty()) {
+        action->setShortcuts(keys);
+        action->setToolTip(QStringLiteral("%1 (%2)").arg(
+            label(name), keys.first().toString(QKeySequence::NativeText)));
     }
     return action;
 }
@@ -175,7 +175,7 @@ void DrawingWindow::buildTools(QToolBar *bar)
     };
     auto *group = new QActionGroup(this);
     for (const Tool &tool : tools) {
-        QAction *action = addCommand(tool.name, QKeySequence(tool.key), tool.objectName);
+        QAction *action = addCommand(tool.name, {QKeySequence(tool.key)}, tool.objectName);
         action->setCheckable(true);
         action->setChecked(m_session->tool() == tool.tool);
         group->addAction(action);
@@ -192,18 +192,18 @@ void DrawingWindow::buildTools(QToolBar *bar)
 
 void DrawingWindow::buildCommands(QToolBar *bar, QToolBar *editBar)
 {
-    const auto command = [this](QToolBar *onto, LabelLine::Line name, const QKeySequence &key,
-                                const char *objectName, auto run) {
-        QAction *action = addCommand(name, key, objectName);
+    const auto command = [this](QToolBar *onto, LabelLine::Line name,
+                                const QList<QKeySequence> &keys, const char *objectName, auto run) {
+        QAction *action = addCommand(name, keys, objectName);
         onto->addAction(action);
         connect(action, &QAction::triggered, this, run);
         return action;
     };
-    command(bar, LabelLine::FlipHorizontalCommand, QKeySequence(Qt::Key_H), "flipHorizontal",
+    command(bar, LabelLine::FlipHorizontalCommand, {QKeySequence(Qt::Key_H)}, "flipHorizontal",
             [this] { m_session->flipHorizontal(); });
-    command(bar, LabelLine::FlipVerticalCommand, QKeySequence(Qt::Key_V), "flipVertical",
+    command(bar, LabelLine::FlipVerticalCommand, {QKeySequence(Qt::Key_V)}, "flipVertical",
             [this] { m_session->flipVertical(); });
-    command(bar, LabelLine::RotateCommand, QKeySequence(Qt::Key_T), "rotate",
+    command(bar, LabelLine::RotateCommand, {QKeySequence(Qt::Key_T)}, "rotate",
             [this] { m_session->rotateClockwise(); });
     struct Shift
     {
@@ -220,33 +220,36 @@ void DrawingWindow::buildCommands(QToolBar *bar, QToolBar *editBar)
     };
     for (const Shift &shift : shifts) {
         QAction *action =
-            command(bar, LabelLine::ShiftCommand, QKeySequence(shift.key), shift.objectName,
+            command(bar, LabelLine::ShiftCommand, {QKeySequence(shift.key)}, shift.objectName,
                     [this, d = shift.direction] { m_session->shift(d); });
         action->setText(shift.arrow);
     }
-    command(bar, LabelLine::ClearCommand, QKeySequence(Qt::Key_Delete), "clear",
+    command(bar, LabelLine::ClearCommand, {QKeySequence(Qt::Key_Delete)}, "clear",
             [this] { m_session->clearToSecondary(); });
     if (m_session->canvas().kind() == ImageKind::Mask) {
-        command(bar, LabelLine::FromPictureCommand, QKeySequence(), "fromPicture",
+        command(bar, LabelLine::FromPictureCommand, {}, "fromPicture",
                 [this] { m_session->maskFromPicture(m_picture); });
     }
-    QAction *grid = command(bar, LabelLine::GridCommand, QKeySequence(), "grid",
+    QAction *grid = command(bar, LabelLine::GridCommand, {}, "grid",
                             [this](bool shown) { m_canvasView->setGridShown(shown); });
     grid->setCheckable(true);
     grid->setChecked(m_canvasView->gridShown());
 
-    m_undo = command(editBar, LabelLine::UndoCommand, QKeySequence::Undo, "undo",
-                     [this] { m_session->undo(); });
-    m_redo = command(editBar, LabelLine::RedoCommand, QKeySequence::Redo, "redo",
-                     [this] { m_session->redo(); });
-    command(editBar, LabelLine::CopyCommand, QKeySequence::Copy, "copy",
+    // Ctrl+= too: plus is a shifted key on many keyboards.
+    QList<QKeySequence> zoomInKeys = QKeySequence::keyBindings(QKeySequence::ZoomIn);
+    zoomInKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Equal));
+    m_undo = command(editBar, LabelLine::UndoCommand, QKeySequence::keyBindings(QKeySequence::Undo),
+                     "undo", [this] { m_session->undo(); });
+    m_redo = command(editBar, LabelLine::RedoCommand, QKeySequence::keyBindings(QKeySequence::Redo),
+                     "redo", [this] { m_session->redo(); });
+    command(editBar, LabelLine::CopyCommand, QKeySequence::keyBindings(QKeySequence::Copy), "copy",
             [this] { copyToClipboard(); });
-    command(editBar, LabelLine::PasteCommand, QKeySequence::Paste, "paste",
-            [this] { pasteFromClipboard(); });
-    command(editBar, LabelLine::ZoomInCommand, QKeySequence::ZoomIn, "zoomIn",
+    command(editBar, LabelLine::PasteCommand, QKeySequence::keyBindings(QKeySequence::Paste),
+            "paste", [this] { pasteFromClipboard(); });
+    command(editBar, LabelLine::ZoomInCommand, zoomInKeys, "zoomIn",
             [this] { m_canvasView->zoomIn(); });
-    command(editBar, LabelLine::ZoomOutCommand, QKeySequence::ZoomOut, "zoomOut",
-            [this] { m_canvasView->zoomOut(); });
+    command(editBar, LabelLine::ZoomOutCommand, QKeySequence::keyBindings(QKeySequence::ZoomOut),
+            "zoomOut", [this] { m_canvasView->zoomOut(); });
 }
 
 void DrawingWindow::showCursorInfo()

@@ -5,6 +5,8 @@
 #include "pixel_canvas.h"
 
 #include <QDialog>
+#include <QKeySequence>
+#include <QList>
 
 #include <optional>
 #include <vector>
@@ -54,7 +56,9 @@ public slots:
 
 private:
     QString label(LabelLine::Line line) const;
-    QAction *addCommand(LabelLine::Line name, const QKeySequence &key, const char *objectName);
+    // keys: the shortcuts, the first of them named in the tooltip.
+    QAction *addCommand(LabelLine::Line name, const QList<QKeySequence> &keys,
+                        const char *objectName);
     void buildTools(class QToolBar *bar);
     void buildCommands(QToolBar *bar, QToolBar *editBar);
     void showCursorInfo();

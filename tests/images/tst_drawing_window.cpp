@@ -408,6 +408,7 @@ void TestDrawingWindow::zoom_data()
 
     QTest::newRow("Ctrl+plus") << 8 << "Ctrl++" << 12;
     QTest::newRow("Ctrl+minus") << 8 << "Ctrl+-" << 6;
+    QTest::newRow("Ctrl+=, plus's unshifted key") << 8 << "Ctrl+=" << 12;
     QTest::newRow("Ctrl+plus at the largest") << 32 << "Ctrl++" << 32;
     QTest::newRow("Ctrl+minus at the smallest") << 4 << "Ctrl+-" << 4;
     QTest::newRow("Ctrl+wheel up") << 16 << "Ctrl+wheel up" << 24;
@@ -429,6 +430,8 @@ void TestDrawingWindow::zoom()
 
     if (how == QLatin1String("Ctrl++"))
         QTest::keyClick(&window, Qt::Key_Plus, Qt::ControlModifier);
+    else if (how == QLatin1String("Ctrl+="))
+        QTest::keyClick(&window, Qt::Key_Equal, Qt::ControlModifier);
     else if (how == QLatin1String("Ctrl+-"))
         QTest::keyClick(&window, Qt::Key_Minus, Qt::ControlModifier);
     else if (how == QLatin1String("Ctrl+wheel up"))
