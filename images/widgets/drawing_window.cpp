@@ -302,18 +302,19 @@ void DrawingWindow::pasteFromClipboard()
     const QImage image = QGuiApplication::clipboard()->image();
     if (image.isNull())
         return;
-    // Only the part the canvas takes is handed on, however large the image.
-    const QImage part = image
-                            .copy(0, 0, std::min(image.width(), int(PixelCanvas::Side)),
-                                  std::min(image.height(), int(PixelCanvas::Side)))
-                            .convertToFormat(QImage::Format_ARGB32);
+    // Only the top-left corner the canvas takes is handed on, however large
+    // the image.
+    const QImage corner = image
+                              .copy(0, 0, std::min(image.width(), int(PixelCanvas::Side)),
+                                    std::min(image.height(), int(PixelCanvas::Side)))
+                              .convertToFormat(QImage::Format_ARGB32);
     std::vector<std::uint32_t> pixels;
-    pixels.reserve(size_t(part.width() * part.height()));
-    for (int y = 0; y < part.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(part.constScanLine(y));
-        pixels.insert(pixels.end(), row, row + part.width());
+    pixels.reserve(size_t(corner.width() * corner.height()));
+    for (int y = 0; y < corner.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(corner.constScanLine(y));
+        pixels.insert(pixels.end(), row, row + corner.width());
     }
-    m_session->paste(part.width(), part.height(), pixels);
+    m_session->paste(corner.width(), corner.height(), pixels);
 }
 
 void DrawingWindow::accept()
