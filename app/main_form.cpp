@@ -1,8 +1,11 @@
 #include "main_form.h"
 
 #include "about_box.h"
+#include "bitmap_judgement.h"
 #include "default_images.h"
+#include "drawing_window.h"
 #include "ed_set_dlg.h"
+#include "english_labels.h"
 #include "error_display.h"
 #include "file_drop_filter.h"
 #include "focus_exit_tracker.h"
@@ -14,6 +17,7 @@
 #include "pack_editor.h"
 #include "picture_box.h"
 #include "picture_preview.h"
+#include "pixel_canvas.h"
 #include "recent_pack_list.h"
 #include "recent_packs_menu.h"
 #include "settings_store.h"
@@ -251,6 +255,7 @@ void TMainForm::connectHandlers()
         connect(box, &PictureBox::popupRequested, this, [this](const QPoint &globalPos) {
             runReportingErrors([&] { showPicturePopup(globalPos); });
         });
+        connect(box, &PictureBox::doubleClicked, this, handle(&TMainForm::DrawImageClick));
     }
 
     const std::pair<QAction *, void (TMainForm::*)()> commands[] = {
@@ -261,6 +266,7 @@ void TMainForm::connectHandlers()
         {ui->ImageEditor, &TMainForm::ImageEditorClick},
         {ui->LanguageSet, &TMainForm::LanguageSetClick},
         {ui->About, &TMainForm::AboutClick},
+        {ui->DrawImage, &TMainForm::DrawImageClick},
         {ui->EditImage, &TMainForm::EditImageClick},
         {ui->OpenBMP, &TMainForm::OpenBMPClick},
         {ui->CreateMask, &TMainForm::CreateMaskClick},
@@ -367,6 +373,7 @@ void TMainForm::ApplyLanguage()
     m_recentPacks->setTitle(menuText(MenuLine::OpenRecent, QStringLiteral("Open &Recent")));
     m_recentPacks->setClearText(menuText(MenuLine::ClearRecent, QStringLiteral("&Clear list")));
     m_aboutQt->setText(menuText(MenuLine::AboutQt, QStringLiteral("About &Qt")));
+    ui->DrawImage->setText(menuText(MenuLine::Draw, QStringLiteral("Draw")));
     QAction *const editItems[] = {
         ui->EditMenu->menuAction(), ui->UndoStep,       ui->RedoStep,
         ui->DuplicateTreasure,      ui->MoveTreasureUp, ui->MoveTreasureDown};
@@ -1035,6 +1042,7 @@ void TMainForm::showPicturePopup(const QPoint &globalPos)
 void TMainForm::PopupMenu1Popup()
 {
     const bool hasEntries = m_model->rowCount() > 0;
+    ui->DrawImage->setEnabled(hasEntries);
     ui->EditImage->setEnabled(hasEntries);
     ui->OpenBMP->setEnabled(hasEntries);
     ui->CreateMask->setEnabled(hasEntries && m_editor->imageTag() != ImageKind::Mask);
@@ -1052,6 +1060,31 @@ void TMainForm::OpenBMPClick()
     });
     if (!path.isEmpty())
         m_editor->loadImageFile(path, *m_prompts);
+}
+
+void TMainForm::DrawImageClick()
+{
+    const TreasureEntry *entry = m_editor->currentEntry();
+    if (!entry)
+        return;
+    const ImageKind kind = m_editor->targetKind();
+    const LanguageTables &language = m_editor->language();
+    std::optional<PixelCanvas> canvas = PixelCanvas::fromBitmap(entry->image(kind), kind);
+    if (!canvas) {
+        // The rule the image breaks, as loading it would name it.
+        const Bitmap &image = entry->image(kind);
+        const BitmapJudgement judgement =
+            judgeBitmap(parseBitmapHeader(image.toBytes()), kind, language.programDir());
+        if (judgement.refusal)
+            m_prompts->warn(*judgement.refusal);
+        else
+            m_prompts->warnText(labelOrEnglish(language.labelTexts(), LabelLine::CannotDrawImage));
+        return;
+    }
+    DrawingWindow window(std::move(*canvas), entry->Image, language.labelTexts(),
+                         language.programDir(), *m_prompts, this);
+    if (window.exec() == QDialog::Accepted && window.drawnBitmap())
+        m_editor->storeDrawnImage(kind, *window.drawnBitmap());
 }
 
 void TMainForm::EditImageClick()

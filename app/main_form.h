@@ -103,6 +103,9 @@ public slots:
     // Image commands.
     void TreasureImageMouseDown(ImageKind kind);
     void PopupMenu1Popup();
+    // Draw: the drawing window on the pressed box's image of the current
+    // entry; what OK brings back is stored as one step.
+    void DrawImageClick();
     void EditImageClick();
     void OpenBMPClick();
     void CreateMaskClick();

@@ -36,6 +36,11 @@ bool WindowPrompts::ask(MessageLine::Line line)
     return m_inner.ask(line);
 }
 
+bool WindowPrompts::askText(const QString &text)
+{
+    return m_inner.askText(text);
+}
+
 PaletteAnswer WindowPrompts::askPalette()
 {
     return m_inner.askPalette();

@@ -22,6 +22,7 @@ public:
     void inform(MessageLine::Line line, const QStringList &args = {}) override;
     bool confirm(MessageLine::Line line) override;
     bool ask(MessageLine::Line line) override;
+    bool askText(const QString &text) override;
     PaletteAnswer askPalette() override;
     SaveAnswer askToSaveChanges() override;
     QString chooseFile(FileToChoose kind, const QString &proposed,

@@ -521,6 +521,14 @@ void PackEditor::keepRefusedDrawing(const QByteArray &drawing, UserPrompts &prom
     prompts.inform(MessageLine::RefusedDrawingKept, {QDir::toNativeSeparators(kept)});
 }
 
+void PackEditor::storeDrawnImage(ImageKind kind, const Bitmap &bitmap)
+{
+    const TreasureEntry *entry = currentEntry();
+    if (!entry || bitmap.toBytes() == entry->image(kind).toBytes())
+        return;
+    storeImage(kind, bitmap);
+}
+
 void PackEditor::makeMask()
 {
     TreasureEntry *entry = m_document.entry(m_currentIndex);

@@ -172,6 +172,11 @@ public:
     }
     // Make maskimage: white where the picture is black, black elsewhere.
     void makeMask();
+    // The drawing window's result: bitmap becomes the current entry's
+    // picture or mask as one step (StepPicture, StepMask), as a loaded one
+    // is stored. Nothing without a current entry, nor when the entry holds
+    // these very bytes already.
+    void storeDrawnImage(ImageKind kind, const Bitmap &bitmap);
 
 signals:
     // A new document was opened; every entry may differ.

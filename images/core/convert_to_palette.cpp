@@ -14,8 +14,12 @@ int squaredDistance(const Bitmap::Color &a, std::uint32_t rgb)
     return dr * dr + dg * dg + db * db;
 }
 
+} // namespace
+
 int nearestIndex(const std::vector<Bitmap::Color> &colors, std::uint32_t rgb)
 {
+    if (colors.empty())
+        return 0;
     int best = 0;
     int bestDistance = squaredDistance(colors[0], rgb);
     for (int i = 1; i < int(colors.size()) && bestDistance > 0; ++i) {
@@ -27,8 +31,6 @@ int nearestIndex(const std::vector<Bitmap::Color> &colors, std::uint32_t rgb)
     }
     return best;
 }
-
-} // namespace
 
 Bitmap convertToPalette(const Bitmap &picture,
                         const std::array<std::uint8_t, BitmapHeader::ColorTableSize> &table)

@@ -49,6 +49,15 @@ void PictureBox::mousePressEvent(QMouseEvent *event)
     emit pressed(m_kind);
 }
 
+void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+    // The second press of a double click is a press all the same.
+    emit pressed(m_kind);
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked(m_kind);
+}
+
 void PictureBox::contextMenuEvent(QContextMenuEvent *event)
 {
     event->accept();

@@ -17,7 +17,9 @@
 //    popup menu opens; the main window connects it to
 //    the main window's TreasureImageMouseDown;
 //  - a context-menu request emits popupRequested(global position); the main
-//    window then opens its picture popup there.
+//    window then opens its picture popup there;
+//  - a double click with the left button emits doubleClicked(kind()) after
+//    the press; the main window opens the drawing window on it.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -48,10 +50,12 @@ public:
 signals:
     void pressed(ImageKind kind);
     void popupRequested(const QPoint &globalPos);
+    void doubleClicked(ImageKind kind);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:

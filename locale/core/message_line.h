@@ -84,6 +84,34 @@ enum Line : int {
     QuestionCaption = 14,
     ConvertButton = 15, // the palette question's third answer
     InformationCaption = 16,
+    // The drawing window (a language without them: the English texts).
+    DrawPictureCaption = 17,
+    DrawMaskCaption = 18,
+    PencilTool = 19,
+    LineTool = 20,
+    RectangleTool = 21,
+    FilledRectangleTool = 22,
+    FillTool = 23,
+    PickerTool = 24,
+    FlipHorizontalCommand = 25,
+    FlipVerticalCommand = 26,
+    RotateCommand = 27,
+    ShiftCommand = 28,
+    ClearCommand = 29,
+    FromPictureCommand = 30,
+    GridCommand = 31,
+    UndoCommand = 32,
+    RedoCommand = 33,
+    CopyCommand = 34,
+    PasteCommand = 35,
+    ZoomInCommand = 36,
+    ZoomOutCommand = 37,
+    CellUnderCursor = 38, // %1, %2 the cell, %3 its index, %4 its colour
+    ButtonColours = 39,   // %1 the left button's index, %2 the right one's
+    OkButton = 40,
+    CancelButton = 41,
+    DiscardDrawingQuestion = 42, // Cancel after something was drawn
+    CannotDrawImage = 43,        // the image of the entry is none the canvas takes
 };
 } // namespace LabelLine
 

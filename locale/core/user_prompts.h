@@ -48,6 +48,8 @@ public:
     virtual bool confirm(MessageLine::Line line) = 0;
     // The question box, Yes and No: true for Yes.
     virtual bool ask(MessageLine::Line line) = 0;
+    // The question box with a text made elsewhere (a label line).
+    virtual bool askText(const QString &text) = 0;
     // Whether to keep a picture's own palette, refuse it or convert it.
     virtual PaletteAnswer askPalette() = 0;
     // Save, Discard or Cancel before unsaved changes are dropped.

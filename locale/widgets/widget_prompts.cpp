@@ -38,6 +38,11 @@ bool WidgetPrompts::ask(MessageLine::Line line)
     return askQuestion(m_owner, m_language.labelTexts(), m_language.message(line));
 }
 
+bool WidgetPrompts::askText(const QString &text)
+{
+    return askQuestion(m_owner, m_language.labelTexts(), text);
+}
+
 PaletteAnswer WidgetPrompts::askPalette()
 {
     const TextTable &labels = m_language.labelTexts();

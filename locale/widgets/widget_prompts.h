@@ -20,6 +20,7 @@ public:
     void inform(MessageLine::Line line, const QStringList &args = {}) override;
     bool confirm(MessageLine::Line line) override;
     bool ask(MessageLine::Line line) override;
+    bool askText(const QString &text) override;
     // Keep the picture's own palette (Yes), refuse it (No) or, when the
     // label table has the button's line, convert it to the reference palette.
     PaletteAnswer askPalette() override;

@@ -11,7 +11,8 @@
 // Stands in for the user of the commands: records each box as one line of
 // events and answers from a queue. The lines: "warning 3", "warning 15: a |
 // b" (a line with its arguments), "warning: text" (a made text),
-// "information 21: path", "OK box 14", "question 13", "palette",
+// "information 21: path", "OK box 14", "question 13", "question: text" (a
+// made text), "palette",
 // "save question", "choose open pack: proposed" (", with preview" when the
 // dialog would show one), "error: text", "wait begins", "wait ends". Answers are
 // "OK", "Cancel", "Yes", "No" for the boxes with two buttons and "Save",
@@ -62,7 +63,7 @@ public:
     {
         int count = 0;
         for (const QString &event : events) {
-            if (event.startsWith(QLatin1String("question ")) || event == QLatin1String("palette")
+            if (event.startsWith(QLatin1String("question")) || event == QLatin1String("palette")
                 || event == QLatin1String("save question"))
                 ++count;
         }
@@ -87,6 +88,11 @@ public:
     bool ask(MessageLine::Line line) override
     {
         events << QStringLiteral("question %1").arg(int(line));
+        return take({QStringLiteral("Yes"), QStringLiteral("No")}) == QLatin1String("Yes");
+    }
+    bool askText(const QString &text) override
+    {
+        events << QStringLiteral("question: ") + text;
         return take({QStringLiteral("Yes"), QStringLiteral("No")}) == QLatin1String("Yes");
     }
     PaletteAnswer askPalette() override

@@ -568,6 +568,8 @@ void TestPackEditor::withoutCurrentEntryNothingHappens()
     m_editor->setImageTag(ImageKind::Picture);
     m_editor->loadImageFile(picture, prompted);
     m_editor->editImage(prompted);
+    m_editor->storeDrawnImage(ImageKind::Picture, solidPicture(Red));
+    m_editor->storeDrawnImage(ImageKind::Mask, defaultMask());
 
     QCOMPARE(spies.count(), 0);
     // No box, and no paint program ran.

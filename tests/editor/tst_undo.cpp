@@ -8,6 +8,7 @@
 #include "pack_builders.h"
 #include "pack_editor.h"
 #include "pictures.h"
+#include "pixel_canvas.h"
 #include "program_folder.h"
 #include "recorded_prompts.h"
 #include "scratch_folder.h"
@@ -165,6 +166,8 @@ void TestUndo::everyStepUndoesAndRedoes_data()
     QTest::addRow("convert picture") << "convert" << 1 << int(StepPicture) << 1 << 1;
     QTest::addRow("paint picture") << "paint" << 1 << int(StepPicture) << 1 << 1;
     QTest::addRow("make mask") << "make mask" << 2 << int(StepMakeMask) << 2 << 2;
+    QTest::addRow("drawn picture") << "draw picture" << 2 << int(StepPicture) << 2 << 2;
+    QTest::addRow("drawn mask") << "draw mask" << 1 << int(StepMask) << 1 << 1;
 }
 
 // From a pack just opened: one command, then undo gives the very bytes of
@@ -225,6 +228,14 @@ void TestUndo::everyStepUndoesAndRedoes()
         editor.editImage(prompts);
     } else if (command == QLatin1String("make mask")) {
         editor.makeMask();
+    } else if (command.startsWith(QLatin1String("draw "))) {
+        // A cell drawn in the drawing window, and its result stored.
+        const ImageKind kind =
+            command.endsWith(QLatin1String("mask")) ? ImageKind::Mask : ImageKind::Picture;
+        auto canvas = PixelCanvas::fromBitmap(editor.currentEntry()->image(kind), kind);
+        QVERIFY(canvas);
+        canvas->pencil(QPoint(5, 6), canvas->indexAt(QPoint(5, 6)) == 1 ? 0 : 1);
+        editor.storeDrawnImage(kind, canvas->toBitmap());
     } else {
         QFAIL(qPrintable(command));
     }
@@ -276,6 +287,14 @@ void TestUndo::unchangedValuesMakeNoStep()
     editor.makeMask(); // Alpha is all red: the mask is all black
     QVERIFY(editor.canUndo());
     editor.makeMask();
+    // The drawing window's result when nothing was drawn: the bytes held.
+    for (const ImageKind kind : {ImageKind::Picture, ImageKind::Mask}) {
+        const Bitmap held = editor.currentEntry()->image(kind);
+        editor.storeDrawnImage(kind, held);
+        const auto canvas = PixelCanvas::fromBitmap(held, kind);
+        QVERIFY(canvas);
+        editor.storeDrawnImage(kind, canvas->toBitmap());
+    }
     editor.undo();
     QVERIFY(!editor.canUndo());
     QVERIFY(!editor.isModified());

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "bitmap.h"
+#include "message_line.h"
+#include "pixel_canvas.h"
+
+#include <QDialog>
+#include <QKeySequence>
+#include <QList>
+
+#include <optional>
+#include <vector>
+
+class CanvasPreview;
+class DrawingSession;
+class PaletteView;
+class PixelCanvasView;
+class QAction;
+class QLabel;
+class QPushButton;
+class TextTable;
+class UserPrompts;
+
+// The drawing window: a pixel editor for one picture or mask of a
+// treasure. It collects what was drawn and changes nothing else; the
+// caller takes drawnBitmap() after OK. Cancel, Escape or the close box
+// after something was drawn asks first, and leaves the treasure as it was.
+class DrawingWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // canvas: the cells to draw; picture: the treasure's picture, shown
+    // under a mask and made a mask of by "From the picture" (unused for a
+    // picture); labels: the LabelTexts of the language in use; programDir:
+    // where the reference palette lies; prompts: where the question goes.
+    DrawingWindow(PixelCanvas canvas, const Bitmap &picture, const TextTable &labels,
+                  const QString &programDir, UserPrompts &prompts, QWidget *parent = nullptr);
+    ~DrawingWindow() override;
+
+    // After OK: the cells as a bitmap, when they differ from what the window
+    // was opened with; nothing otherwise.
+    const std::optional<Bitmap> &drawnBitmap() const { return m_drawn; }
+
+    DrawingSession &session() { return *m_session; }
+    PixelCanvasView *canvasView() const { return m_canvasView; }
+    PaletteView *paletteView() const { return m_paletteView; }
+    // The button that converts a picture to the reference palette, shown
+    // while its table differs from that palette.
+    QPushButton *convertButton() const { return m_convert; }
+    QLabel *cursorLabel() const { return m_cursorInfo; }
+
+public slots:
+    void accept() override;
+    void reject() override;
+
+private:
+    QString label(LabelLine::Line line) const;
+    // keys: the shortcuts, the first of them named in the tooltip.
+    QAction *addCommand(LabelLine::Line name, const QList<QKeySequence> &keys,
+                        const char *objectName);
+    void buildTools(class QToolBar *bar);
+    void buildCommands(QToolBar *bar, QToolBar *editBar);
+    void showCursorInfo();
+    void showButtonColours();
+    void judgePalette();
+    void copyToClipboard();
+    void pasteFromClipboard();
+
+    const TextTable &m_labels;
+    UserPrompts &m_prompts;
+    QString m_programDir;
+    Bitmap m_picture;
+    DrawingSession *m_session = nullptr;
+    PixelCanvasView *m_canvasView = nullptr;
+    CanvasPreview *m_preview = nullptr;
+    PaletteView *m_paletteView = nullptr;
+    QLabel *m_buttonColours = nullptr;
+    QLabel *m_cursorInfo = nullptr;
+    QPushButton *m_convert = nullptr;
+    QAction *m_undo = nullptr;
+    QAction *m_redo = nullptr;
+    // The reference palette while the picture's own table differs from it.
+    std::vector<Bitmap::Color> m_reference;
+    std::optional<Bitmap> m_drawn;
+};

@@ -1,0 +1,70 @@
+#include "english_labels.h"
+
+#include "text_table.h"
+
+QString englishLabel(LabelLine::Line line)
+{
+    switch (line) {
+    case LabelLine::DrawPictureCaption:
+        return QStringLiteral("Draw Picture");
+    case LabelLine::DrawMaskCaption:
+        return QStringLiteral("Draw Mask");
+    case LabelLine::PencilTool:
+        return QStringLiteral("Pencil");
+    case LabelLine::LineTool:
+        return QStringLiteral("Line");
+    case LabelLine::RectangleTool:
+        return QStringLiteral("Rectangle");
+    case LabelLine::FilledRectangleTool:
+        return QStringLiteral("Filled Rectangle");
+    case LabelLine::FillTool:
+        return QStringLiteral("Fill");
+    case LabelLine::PickerTool:
+        return QStringLiteral("Colour Picker");
+    case LabelLine::FlipHorizontalCommand:
+        return QStringLiteral("Flip Horizontal");
+    case LabelLine::FlipVerticalCommand:
+        return QStringLiteral("Flip Vertical");
+    case LabelLine::RotateCommand:
+        return QStringLiteral("Rotate 90 Degrees Clockwise");
+    case LabelLine::ShiftCommand:
+        return QStringLiteral("Shift (arrow keys; what leaves one side comes back on the other)");
+    case LabelLine::ClearCommand:
+        return QStringLiteral("Clear to the Right-Button Colour");
+    case LabelLine::FromPictureCommand:
+        return QStringLiteral("From the Picture");
+    case LabelLine::GridCommand:
+        return QStringLiteral("Grid");
+    case LabelLine::UndoCommand:
+        return QStringLiteral("Undo");
+    case LabelLine::RedoCommand:
+        return QStringLiteral("Redo");
+    case LabelLine::CopyCommand:
+        return QStringLiteral("Copy");
+    case LabelLine::PasteCommand:
+        return QStringLiteral("Paste");
+    case LabelLine::ZoomInCommand:
+        return QStringLiteral("Zoom In");
+    case LabelLine::ZoomOutCommand:
+        return QStringLiteral("Zoom Out");
+    case LabelLine::CellUnderCursor:
+        return QStringLiteral("Cell %1, %2: index %3, %4");
+    case LabelLine::ButtonColours:
+        return QStringLiteral("Left button: %1   Right button: %2");
+    case LabelLine::OkButton:
+        return QStringLiteral("OK");
+    case LabelLine::CancelButton:
+        return QStringLiteral("Cancel");
+    case LabelLine::DiscardDrawingQuestion:
+        return QStringLiteral("Discard what you have drawn?");
+    case LabelLine::CannotDrawImage:
+        return QStringLiteral("This image cannot be drawn here.");
+    default:
+        return QString();
+    }
+}
+
+QString labelOrEnglish(const TextTable &labels, LabelLine::Line line)
+{
+    return labels.has(line) ? labels.line(line) : englishLabel(line);
+}
