@@ -31,3 +31,32 @@ QString englishMessage(MessageLine::Line line)
         return QString();
     }
 }
+
+QString englishLabel(LabelLine::Line line)
+{
+    switch (line) {
+    case LabelLine::PictureBoxDescription:
+        return QStringLiteral("Shows the treasure's picture. The Menu key or Shift+F10 opens "
+                              "its menu: %1");
+    case LabelLine::MaskBoxDescription:
+        return QStringLiteral("Shows the treasure's mask. The Menu key or Shift+F10 opens its "
+                              "menu: %1");
+    case LabelLine::TreasureListDescription:
+        return QStringLiteral("The treasures of the pack. Insert adds one, Delete deletes the "
+                              "selected one, Alt+Up and Alt+Down move it.");
+    case LabelLine::PaintProgramFieldDescription:
+        return QStringLiteral("The paint program that opens a picture for editing.");
+    case LabelLine::LanguageListName:
+        return QStringLiteral("Languages");
+    default:
+        return QString();
+    }
+}
+
+QString labelText(const TextTable &labels, LabelLine::Line line)
+{
+    if (labels.has(line))
+        return labels.line(line);
+    const QString english = englishLabel(line);
+    return english.isNull() ? labels.line(line) : english;
+}

@@ -56,6 +56,13 @@ enum Line : int {
     QuestionCaption = 14,
     ConvertButton = 15, // the palette question's third answer
     InformationCaption = 16,
+    // What a screen reader says of the controls (a language without them:
+    // the English texts). %1: the items of the picture popup.
+    PictureBoxDescription = 17,
+    MaskBoxDescription = 18,
+    TreasureListDescription = 19,
+    PaintProgramFieldDescription = 20,
+    LanguageListName = 21,
 };
 } // namespace LabelLine
 

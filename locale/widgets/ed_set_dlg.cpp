@@ -1,5 +1,6 @@
 #include "ed_set_dlg.h"
 
+#include "english_messages.h"
 #include "error_display.h"
 #include "file_chooser.h"
 #include "form_look.h"
@@ -49,6 +50,11 @@ void TEdSetDlg::FormShow()
                            setFaceName(ui->Editor, labels.lineBytes(LabelLine::FaceName));
                            setFaceName(ui->OpnBtn, labels.lineBytes(LabelLine::FaceName));
                            ui->OpnBtn->setText(labels.line(LabelLine::BrowseButton));
+                           // No label stands by the field: the caption names it.
+                           ui->Editor->setAccessibleName(
+                               labels.line(LabelLine::ImageEditorCaption));
+                           ui->Editor->setAccessibleDescription(
+                               labelText(labels, LabelLine::PaintProgramFieldDescription));
                            if (const auto stored = SettingsStore::storedPaintProgram())
                                ui->Editor->setText(*stored);
                        });
