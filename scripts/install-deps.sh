@@ -3,15 +3,17 @@
 # need, the fonts its language files name and Qt's own translations among
 # them, the desktop tools that check its desktop entry and file type, what
 # making the Debian package and starting its editor on a virtual display
-# take, and clang-format, against which the test command checks the code's
-# layout. Does nothing when all of them are present already. Extra packages
-# may be given as arguments.
+# take, clang-format, against which the test command checks the code's
+# layout, and what the check of the accessibility tree runs on (Debian's
+# python3 with pyatspi, the AT-SPI and D-Bus daemons). Does nothing when all
+# of them are present already. Extra packages may be given as arguments.
 set -eu
 
 PACKAGES="g++ make cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
 libgl-dev libxkbcommon-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra
 fonts-ipafont-gothic qt6-translations-l10n xvfb xauth desktop-file-utils
-shared-mime-info dpkg-dev xdotool clang-format $*"
+shared-mime-info dpkg-dev xdotool clang-format python3 python3-pyatspi at-spi2-core
+dbus-daemon $*"
 
 missing=""
 for p in $PACKAGES; do
