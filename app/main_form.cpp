@@ -2,8 +2,8 @@
 
 #include "about_box.h"
 #include "default_images.h"
-#include "english_messages.h"
 #include "ed_set_dlg.h"
+#include "english_messages.h"
 #include "error_display.h"
 #include "file_drop_filter.h"
 #include "focus_exit_tracker.h"

@@ -50,14 +50,18 @@ void TEdSetDlg::FormShow()
                            setFaceName(ui->Editor, labels.lineBytes(LabelLine::FaceName));
                            setFaceName(ui->OpnBtn, labels.lineBytes(LabelLine::FaceName));
                            ui->OpnBtn->setText(labels.line(LabelLine::BrowseButton));
-                           // No label stands by the field: the caption names it.
-                           ui->Editor->setAccessibleName(
-                               labels.line(LabelLine::ImageEditorCaption));
-                           ui->Editor->setAccessibleDescription(
-                               labelText(labels, LabelLine::PaintProgramFieldDescription));
+                           nameFieldForScreenReaders(labels);
                            if (const auto stored = SettingsStore::storedPaintProgram())
                                ui->Editor->setText(*stored);
                        });
+}
+
+// No label stands by the field: the dialog's caption names it.
+void TEdSetDlg::nameFieldForScreenReaders(const TextTable &labels)
+{
+    ui->Editor->setAccessibleName(labels.line(LabelLine::ImageEditorCaption));
+    ui->Editor->setAccessibleDescription(
+        labelText(labels, LabelLine::PaintProgramFieldDescription));
 }
 
 void TEdSetDlg::OpnBtnClick()

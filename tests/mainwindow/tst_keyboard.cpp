@@ -20,7 +20,7 @@ namespace {
 // The controls that take the focus, in the order Tab visits them.
 QList<QWidget *> tabCycle(const WindowControls &ui)
 {
-    return {ui.ShortName,    ui.TreasureName,  ui.Comments, ui.Copyright,
+    return {ui.ShortName,    ui.TreasureName,  ui.Comments,     ui.Copyright,
             ui.TreasureList, ui.TreasureImage, ui.TreasureMask, ui.TSCheck};
 }
 
@@ -244,10 +244,14 @@ void TestKeyboard::saveCommitsWhatTheFieldsShow_data()
 {
     QTest::addColumn<QString>("field"); // name: typed, not committed; flag: Space
     QTest::addColumn<QString>("key");   // Ctrl+S or Ctrl+A (Save As)
-    QTest::newRow("name, Save") << "name" << "save";
-    QTest::newRow("flag, Save") << "flag" << "save";
-    QTest::newRow("name, Save As") << "name" << "save as";
-    QTest::newRow("flag, Save As") << "flag" << "save as";
+    QTest::newRow("name, Save") << "name"
+                                << "save";
+    QTest::newRow("flag, Save") << "flag"
+                                << "save";
+    QTest::newRow("name, Save As") << "name"
+                                   << "save as";
+    QTest::newRow("flag, Save As") << "flag"
+                                   << "save as";
 }
 
 // A key that saves while the focus is still in the name field or on the
@@ -287,8 +291,10 @@ void TestKeyboard::wholeRoundByKeys_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("stored"); // the name in the pack
-    QTest::newRow("en") << "en" << "Ruby" << QByteArray("Ruby");
-    QTest::newRow("ja") << "ja" << "ルビー" << QByteArray("\x83\x8B\x83\x72\x81\x5B");
+    QTest::newRow("en") << "en"
+                        << "Ruby" << QByteArray("Ruby");
+    QTest::newRow("ja") << "ja"
+                        << "ルビー" << QByteArray("\x83\x8B\x83\x72\x81\x5B");
 }
 
 // A round by keys alone, each at the control that has the focus: Ctrl+O
@@ -305,7 +311,8 @@ void TestKeyboard::wholeRoundByKeys()
     QVERIFY(m_w->open());
     const QString path = writePack(m_w->scratch, QStringLiteral("tzlround.pac"),
                                    packOf({"first", "second", "third"}));
-    const QString picturePath = m_w->scratch.write(QStringLiteral("red.bmp"), redOnBlack().toBytes());
+    const QString picturePath =
+        m_w->scratch.write(QStringLiteral("red.bmp"), redOnBlack().toBytes());
     m_w->prompts.chosenFiles << path << picturePath;
     const WindowControls &ui = m_w->ui;
 
@@ -362,8 +369,9 @@ void TestKeyboard::wholeRoundByKeys()
     QCOMPARE(reread.packText(PackText::Comment), memos[1].second);
     QCOMPARE(reread.packText(PackText::Copyright), memos[2].second);
     QCOMPARE(m_w->boxes(), QStringList());
-    QCOMPARE(m_w->fileChoices(),
-             (QStringList{QStringLiteral("choose open pack"), QStringLiteral("choose open picture")}));
+    QCOMPARE(
+        m_w->fileChoices(),
+        (QStringList{QStringLiteral("choose open pack"), QStringLiteral("choose open picture")}));
 }
 
 // ---- What a screen reader sees --------------------------------------------
@@ -428,18 +436,19 @@ void TestKeyboard::boxesDescribeTheirPopup_data()
     QTest::newRow("en") << "en"
                         << "Shows the treasure's picture. The Menu key or Shift+F10 opens its "
                            "menu: "
-                               + enItems
+            + enItems
                         << "Shows the treasure's mask. The Menu key or Shift+F10 opens its menu: "
-                               + enItems;
-    const QString jaItems = QStringLiteral("編集, ビットマップファイルから読み込む, マスク画像を作成");
-    QTest::newRow("ja")
-        << "ja"
-        << QStringLiteral("宝物の画像を表示します。メニューキーまたは Shift+F10 "
-                          "でメニューを開きます: ")
-               + jaItems
-        << QStringLiteral("宝物のマスク画像を表示します。メニューキーまたは Shift+F10 "
-                          "でメニューを開きます: ")
-               + jaItems;
+            + enItems;
+    const QString jaItems =
+        QStringLiteral("編集, ビットマップファイルから読み込む, マスク画像を作成");
+    QTest::newRow("ja") << "ja"
+                        << QStringLiteral("宝物の画像を表示します。メニューキーまたは Shift+F10 "
+                                          "でメニューを開きます: ")
+            + jaItems
+                        << QStringLiteral(
+                               "宝物のマスク画像を表示します。メニューキーまたは Shift+F10 "
+                               "でメニューを開きます: ")
+            + jaItems;
     QTest::newRow("without the lines")
         << "tt"
         << "Shows the treasure's picture. The Menu key or Shift+F10 opens its menu: E, B, M"
@@ -456,8 +465,8 @@ void TestKeyboard::boxesDescribeTheirPopup()
     QFETCH(QString, mask);
     if (lang == QLatin1String("tt")) {
         QByteArray menus;
-        for (const char *line : {"F", "O", "S", "X", "C", "I", "L", "H", "A", "E", "B", "M", "12",
-                                 "13"})
+        for (const char *line :
+             {"F", "O", "S", "X", "C", "I", "L", "H", "A", "E", "B", "M", "12", "13"})
             menus += QByteArray(line) + "\r\n";
         QVERIFY(m_w->openInLanguage(menus, QByteArray("l\r\n").repeated(17)));
         QCOMPARE(accessibleOf(m_w->ui.TreasureImage)->text(QAccessible::Name), QStringLiteral("l"));
