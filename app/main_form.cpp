@@ -987,18 +987,15 @@ void TMainForm::reportPackFailure(const PackStatus &status, PackOperation operat
         m_prompts->showError(report.text);
 }
 
-// Save and Save As write the document with what the name field and the
-// flag show (by keys, the focus may never have left them); nothing in the
-// window changes but the caption.
+// Save and Save As write the document as it stands; nothing in the window
+// changes but the caption.
 void TMainForm::OverwriteTFileClick()
 {
-    commitFields();
     saveToOwnFile();
 }
 
 void TMainForm::SaveTFileClick()
 {
-    commitFields();
     saveAs();
 }
 

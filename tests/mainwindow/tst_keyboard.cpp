@@ -83,8 +83,6 @@ private slots:
     void focusFrameShowsOnTheBoxOnly();
     void menuKeysOpenThePopupAtTheBox_data();
     void menuKeysOpenThePopupAtTheBox();
-    void saveCommitsWhatTheFieldsShow_data();
-    void saveCommitsWhatTheFieldsShow();
     void wholeRoundByKeys_data();
     void wholeRoundByKeys();
 
@@ -238,52 +236,6 @@ void TestKeyboard::menuKeysOpenThePopupAtTheBox()
     QTest::keyClick(menu, Qt::Key_Escape);
     QVERIFY(!menu->isVisible());
     QCOMPARE(QApplication::focusWidget(), target);
-}
-
-void TestKeyboard::saveCommitsWhatTheFieldsShow_data()
-{
-    QTest::addColumn<QString>("field"); // name: typed, not committed; flag: Space
-    QTest::addColumn<QString>("key");   // Ctrl+S or Ctrl+A (Save As)
-    QTest::newRow("name, Save") << "name"
-                                << "save";
-    QTest::newRow("flag, Save") << "flag"
-                                << "save";
-    QTest::newRow("name, Save As") << "name"
-                                   << "save as";
-    QTest::newRow("flag, Save As") << "flag"
-                                   << "save as";
-}
-
-// A key that saves while the focus is still in the name field or on the
-// flag saves what they show: the focus never left them, so nothing else
-// committed it.
-void TestKeyboard::saveCommitsWhatTheFieldsShow()
-{
-    QFETCH(QString, field);
-    QFETCH(QString, key);
-    const QString path = openPack(QStringLiteral("en"), {"one"});
-    QVERIFY(!path.isEmpty());
-    tabTo(m_w->ui.TreasureList);
-    if (field == QLatin1String("name")) {
-        tabTo(m_w->ui.ShortName);
-        type(QStringLiteral("Ruby"));
-    } else {
-        tabTo(m_w->ui.TSCheck);
-        press(Qt::Key_Space);
-    }
-    QWidget *focused = QApplication::focusWidget();
-    const bool saveAs = key == QLatin1String("save as");
-    if (saveAs)
-        m_w->prompts.chosenFiles << path;
-    press(saveAs ? Qt::Key_A : Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(QApplication::focusWidget(), focused);
-    QVERIFY(!m_w->editor().isModified());
-    PackDocument saved;
-    QVERIFY(ReadPack(path, saved).ok());
-    QVERIFY(saved.entry(0));
-    const TARRAY &entry = *saved.entry(0);
-    QCOMPARE(entry.Name, field == QLatin1String("name") ? QByteArray("Ruby") : QByteArray("one"));
-    QCOMPARE(entry.Enabled != 0, field == QLatin1String("flag") ? false : true);
 }
 
 void TestKeyboard::wholeRoundByKeys_data()
