@@ -51,9 +51,10 @@ void PictureBox::paintEvent(QPaintEvent *)
     }
     if (!hasFocus())
         return;
-    // The box is as large as the picture, so the frame covers its outer
-    // pixels while the box has the focus: a dashed line in the highlight
-    // colour over a solid one in its text colour, seen on any picture.
+    // The box is as large as the picture, so the frame covers its two outer
+    // rings of pixels while the box has the focus: outside, dashes in the
+    // highlight colour over its text colour, inside, a solid highlight line;
+    // seen on any picture.
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(palette().color(QPalette::HighlightedText), 1));
     painter.drawRect(frame);
