@@ -10,6 +10,7 @@
 #include "lang_set_dlg.h"
 #include "language_file_path.h"
 #include "main_form.h"
+#include "message_line.h"
 #include "pack_builders.h"
 #include "pack_editor.h"
 #include "pack_io.h"
@@ -944,7 +945,9 @@ void TestDialogs::screenReaderNames()
     QFETCH(QString, name);
     QFETCH(QString, description);
     if (lang == QLatin1String("tt")) {
-        openWindowWithLabels(ShippedEnglishLines("hklabels").mid(0, 17));
+        // Every label line before the screen reader's.
+        openWindowWithLabels(
+            ShippedEnglishLines("hklabels").mid(0, LabelLine::PictureBoxDescription));
     } else {
         SettingsStore::WriteString(QStringLiteral("LANG"), lang);
         openWindow();

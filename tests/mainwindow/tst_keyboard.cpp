@@ -420,7 +420,9 @@ void TestKeyboard::boxesDescribeTheirPopup()
         for (const char *line :
              {"F", "O", "S", "X", "C", "I", "L", "H", "A", "E", "B", "M", "12", "13"})
             menus += QByteArray(line) + "\r\n";
-        QVERIFY(m_w->openInLanguage(menus, QByteArray("l\r\n").repeated(17)));
+        // Every label line before the screen reader's.
+        QVERIFY(m_w->openInLanguage(
+            menus, QByteArray("l\r\n").repeated(LabelLine::PictureBoxDescription)));
         QCOMPARE(accessibleOf(m_w->ui.TreasureImage)->text(QAccessible::Name), QStringLiteral("l"));
     } else {
         QVERIFY(!openPack(lang, {"one"}).isEmpty());
