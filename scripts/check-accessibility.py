@@ -207,13 +207,17 @@ def main():
         # pyatspi finds the buses through these when it is first used.
         os.environ.update({k: env[k] for k in ("DBUS_SESSION_BUS_ADDRESS", "DISPLAY",
                                                "XDG_RUNTIME_DIR")})
-        editor = processes.start([args.editor], env=env, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.PIPE, text=True)
+        # Its messages go to a file, never to a pipe nobody reads while it runs.
+        log_path = os.path.join(home, "editor.log")
+        with open(log_path, "w", encoding="utf-8") as log:
+            editor = processes.start([args.editor], env=env, stdout=subprocess.DEVNULL,
+                                     stderr=log)
         window = find_editor("Hoardwick", args.timeout)
         if window is None:
             if editor.poll() is not None:
-                print(f"FAIL accessibility tree: the editor ended ({editor.returncode}): "
-                      + editor.stderr.read().strip())
+                with open(log_path, encoding="utf-8", errors="replace") as log:
+                    print(f"FAIL accessibility tree: the editor ended ({editor.returncode}): "
+                          + log.read().strip())
                 return 1
             skip("no window of the editor appeared on the accessibility bus "
                  f"within {args.timeout:.0f} s")
