@@ -18,7 +18,6 @@ saying why.
 """
 
 import argparse
-import importlib.util
 import os
 import shutil
 import signal
@@ -184,7 +183,7 @@ def main():
         print(f"FAIL accessibility tree: the editor {args.editor} cannot be run")
         return 1
     # Only looked for here: imported, it would reach for the buses at once.
-    if importlib.util.find_spec("pyatspi") is None:
+    if not any(os.path.isdir(os.path.join(folder, "pyatspi")) for folder in sys.path if folder):
         skip("pyatspi is not installed (package python3-pyatspi)")
 
     processes = Processes()
