@@ -60,6 +60,19 @@ QString rememberedFolder(FileToChoose kind)
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
+// A label's caption as read aloud: '&' marks an access key and is not
+// read, "&&" is one '&'.
+QString withoutAccessKeys(const QString &caption)
+{
+    QString read;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && ++i == caption.size())
+            break;
+        read += caption.at(i);
+    }
+    return read;
+}
+
 } // namespace
 
 // The layout's resources live in a static library; make sure they link in.
@@ -256,6 +269,9 @@ void TMainForm::connectHandlers()
             runReportingErrors([&] { showPicturePopup(globalPos); });
         });
         connect(box, &PictureBox::doubleClicked, this, handle(&TMainForm::DrawImageClick));
+        connect(box, &PictureBox::menuKeyPressed, this, [this](const QPoint &globalPos) {
+            runReportingErrors([&] { showPicturePopupFromKeys(globalPos); });
+        });
     }
 
     const std::pair<QAction *, void (TMainForm::*)()> commands[] = {
@@ -407,9 +423,44 @@ void TMainForm::ApplyLanguage()
           static_cast<QWidget *>(ui->Comments), static_cast<QWidget *>(ui->Copyright)})
         setFaceName(field, face);
 
+    nameControlsForScreenReaders();
+
     fitLabelHeights();
     // The list's font decides how wide it needs to be for the widest name.
     placeControls();
+}
+
+void TMainForm::nameControlsForScreenReaders()
+{
+    const TextTable &labels = m_editor->language().labelTexts();
+    const auto caption = [&](int line) {
+        return withoutAccessKeys(labels.line(LabelLine::FirstMainLabel + line));
+    };
+    const std::pair<QWidget *, QString> named[] = {
+        {ui->TreasureList, caption(0)}, {ui->TreasureImage, caption(1)},
+        {ui->ImageBase, caption(1)},    {ui->TreasureMask, caption(2)},
+        {ui->MaskBase, caption(2)},     {ui->ShortName, caption(4)},
+        {ui->TreasureName, caption(5)}, {ui->Comments, caption(6)},
+        {ui->Copyright, caption(7)},
+    };
+    for (const auto &[control, name] : named)
+        control->setAccessibleName(name);
+
+    // The boxes name the items of their popup as it holds them.
+    QStringList items;
+    for (const QAction *item : ui->PopupMenu1->actions()) {
+        if (!item->isSeparator())
+            items << item->iconText();
+    }
+    const QString itemList = items.join(QStringLiteral(", "));
+    const QString picture = labelOrEnglish(labels, LabelLine::PictureBoxDescription).arg(itemList);
+    const QString mask = labelOrEnglish(labels, LabelLine::MaskBoxDescription).arg(itemList);
+    for (QWidget *box : {ui->TreasureImage, ui->ImageBase})
+        box->setAccessibleDescription(picture);
+    for (QWidget *box : {ui->TreasureMask, ui->MaskBase})
+        box->setAccessibleDescription(mask);
+    ui->TreasureList->setAccessibleDescription(
+        labelOrEnglish(labels, LabelLine::TreasureListDescription));
 }
 
 int TMainForm::menuBarHeight() const
@@ -1039,6 +1090,18 @@ void TMainForm::showPicturePopup(const QPoint &globalPos)
     ui->PopupMenu1->popup(globalPos);
 }
 
+void TMainForm::showPicturePopupFromKeys(const QPoint &globalPos)
+{
+    PopupMenu1Popup();
+    ui->PopupMenu1->popup(globalPos);
+    const QList<QAction *> items = ui->PopupMenu1->actions();
+    const auto firstEnabled = std::find_if(items.begin(), items.end(), [](const QAction *item) {
+        return !item->isSeparator() && item->isEnabled() && item->isVisible();
+    });
+    if (firstEnabled != items.end())
+        ui->PopupMenu1->setActiveAction(*firstEnabled);
+}
+
 void TMainForm::PopupMenu1Popup()
 {
     const bool hasEntries = m_model->rowCount() > 0;
@@ -1046,6 +1109,10 @@ void TMainForm::PopupMenu1Popup()
     ui->EditImage->setEnabled(hasEntries);
     ui->OpenBMP->setEnabled(hasEntries);
     ui->CreateMask->setEnabled(hasEntries && m_editor->imageTag() != ImageKind::Mask);
+    // A screen reader names the popup after the box it acts on.
+    const PictureBox *box =
+        m_editor->imageTag() == ImageKind::Mask ? ui->TreasureMask : ui->TreasureImage;
+    ui->PopupMenu1->setAccessibleName(box->accessibleName());
 }
 
 void TMainForm::OpenBMPClick()
@@ -1111,6 +1178,8 @@ void TMainForm::ImageEditorClick()
 void TMainForm::LanguageSetClick()
 {
     TLangSetDlg dialog(m_editor->language().programDir(), *m_prompts, this);
+    dialog.setListName(
+        labelOrEnglish(m_editor->language().labelTexts(), LabelLine::LanguageListName));
     dialog.exec();
     if (dialog.chosenCode())
         m_editor->language().setLangCode(*dialog.chosenCode());

@@ -131,6 +131,13 @@ private:
     void detachHandlers();
     void showTreasureListPopup(const QPoint &pos);
     void showPicturePopup(const QPoint &globalPos);
+    // The same from the keyboard, at the box that has the focus: the first
+    // enabled item is active, so that Enter runs it and a screen reader
+    // reads it.
+    void showPicturePopupFromKeys(const QPoint &globalPos);
+    // The names and descriptions a screen reader reads, in the language's
+    // texts: the labels' captions name the controls they stand over.
+    void nameControlsForScreenReaders();
     void showMemoTexts();
     void showNoEntry();
     void showCurrentPictures();

@@ -4,15 +4,18 @@
 # them, the desktop tools that check its desktop entry, metainfo and file
 # type, what making the Debian package, checking it with lintian and
 # starting its editor on a virtual display take, rsvg-convert that renders
-# the icons (scripts/make-icons.sh), and clang-format, against which the
-# test command checks the code's layout. Does nothing when all of them are
-# present already. Extra packages may be given as arguments.
+# the icons (scripts/make-icons.sh), clang-format, against which the test
+# command checks the code's layout, and what the check of the accessibility
+# tree runs on (Debian's python3 with pyatspi, the AT-SPI and D-Bus
+# daemons). Does nothing when all of them are present already. Extra
+# packages may be given as arguments.
 set -eu
 
 PACKAGES="g++ make cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
 libgl-dev libxkbcommon-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra
 fonts-ipafont-gothic qt6-translations-l10n xvfb xauth desktop-file-utils
-shared-mime-info dpkg-dev xdotool clang-format appstream lintian librsvg2-bin $*"
+shared-mime-info dpkg-dev xdotool clang-format appstream lintian librsvg2-bin
+python3 python3-pyatspi at-spi2-core dbus-daemon $*"
 
 missing=""
 for p in $PACKAGES; do

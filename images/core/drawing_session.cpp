@@ -12,7 +12,10 @@ int slot(DrawingButton button)
 } // namespace
 
 DrawingSession::DrawingSession(PixelCanvas canvas, QObject *parent)
-    : QObject(parent), m_canvas(canvas), m_start(canvas), m_pressed(std::move(canvas))
+    : QObject(parent)
+    , m_canvas(canvas)
+    , m_start(canvas)
+    , m_pressed(std::move(canvas))
 {
     const size_t size = m_canvas.colorTable().size();
     m_colors[1] = std::uint8_t(size == 0 ? 0 : size - 1);
@@ -105,8 +108,7 @@ void DrawingSession::strokeTo(QPoint cell)
     case DrawingTool::Rectangle:
     case DrawingTool::FilledRectangle:
         next = m_pressed;
-        next.rectangle(m_pressCell, cell, m_strokeColor,
-                       m_tool == DrawingTool::FilledRectangle);
+        next.rectangle(m_pressCell, cell, m_strokeColor, m_tool == DrawingTool::FilledRectangle);
         break;
     case DrawingTool::Fill:
         if (cell == m_pressCell)

@@ -74,13 +74,13 @@ void PixelCanvas::keepOwnTable(const Bitmap &mask)
     const int reach = 1 << m_bitsPerPixel;
     for (int ink = 0; ink < 2; ++ink) {
         const Bitmap::Color pure = m_table[size_t(ink)];
-        const int index = nearestIndex(table, std::uint32_t(pure.red) << 16
-                                                  | std::uint32_t(pure.green) << 8 | pure.blue);
+        const int index = nearestIndex(
+            table, std::uint32_t(pure.red) << 16 | std::uint32_t(pure.green) << 8 | pure.blue);
         if (table.empty() || index >= reach)
             return;
         const Bitmap::Color &found = table[size_t(index)];
-        const std::uint32_t foundRgb = std::uint32_t(found.red) << 16
-            | std::uint32_t(found.green) << 8 | found.blue;
+        const std::uint32_t foundRgb =
+            std::uint32_t(found.red) << 16 | std::uint32_t(found.green) << 8 | found.blue;
         if (nearestIndex(m_table, foundRgb) != ink)
             return;
         m_inkIndices[size_t(ink)] = std::uint8_t(index);

@@ -16,10 +16,16 @@
 //  - every mouse press, whatever the button, emits pressed(kind()) before any
 //    popup menu opens; the main window connects it to
 //    the main window's TreasureImageMouseDown;
-//  - a context-menu request emits popupRequested(global position); the main
-//    window then opens its picture popup there;
+//  - a context-menu request by the mouse emits popupRequested(global
+//    position); the main window then opens its picture popup there;
 //  - a double click with the left button emits doubleClicked(kind()) after
-//    the press; the main window opens the drawing window on it.
+//    the press; the main window opens the drawing window on it;
+//  - the box takes the focus by Tab (not by a click, which leaves the focus
+//    where it was, as before) and shows it with a frame; the Menu key and
+//    Shift+F10 emit pressed(kind()) and then menuKeyPressed(global position
+//    of the box's lower left corner): the popup opens at the box and its
+//    commands act on this box. A screen reader sees a graphic with a popup
+//    whose "show menu" action does the same.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -47,16 +53,24 @@ public:
     // What the box shows (the converted top-left part of the bitmap).
     const QImage &image() const { return m_image; }
 
+    // What the Menu key does: names this box for the image commands and asks
+    // for the popup at the box.
+    void requestMenuAtBox();
+
 signals:
     void pressed(ImageKind kind);
     void popupRequested(const QPoint &globalPos);
     void doubleClicked(ImageKind kind);
+    void menuKeyPressed(const QPoint &globalPos);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     ImageKind m_kind = ImageKind::Mask;

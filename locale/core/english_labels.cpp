@@ -59,6 +59,19 @@ QString englishLabel(LabelLine::Line line)
         return QStringLiteral("Discard what you have drawn?");
     case LabelLine::CannotDrawImage:
         return QStringLiteral("This image cannot be drawn here.");
+    case LabelLine::PictureBoxDescription:
+        return QStringLiteral("Shows the treasure's picture. The Menu key or Shift+F10 opens "
+                              "its menu: %1");
+    case LabelLine::MaskBoxDescription:
+        return QStringLiteral("Shows the treasure's mask. The Menu key or Shift+F10 opens its "
+                              "menu: %1");
+    case LabelLine::TreasureListDescription:
+        return QStringLiteral("The treasures of the pack. Insert adds one, Delete deletes the "
+                              "selected one, Alt+Up and Alt+Down move it.");
+    case LabelLine::PaintProgramFieldDescription:
+        return QStringLiteral("The paint program that opens a picture for editing.");
+    case LabelLine::LanguageListName:
+        return QStringLiteral("Languages");
     default:
         return QString();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "message_line.h"
+#include "text_table.h"
 
 #include <QString>
 

@@ -112,6 +112,13 @@ enum Line : int {
     CancelButton = 41,
     DiscardDrawingQuestion = 42, // Cancel after something was drawn
     CannotDrawImage = 43,        // the image of the entry is none the canvas takes
+    // What a screen reader says of the controls (a language without them:
+    // the English texts). %1: the items of the picture popup.
+    PictureBoxDescription = 44,
+    MaskBoxDescription = 45,
+    TreasureListDescription = 46,
+    PaintProgramFieldDescription = 47,
+    LanguageListName = 48,
 };
 } // namespace LabelLine
 

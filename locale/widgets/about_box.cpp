@@ -72,6 +72,8 @@ void TAboutBox::FormShow()
                            setFaceName(ui->ApName, labels.lineBytes(LabelLine::FaceName));
                            fitLineHeight(ui->ApName);
                            ui->ApName->setText(labelCaption(labels.line(LabelLine::ProgramName)));
+                           // The icon shows no text of its own.
+                           ui->ProgramIcon->setAccessibleName(ui->ApName->text());
                        });
 }
 

@@ -1,5 +1,6 @@
 #include "ed_set_dlg.h"
 
+#include "english_labels.h"
 #include "error_display.h"
 #include "file_chooser.h"
 #include "form_look.h"
@@ -49,9 +50,18 @@ void TEdSetDlg::FormShow()
                            setFaceName(ui->Editor, labels.lineBytes(LabelLine::FaceName));
                            setFaceName(ui->OpnBtn, labels.lineBytes(LabelLine::FaceName));
                            ui->OpnBtn->setText(labels.line(LabelLine::BrowseButton));
+                           nameFieldForScreenReaders(labels);
                            if (const auto stored = SettingsStore::storedPaintProgram())
                                ui->Editor->setText(*stored);
                        });
+}
+
+// No label stands by the field: the dialog's caption names it.
+void TEdSetDlg::nameFieldForScreenReaders(const TextTable &labels)
+{
+    ui->Editor->setAccessibleName(labels.line(LabelLine::ImageEditorCaption));
+    ui->Editor->setAccessibleDescription(
+        labelOrEnglish(labels, LabelLine::PaintProgramFieldDescription));
 }
 
 void TEdSetDlg::OpnBtnClick()

@@ -40,6 +40,8 @@ public slots:
     void OkBtnClick();
 
 private:
+    void nameFieldForScreenReaders(const TextTable &labels);
+
     std::unique_ptr<Ui::TEdSetDlg> ui; // Editor, OpnBtn, OkBtn, CancelBtn
     const TextTable &m_labels;
     PathStore m_store;

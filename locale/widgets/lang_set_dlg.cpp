@@ -42,6 +42,11 @@ TLangSetDlg::TLangSetDlg(const QString &programDir, UserPrompts &prompts, QWidge
 
 TLangSetDlg::~TLangSetDlg() = default;
 
+void TLangSetDlg::setListName(const QString &name)
+{
+    ui->LangList->setAccessibleName(name);
+}
+
 // Lists the language list file's lines as written, in file order, and
 // selects the first whatever language is in use. A list that cannot be
 // read is shown as an error and the dialog opens with an empty list.

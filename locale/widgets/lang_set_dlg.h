@@ -30,6 +30,10 @@ public:
     const std::optional<QString> &chosenCode() const { return m_chosenCode; }
     ~TLangSetDlg() override;
 
+    // What a screen reader calls the list, in the language in use (the
+    // caller's text: the dialog reads no table).
+    void setListName(const QString &name);
+
 public slots:
     void FormShow() override;
     void OkBtnClick();

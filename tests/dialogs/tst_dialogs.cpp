@@ -18,6 +18,7 @@
 #include "test_window.h"
 #include "text_table.h"
 
+#include <QAccessible>
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -163,6 +164,9 @@ private slots:
     void aboutBoxCloses();
     void aboutQtItem_data();
     void aboutQtItem();
+
+    void screenReaderNames_data();
+    void screenReaderNames();
 
     void realFileDialogs_data();
     void realFileDialogs();
@@ -948,6 +952,85 @@ void TestDialogs::aboutQtItem()
 }
 
 // ---- the real file dialogs ----------------------------------------------------
+
+// ---- what a screen reader reads ----------------------------------------------
+
+void TestDialogs::screenReaderNames_data()
+{
+    QTest::addColumn<QString>("lang");   // tt: English labels without the later lines
+    QTest::addColumn<QString>("dialog"); // its command
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+
+    const QString field = QStringLiteral("The paint program that opens a picture for editing.");
+    QTest::newRow("en image editor") << "en"
+                                     << "ImageEditor"
+                                     << "Editor"
+                                     << "Image editor" << field;
+    QTest::newRow("ja image editor") << "ja"
+                                     << "ImageEditor"
+                                     << "Editor" << QStringLiteral("画像エディタ")
+                                     << QStringLiteral("画像の編集に使うペイントプログラムです。");
+    QTest::newRow("without the lines, image editor") << "tt"
+                                                     << "ImageEditor"
+                                                     << "Editor"
+                                                     << "Image editor" << field;
+    QTest::newRow("en language") << "en"
+                                 << "LanguageSet"
+                                 << "LangList"
+                                 << "Languages"
+                                 << "";
+    QTest::newRow("ja language") << "ja"
+                                 << "LanguageSet"
+                                 << "LangList" << QStringLiteral("言語一覧") << "";
+    QTest::newRow("without the lines, language") << "tt"
+                                                 << "LanguageSet"
+                                                 << "LangList"
+                                                 << "Languages"
+                                                 << "";
+    QTest::newRow("en about") << "en"
+                              << "About"
+                              << "ProgramIcon"
+                              << "Hoardwick"
+                              << "";
+}
+
+// The fields without a label of their own are named (and described) for a
+// screen reader in the language in use; a language file made before those
+// lines gives the English texts.
+void TestDialogs::screenReaderNames()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, dialog);
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    if (lang == QLatin1String("tt")) {
+        // Every label line before the screen reader's.
+        openWindowWithLabels(
+            ShippedEnglishLines("hklabels").mid(0, LabelLine::PictureBoxDescription));
+    } else {
+        SettingsStore::WriteString(QStringLiteral("LANG"), lang);
+        openWindow();
+    }
+    QString shownName;
+    QString shownDescription;
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *named = modal->findChild<QWidget *>(control);
+        QVERIFY(named);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(named);
+        QVERIFY(accessible);
+        shownName = accessible->text(QAccessible::Name);
+        shownDescription = accessible->text(QAccessible::Description);
+        modal->close();
+    });
+    m_w->form().findChild<QAction *>(dialog)->trigger();
+    QVERIFY(run->ran && !run->forced);
+    QCOMPARE(shownName, name);
+    QCOMPARE(shownDescription, description);
+    QCOMPARE(m_w->prompts.errors(), QStringList());
+}
 
 void TestDialogs::realFileDialogs_data()
 {

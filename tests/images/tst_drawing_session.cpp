@@ -364,7 +364,7 @@ void TestDrawingSession::undoAndRedoRestoreEachState()
     DrawingSession session(smallCanvas({"..3", "3"}));
     prepare(session);
     const QStringList operations{"stroke pencil 0,0 3,0 3,3", "flip horizontal", "convert",
-                                 "stroke filled 1,1 6,2", "shift down", "clear"};
+                                 "stroke filled 1,1 6,2",     "shift down",      "clear"};
     QList<QByteArray> states{bytes(session)};
     for (const QString &operation : operations) {
         run(session, operation);
@@ -505,8 +505,8 @@ void TestDrawingSession::runningStrokeEndsFirst_data()
         << "press" << Rows{top, "......", "222...", "......", "......", "......"} << 2;
     QTest::newRow("a change of tool")
         << "tool" << Rows{top, "......", "......", "......", "......", "......"} << 1;
-    QTest::newRow("a shift")
-        << "shift" << Rows{"......", top, "......", "......", "......", "......"} << 2;
+    QTest::newRow("a shift") << "shift"
+                             << Rows{"......", top, "......", "......", "......", "......"} << 2;
 }
 
 // A line dragged from (0, 0) to (3, 0), then the action: the line is kept
@@ -551,30 +551,28 @@ void TestDrawingSession::changedCells_data()
     QTest::addColumn<Rects>("expected");
 
     const Rows blank;
-    QTest::newRow("pencil, a click") << blank << "pencil" << Points{{3, 4}}
-                                     << Rects{QRect(3, 4, 1, 1)};
+    QTest::newRow("pencil, a click")
+        << blank << "pencil" << Points{{3, 4}} << Rects{QRect(3, 4, 1, 1)};
     QTest::newRow("pencil, a drag: only the new cells")
         << blank << "pencil" << Points{{1, 1}, {4, 1}, {4, 1}}
         << Rects{QRect(1, 1, 1, 1), QRect(2, 1, 3, 1)};
     QTest::newRow("pencil off the grid and back")
         << blank << "pencil" << Points{{31, 0}, {40, 0}, {31, 0}} << Rects{QRect(31, 0, 1, 1)};
-    QTest::newRow("pencil over its own colour") << Rows{"1"} << "pencil" << Points{{0, 0}}
-                                                << Rects{};
+    QTest::newRow("pencil over its own colour")
+        << Rows{"1"} << "pencil" << Points{{0, 0}} << Rects{};
     QTest::newRow("line: the old preview and the new one")
         << blank << "line" << Points{{0, 0}, {3, 3}, {3, 0}}
         << Rects{QRect(0, 0, 1, 1), QRect(1, 1, 3, 3), QRect(1, 0, 3, 4)};
     QTest::newRow("line back to its press cell")
         << blank << "line" << Points{{0, 0}, {0, 3}, {0, 0}}
         << Rects{QRect(0, 0, 1, 1), QRect(0, 1, 1, 3), QRect(0, 1, 1, 3)};
-    QTest::newRow("rectangle growing")
-        << blank << "rectangle" << Points{{5, 5}, {7, 6}, {7, 6}}
-        << Rects{QRect(5, 5, 1, 1), QRect(5, 5, 3, 2)};
+    QTest::newRow("rectangle growing") << blank << "rectangle" << Points{{5, 5}, {7, 6}, {7, 6}}
+                                       << Rects{QRect(5, 5, 1, 1), QRect(5, 5, 3, 2)};
     QTest::newRow("rectangle shrunk to its top row")
         << blank << "rectangle" << Points{{0, 0}, {5, 5}, {5, 0}}
         << Rects{QRect(0, 0, 1, 1), QRect(0, 0, 6, 6), QRect(0, 1, 6, 5)};
-    QTest::newRow("fill inside a box")
-        << Rows{"......", ".3333.", ".3..3.", ".3...3", ".3333."} << "fill" << Points{{2, 2}}
-        << Rects{QRect(2, 2, 3, 2)};
+    QTest::newRow("fill inside a box") << Rows{"......", ".3333.", ".3..3.", ".3...3", ".3333."}
+                                       << "fill" << Points{{2, 2}} << Rects{QRect(2, 2, 3, 2)};
 }
 
 void TestDrawingSession::changedCells()
@@ -626,8 +624,8 @@ void TestDrawingSession::convertToTable()
     source[size_t(sourceIndex)] = rgb(sourceColour);
     QByteArray rows(32 * 32, '\0');
     rows[31 * 32 + 1] = char(sourceIndex); // rows bottom first
-    auto canvas = PixelCanvas::fromBitmap(Bitmap::fromParts(32, 32, 8, source, rows),
-                                          ImageKind::Picture);
+    auto canvas =
+        PixelCanvas::fromBitmap(Bitmap::fromParts(32, 32, 8, source, rows), ImageKind::Picture);
     QVERIFY(canvas);
     Colors target(256, rgb(0xFFFFFF));
     target[255] = rgb(0); // where the black cells go

@@ -658,7 +658,8 @@ void TestPixelCanvas::maskComesBackInItsOwnTable()
             const QPoint cell(x, y);
             if (readBack->indexAt(cell) != canvas->indexAt(cell))
                 odd << QStringLiteral("%1,%2 reads back otherwise").arg(x).arg(y);
-            if (ownTable && cell != QPoint(3, 3) && drawn.pixelIndex(x, y) != source.pixelIndex(x, y))
+            if (ownTable && cell != QPoint(3, 3)
+                && drawn.pixelIndex(x, y) != source.pixelIndex(x, y))
                 odd << QStringLiteral("%1,%2 lost its index").arg(x).arg(y);
         }
     }

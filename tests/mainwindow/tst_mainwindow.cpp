@@ -1163,7 +1163,9 @@ void TestMainWindow::savingUnchangedPackIsByteExact()
     QCOMPARE(ui().Copyright->toPlainText(), QStringLiteral(u"(c)\uFFFD\uFFFD"));
 
     if (handling == QLatin1String("tab")) {
-        for (int i = 0; i < 7; ++i)
+        // Once round the eight controls that take the focus, and on to the
+        // detail.
+        for (int i = 0; i < 9; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(ui().TreasureName->hasFocus());
     } else if (handling == QLatin1String("undo")) {
