@@ -417,7 +417,8 @@ void PackEditor::editImage(UserPrompts &prompts)
     // that saves late must still find it.
     const ImageKind kind = targetKind();
     const QByteArray sent = entry->image(kind).toBytes();
-    TempBitmapFile temp(paintFileFolder(), sent);
+    TempBitmapFile temp(paintFileFolder(m_language.messageTexts()), sent,
+                        m_language.messageTexts());
 
     QByteArray before = sent;
     for (;;) {
@@ -517,7 +518,8 @@ void PackEditor::keepRefusedDrawing(const QByteArray &drawing, UserPrompts &prom
     // nobody is told of would only clutter the folder.
     if (!m_language.hasMessage(MessageLine::RefusedDrawingKept))
         return;
-    const QString kept = keepDrawingCopy(paintFileFolder(), drawing);
+    const QString kept = keepDrawingCopy(paintFileFolder(m_language.messageTexts()), drawing,
+                                         m_language.messageTexts());
     prompts.inform(MessageLine::RefusedDrawingKept, {QDir::toNativeSeparators(kept)});
 }
 

@@ -1,5 +1,6 @@
 #include "kept_drawing_file.h"
 
+#include "english_messages.h"
 #include "image_file_error.h"
 #include "new_private_file.h"
 
@@ -13,14 +14,17 @@ constexpr int MaxAttempts = 100;
 
 } // namespace
 
-QString keepDrawingCopy(const QString &folder, const QByteArray &bytes)
+QString keepDrawingCopy(const QString &folder, const QByteArray &bytes, const TextTable &messages)
 {
     const QDir dir(folder);
     const QString stem = QStringLiteral("refused-")
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const auto name = [&stem](int attempt) {
+        return (attempt == 1 ? stem : stem + QStringLiteral("-%1").arg(attempt))
+            + QStringLiteral(".bmp");
+    };
     for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
-        const QString name = attempt == 1 ? stem : stem + QStringLiteral("-%1").arg(attempt);
-        const QString path = dir.filePath(name + QStringLiteral(".bmp"));
+        const QString path = dir.filePath(name(attempt));
         QString reason;
         switch (createNewPrivateFile(path, bytes, &reason)) {
         case NewFileCreation::Created:
@@ -28,14 +32,13 @@ QString keepDrawingCopy(const QString &folder, const QByteArray &bytes)
         case NewFileCreation::NameTaken:
             continue;
         case NewFileCreation::Failed:
-            throw ImageFileError(QStringLiteral("Cannot keep the refused picture in \"%1\": %2")
+            throw ImageFileError(messageOrEnglish(messages, MessageLine::RefusedCopyNotWritten)
                                      .arg(QDir::toNativeSeparators(path), reason)
                                      .toStdString());
         }
     }
-    throw ImageFileError(
-        QStringLiteral("No free name to keep the refused picture in \"%1\": "
-                       "%2.bmp to %2-%3.bmp all exist")
-            .arg(QDir::toNativeSeparators(dir.absolutePath()), stem, QString::number(MaxAttempts))
-            .toStdString());
+    throw ImageFileError(messageOrEnglish(messages, MessageLine::RefusedCopyNamesTaken)
+                             .arg(QDir::toNativeSeparators(dir.absolutePath()), name(1),
+                                  name(MaxAttempts))
+                             .toStdString());
 }

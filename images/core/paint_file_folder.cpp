@@ -1,23 +1,24 @@
 #include "paint_file_folder.h"
 
+#include "english_messages.h"
 #include "image_file_error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
-QString paintFileFolder()
+QString paintFileFolder(const TextTable &messages)
 {
     // The generic location: the application's own would carry the name of
     // whatever program runs the editor (a test, say).
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (cache.isEmpty())
-        throw ImageFileError("There is no per-user cache folder for the paint program's picture");
+        throw ImageFileError(messageOrEnglish(messages, MessageLine::NoCacheFolder).toStdString());
     const QString folder = QDir(cache).filePath(QStringLiteral("hoardwick"));
     if (!QDir().mkpath(folder)
         || !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         throw ImageFileError(
-            QStringLiteral("Cannot make the folder \"%1\" for the paint program's picture")
+            messageOrEnglish(messages, MessageLine::PaintFolderNotMade)
                 .arg(QDir::toNativeSeparators(folder))
                 .toStdString());
     return folder;

@@ -1,5 +1,6 @@
 #include "temp_bitmap_file.h"
 
+#include "english_messages.h"
 #include "image_file_error.h"
 #include "new_private_file.h"
 
@@ -7,12 +8,16 @@
 #include <QDir>
 #include <QFile>
 
-TempBitmapFile::TempBitmapFile(const QString &folder, const QByteArray &bytes)
+TempBitmapFile::TempBitmapFile(const QString &folder, const QByteArray &bytes,
+                               const TextTable &messages)
 {
     const QDir dir(folder);
     const qint64 first = QDateTime::currentSecsSinceEpoch();
+    const auto name = [first](int attempt) {
+        return QStringLiteral("hdwk%1.bmp").arg(first + attempt);
+    };
     for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
-        const QString path = dir.filePath(QStringLiteral("hdwk%1.bmp").arg(first + attempt));
+        const QString path = dir.filePath(name(attempt));
         QString reason;
         switch (createNewPrivateFile(path, bytes, &reason)) {
         case NewFileCreation::Created:
@@ -21,15 +26,14 @@ TempBitmapFile::TempBitmapFile(const QString &folder, const QByteArray &bytes)
         case NewFileCreation::NameTaken:
             continue;
         case NewFileCreation::Failed:
-            throw ImageFileError(QStringLiteral("Cannot write the temporary bitmap file \"%1\": %2")
+            throw ImageFileError(messageOrEnglish(messages, MessageLine::TempBitmapNotWritten)
                                      .arg(QDir::toNativeSeparators(path), reason)
                                      .toStdString());
         }
     }
-    throw ImageFileError(QStringLiteral("No free name for a temporary bitmap file in \"%1\": "
-                                        "hdwk%2.bmp to hdwk%3.bmp all exist")
-                             .arg(QDir::toNativeSeparators(dir.absolutePath()),
-                                  QString::number(first), QString::number(first + MaxAttempts - 1))
+    throw ImageFileError(messageOrEnglish(messages, MessageLine::TempBitmapNamesTaken)
+                             .arg(QDir::toNativeSeparators(dir.absolutePath()), name(0),
+                                  name(MaxAttempts - 1))
                              .toStdString());
 }
 

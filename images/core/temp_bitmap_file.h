@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class TextTable;
+
 // A bitmap file of the edit command in a given folder, named
 // "hdwk<seconds>.bmp" after the current time. The file is created new,
 // never opened if anything (file or link) already has its name, and only
@@ -15,9 +17,9 @@ public:
     static constexpr int MaxAttempts = 100;
 
     // Creates the file in folder (normally paintFileFolder()) and writes the
-    // bytes. Raises ImageFileError naming the folder or file on failure;
-    // nothing is left behind then.
-    TempBitmapFile(const QString &folder, const QByteArray &bytes);
+    // bytes. Raises ImageFileError naming the folder or file on failure, in
+    // the lines of messages; nothing is left behind then.
+    TempBitmapFile(const QString &folder, const QByteArray &bytes, const TextTable &messages);
     ~TempBitmapFile();
 
     TempBitmapFile(const TempBitmapFile &) = delete;

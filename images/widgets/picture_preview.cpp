@@ -17,8 +17,9 @@
 
 namespace {
 
-// The name of a compression the header gives; nothing for none.
-QString compressionName(std::uint32_t compression)
+// The name of a compression the header gives; nothing for none. The names
+// are those of the format and stay as they are in every language.
+QString compressionName(const TextTable &messages, std::uint32_t compression)
 {
     switch (compression) {
     case 0:
@@ -30,25 +31,20 @@ QString compressionName(std::uint32_t compression)
     case 3:
         return QStringLiteral("BITFIELDS");
     default:
-        return QStringLiteral("compression %1").arg(compression);
+        return messageOrEnglish(messages, MessageLine::PreviewCompression).arg(compression);
     }
 }
 
 // Width, height, depth and compression as the rules read them; an old core
 // header has none of those fields where the rules look, so the loaded
 // bitmap tells its size and depth then.
-QString factsText(const BitmapHeader &header, const Bitmap &bitmap)
+QString factsText(const TextTable &messages, const BitmapHeader &header, const Bitmap &bitmap)
 {
+    const QString size = messageOrEnglish(messages, MessageLine::PreviewSize);
     if (header.HeaderSize == 12)
-        return QStringLiteral("%1 × %2, %3 bpp")
-            .arg(bitmap.width())
-            .arg(bitmap.height())
-            .arg(bitmap.bitsPerPixel());
-    QString facts = QStringLiteral("%1 × %2, %3 bpp")
-                        .arg(header.Width)
-                        .arg(header.Height)
-                        .arg(header.BitsPerPixel);
-    const QString compression = compressionName(header.Compression);
+        return size.arg(bitmap.width()).arg(bitmap.height()).arg(bitmap.bitsPerPixel());
+    QString facts = size.arg(header.Width).arg(header.Height).arg(header.BitsPerPixel);
+    const QString compression = compressionName(messages, header.Compression);
     if (!compression.isEmpty())
         facts += QStringLiteral(", ") + compression;
     return facts;
@@ -136,7 +132,7 @@ void PicturePreview::showFile(const QString &path)
     m_enlarged->setPixmap(QPixmap::fromImage(
         image.scaled(image.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
 
-    m_facts->setText(factsText(header, *bitmap));
+    m_facts->setText(factsText(m_messages, header, *bitmap));
     QStringList findings;
     for (const MessageLine::Line line : judgeBitmap(header, m_kind, m_programDir).findings())
         findings.append(messageText(line));

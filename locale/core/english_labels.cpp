@@ -72,6 +72,8 @@ QString englishLabel(LabelLine::Line line)
         return QStringLiteral("The paint program that opens a picture for editing.");
     case LabelLine::LanguageListName:
         return QStringLiteral("Languages");
+    case LabelLine::FolderType:
+        return QStringLiteral("Folder");
     default:
         return QString();
     }

@@ -80,6 +80,24 @@ QString englishMessage(MessageLine::Line line)
         return QStringLiteral("it failed while starting");
     case MessageLine::UnexpectedError:
         return QStringLiteral("An unexpected error occurred.");
+    case MessageLine::NoCacheFolder:
+        return QStringLiteral("There is no per-user cache folder for the paint program's picture");
+    case MessageLine::PaintFolderNotMade:
+        return QStringLiteral("Cannot make the folder \"%1\" for the paint program's picture");
+    case MessageLine::TempBitmapNotWritten:
+        return QStringLiteral("Cannot write the temporary bitmap file \"%1\": %2");
+    case MessageLine::TempBitmapNamesTaken:
+        return QStringLiteral(
+            "No free name for a temporary bitmap file in \"%1\": %2 to %3 all exist");
+    case MessageLine::RefusedCopyNotWritten:
+        return QStringLiteral("Cannot keep the refused picture in \"%1\": %2");
+    case MessageLine::RefusedCopyNamesTaken:
+        return QStringLiteral(
+            "No free name to keep the refused picture in \"%1\": %2 to %3 all exist");
+    case MessageLine::PreviewSize:
+        return QStringLiteral("%1 × %2, %3 bpp");
+    case MessageLine::PreviewCompression:
+        return QStringLiteral("compression %1");
     default:
         return QString();
     }

@@ -11,9 +11,12 @@
 #include "fixture_files.h"
 #include "image_file_error.h"
 #include "kept_drawing_file.h"
+#include "paint_file_folder.h"
+#include "program_folder.h"
 #include "recorded_prompts.h"
 #include "special_files.h"
 #include "temp_bitmap_file.h"
+#include "text_table.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -25,6 +28,21 @@
 #include <sys/stat.h>
 
 namespace {
+
+// The shipped message table of a language; with lines, only its first lines
+// (a language file made before the later ones).
+TextTable ShippedMessages(const QString &code, int lines = -1)
+{
+    TextTable table;
+    table.LoadFromFile(QDir(ShippedProgramDir()).filePath(QStringLiteral("ltexts/hkmessages.") + code));
+    if (lines >= 0) {
+        QList<QByteArray> first;
+        for (int n = 0; n < lines; ++n)
+            first.append(table.lineBytes(n));
+        table.setLines(first);
+    }
+    return table;
+}
 
 // The reference colour table of these tests: every byte differs from its
 // neighbours, reserved bytes included, so any shift or slip shows.
@@ -116,6 +134,8 @@ private slots:
     void keptCopy();
     void keptCopyFails_data();
     void keptCopyFails();
+    void errorTextsInLanguage_data();
+    void errorTextsInLanguage();
 
 private:
     QTemporaryDir m_dir;
@@ -653,7 +673,7 @@ void TestImages::tempFileIsNewAndOwnerOnly()
     QString path;
     const qint64 before = QDateTime::currentSecsSinceEpoch();
     {
-        TempBitmapFile temp(folder.path(), content);
+        TempBitmapFile temp(folder.path(), content, ShippedMessages("en"));
         const qint64 after = QDateTime::currentSecsSinceEpoch();
         path = temp.path();
         const QFileInfo info(path);
@@ -694,7 +714,7 @@ void TestImages::tempFileSkipsTakenNames()
 
     QString path;
     {
-        TempBitmapFile temp(folder.path(), "new bytes");
+        TempBitmapFile temp(folder.path(), "new bytes", ShippedMessages("en"));
         path = temp.path();
         QVERIFY2(!taken.contains(path), qPrintable(path));
         QFile file(path);
@@ -734,7 +754,7 @@ void TestImages::tempFileGivesUpWhenEveryNameIsTaken()
         writeFile(folder.filePath(QStringLiteral("hdwk%1.bmp").arg(now + i)), "x");
 
     try {
-        TempBitmapFile temp(folder.path(), "new bytes");
+        TempBitmapFile temp(folder.path(), "new bytes", ShippedMessages("en"));
         QFAIL("a taken name was used");
     } catch (const ImageFileError &e) {
         const QString message = QString::fromUtf8(e.what());
@@ -751,7 +771,7 @@ void TestImages::tempFileInUnwritableFolder()
     writeFile(plainFile, "x");
     const QString below = plainFile + "/sub"; // a path below a regular file
     try {
-        TempBitmapFile temp(below, "bytes");
+        TempBitmapFile temp(below, "bytes", ShippedMessages("en"));
         QFAIL("created a file below a regular file");
     } catch (const ImageFileError &e) {
         const QString message = QString::fromUtf8(e.what());
@@ -796,7 +816,7 @@ void TestImages::keptCopy()
         }
     }
 
-    const QString kept = keepDrawingCopy(folder.path(), QByteArray("the drawing"));
+    const QString kept = keepDrawingCopy(folder.path(), QByteArray("the drawing"), ShippedMessages("en"));
     QVERIFY2(!taken.contains(kept), qPrintable(kept));
     const QFileInfo info(kept);
     QCOMPARE(info.absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
@@ -845,7 +865,7 @@ void TestImages::keptCopyFails()
     const QString folder =
         make == QLatin1String("blocked") ? plain + "/sub" : work.filePath("missing");
     try {
-        keepDrawingCopy(folder, QByteArray("the drawing"));
+        keepDrawingCopy(folder, QByteArray("the drawing"), ShippedMessages("en"));
         QFAIL("no ImageFileError");
     } catch (const ImageFileError &e) {
         const QString message = QString::fromUtf8(e.what());
@@ -854,6 +874,120 @@ void TestImages::keptCopyFails()
     const QStringList expected{"plain"};
     QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
              expected);
+}
+
+void TestImages::errorTextsInLanguage_data()
+{
+    // What fails: "folder" the paint program's folder, "temp" or "kept" a
+    // file in a folder below a regular file, "temp full" or "kept full" a
+    // folder whose every name is taken. expected: %1 the folder or file,
+    // %2 and %3 the first and last name tried; a text ending in ": " is
+    // followed by the system's reason.
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("lines"); // -1: the whole file
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("expected");
+    const struct
+    {
+        const char *failure;
+        const char *english;
+        const char *japanese;
+    } cases[] = {
+        {"folder", "Cannot make the folder \"%1\" for the paint program's picture",
+         "ペイントプログラム用の画像を置くフォルダ「%1」を作成できません"},
+        {"temp", "Cannot write the temporary bitmap file \"%1\": ",
+         "一時ビットマップファイル「%1」を書き込めません: "},
+        {"temp full", "No free name for a temporary bitmap file in \"%1\": %2 to %3 all exist",
+         "「%1」に一時ビットマップファイルの空き名がありません: %2 から %3 まですべて使われています"},
+        {"kept", "Cannot keep the refused picture in \"%1\": ",
+         "採用しなかった画像を「%1」に保存できません: "},
+        {"kept full", "No free name to keep the refused picture in \"%1\": %2 to %3 all exist",
+         "「%1」に採用しなかった画像を保存する空き名がありません: %2 から %3 まですべて使われています"},
+    };
+    for (const auto &c : cases) {
+        QTest::addRow("en, %s", c.failure) << "en" << -1 << c.failure << c.english;
+        QTest::addRow("ja, %s", c.failure) << "ja" << -1 << c.failure << QString::fromUtf8(c.japanese);
+        QTest::addRow("ja without the lines, %s", c.failure)
+            << "ja" << 59 << c.failure << c.english;
+    }
+}
+
+// The texts of what cannot be made or written come from the language's
+// lines, with the names filled in; a language file without them says it in
+// English.
+void TestImages::errorTextsInLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(int, lines);
+    QFETCH(QString, failure);
+    QFETCH(QString, expected);
+    const TextTable messages = ShippedMessages(language, lines);
+
+    QTemporaryDir work;
+    const QString plain = work.filePath("plain");
+    writeFile(plain, "x");
+    const QString blocked = plain + "/sub"; // a folder below a regular file
+    const QString full = work.filePath("full");
+    QVERIFY(QDir().mkpath(full));
+
+    QString message;
+    QString named; // what %1 names
+    QString firstName;
+    QString lastName;
+    try {
+        if (failure == "folder") {
+            const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+            qputenv("XDG_CACHE_HOME", QFile::encodeName(blocked));
+            named = QDir(blocked).filePath("hoardwick");
+            struct Restore
+            {
+                QByteArray value;
+                ~Restore() { qputenv("XDG_CACHE_HOME", value); }
+            } restore{cacheBefore};
+            paintFileFolder(messages);
+        } else if (failure == "temp") {
+            TempBitmapFile temp(blocked, "bytes", messages);
+        } else if (failure == "kept") {
+            keepDrawingCopy(blocked, "bytes", messages);
+        } else if (failure == "temp full") {
+            // Enough names that the clock may move on a little meanwhile.
+            const qint64 now = QDateTime::currentSecsSinceEpoch();
+            for (int i = 0; i < TempBitmapFile::MaxAttempts + 30; ++i)
+                writeFile(QDir(full).filePath(QStringLiteral("hdwk%1.bmp").arg(now + i)), "x");
+            named = full;
+            firstName = QStringLiteral("hdwk%1.bmp").arg(now);
+            lastName = QStringLiteral("hdwk%1.bmp").arg(now + TempBitmapFile::MaxAttempts - 1);
+            TempBitmapFile temp(full, "bytes", messages);
+        } else {
+            const QString stem = QStringLiteral("refused-")
+                + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+            writeFile(QDir(full).filePath(stem + ".bmp"), "x");
+            for (int i = 2; i <= 100; ++i)
+                writeFile(QDir(full).filePath(stem + QStringLiteral("-%1.bmp").arg(i)), "x");
+            named = full;
+            firstName = stem + ".bmp";
+            lastName = stem + "-100.bmp";
+            keepDrawingCopy(full, "bytes", messages);
+        }
+        QFAIL("no ImageFileError");
+    } catch (const ImageFileError &e) {
+        message = QString::fromUtf8(e.what());
+    }
+    if (expected.endsWith(": ")) {
+        // The file tried is named; the system's reason follows.
+        QVERIFY2(message.startsWith(expected.left(expected.indexOf("%1"))), qPrintable(message));
+        const QString after = expected.mid(expected.indexOf("%1") + 2);
+        const int at = message.indexOf(after);
+        QVERIFY2(at > 0 && message.size() > at + after.size(), qPrintable(message));
+        QVERIFY2(message.mid(expected.indexOf("%1")).startsWith(blocked + "/"), qPrintable(message));
+        return;
+    }
+    if (!firstName.isEmpty() && !message.contains(firstName)) {
+        // The second turned over between the names written and those tried.
+        QSKIP("the clock moved on to the next second");
+    }
+    QCOMPARE(message, firstName.isEmpty() ? expected.arg(named)
+                                          : expected.arg(named, firstName, lastName));
 }
 
 QTEST_GUILESS_MAIN(TestImages)

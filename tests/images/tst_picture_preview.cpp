@@ -59,12 +59,19 @@ TextTable NumberedMessages(int count = 12)
     return table;
 }
 
-// The shipped message table of a language.
-TextTable ShippedMessages(const QString &code)
+// The shipped message table of a language; with lines, only its first lines
+// (a language file made before the later ones).
+TextTable ShippedMessages(const QString &code, int lines = -1)
 {
     TextTable table;
     table.LoadFromFile(
         QDir(ShippedProgramDir()).filePath(QStringLiteral("ltexts/hkmessages.") + code));
+    if (lines >= 0) {
+        QList<QByteArray> first;
+        for (int n = 0; n < lines; ++n)
+            first.append(table.lineBytes(n));
+        table.setLines(first);
+    }
     return table;
 }
 
@@ -84,6 +91,8 @@ private slots:
     void followsTheFileAndShowsNothingForAFolder();
     void findingOfAShortMessageTable_data();
     void findingOfAShortMessageTable();
+    void factsInTheLanguage_data();
+    void factsInTheLanguage();
 
 private:
     // The pane over m_programDir, shown, with its parts; its message table
@@ -343,6 +352,30 @@ void TestPicturePreview::findingOfAShortMessageTable()
     m_preview->showFile(path);
     QCOMPARE(m_facts->text(), QStringLiteral("40 × 24, 8 bpp"));
     QCOMPARE(m_findings->text(), findings);
+}
+
+void TestPicturePreview::factsInTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("lines"); // -1: the whole file
+    QTest::addColumn<QString>("facts");
+    QTest::newRow("en") << "en" << -1 << QStringLiteral("40 × 24, 8 bpp");
+    QTest::newRow("ja") << "ja" << -1 << QStringLiteral("40 × 24、8 ビット/ピクセル");
+    QTest::newRow("ja without the line") << "ja" << 59 << QStringLiteral("40 × 24, 8 bpp");
+}
+
+// The size and depth are worded in the language of the messages.
+void TestPicturePreview::factsInTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(int, lines);
+    QFETCH(QString, facts);
+    const QString path = m_files.filePath(QStringLiteral("shown.bmp"));
+    writeFile(path, PatternPicture(40, 24).toBytes());
+    makePreview(ImageKind::Picture, ShippedMessages(language, lines));
+
+    m_preview->showFile(path);
+    QCOMPARE(m_facts->text(), facts);
 }
 
 QTEST_MAIN(TestPicturePreview)
