@@ -355,9 +355,10 @@ void TMainForm::ApplyLanguage()
     m_editor->language().load();
     // Qt's own texts (message box buttons, file dialogs) follow; a language
     // Qt has no translation for shows them in English.
-    m_qtTranslation.use(m_editor->language().langCode());
     const TextTable &menus = m_editor->language().menuTexts();
     const TextTable &labels = m_editor->language().labelTexts();
+    m_qtTranslation.use(m_editor->language().langCode(),
+                        labelOrEnglish(labels, LabelLine::FolderType));
     const QByteArray face = labels.lineBytes(LabelLine::FaceName);
 
     // MenuTexts lines 0..13, in this order.

@@ -1,5 +1,6 @@
 #include "file_chooser.h"
 
+#include "file_date_text.h"
 #include "file_dialog.h"
 #include "file_preview.h"
 #include "program_file_filter.h"
@@ -25,11 +26,13 @@ void setUpDialog(QFileDialog &dialog, FileKind kind)
     case FileKind::SavePack:
         // One filter whose description is its pattern.
         dialog.setNameFilter(QStringLiteral("tzl*.pac"));
+        dialog.setProxyModel(new FileDateInLocale(&dialog));
         // Save As asks before it replaces a file (Qt's own question).
         dialog.setDefaultSuffix(QStringLiteral("pac"));
         break;
     case FileKind::OpenPicture:
         dialog.setNameFilter(QStringLiteral("*.bmp"));
+        dialog.setProxyModel(new FileDateInLocale(&dialog));
         dialog.setDefaultSuffix(QStringLiteral("bmp"));
         break;
     case FileKind::PaintProgram:

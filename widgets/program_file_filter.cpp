@@ -1,5 +1,7 @@
 #include "program_file_filter.h"
 
+#include "file_date_text.h"
+
 #include <QFileInfo>
 #include <QFileSystemModel>
 
@@ -10,4 +12,14 @@ bool ProgramFileFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourc
         return true;
     const QFileInfo info = files->fileInfo(files->index(sourceRow, 0, sourceParent));
     return info.isDir() || (info.isFile() && info.isExecutable());
+}
+
+QVariant ProgramFileFilter::data(const QModelIndex &index, int role) const
+{
+    if (role == Qt::DisplayRole) {
+        const QVariant date = fileDateText(mapToSource(index));
+        if (date.isValid())
+            return date;
+    }
+    return QSortFilterProxyModel::data(index, role);
 }

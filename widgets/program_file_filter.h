@@ -6,13 +6,15 @@
 // the files one may run. Sits over the dialog's file system model: that
 // model's own permission filter (QDir::Executable without Readable and
 // Writable) hides every readable or writable entry, so all folders would
-// show empty.
+// show empty. Its dates are written as FileDateInLocale writes them.
 class ProgramFileFilter : public QSortFilterProxyModel
 {
     Q_OBJECT
 
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;

@@ -1,5 +1,7 @@
 #include "qt_translation.h"
 
+#include "folder_type_translator.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -12,26 +14,37 @@ QtTranslation::~QtTranslation()
     remove();
 }
 
-bool QtTranslation::use(const QString &langCode)
+bool QtTranslation::use(const QString &langCode, const QString &folderType)
 {
     remove();
-    auto translator = std::make_unique<QTranslator>();
     // A code that names no language gives the C locale, whose name matches
-    // no translation file.
+    // no translation file and whose dates are not the user's either.
     const QLocale locale(langCode);
-    if (langCode.isEmpty() || locale == QLocale::c()
-        || !translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        return false;
-    QCoreApplication::installTranslator(translator.get());
-    m_translator = std::move(translator);
-    return true;
+    const bool known = !langCode.isEmpty() && locale != QLocale::c();
+    QLocale::setDefault(known ? locale : QLocale::system());
+    auto translator = std::make_unique<QTranslator>();
+    const bool loaded = known
+        && translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (loaded) {
+        QCoreApplication::installTranslator(translator.get());
+        m_translator = std::move(translator);
+    }
+    // Installed last, so asked first.
+    if (!folderType.isEmpty()) {
+        m_folderType = std::make_unique<FolderTypeTranslator>(folderType);
+        QCoreApplication::installTranslator(m_folderType.get());
+    }
+    return loaded;
 }
 
 void QtTranslation::remove()
 {
-    if (!m_translator)
-        return;
-    QCoreApplication::removeTranslator(m_translator.get());
-    m_translator.reset();
+    for (std::unique_ptr<QTranslator> *translator : {&m_folderType, &m_translator}) {
+        if (*translator) {
+            QCoreApplication::removeTranslator(translator->get());
+            translator->reset();
+        }
+    }
+    QLocale::setDefault(QLocale::system());
 }

@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -177,6 +179,8 @@ private slots:
     void fileDialogsLeaveNoPopupBehind();
     void typedFolderOpensIt_data();
     void typedFolderOpensIt();
+    void fileDialogColumnsInTheLanguage_data();
+    void fileDialogColumnsInTheLanguage();
 
 private:
     void openWindow(const QString &programDir = ShippedProgramDir());
@@ -1396,6 +1400,76 @@ void TestDialogs::typedFolderOpensIt()
     QCOMPARE(QFileInfo(result).absoluteDir().canonicalPath(),
              QFileInfo(QDir(base).filePath(chosen)).absoluteDir().canonicalPath());
     QCOMPARE(QFileInfo(result).fileName(), QFileInfo(chosen).fileName());
+}
+
+void TestDialogs::fileDialogColumnsInTheLanguage_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("labelsCut"); // the labels without the folder's line
+    QTest::addColumn<QString>("folderType");
+    QTest::addColumn<QString>("bitmapType");
+    QTest::addColumn<QString>("datePattern");
+    const QString english = QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2} \\d{1,2}:\\d{2}\\s[AP]M$");
+    const QString japanese = QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$");
+    QTest::newRow("en") << "en" << false << "Folder"
+                        << "Windows BMP image" << english;
+    QTest::newRow("ja") << "ja" << false << QStringLiteral(u"フォルダ")
+                        << QStringLiteral(u"Windows BMP 画像") << japanese;
+    QTest::newRow("ja without the folder's line")
+        << "ja" << true << "Folder" << QStringLiteral(u"Windows BMP 画像") << japanese;
+}
+
+// Load from bitmap file: the type column names a folder by the language's
+// line and a bitmap by the MIME database in the language; the date is
+// written as the language writes dates, whatever the system's language.
+void TestDialogs::fileDialogColumnsInTheLanguage()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, labelsCut);
+    QFETCH(QString, folderType);
+    QFETCH(QString, bitmapType);
+    QFETCH(QString, datePattern);
+    const ScratchFolder &folder = m_w->scratch;
+    const QString bitmap = folder.write(QStringLiteral("broken.bmp"), "BM broken");
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+    ProgramFolder &program = m_w->programFolder();
+    if (labelsCut) {
+        TextTable labels;
+        labels.LoadFromFile(QDir(program.path()).filePath(QStringLiteral("ltexts/hklabels.ja")));
+        Lines first;
+        for (int n = 0; n < LabelLine::FolderType; ++n)
+            first.append(labels.lineBytes(n));
+        program.write(QStringLiteral("ltexts/hklabels.ja"), Joined(first));
+    }
+    SettingsStore::WriteString(QStringLiteral("LANG"), code);
+    openWindow(program.path());
+    TMainForm &form = m_w->form();
+    form.AddTreasureClick();
+    m_w->useRealFileDialogs();
+
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        const auto reject = qScopeGuard([dialog] { dialog->reject(); });
+        dialog->setDirectory(folder.path());
+        auto *model = dialog->findChild<QFileSystemModel *>();
+        auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(model && view);
+        // What the detail view shows, through the dialog's proxy if any.
+        const auto shown = [&](const QString &path, int column) {
+            const QModelIndex source = model->index(path, column);
+            const QModelIndex index =
+                dialog->proxyModel() ? dialog->proxyModel()->mapFromSource(source) : source;
+            return index.model() == view->model() ? index.data().toString() : QString();
+        };
+        const QString sub = QDir(folder.path()).filePath(QStringLiteral("sub"));
+        QTRY_COMPARE(shown(sub, 2), folderType);
+        QTRY_COMPARE(shown(bitmap, 2), bitmapType);
+        const QString date = shown(bitmap, 3);
+        QVERIFY2(QRegularExpression(datePattern).match(date).hasMatch(), qPrintable(date));
+    });
+    form.OpenBMPClick();
+    QVERIFY(run->ran && !run->forced);
 }
 
 int main(int argc, char *argv[])

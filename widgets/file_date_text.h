@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QIdentityProxyModel>
+#include <QVariant>
+
+class QModelIndex;
+
+// The date column of Qt's file dialog written in the default locale (the
+// program's language): Qt's file system model writes it in the system's.
+// sourceIndex is an index of that model; an invalid QVariant for any
+// other column.
+QVariant fileDateText(const QModelIndex &sourceIndex);
+
+// Sits over the dialog's file system model and changes only its dates.
+class FileDateInLocale : public QIdentityProxyModel
+{
+    Q_OBJECT
+
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+};
