@@ -5,7 +5,8 @@
 
 namespace {
 
-// The column of the modification date in QFileSystemModel.
+// The columns of QFileSystemModel written in a locale.
+constexpr int SizeColumn = 1;
 constexpr int DateColumn = 3;
 
 } // namespace
@@ -13,9 +14,14 @@ constexpr int DateColumn = 3;
 QVariant fileDateText(const QModelIndex &sourceIndex)
 {
     const auto *model = qobject_cast<const QFileSystemModel *>(sourceIndex.model());
-    if (!model || sourceIndex.column() != DateColumn)
+    if (!model)
         return QVariant();
-    return QLocale().toString(model->lastModified(sourceIndex), QLocale::ShortFormat);
+    // A folder has no size to show.
+    if (sourceIndex.column() == SizeColumn && !model->isDir(sourceIndex))
+        return QLocale().formattedDataSize(model->size(sourceIndex));
+    if (sourceIndex.column() == DateColumn)
+        return QLocale().toString(model->lastModified(sourceIndex), QLocale::ShortFormat);
+    return QVariant();
 }
 
 QVariant FileDateInLocale::data(const QModelIndex &index, int role) const

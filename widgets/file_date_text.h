@@ -5,13 +5,14 @@
 
 class QModelIndex;
 
-// The date column of Qt's file dialog written in the default locale (the
-// program's language): Qt's file system model writes it in the system's.
-// sourceIndex is an index of that model; an invalid QVariant for any
-// other column.
+// The size and date columns of Qt's file dialog written in the default
+// locale (the program's language): Qt's file system model writes them in
+// the system's. sourceIndex is an index of that model; an invalid QVariant
+// for any other column or a folder's size.
 QVariant fileDateText(const QModelIndex &sourceIndex);
 
-// Sits over the dialog's file system model and changes only its dates.
+// Sits over the dialog's file system model and changes only its sizes and
+// dates.
 class FileDateInLocale : public QIdentityProxyModel
 {
     Q_OBJECT

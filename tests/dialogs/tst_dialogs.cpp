@@ -1408,26 +1408,30 @@ void TestDialogs::fileDialogColumnsInTheLanguage_data()
     QTest::addColumn<bool>("labelsCut"); // the labels without the folder's line
     QTest::addColumn<QString>("folderType");
     QTest::addColumn<QString>("bitmapType");
+    QTest::addColumn<QString>("bitmapSize");
     QTest::addColumn<QString>("datePattern");
     const QString english = QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2} \\d{1,2}:\\d{2}\\s[AP]M$");
     const QString japanese = QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$");
     QTest::newRow("en") << "en" << false << "Folder"
-                        << "Windows BMP image" << english;
+                        << "Windows BMP image" << "9 bytes" << english;
     QTest::newRow("ja") << "ja" << false << QStringLiteral(u"フォルダ")
-                        << QStringLiteral(u"Windows BMP 画像") << japanese;
+                        << QStringLiteral(u"Windows BMP 画像") << QStringLiteral(u"9 バイト") << japanese;
     QTest::newRow("ja without the folder's line")
-        << "ja" << true << "Folder" << QStringLiteral(u"Windows BMP 画像") << japanese;
+        << "ja" << true << "Folder" << QStringLiteral(u"Windows BMP 画像")
+        << QStringLiteral(u"9 バイト") << japanese;
 }
 
 // Load from bitmap file: the type column names a folder by the language's
-// line and a bitmap by the MIME database in the language; the date is
-// written as the language writes dates, whatever the system's language.
+// line and a bitmap by the MIME database in the language; the size and
+// date are written as the language writes them, whatever the system's
+// language.
 void TestDialogs::fileDialogColumnsInTheLanguage()
 {
     QFETCH(QString, code);
     QFETCH(bool, labelsCut);
     QFETCH(QString, folderType);
     QFETCH(QString, bitmapType);
+    QFETCH(QString, bitmapSize);
     QFETCH(QString, datePattern);
     const ScratchFolder &folder = m_w->scratch;
     const QString bitmap = folder.write(QStringLiteral("broken.bmp"), "BM broken");
@@ -1465,6 +1469,7 @@ void TestDialogs::fileDialogColumnsInTheLanguage()
         const QString sub = QDir(folder.path()).filePath(QStringLiteral("sub"));
         QTRY_COMPARE(shown(sub, 2), folderType);
         QTRY_COMPARE(shown(bitmap, 2), bitmapType);
+        QCOMPARE(shown(bitmap, 1), bitmapSize);
         const QString date = shown(bitmap, 3);
         QVERIFY2(QRegularExpression(datePattern).match(date).hasMatch(), qPrintable(date));
     });
