@@ -37,8 +37,8 @@ QString keepDrawingCopy(const QString &folder, const QByteArray &bytes, const Te
                                      .toStdString());
         }
     }
-    throw ImageFileError(messageOrEnglish(messages, MessageLine::RefusedCopyNamesTaken)
-                             .arg(QDir::toNativeSeparators(dir.absolutePath()), name(1),
-                                  name(MaxAttempts))
-                             .toStdString());
+    throw ImageFileError(
+        messageOrEnglish(messages, MessageLine::RefusedCopyNamesTaken)
+            .arg(QDir::toNativeSeparators(dir.absolutePath()), name(1), name(MaxAttempts))
+            .toStdString());
 }

@@ -17,9 +17,8 @@ QString paintFileFolder(const TextTable &messages)
     const QString folder = QDir(cache).filePath(QStringLiteral("hoardwick"));
     if (!QDir().mkpath(folder)
         || !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        throw ImageFileError(
-            messageOrEnglish(messages, MessageLine::PaintFolderNotMade)
-                .arg(QDir::toNativeSeparators(folder))
-                .toStdString());
+        throw ImageFileError(messageOrEnglish(messages, MessageLine::PaintFolderNotMade)
+                                 .arg(QDir::toNativeSeparators(folder))
+                                 .toStdString());
     return folder;
 }

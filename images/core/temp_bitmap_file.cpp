@@ -31,10 +31,10 @@ TempBitmapFile::TempBitmapFile(const QString &folder, const QByteArray &bytes,
                                      .toStdString());
         }
     }
-    throw ImageFileError(messageOrEnglish(messages, MessageLine::TempBitmapNamesTaken)
-                             .arg(QDir::toNativeSeparators(dir.absolutePath()), name(0),
-                                  name(MaxAttempts - 1))
-                             .toStdString());
+    throw ImageFileError(
+        messageOrEnglish(messages, MessageLine::TempBitmapNamesTaken)
+            .arg(QDir::toNativeSeparators(dir.absolutePath()), name(0), name(MaxAttempts - 1))
+            .toStdString());
 }
 
 TempBitmapFile::~TempBitmapFile()

@@ -71,15 +71,15 @@ enum Line : int {
     // Lines 59 onward, like 34..58: a language without them shows the
     // English text. %1 a folder or file, %2 the system's reason, or %2 and
     // %3 the first and the last name tried.
-    NoCacheFolder = 59,          // the system names no per-user cache folder
-    PaintFolderNotMade = 60,     // %1 the folder for the paint program's picture
-    TempBitmapNotWritten = 61,   // %1 the file, %2 the reason
-    TempBitmapNamesTaken = 62,   // %1 the folder, %2 .. %3 the names tried
-    RefusedCopyNotWritten = 63,  // %1 the file, %2 the reason
-    RefusedCopyNamesTaken = 64,  // %1 the folder, %2 .. %3 the names tried
+    NoCacheFolder = 59,         // the system names no per-user cache folder
+    PaintFolderNotMade = 60,    // %1 the folder for the paint program's picture
+    TempBitmapNotWritten = 61,  // %1 the file, %2 the reason
+    TempBitmapNamesTaken = 62,  // %1 the folder, %2 .. %3 the names tried
+    RefusedCopyNotWritten = 63, // %1 the file, %2 the reason
+    RefusedCopyNamesTaken = 64, // %1 the folder, %2 .. %3 the names tried
     // The picture dialog's pane.
-    PreviewSize = 65,            // %1 width, %2 height, %3 bits per pixel
-    PreviewCompression = 66,     // %1 the number of a compression without a name
+    PreviewSize = 65,        // %1 width, %2 height, %3 bits per pixel
+    PreviewCompression = 66, // %1 the number of a compression without a name
 };
 } // namespace MessageLine
 

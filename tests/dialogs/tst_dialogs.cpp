@@ -25,7 +25,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -35,6 +34,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTreeView>
 #include <QWindow>
 #include <QtTest>
 
@@ -1413,9 +1413,11 @@ void TestDialogs::fileDialogColumnsInTheLanguage_data()
     const QString english = QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2} \\d{1,2}:\\d{2}\\s[AP]M$");
     const QString japanese = QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$");
     QTest::newRow("en") << "en" << false << "Folder"
-                        << "Windows BMP image" << "9 bytes" << english;
+                        << "Windows BMP image"
+                        << "9 bytes" << english;
     QTest::newRow("ja") << "ja" << false << QStringLiteral(u"フォルダ")
-                        << QStringLiteral(u"Windows BMP 画像") << QStringLiteral(u"9 バイト") << japanese;
+                        << QStringLiteral(u"Windows BMP 画像") << QStringLiteral(u"9 バイト")
+                        << japanese;
     QTest::newRow("ja without the folder's line")
         << "ja" << true << "Folder" << QStringLiteral(u"Windows BMP 画像")
         << QStringLiteral(u"9 バイト") << japanese;

@@ -34,7 +34,8 @@ namespace {
 TextTable ShippedMessages(const QString &code, int lines = -1)
 {
     TextTable table;
-    table.LoadFromFile(QDir(ShippedProgramDir()).filePath(QStringLiteral("ltexts/hkmessages.") + code));
+    table.LoadFromFile(
+        QDir(ShippedProgramDir()).filePath(QStringLiteral("ltexts/hkmessages.") + code));
     if (lines >= 0) {
         QList<QByteArray> first;
         for (int n = 0; n < lines; ++n)
@@ -816,7 +817,8 @@ void TestImages::keptCopy()
         }
     }
 
-    const QString kept = keepDrawingCopy(folder.path(), QByteArray("the drawing"), ShippedMessages("en"));
+    const QString kept =
+        keepDrawingCopy(folder.path(), QByteArray("the drawing"), ShippedMessages("en"));
     QVERIFY2(!taken.contains(kept), qPrintable(kept));
     const QFileInfo info(kept);
     QCOMPARE(info.absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
@@ -898,15 +900,18 @@ void TestImages::errorTextsInLanguage_data()
         {"temp", "Cannot write the temporary bitmap file \"%1\": ",
          "一時ビットマップファイル「%1」を書き込めません: "},
         {"temp full", "No free name for a temporary bitmap file in \"%1\": %2 to %3 all exist",
-         "「%1」に一時ビットマップファイルの空き名がありません: %2 から %3 まですべて使われています"},
+         "「%1」に一時ビットマップファイルの空き名がありません: %2 から %3 "
+         "まですべて使われています"},
         {"kept", "Cannot keep the refused picture in \"%1\": ",
          "採用しなかった画像を「%1」に保存できません: "},
         {"kept full", "No free name to keep the refused picture in \"%1\": %2 to %3 all exist",
-         "「%1」に採用しなかった画像を保存する空き名がありません: %2 から %3 まですべて使われています"},
+         "「%1」に採用しなかった画像を保存する空き名がありません: %2 から %3 "
+         "まですべて使われています"},
     };
     for (const auto &c : cases) {
         QTest::addRow("en, %s", c.failure) << "en" << -1 << c.failure << c.english;
-        QTest::addRow("ja, %s", c.failure) << "ja" << -1 << c.failure << QString::fromUtf8(c.japanese);
+        QTest::addRow("ja, %s", c.failure)
+            << "ja" << -1 << c.failure << QString::fromUtf8(c.japanese);
         QTest::addRow("ja without the lines, %s", c.failure)
             << "ja" << 59 << c.failure << c.english;
     }
@@ -979,15 +984,16 @@ void TestImages::errorTextsInLanguage()
         const QString after = expected.mid(expected.indexOf("%1") + 2);
         const int at = message.indexOf(after);
         QVERIFY2(at > 0 && message.size() > at + after.size(), qPrintable(message));
-        QVERIFY2(message.mid(expected.indexOf("%1")).startsWith(blocked + "/"), qPrintable(message));
+        QVERIFY2(message.mid(expected.indexOf("%1")).startsWith(blocked + "/"),
+                 qPrintable(message));
         return;
     }
     if (!firstName.isEmpty() && !message.contains(firstName)) {
         // The second turned over between the names written and those tried.
         QSKIP("the clock moved on to the next second");
     }
-    QCOMPARE(message, firstName.isEmpty() ? expected.arg(named)
-                                          : expected.arg(named, firstName, lastName));
+    QCOMPARE(message,
+             firstName.isEmpty() ? expected.arg(named) : expected.arg(named, firstName, lastName));
 }
 
 QTEST_GUILESS_MAIN(TestImages)
