@@ -1,6 +1,7 @@
 // The drawing window's session: strokes of each tool, the colour picker,
 // its own undo and redo, and what it tells the views.
 
+#include "canvas_rows.h"
 #include "default_images.h"
 #include "drawing_session.h"
 #include "pixel_canvas.h"
@@ -36,26 +37,14 @@ PixelCanvas smallCanvas(const Rows &rows = {})
         Bitmap::fromParts(32, 32, 8, table, QByteArray(32 * 32, '\0')), ImageKind::Picture);
     if (!canvas)
         qFatal("the small fixture has no canvas");
-    for (int y = 0; y < rows.size(); ++y)
-        for (int x = 0; x < rows[y].size(); ++x)
-            canvas->pencil(QPoint(x, y),
-                           rows[y][x] == u'.' ? 0 : std::uint8_t(rows[y][x].digitValue()));
+    drawRows(*canvas, rows);
     return *canvas;
 }
 
 // The top-left Window x Window cells as rows of digits, '.' for 0.
 Rows window(const PixelCanvas &canvas)
 {
-    Rows rows;
-    for (int y = 0; y < Window; ++y) {
-        QString row;
-        for (int x = 0; x < Window; ++x) {
-            const int index = canvas.indexAt(QPoint(x, y));
-            row += index == 0 ? QChar(u'.') : QChar(u'0' + index);
-        }
-        rows << row;
-    }
-    return rows;
+    return topLeftRows(canvas, Window);
 }
 
 // The cells outside the window that are not 0, as "x,y" names.

@@ -14,6 +14,7 @@
 #include "paint_file_folder.h"
 #include "program_folder.h"
 #include "recorded_prompts.h"
+#include "shipped_messages.h"
 #include "special_files.h"
 #include "temp_bitmap_file.h"
 #include "text_table.h"
@@ -28,22 +29,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// The shipped message table of a language; with lines, only its first lines
-// (a language file made before the later ones).
-TextTable ShippedMessages(const QString &code, int lines = -1)
-{
-    TextTable table;
-    table.LoadFromFile(
-        QDir(ShippedProgramDir()).filePath(QStringLiteral("ltexts/hkmessages.") + code));
-    if (lines >= 0) {
-        QList<QByteArray> first;
-        for (int n = 0; n < lines; ++n)
-            first.append(table.lineBytes(n));
-        table.setLines(first);
-    }
-    return table;
-}
 
 // The reference colour table of these tests: every byte differs from its
 // neighbours, reserved bytes included, so any shift or slip shows.

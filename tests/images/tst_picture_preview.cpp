@@ -7,6 +7,7 @@
 #include "picture_box.h"
 #include "picture_preview.h"
 #include "program_folder.h"
+#include "shipped_messages.h"
 #include "special_files.h"
 
 #include <QDir>
@@ -56,22 +57,6 @@ TextTable NumberedMessages(int count = 12)
         lines.append("message " + QByteArray::number(n));
     TextTable table;
     table.setLines(lines);
-    return table;
-}
-
-// The shipped message table of a language; with lines, only its first lines
-// (a language file made before the later ones).
-TextTable ShippedMessages(const QString &code, int lines = -1)
-{
-    TextTable table;
-    table.LoadFromFile(
-        QDir(ShippedProgramDir()).filePath(QStringLiteral("ltexts/hkmessages.") + code));
-    if (lines >= 0) {
-        QList<QByteArray> first;
-        for (int n = 0; n < lines; ++n)
-            first.append(table.lineBytes(n));
-        table.setLines(first);
-    }
     return table;
 }
 

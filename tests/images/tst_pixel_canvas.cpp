@@ -3,6 +3,7 @@
 
 #include "accept_bitmap.h"
 #include "bitmap_header.h"
+#include "canvas_rows.h"
 #include "default_images.h"
 #include "pixel_canvas.h"
 #include "recorded_prompts.h"
@@ -44,25 +45,13 @@ PixelCanvas smallCanvas()
 // Draws rows of digits at the top-left ('.' is 0).
 void draw(PixelCanvas &canvas, const Rows &rows)
 {
-    for (int y = 0; y < rows.size(); ++y)
-        for (int x = 0; x < rows[y].size(); ++x)
-            canvas.pencil(QPoint(x, y),
-                          rows[y][x] == u'.' ? 0 : std::uint8_t(rows[y][x].digitValue()));
+    drawRows(canvas, rows);
 }
 
 // The top-left Window x Window cells as rows of digits, '.' for 0.
 Rows window(const PixelCanvas &canvas)
 {
-    Rows rows;
-    for (int y = 0; y < Window; ++y) {
-        QString row;
-        for (int x = 0; x < Window; ++x) {
-            const int index = canvas.indexAt(QPoint(x, y));
-            row += index == 0 ? QChar(u'.') : QChar(u'0' + index);
-        }
-        rows << row;
-    }
-    return rows;
+    return topLeftRows(canvas, Window);
 }
 
 // The cells outside the window that do not hold index, as "x,y" names.
