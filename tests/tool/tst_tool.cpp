@@ -1,6 +1,8 @@
 #include "default_images.h"
 #include "file_read_limits.h"
+#include "folder_writer.h"
 #include "pack_io.h"
+#include "pack_manifest.h"
 #include "scratch_folder.h"
 #include "sparse_pack.h"
 #include "special_files.h"
@@ -67,6 +69,8 @@ private slots:
     void replacingKeepsOwnerAndGroup();
     void writeFailingPartWay_data();
     void writeFailingPartWay();
+    void extractNeverWritesOverWhatAppearedAfterItsCheck_data();
+    void extractNeverWritesOverWhatAppearedAfterItsCheck();
 
 private:
     struct Result
@@ -1088,6 +1092,65 @@ void TestTool::writeFailingPartWay()
     QCOMPARE(readFile(path("old.pac")), QByteArray("old contents"));
     QCOMPARE(entries("kept"), QStringList());
     QCOMPARE(modeBitsOf(path("kept")), ownerOnly);
+}
+
+// extract writes only files it creates: one that appears in the folder
+// after it was found empty (a file, a link to a file, a link to nowhere) is
+// refused, and neither it nor what a link leads to is written, made or
+// removed. The folder writer is driven directly: a test has no moment
+// between extract's check and its writes to plant the file in.
+void TestTool::extractNeverWritesOverWhatAppearedAfterItsCheck_data()
+{
+    QTest::addColumn<QString>("planted"); // "file", "link" or "dangling link"
+    QTest::addColumn<bool>("newFolder");  // else an existing empty one
+    QTest::addColumn<int>("written");     // files the writer wrote before the planted name
+    for (const char *planted : {"file", "link", "dangling link"}) {
+        QTest::addRow("%s, into a new folder", planted) << planted << true << 0;
+        QTest::addRow("%s, into an existing folder", planted) << planted << false << 0;
+        QTest::addRow("%s, after a file written", planted) << planted << false << 1;
+    }
+}
+
+void TestTool::extractNeverWritesOverWhatAppearedAfterItsCheck()
+{
+    QFETCH(QString, planted);
+    QFETCH(bool, newFolder);
+    QFETCH(int, written);
+#ifndef Q_OS_UNIX
+    if (planted != QLatin1String("file"))
+        QSKIP("QFile::link makes a shortcut, not a symbolic link, outside Unix");
+#endif
+    if (!newFolder)
+        QVERIFY(QDir(m_dir->path()).mkdir("out"));
+    const QString target = m_dir->write("target.bmp", "the link's target");
+    const QString nowhere = path("nowhere.bmp");
+    const QString name = PackManifest::pictureFileName(written);
+    const QString plantedPath = path("out/" + name);
+    {
+        FolderWriter writer(path("out"));
+        QCOMPARE(writer.open(), QString());
+        for (int i = 0; i < written; ++i)
+            QCOMPARE(writer.add(PackManifest::pictureFileName(i), "written"), QString());
+        if (planted == QLatin1String("file"))
+            m_dir->write("out/" + name, "planted");
+        else
+            QVERIFY(QFile::link(planted == QLatin1String("link") ? target : nowhere, plantedPath));
+
+        const QString problem = writer.add(name, "new bytes");
+        QVERIFY2(problem.contains(name) && problem.contains(QLatin1String("cannot create")),
+                 qPrintable(problem));
+    }
+    // The writer, gone without keep(), took back its own files only.
+    QCOMPARE(entries("out"), QStringList{name});
+    if (planted == QLatin1String("file")) {
+        QCOMPARE(readFile(plantedPath), QByteArray("planted"));
+    } else {
+        QVERIFY(QFileInfo(plantedPath).isSymLink());
+        QCOMPARE(QFileInfo(plantedPath).symLinkTarget(),
+                 planted == QLatin1String("link") ? target : nowhere);
+    }
+    QCOMPARE(readFile(target), QByteArray("the link's target"));
+    QVERIFY(!QFileInfo::exists(nowhere) && !QFileInfo(nowhere).isSymLink());
 }
 
 QTEST_GUILESS_MAIN(TestTool)
