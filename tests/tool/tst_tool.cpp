@@ -443,6 +443,9 @@ void TestTool::buildReadsTheManifest()
     QByteArray manifest = readFile(path("x/manifest.txt"));
     manifest.replace("entry.0.name = 67656d2030", "entry.0.name = 414243 # ABC");
     manifest.replace("entry.2.enabled = 0", "entry.2.enabled = 1");
+    // A code is four raw bytes: NUL among them too.
+    manifest.replace("\ncode = 545a3031", "\ncode = 00540000");
+    manifest.replace("entry.1.code = 45312301", "entry.1.code = 00003100");
     // On the picture and mask lines a '#' is part of the file name.
     manifest.replace("entry.0.picture = picture-000.bmp", "entry.0.picture = new picture #2.bmp");
     manifest.replace("entry.1.mask = mask-001.bmp", "entry.1.mask = #mask.bmp");
@@ -461,6 +464,8 @@ void TestTool::buildReadsTheManifest()
     PackDocument expected = sampleDocument();
     expected.entry(0)->Name = "ABC";
     expected.entry(2)->Enabled = 1;
+    expected.PackCode = {{'\0', 'T', '\0', '\0'}};
+    expected.entry(1)->EntryCode = {{'\0', '\0', '1', '\0'}};
     expected.entry(0)->Image = other;
     expected.entry(1)->Mask = otherMask;
     QVERIFY(read == expected);
@@ -585,6 +590,17 @@ void TestTool::badManifest_data()
         << QByteArray("detail =") << QByteArray("detail = 414") << "hexadecimal";
     QTest::newRow("code too short")
         << QByteArray("entry.0.code =") << QByteArray("entry.0.code = 414243") << "exactly 4 bytes";
+    // A pack ends a text or a name at its first NUL: built, it would read
+    // back as less. A code is four bytes whatever they are.
+    QTest::newRow("NUL inside the detail")
+        << QByteArray("detail =") << QByteArray("detail = 41004243") << "detail: byte 2 is 00";
+    QTest::newRow("NUL ending the comment")
+        << QByteArray("comment =") << QByteArray("comment = 4100") << "comment: byte 2 is 00";
+    QTest::newRow("NUL alone in the copyright")
+        << QByteArray("copyright =") << QByteArray("copyright = 00") << "copyright: byte 1 is 00";
+    QTest::newRow("NUL inside a name")
+        << QByteArray("entry.2.name =") << QByteArray("entry.2.name = 4e0057")
+        << "entry.2.name: byte 2 is 00";
     QTest::newRow("entries above 256")
         << QByteArray("entries =") << QByteArray("entries = 257") << "0 to 256";
     QTest::newRow("value beyond 32 bits")
