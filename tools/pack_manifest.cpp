@@ -72,9 +72,11 @@ public:
 private:
     [[noreturn]] void fail(int line, const QString &problem) const
     {
+        // The folder comes from the command line: shown as names from the
+        // manifest are.
         const QString where = line > 0
-            ? QStringLiteral("%1: line %2: ").arg(m_path, QString::number(line))
-            : m_path + QStringLiteral(": ");
+            ? QStringLiteral("%1: line %2: ").arg(displayText(m_path), QString::number(line))
+            : displayText(m_path) + QStringLiteral(": ");
         throw ManifestError((where + problem).toStdString());
     }
 

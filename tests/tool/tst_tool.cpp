@@ -1,4 +1,5 @@
 #include "default_images.h"
+#include "display_text.h"
 #include "file_read_limits.h"
 #include "folder_writer.h"
 #include "pack_io.h"
@@ -59,6 +60,10 @@ private slots:
     void packsBeyondTheSizeLimit_data();
     void packsBeyondTheSizeLimit();
     void manifestProblemNamesTheFolderAsGiven();
+    void displayTextEscapes_data();
+    void displayTextEscapes();
+    void namesFromTheCommandLineAreEscaped_data();
+    void namesFromTheCommandLineAreEscaped();
     void namesNotInTheSystemEncoding_data();
     void namesNotInTheSystemEncoding();
     void writersRefuseSpecialTargets_data();
@@ -758,7 +763,7 @@ void TestTool::buildReadsOnlyARegularTextManifestInItsFolder()
         return;
     }
     QCOMPARE(p.exitCode(), 1);
-    QVERIFY2(err.count('\n') == 1 && err.contains("x/manifest.txt: ")
+    QVERIFY2(err.count('\n') == 1 && err.contains("\"x/manifest.txt\": ")
                  && err.contains(problem.toUtf8()),
              err.constData());
     QVERIFY2(!err.contains("s3cr3t") && !err.contains("AAA_HOARDWICK_TEST_SECRET"),
@@ -861,7 +866,8 @@ void TestTool::buildReadsOnlyBitmapFilesInItsFolder()
     QVERIFY2(err.count(QLatin1Char('\n')) == 1 && err.contains(problem), r.err.constData());
     // The line that names the refused file; with the limit, the one that passes it.
     const int line = make == QLatin1String("big") ? replaced[1] : replaced[0];
-    QVERIFY2(err.contains(QStringLiteral("manifest.txt: line %1: ").arg(line)), r.err.constData());
+    QVERIFY2(err.contains(QStringLiteral("manifest.txt\": line %1: ").arg(line)),
+             r.err.constData());
     QVERIFY(!QFile::exists(path("out.pac")));
 }
 
@@ -884,7 +890,7 @@ void TestTool::packsBeyondTheSizeLimit()
 
     const Result r = run(args);
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.contains("huge.pac: entry 0 picture at byte 952: ")
+    QVERIFY2(r.err.contains("\"huge.pac\": entry 0 picture at byte 952: ")
                  && r.err.contains("more than the limit of 67108864"),
              r.err.constData());
     QCOMPARE(entries(), QStringList{"huge.pac"});
@@ -904,8 +910,117 @@ void TestTool::manifestProblemNamesTheFolderAsGiven()
 
     const Result r = run({"build", folder, "out.pac"});
     QCOMPARE(r.exitCode, 1);
-    const QString expected = manifest + QStringLiteral(": line %1: entry.1.value2:").arg(line);
+    const QString expected =
+        QLatin1Char('"') + manifest + QStringLiteral("\": line %1: entry.1.value2:").arg(line);
     QVERIFY2(QString::fromUtf8(r.err).contains(expected), r.err.constData());
+}
+
+// Text shown on one line: nothing in it may drive the terminal, break the
+// line, or reorder or hide what the line shows (Trojan Source); what shows
+// as itself stays as it is.
+void TestTool::displayTextEscapes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown"); // without the quotes around it
+
+    QTest::newRow("plain") << QStringLiteral("tzl01.pac") << QStringLiteral("tzl01.pac");
+    QTest::newRow("quote and backslash")
+        << QStringLiteral("a\"b\\c") << QStringLiteral("a\\\"b\\\\c");
+    QTest::newRow("line break and tab")
+        << QStringLiteral("a\r\n\tb") << QStringLiteral("a\\r\\n\\tb");
+    QTest::newRow("escape, bell, delete")
+        << QStringLiteral("\x1b[2J\x07\x7f") << QStringLiteral("\\x1b[2J\\x07\\x7f");
+    QTest::newRow("C1 control") << QStringLiteral(u"a\u009Bb") << QStringLiteral("a\\u009bb");
+    QTest::newRow("right-to-left override")
+        << QStringLiteral(u"x\u202Egnp.exe") << QStringLiteral("x\\u202egnp.exe");
+    QTest::newRow("left-to-right and right-to-left marks")
+        << QStringLiteral(u"\u200E\u200F") << QStringLiteral("\\u200e\\u200f");
+    QTest::newRow("direction isolates") << QStringLiteral(u"\u2066\u2067\u2068\u2069")
+                                        << QStringLiteral("\\u2066\\u2067\\u2068\\u2069");
+    QTest::newRow("embeddings and overrides") << QStringLiteral(u"\u202A\u202B\u202C\u202D")
+                                              << QStringLiteral("\\u202a\\u202b\\u202c\\u202d");
+    QTest::newRow("Arabic letter mark") << QStringLiteral(u"\u061C") << QStringLiteral("\\u061c");
+    QTest::newRow("zero-width space and byte-order mark")
+        << QStringLiteral(u"a\u200Bb\uFEFF") << QStringLiteral("a\\u200bb\\ufeff");
+    QTest::newRow("line and paragraph separators")
+        << QStringLiteral(u"a\u2028b\u2029") << QStringLiteral("a\\u2028b\\u2029");
+    QTest::newRow("format character beyond the BMP (a tag)")
+        << QStringLiteral(u"a\U000E0041b") << QStringLiteral("a\\U000e0041b");
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QStringLiteral("\\ud800");
+    QTest::newRow("Japanese, emoji and U+FFFD stay")
+        << QStringLiteral(u"宝箱 \U0001F48E \uFFFD") << QStringLiteral(u"宝箱 \U0001F48E \uFFFD");
+}
+
+void TestTool::displayTextEscapes()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(displayText(text), QLatin1Char('"') + shown + QLatin1Char('"'));
+}
+
+// A name given on the command line reaches the message as the manifest's
+// names do: quoted and escaped, so that "info $'bad\e[2J\a.pac'" does not
+// clear the terminal.
+void TestTool::namesFromTheCommandLineAreEscaped_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("shown"); // in the message's first line
+
+    QTest::newRow("info, an escape sequence and a bell")
+        << QStringList{"info", "bad\x1b[2J\x07.pac"} << 1
+        << QStringLiteral("\"bad\\x1b[2J\\x07.pac\": cannot open: ");
+    QTest::newRow("info, a right-to-left override")
+        << QStringList{"info", QStringLiteral(u"tzl\u202Ecap.pac")} << 1
+        << QStringLiteral("\"tzl\\u202ecap.pac\": cannot open: ");
+    QTest::newRow("resave, a line break in the target's folder")
+        << QStringList{"resave", "in.pac", "new\nline/out.pac"} << 1
+        << QStringLiteral("\"new\\nline/out.pac\": cannot create: ");
+    QTest::newRow("new, direction isolates")
+        << QStringList{"new", QStringLiteral(u"no/\u2066x\u2069.pac")} << 1
+        << QStringLiteral("\"no/\\u2066x\\u2069.pac\": cannot create: ");
+    QTest::newRow("extract, onto a file with a C1 control")
+        << QStringList{"extract", "in.pac", QStringLiteral(u"plain\u009B2J")} << 1
+        << QStringLiteral("\"plain\\u009b2J\": exists and is not a folder");
+    QTest::newRow("extract, below a file with marks")
+        << QStringList{"extract", "in.pac", QStringLiteral(u"plain\u200E\u200F/x")} << 1
+        << QStringLiteral("\"plain\\u200e\\u200f/x\": cannot create the folder: ");
+    QTest::newRow("build, a folder with an Arabic letter mark")
+        << QStringList{"build", QStringLiteral(u"m\u061C"), "out.pac"} << 1
+        << QStringLiteral("\"m\\u061c/manifest.txt\": cannot open: ");
+    QTest::newRow("unknown command with an escape")
+        << QStringList{"\x1b]0;title\x07"} << 2
+        << QStringLiteral("unknown command \"\\x1b]0;title\\x07\"");
+    QTest::newRow("unknown option with a zero-width space")
+        << QStringList{"info", QStringLiteral(u"--a\u200Bb"), "in.pac"} << 2
+        << QStringLiteral("unknown option \"--a\\u200bb\"");
+    QTest::newRow("entries with an escape") << QStringList{"new", "--entries", "3\x1b", "out.pac"}
+                                            << 2 << QStringLiteral("not \"3\\x1b\"");
+}
+
+void TestTool::namesFromTheCommandLineAreEscaped()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, shown);
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    m_dir->write(QStringLiteral(u"plain\u009B2J"), "plain file");
+    m_dir->write(QStringLiteral(u"plain\u200E\u200F"), "plain file");
+    const QStringList before = entries();
+
+    const Result r = run(args);
+    QCOMPARE(r.exitCode, exitCode);
+    const QString message = QString::fromUtf8(r.err).section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(message.startsWith(QLatin1String("hoardwick-pack: ")) && message.contains(shown),
+             r.err.constData());
+    for (const QChar c : message) {
+        const QChar::Category category = c.category();
+        QVERIFY2(category != QChar::Other_Control && category != QChar::Other_Format
+                     && category != QChar::Separator_Line && category != QChar::Separator_Paragraph,
+                 qPrintable(QStringLiteral("U+%1 in: ").arg(c.unicode(), 4, 16, QLatin1Char('0'))
+                            + message));
+    }
+    QCOMPARE(entries(), before);
 }
 
 // A Shift-JIS name is not valid UTF-8: Qt would decode it with U+FFFD in
@@ -986,7 +1101,8 @@ void TestTool::writersRefuseSpecialTargets()
 
     const Result r = run(args);
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.count('\n') == 1 && r.err.contains("target: cannot write: "), r.err.constData());
+    QVERIFY2(r.err.count('\n') == 1 && r.err.contains("\"target\": cannot write: "),
+             r.err.constData());
     QVERIFY2(r.err.contains(kind < 0 ? "is a folder" : "not a regular file"), r.err.constData());
     QCOMPARE(entries(), before);
     if (kind < 0)
