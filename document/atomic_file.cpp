@@ -7,10 +7,10 @@
 #include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
 #include <new>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -94,15 +94,16 @@ FileProblem systemRefused(const QString &path, const QString &doing, const QStri
     return problem;
 }
 
-// Why the existing file at path may not be written, in the system's words;
-// empty when it may. QSaveFile refuses such a file with a sentence of its
-// own that names the file again and gives no reason.
+// Why the existing file at path may not be written, in the system's words
+// as Qt gives them for a refused open; empty when it may. QSaveFile refuses
+// such a file with a sentence of its own that names the file again and
+// gives no reason.
 QString whyNotWritable(const QString &path)
 {
 #ifdef Q_OS_UNIX
-    // access(), as QSaveFile's own check: refused by one, refused by both.
-    if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
+    // By the effective ids, as an open for writing would be checked.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0)
+        return qt_error_string(errno);
 #else
     Q_UNUSED(path);
 #endif

@@ -97,22 +97,19 @@ struct Signals
     QSignalSpy changed;
 };
 
-// A tmpfs mounted on a folder for as long as this lives: a full disk or a
-// read-only file system of a known size. Only root may mount one, and only
-// where the system lets it (a container may not).
+// A tmpfs mounted on a folder for as long as this lives: a full disk or,
+// once remounted, a read-only file system. Only root may mount one, and
+// only where the system lets it (a container may not).
 class TmpfsMount
 {
 public:
-    TmpfsMount(const QString &folder, bool readOnly, const char *options)
+    TmpfsMount(const QString &folder, const char *options)
         : m_folder(QFile::encodeName(folder))
+        , m_options(options)
     {
 #ifdef Q_OS_LINUX
         m_mounted = ::geteuid() == 0
-            && ::mount("tmpfs", m_folder.constData(), "tmpfs", readOnly ? MS_RDONLY : 0, options)
-                == 0;
-#else
-        Q_UNUSED(readOnly);
-        Q_UNUSED(options);
+            && ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, m_options.constData()) == 0;
 #endif
     }
     ~TmpfsMount()
@@ -128,9 +125,20 @@ public:
     {
         return m_mounted;
     }
+    bool remountReadOnly()
+    {
+#ifdef Q_OS_LINUX
+        return ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                       m_options.constData())
+            == 0;
+#else
+        return false;
+#endif
+    }
 
 private:
     QByteArray m_folder;
+    QByteArray m_options;
     bool m_mounted = false;
 };
 
@@ -921,6 +929,8 @@ void TestPackEditor::failureReportGivesTheSystemsReason_data()
     for (const char *language : {"en", "ja"}) {
         QTest::addRow("save into a read-only folder, %s", language)
             << "read-only folder" << language << EACCES;
+        QTest::addRow("save over a write-protected file, %s", language)
+            << "write-protected file" << language << EACCES;
         QTest::addRow("save onto a read-only file system, %s", language)
             << "read-only file system" << language << EROFS;
         QTest::addRow("save into a missing folder, %s", language)
@@ -937,6 +947,7 @@ void TestPackEditor::failureReportGivesTheSystemsReason()
     QFETCH(QString, situation);
     QFETCH(QString, language);
     QFETCH(int, error);
+    using P = QFileDevice;
     PackEditor &editor = openThree(0);
     editor.language().load();
     TextTable messages = editor.language().messageTexts();
@@ -944,56 +955,65 @@ void TestPackEditor::failureReportGivesTheSystemsReason()
         messages.LoadFromFile(
             languageFilePath(ShippedProgramDir(), QStringLiteral("hkmessages"), language));
     }
+    const auto is = [&situation](const char *name) { return situation == QLatin1String(name); };
+    const bool saves = !is("unreadable file") && !is("missing file");
+    const bool needsPermissionBits =
+        is("read-only folder") || is("write-protected file") || is("unreadable file");
+
+    // The file is place/tzlold.pac (old contents), unless it is missing.
     const QString folder = m_work->path(QStringLiteral("place"));
-    QVERIFY(QDir().mkdir(folder));
     const QString old = QDir(folder).filePath(QStringLiteral("tzlold.pac"));
-    const bool saves = !situation.startsWith(QLatin1String("unreadable"))
-        && situation != QLatin1String("missing file");
-    const bool needsPermissionBits = situation == QLatin1String("read-only folder")
-        || situation == QLatin1String("unreadable file");
-    const auto restore = qScopeGuard([&] {
-        QFile::setPermissions(old, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QFile::setPermissions(
-            folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    });
+    QVERIFY(QDir().mkdir(folder));
     std::optional<TmpfsMount> mount;
-    if (situation == QLatin1String("read-only file system")
-        || situation == QLatin1String("full disk")) {
-        const bool full = situation == QLatin1String("full disk");
-        mount.emplace(folder, !full, "size=200k");
+    if (is("read-only file system") || is("full disk")) {
+        mount.emplace(folder, "size=200k");
         if (!mount->mounted())
             QSKIP("only root may mount a tmpfs, and only where the system lets it");
-        // More than the 200 KiB the disk holds.
-        if (full)
-            QVERIFY(editor
-                        .openPack(writePack(*m_work, QStringLiteral("tzlbig.pac"),
-                                            packOf(QList<QByteArray>(120, "big"))))
-                        .ok());
     }
+    const auto restore = qScopeGuard([&] {
+        QFile::setPermissions(old, P::ReadOwner | P::WriteOwner);
+        QFile::setPermissions(folder, P::ReadOwner | P::WriteOwner | P::ExeOwner);
+    });
     QString path = old;
-    if (situation == QLatin1String("missing folder"))
+    if (is("missing folder"))
         path = m_work->path(QStringLiteral("gone/tzlnew.pac"));
-    else if (situation == QLatin1String("missing file"))
+    else if (is("missing file"))
         path = QDir(folder).filePath(QStringLiteral("tzlgone.pac"));
-    if (situation != QLatin1String("read-only file system")) {
+    else
         m_work->write(QStringLiteral("place/tzlold.pac"), "old contents");
-        if (situation == QLatin1String("unreadable file"))
-            QVERIFY(QFile::setPermissions(old, {}));
+    if (is("read-only file system"))
+        QVERIFY(mount->remountReadOnly());
+    if (is("full disk")) {
+        // More than the 200 KiB the disk holds.
+        QVERIFY(editor
+                    .openPack(writePack(*m_work, QStringLiteral("tzlbig.pac"),
+                                        packOf(QList<QByteArray>(120, "big"))))
+                    .ok());
     }
-    if (situation == QLatin1String("read-only folder")) {
+    if (is("unreadable file"))
+        QVERIFY(QFile::setPermissions(old, {}));
+    if (is("write-protected file")) {
+        // The folder lets anyone make a file: only the file's bits refuse.
+        QVERIFY(QFile::setPermissions(old, P::ReadOwner | P::ReadGroup | P::ReadOther));
         QVERIFY(QFile::setPermissions(folder,
-                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner
-                                          | QFileDevice::ReadGroup | QFileDevice::ExeGroup
-                                          | QFileDevice::ReadOther | QFileDevice::ExeOther));
+                                      P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup
+                                          | P::WriteGroup | P::ExeGroup | P::ReadOther
+                                          | P::WriteOther | P::ExeOther));
+    }
+    if (is("read-only folder")) {
+        QVERIFY(QFile::setPermissions(folder,
+                                      P::ReadOwner | P::ExeOwner | P::ReadGroup | P::ExeGroup
+                                          | P::ReadOther | P::ExeOther));
     }
     // As root, nobody (still in root's group) must reach the folder through
     // the scratch folder.
-    QVERIFY(QFile::setPermissions(m_work->path(),
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                      | QFileDevice::ExeOwner | QFileDevice::ExeGroup
-                                      | QFileDevice::ExeOther));
-    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
-                                                      | QDir::Hidden | QDir::System);
+    QVERIFY(QFile::setPermissions(
+        m_work->path(), P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ExeGroup | P::ExeOther));
+    const auto entries = [&folder] {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                      | QDir::System);
+    };
+    const QStringList before = entries();
 
     PackStatus status;
     {
@@ -1017,11 +1037,9 @@ void TestPackEditor::failureReportGivesTheSystemsReason()
     QCOMPARE(lines[2], QString::fromLocal8Bit(std::strerror(error)));
     QCOMPARE(report.text.count(QDir::toNativeSeparators(path)), 1);
 
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
-                                    | QDir::System),
-             before);
+    QCOMPARE(entries(), before);
     if (before.contains(QStringLiteral("tzlold.pac"))) {
-        QVERIFY(QFile::setPermissions(old, QFileDevice::ReadOwner));
+        QFile::setPermissions(old, P::ReadOwner);
         QCOMPARE(readFile(old), QByteArray("old contents"));
     }
 }
