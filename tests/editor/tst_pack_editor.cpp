@@ -229,6 +229,8 @@ private slots:
     void failureReportNamesFileAndReason();
     void failureReportGivesTheSystemsReason_data();
     void failureReportGivesTheSystemsReason();
+    void failureReportSaysNoReasonTwice_data();
+    void failureReportSaysNoReasonTwice();
 
     void makeMask();
     void loadImageFile_data();
@@ -1042,6 +1044,61 @@ void TestPackEditor::failureReportGivesTheSystemsReason()
         QFile::setPermissions(old, P::ReadOwner);
         QCOMPARE(readFile(old), QByteArray("old contents"));
     }
+}
+
+// Where the system gave no words of its own, a reason of ours that only
+// repeats the message line ("the file cannot be opened" under "The file
+// cannot be opened.") is left out: the line and the file say it all.
+void TestPackEditor::failureReportSaysNoReasonTwice_data()
+{
+    QTest::addColumn<int>("code");      // PackStatus::Code
+    QTest::addColumn<int>("reason");    // FileProblem::Reason
+    QTest::addColumn<bool>("writes");   // else reads
+    QTest::addColumn<QString>("words"); // the system's, or none
+    QTest::addColumn<QString>("shown"); // the third line, or none
+
+    using R = FileProblem::Reason;
+    const int cannotOpen = int(PackStatus::Code::CannotOpen);
+    QTest::addRow("open, no words")
+        << cannotOpen << int(R::CannotOpen) << false << QString() << QString();
+    QTest::addRow("save, no words")
+        << cannotOpen << int(R::CannotWrite) << true << QString() << QString();
+    QTest::addRow("no memory") << int(PackStatus::Code::NoMemory) << int(R::NoMemory) << false
+                               << QString() << QString();
+    QTest::addRow("open, the system's words")
+        << cannotOpen << int(R::CannotOpen) << false << QStringLiteral("Input/output error")
+        << QStringLiteral("Input/output error");
+    QTest::addRow("save, a reason of ours that says more")
+        << cannotOpen << int(R::NotRegularFile) << true << QString()
+        << QStringLiteral("it is not a regular file (a folder, pipe or device)");
+}
+
+void TestPackEditor::failureReportSaysNoReasonTwice()
+{
+    QFETCH(int, code);
+    QFETCH(int, reason);
+    QFETCH(bool, writes);
+    QFETCH(QString, words);
+    QFETCH(QString, shown);
+    PackEditor &editor = openThree(0);
+    editor.language().load();
+    PackStatus status;
+    status.code = PackStatus::Code(code);
+    status.reason = FileProblem::Reason(reason);
+    status.systemReason = words;
+    const QString path = m_work->path(QStringLiteral("tzl1.pac"));
+    status.path = path;
+
+    const TextTable &messages = editor.language().messageTexts();
+    const PackFailureReport report = packFailureReport(
+        status, writes ? PackOperation::Write : PackOperation::Read, path, messages);
+    const MessageLine::Line line = code == int(PackStatus::Code::NoMemory) ? MessageLine::NoMemory
+        : writes ? MessageLine::CannotWrite
+                 : MessageLine::CannotOpen;
+    QStringList expected{messages.line(line), QDir::toNativeSeparators(path)};
+    if (!shown.isEmpty())
+        expected << shown;
+    QCOMPARE(report.text.split(QLatin1Char('\n')), expected);
 }
 
 // ---- image commands ----------------------------------------------------------
