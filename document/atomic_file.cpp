@@ -2,12 +2,15 @@
 
 #include "checked_write.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <new>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -38,8 +41,10 @@ FileResult<void> writePieces(QFileDevice &file, const std::vector<QByteArrayView
     try {
         buffer.reserve(qMin(BufferSize, total));
     } catch (const std::bad_alloc &) {
-        return FileProblem{FileProblem::Kind::NoMemory, file.fileName(),
-                           QStringLiteral("not enough memory for a write buffer")};
+        FileProblem problem{FileProblem::Kind::NoMemory, file.fileName(),
+                            QStringLiteral("not enough memory for a write buffer")};
+        problem.reason = FileProblem::Reason::NoMemory;
+        return problem;
     }
     for (const QByteArrayView bytes : pieces) {
         if (buffer.size() + bytes.size() > BufferSize && !buffer.isEmpty()) {
@@ -80,7 +85,30 @@ void keepOwnerAndGroup(QSaveFile &file, const QFileInfo &target)
 #endif
 }
 
-FileResult<void> writeAtomically(const QString &path, const std::vector<QByteArrayView> &pieces);
+// A problem the system reported, in its words, after what was being done.
+FileProblem systemRefused(const QString &path, const QString &doing, const QString &systemReason)
+{
+    FileProblem problem{FileProblem::Kind::CannotOpen, path, doing + systemReason};
+    problem.reason = FileProblem::Reason::CannotWrite;
+    problem.systemReason = systemReason;
+    return problem;
+}
+
+// Why the existing file at path may not be written, in the system's words
+// as Qt gives them for a refused open; empty when it may. QSaveFile refuses
+// such a file with a sentence of its own that names the file again and
+// gives no reason.
+QString whyNotWritable(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    // By the effective ids, as an open for writing would be checked.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0)
+        return qt_error_string(errno);
+#else
+    Q_UNUSED(path);
+#endif
+    return QString();
+}
 
 } // namespace
 
@@ -91,57 +119,47 @@ FileResult<void> writeFileAtomically(const QString &path, QByteArrayView bytes)
 
 FileResult<void> writeFileAtomically(const QString &path, const std::vector<QByteArrayView> &pieces)
 {
-    const FileResult<void> written = writeAtomically(path, pieces);
-    if (written)
-        return written;
-    // Every way a write fails is one reason to the user, or no memory.
-    FileProblem problem = written.problem();
-    problem.reason = problem.kind == FileProblem::Kind::NoMemory ? FileProblem::Reason::NoMemory
-                                                                 : FileProblem::Reason::CannotWrite;
-    return problem;
-}
-
-namespace {
-
-FileResult<void> writeAtomically(const QString &path, const std::vector<QByteArrayView> &pieces)
-{
     // The new file is renamed over the old one: a pipe, device or socket
     // would be replaced by a regular file, and a folder cannot be.
     const QFileInfo target(path);
+    const auto notRegular = [&path](const QString &problem) {
+        FileProblem refused{FileProblem::Kind::CannotOpen, path, problem};
+        refused.reason = FileProblem::Reason::NotRegularFile;
+        return refused;
+    };
     if (target.isDir())
-        return FileProblem{FileProblem::Kind::CannotOpen, path,
-                           QStringLiteral("cannot write: it is a folder")};
+        return notRegular(QStringLiteral("cannot write: it is a folder"));
     if (target.exists() && !target.isFile())
-        return FileProblem{
-            FileProblem::Kind::CannotOpen, path,
-            QStringLiteral(
-                "cannot write: not a regular file (a pipe, socket or device); left as it is")};
+        return notRegular(QStringLiteral(
+            "cannot write: not a regular file (a pipe, socket or device); left as it is"));
+    if (target.exists()) {
+        const QString refused = whyNotWritable(path);
+        if (!refused.isEmpty())
+            return systemRefused(path, QStringLiteral("cannot write: "), refused);
+    }
 
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return FileProblem{FileProblem::Kind::CannotOpen, path,
-                           QStringLiteral("cannot create: ") + file.errorString()};
+        return systemRefused(path, QStringLiteral("cannot create: "), file.errorString());
     // The owner first: a change of owner may clear mode bits.
     if (target.exists())
         keepOwnerAndGroup(file, target);
     if (target.exists() && !file.setPermissions(modeBits(target.permissions()))) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return FileProblem{FileProblem::Kind::CannotOpen, path,
-                           QStringLiteral("cannot give the new file the old one's permissions: ")
-                               + reason};
+        return systemRefused(
+            path, QStringLiteral("cannot give the new file the old one's permissions: "), reason);
     }
     const FileResult<void> written = writePieces(file, pieces);
     if (!written) {
         file.cancelWriting();
-        return FileProblem{written.problem().kind, path,
-                           QStringLiteral("cannot write: ") + written.problem().problem};
+        FileProblem problem = written.problem();
+        problem.path = path;
+        problem.problem = QStringLiteral("cannot write: ") + problem.problem;
+        return problem;
     }
     if (!file.commit())
-        return FileProblem{FileProblem::Kind::CannotOpen, path,
-                           QStringLiteral("cannot write: ") + file.errorString()};
+        return systemRefused(path, QStringLiteral("cannot write: "), file.errorString());
     return {};
 }
-
-} // namespace

@@ -10,7 +10,9 @@
 // Writes bytes to path so that the file at path is replaced only once every
 // byte is written: on failure an existing file stays as it was and no
 // temporary file is left behind. On failure the problem names path and
-// what went wrong ("cannot create: ...", "cannot write: ...").
+// what went wrong ("cannot create: ...", "cannot write: ..."), with the
+// system's reason where the system refused (a folder that may not be
+// written, a full disk).
 //
 // The replacement is a new file renamed over the old one: it gets the old
 // file's permission bits and, where the system allows it (always for root;

@@ -47,6 +47,10 @@ struct FileProblem
     QString form = QStringLiteral("%1: %2");
     Reason reason = Reason::Unspecified;
     QString value{}; // the number the reason names, when it names one
+    // The system's own words for why, where it refused an open, a read or
+    // a write ("Permission denied", "No space left on device", "Read-only
+    // file system"); empty where the problem is none the system reported.
+    QString systemReason{};
 
     // The line the user is shown; the problem alone when there is no path.
     QString message() const { return path.isEmpty() ? problem : form.arg(path, problem); }

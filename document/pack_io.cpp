@@ -86,7 +86,9 @@ PackStatus damaged(const QString &fileName, const QString &problem, FileProblem:
 // The same failure of a file read or written on the way.
 PackStatus failure(PackStatus::Code code, const FileProblem &problem)
 {
-    return failure(code, problem.path, problem.problem, problem.reason, problem.value);
+    PackStatus status = failure(code, problem.path, problem.problem, problem.reason, problem.value);
+    status.systemReason = problem.systemReason;
+    return status;
 }
 
 TARRAY readRecord(const char *r)
@@ -487,7 +489,6 @@ PackStatus WritePack(const QString &path, const PackDocument &document)
     // The new pack replaces the old file only once every byte is on disk.
     const FileResult<void> written = writeFileAtomically(path, pieces);
     if (!written)
-        return failure(PackStatus::Code::CannotOpen, path, written.problem().problem,
-                       written.problem().reason, written.problem().value);
+        return failure(PackStatus::Code::CannotOpen, written.problem());
     return {};
 }

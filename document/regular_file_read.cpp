@@ -20,6 +20,15 @@ FileProblem failed(Kind kind, Reason reason, const QString &path, const QString 
     return failure;
 }
 
+// An open or a read the system refused, with its reason.
+FileProblem systemRefused(Reason reason, const QString &path, const QString &doing,
+                          const QFile &file)
+{
+    FileProblem failure = failed(Kind::CannotOpen, reason, path, doing + file.errorString());
+    failure.systemReason = file.errorString();
+    return failure;
+}
+
 QString grewPastLimit(qint64 maxBytes)
 {
     return QStringLiteral("the file grew past the limit of %1 bytes while it was read")
@@ -42,8 +51,7 @@ std::optional<FileProblem> openRegularFile(const QString &path, QFile &file,
         return notRegular();
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly | mode))
-        return failed(Kind::CannotOpen, Reason::CannotOpen, path,
-                      QStringLiteral("cannot open: ") + file.errorString());
+        return systemRefused(Reason::CannotOpen, path, QStringLiteral("cannot open: "), file);
     // Sequential: a pipe, a character device or a socket, as the opened
     // file's own status tells.
     if (file.isSequential()) {
@@ -90,8 +98,7 @@ RegularFileRead readRegularFile(const QString &path, qint64 maxBytes)
     QByteArray bytes;
     try {
         if (!readOn(file, bytes, size))
-            return failed(Kind::CannotOpen, Reason::CannotRead, path,
-                          QStringLiteral("cannot read: ") + file.errorString());
+            return systemRefused(Reason::CannotRead, path, QStringLiteral("cannot read: "), file);
         // Bytes beyond the size first seen: the file grew, or reports no
         // size (as files under /proc do). Read on up to one byte past the
         // limit, in small steps.
@@ -104,8 +111,8 @@ RegularFileRead readRegularFile(const QString &path, qint64 maxBytes)
                                   QString::number(maxBytes));
                 const qint64 r = file.read(chunk, qMin<qint64>(qint64(sizeof chunk), room));
                 if (r < 0)
-                    return failed(Kind::CannotOpen, Reason::CannotRead, path,
-                                  QStringLiteral("cannot read: ") + file.errorString());
+                    return systemRefused(Reason::CannotRead, path, QStringLiteral("cannot read: "),
+                                         file);
                 if (r == 0)
                     break;
                 bytes.append(chunk, qsizetype(r));
@@ -150,8 +157,8 @@ readRegularFile(const QString &path, qint64 maxBytes,
             const qint64 until =
                 qMin(qMin(size, maxBytes), qMax(wanted, qMax(2 * held, FirstStep)));
             if (!readOn(file, bytes, until))
-                return failed(Kind::CannotOpen, Reason::CannotRead, path,
-                              QStringLiteral("cannot read: ") + file.errorString());
+                return systemRefused(Reason::CannotRead, path, QStringLiteral("cannot read: "),
+                                     file);
             if (bytes.size() < until)
                 size = bytes.size(); // the file got shorter meanwhile
         }

@@ -1,6 +1,7 @@
 #include "folder_writer.h"
 
 #include "checked_write.h"
+#include "display_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,30 +25,31 @@ FolderWriter::~FolderWriter()
 QString FolderWriter::open()
 {
     m_folder = QDir(m_shown).absolutePath();
+    const QString shown = displayText(m_shown);
     const QFileInfo info(m_folder);
     if (info.exists()) {
         if (!info.isDir())
-            return m_shown + QStringLiteral(": exists and is not a folder");
+            return shown + QStringLiteral(": exists and is not a folder");
         if (!QDir(m_folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
                                     | QDir::System))
-            return m_shown + QStringLiteral(": folder is not empty");
+            return shown + QStringLiteral(": folder is not empty");
         return QString();
     }
     if (info.isSymLink())
-        return m_shown + QStringLiteral(": a symbolic link to nothing (its target does not exist)");
+        return shown + QStringLiteral(": a symbolic link to nothing (its target does not exist)");
     const QFileInfo parent(info.absolutePath());
     if (!parent.isDir())
         return QStringLiteral("%1: cannot create the folder: %2 is not a folder")
-            .arg(m_shown, QDir::toNativeSeparators(parent.filePath()));
+            .arg(shown, displayText(QDir::toNativeSeparators(parent.filePath())));
     if (!QDir().mkdir(m_folder))
-        return m_shown + QStringLiteral(": cannot create the folder");
+        return shown + QStringLiteral(": cannot create the folder");
     m_madeFolder = true;
     return QString();
 }
 
 QString FolderWriter::add(const QString &name, QByteArrayView bytes)
 {
-    const QString shown = QDir(m_shown).filePath(name);
+    const QString shown = displayText(QDir(m_shown).filePath(name));
     QFile file(QDir(m_folder).filePath(name));
     // NewOnly: a file (or link) that appeared meanwhile is never overwritten.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))

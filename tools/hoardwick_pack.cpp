@@ -54,6 +54,15 @@ int fail(const QString &message)
     return Failure;
 }
 
+// A file problem on one line, the file's name as displayText shows it: a
+// name from the command line may hold anything a file name can.
+int fail(const FileProblem &problem)
+{
+    return fail(problem.path.isEmpty()
+                    ? problem.problem
+                    : problem.form.arg(displayText(problem.path), problem.problem));
+}
+
 int wrongUsage(const QString &problem)
 {
     printLine(stderr, QStringLiteral("hoardwick-pack: ") + problem);
@@ -66,7 +75,7 @@ bool plainArguments(const QStringList &args, int count, QString *problem)
 {
     for (const QString &a : args) {
         if (a.startsWith(QLatin1String("--"))) {
-            *problem = QStringLiteral("unknown option %1").arg(a);
+            *problem = QStringLiteral("unknown option %1").arg(displayText(a));
             return false;
         }
     }
@@ -91,7 +100,7 @@ int runNew(const QStringList &args)
         } else if (a.startsWith(QLatin1String("--entries="))) {
             value = a.mid(10);
         } else if (a.startsWith(QLatin1String("--"))) {
-            return wrongUsage(QStringLiteral("unknown option %1").arg(a));
+            return wrongUsage(QStringLiteral("unknown option %1").arg(displayText(a)));
         } else {
             positional << a;
             continue;
@@ -99,8 +108,8 @@ int runNew(const QStringList &args)
         bool ok = false;
         entries = value.toInt(&ok);
         if (!ok || entries < 0 || entries > PackDocument::MaxEntries)
-            return wrongUsage(
-                QStringLiteral("--entries takes a number from 0 to 256, not \"%1\"").arg(value));
+            return wrongUsage(QStringLiteral("--entries takes a number from 0 to 256, not %1")
+                                  .arg(displayText(value)));
     }
     if (positional.size() != 1)
         return wrongUsage(QStringLiteral("new takes one output file"));
@@ -109,7 +118,7 @@ int runNew(const QStringList &args)
     for (int i = 0; i < entries; ++i)
         document.addNewEntry();
     const PackStatus status = WritePack(positional[0], document);
-    return status.ok() ? Success : fail(status.message());
+    return status.ok() ? Success : fail(status);
 }
 
 QString describeBitmap(const Bitmap &b)
@@ -135,7 +144,7 @@ int runInfo(const QStringList &args)
     PackDocument document;
     const PackStatus status = ReadPack(args[0], document);
     if (!status.ok())
-        return fail(status.message());
+        return fail(status);
 
     printLine(stdout, QStringLiteral("detail: ") + describeText(document.text(PackText::Detail)));
     printLine(stdout, QStringLiteral("comment: ") + describeText(document.text(PackText::Comment)));
@@ -170,7 +179,7 @@ int runExtract(const QStringList &args)
     PackDocument document;
     const PackStatus status = ReadPack(args[0], document);
     if (!status.ok())
-        return fail(status.message());
+        return fail(status);
 
     FolderWriter folder(args[1]);
     problem = folder.open();
@@ -201,7 +210,7 @@ int runBuild(const QStringList &args)
         return fail(QString::fromUtf8(e.what()));
     }
     const PackStatus status = WritePack(args[1], document);
-    return status.ok() ? Success : fail(status.message());
+    return status.ok() ? Success : fail(status);
 }
 
 int runResave(const QStringList &args)
@@ -213,7 +222,7 @@ int runResave(const QStringList &args)
     PackStatus status = ReadPack(args[0], document);
     if (status.ok())
         status = WritePack(args[1], document);
-    return status.ok() ? Success : fail(status.message());
+    return status.ok() ? Success : fail(status);
 }
 
 int run(const QStringList &arguments)
@@ -240,7 +249,7 @@ int run(const QStringList &arguments)
         return runBuild(rest);
     if (command == QLatin1String("resave"))
         return runResave(rest);
-    return wrongUsage(QStringLiteral("unknown command \"%1\"").arg(command));
+    return wrongUsage(QStringLiteral("unknown command %1").arg(displayText(command)));
 }
 
 // Whatever went to standard output must have arrived: a full disk or

@@ -27,6 +27,8 @@ const char Header[] = "# Treasure pack manifest, written by \"hoardwick-pack ext
                       "# Byte strings are hexadecimal, two digits per byte, nothing for no\n"
                       "# bytes. The comment behind one shows its bytes decoded from CP932 (the\n"
                       "# Windows Japanese code page) for reading only: build uses the digits.\n"
+                      "# A text or a name holds no 00 byte (a pack would end it there); a\n"
+                      "# code may.\n"
                       "#\n"
                       "#   detail           the detail text, bytes (a pack keeps at most 255)\n"
                       "#   comment          the comment text, bytes (at most 255 kept)\n"
@@ -70,9 +72,11 @@ public:
 private:
     [[noreturn]] void fail(int line, const QString &problem) const
     {
+        // The folder comes from the command line: shown as names from the
+        // manifest are.
         const QString where = line > 0
-            ? QStringLiteral("%1: line %2: ").arg(m_path, QString::number(line))
-            : m_path + QStringLiteral(": ");
+            ? QStringLiteral("%1: line %2: ").arg(displayText(m_path), QString::number(line))
+            : displayText(m_path) + QStringLiteral(": ");
         throw ManifestError((where + problem).toStdString());
     }
 
@@ -81,6 +85,7 @@ private:
     void parseLines(const QByteArray &content);
     const Value &require(const QByteArray &key) const;
     QByteArray bytes(const QByteArray &key) const;
+    QByteArray text(const QByteArray &key) const;
     std::array<char, 4> code(const QByteArray &key) const;
     std::int64_t number(const QByteArray &key, std::int64_t low, std::int64_t high) const;
     Bitmap bitmap(const QByteArray &key);
@@ -208,6 +213,20 @@ QByteArray Reader::bytes(const QByteArray &key) const
     return QByteArray::fromHex(v.text);
 }
 
+// A text or a name: a pack ends it at its first NUL, so one inside would
+// be built, but read back (by info, the editor, resave) as less.
+QByteArray Reader::text(const QByteArray &key) const
+{
+    const QByteArray b = bytes(key);
+    const qsizetype nul = b.indexOf('\0');
+    if (nul >= 0) {
+        fail(require(key).line,
+             QStringLiteral("%1: byte %2 is 00 (NUL), which ends a text or a name in a pack")
+                 .arg(QString::fromUtf8(key), QString::number(nul + 1)));
+    }
+    return b;
+}
+
 std::array<char, 4> Reader::code(const QByteArray &key) const
 {
     const QByteArray b = bytes(key);
@@ -283,9 +302,9 @@ PackDocument Reader::read()
     parseLines(readManifest());
 
     PackDocument document;
-    document.text(PackText::Detail) = bytes("detail");
-    document.text(PackText::Comment) = bytes("comment");
-    document.text(PackText::Copyright) = bytes("copyright");
+    document.text(PackText::Detail) = text("detail");
+    document.text(PackText::Comment) = text("comment");
+    document.text(PackText::Copyright) = text("copyright");
     document.PackCode = code("code");
     const int count = int(number("entries", 0, PackDocument::MaxEntries));
     m_budget = PackSizeBudget(packHeadSize(count));
@@ -303,7 +322,7 @@ PackDocument Reader::read()
     for (int i = 0; i < count; ++i) {
         const QByteArray prefix = "entry." + QByteArray::number(i) + '.';
         TARRAY entry;
-        entry.Name = bytes(prefix + "name");
+        entry.Name = text(prefix + "name");
         entry.Value0 = std::int32_t(number(prefix + "value0", lo, hi));
         entry.Enabled = std::uint8_t(number(prefix + "enabled", 0, 1));
         entry.EntryCode = code(prefix + "code");

@@ -18,6 +18,26 @@ MessageLine::Line messageLineOf(const PackStatus &status, PackOperation operatio
     return MessageLine::CannotOpen;
 }
 
+// Whether the reason says no more than the message line above it: "the
+// file cannot be opened" under "The file cannot be opened.", where the
+// system gave no reason of its own.
+bool reasonRepeatsTheLine(const PackStatus &status, MessageLine::Line line)
+{
+    if (!status.systemReason.isEmpty())
+        return false;
+    using Reason = FileProblem::Reason;
+    switch (status.reason) {
+    case Reason::CannotOpen:
+        return line == MessageLine::CannotOpen;
+    case Reason::CannotWrite:
+        return line == MessageLine::CannotWrite || line == MessageLine::CannotOpen;
+    case Reason::NoMemory:
+        return line == MessageLine::NoMemory;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 PackFailureReport packFailureReport(const PackStatus &status, PackOperation operation,
@@ -29,7 +49,10 @@ PackFailureReport packFailureReport(const PackStatus &status, PackOperation oper
         report.text = problemText(messages, MessageLine::PackUnreadable, status);
         return report;
     }
-    report.text = messages.line(messageLineOf(status, operation, messages)) + QLatin1Char('\n')
-        + QDir::toNativeSeparators(path) + QLatin1Char('\n') + problemReasonText(messages, status);
+    const MessageLine::Line line = messageLineOf(status, operation, messages);
+    report.text = messages.line(line) + QLatin1Char('\n') + QDir::toNativeSeparators(path);
+    const QString reason = problemReasonText(messages, status);
+    if (!reason.isEmpty() && !reasonRepeatsTheLine(status, line))
+        report.text += QLatin1Char('\n') + reason;
     return report;
 }

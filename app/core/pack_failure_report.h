@@ -17,7 +17,8 @@ struct PackFailureReport
     bool warning = true;
     // For a warning: the message line (a write failure's own line, or the
     // open failure's in a language without it), then on lines of their own
-    // the file with the system's separators and the reason. For the error
+    // the file with the system's separators and the reason: the system's
+    // own where it gave one, none where ours would only repeat the line. For the error
     // display: the damaged pack's line with the file and the reason.
     QString text;
 };

@@ -50,6 +50,11 @@ std::optional<MessageLine::Line> reasonLine(FileProblem::Reason reason)
 
 QString problemReasonText(const TextTable &messages, const FileProblem &problem)
 {
+    // The system's words tell which of the ways an open, a read or a write
+    // fails it was (no permission, a full disk...); a line of ours could
+    // only say that it failed.
+    if (!problem.systemReason.isEmpty())
+        return problem.systemReason;
     const std::optional<MessageLine::Line> line = reasonLine(problem.reason);
     if (!line)
         return problem.problem;

@@ -13,8 +13,10 @@ class TextTable;
 // reason no line names (then the codec's English detail is all there is).
 std::optional<MessageLine::Line> reasonLine(FileProblem::Reason reason);
 
-// Why, in the language of messages: the reason's line with the number it
-// names, or the English detail for a reason without a line.
+// Why: the system's reason where the system refused (its words, which may
+// be English whatever the language), else in the language of messages the
+// reason's line with the number it names, or the English detail for a
+// reason without a line.
 QString problemReasonText(const TextTable &messages, const FileProblem &problem);
 
 // The message line `form` with %1 the file (the system's separators) and %2

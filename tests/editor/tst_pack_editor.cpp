@@ -24,7 +24,19 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/mount.h>
+#endif
 
 Q_DECLARE_METATYPE(PackText)
 Q_DECLARE_METATYPE(std::optional<ImageKind>)
@@ -85,6 +97,97 @@ struct Signals
     QSignalSpy changed;
 };
 
+// A tmpfs mounted on a folder for as long as this lives: a full disk or,
+// once remounted, a read-only file system. Only root may mount one, and
+// only where the system lets it (a container may not).
+class TmpfsMount
+{
+public:
+    TmpfsMount(const QString &folder, const char *options)
+        : m_folder(QFile::encodeName(folder))
+        , m_options(options)
+    {
+#ifdef Q_OS_LINUX
+        m_mounted = ::geteuid() == 0
+            && ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, m_options.constData()) == 0;
+#endif
+    }
+    ~TmpfsMount()
+    {
+#ifdef Q_OS_LINUX
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+#endif
+    }
+    TmpfsMount(const TmpfsMount &) = delete;
+    TmpfsMount &operator=(const TmpfsMount &) = delete;
+    bool mounted() const
+    {
+        return m_mounted;
+    }
+    bool remountReadOnly()
+    {
+#ifdef Q_OS_LINUX
+        return ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                       m_options.constData())
+            == 0;
+#else
+        return false;
+#endif
+    }
+
+private:
+    QByteArray m_folder;
+    QByteArray m_options;
+    bool m_mounted = false;
+};
+
+// Root opens and writes past permission bits: where a row needs them to
+// refuse, root runs it as the user nobody (the effective user only, given
+// back after). Anyone else is refused by the bits as they are.
+class RefusedByPermissions
+{
+public:
+    // Whether the bits can refuse here; else why not.
+    explicit RefusedByPermissions(const QString &folder)
+    {
+#ifdef Q_OS_UNIX
+        if (::geteuid() != 0)
+            return;
+        const passwd *nobody = ::getpwnam("nobody");
+        if (!nobody) {
+            m_skip = QStringLiteral("root ignores permission bits, and there is no user nobody");
+            return;
+        }
+        m_asNobody = ::seteuid(nobody->pw_uid) == 0;
+        // As nobody, the folder must be reachable, or the refusal would be
+        // for the way there.
+        if (!m_asNobody
+            || ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), X_OK, AT_EACCESS) != 0)
+            m_skip = QStringLiteral("nobody cannot reach ") + folder;
+#else
+        Q_UNUSED(folder);
+#endif
+    }
+    ~RefusedByPermissions()
+    {
+#ifdef Q_OS_UNIX
+        if (m_asNobody && ::seteuid(0) != 0)
+            qFatal("cannot become root again");
+#endif
+    }
+    RefusedByPermissions(const RefusedByPermissions &) = delete;
+    RefusedByPermissions &operator=(const RefusedByPermissions &) = delete;
+    const QString &skip() const
+    {
+        return m_skip;
+    }
+
+private:
+    bool m_asNobody = false;
+    QString m_skip;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(PaintRun)
@@ -124,6 +227,10 @@ private slots:
     void storedTextIsWhatTheFieldShows();
     void failureReportNamesFileAndReason_data();
     void failureReportNamesFileAndReason();
+    void failureReportGivesTheSystemsReason_data();
+    void failureReportGivesTheSystemsReason();
+    void failureReportSaysNoReasonTwice_data();
+    void failureReportSaysNoReasonTwice();
 
     void makeMask();
     void loadImageFile_data();
@@ -730,8 +837,9 @@ void TestPackEditor::failureReportNamesFileAndReason_data()
         QTest::addRow("%s, en", name) << situation << "en" << line << english;
         QTest::addRow("%s, ja", name) << situation << "ja" << line << japanese;
     };
-    both("open a missing file", "open missing", MessageLine::CannotOpen,
-         QStringLiteral("the file cannot be opened"), QStringLiteral("ファイルを開けません"));
+    // The system's words, whatever the language (tests run in the C locale).
+    const QString noSuchFile = QString::fromLocal8Bit(std::strerror(ENOENT));
+    both("open a missing file", "open missing", MessageLine::CannotOpen, noSuchFile, noSuchFile);
     both("open a folder", "open folder", MessageLine::CannotOpen,
          QStringLiteral("it is not a regular file (a folder, pipe or device)"),
          QStringLiteral("通常のファイルではありません（フォルダ、パイプまたはデバイスです）"));
@@ -744,16 +852,14 @@ void TestPackEditor::failureReportNamesFileAndReason_data()
                         "readable bitmap"),
          QStringLiteral("パック「<file>」を読み込めません: 宝物 2 "
                         "のマスクが読み込めるビットマップではありません"));
-    both("save into a missing folder", "save missing", MessageLine::CannotWrite,
-         QStringLiteral("the file cannot be created or written"),
-         QStringLiteral("ファイルを作成できないか、書き込めません"));
+    both("save into a missing folder", "save missing", MessageLine::CannotWrite, noSuchFile,
+         noSuchFile);
     both("save over a folder", "save folder", MessageLine::CannotWrite,
-         QStringLiteral("the file cannot be created or written"),
-         QStringLiteral("ファイルを作成できないか、書き込めません"));
+         QStringLiteral("it is not a regular file (a folder, pipe or device)"),
+         QStringLiteral("通常のファイルではありません（フォルダ、パイプまたはデバイスです）"));
     QTest::addRow("save, a language without the save line")
         << "save missing"
-        << "en before" << int(MessageLine::CannotOpen)
-        << QStringLiteral("the file cannot be created or written");
+        << "en before" << int(MessageLine::CannotOpen) << noSuchFile;
 }
 
 // The warning: the message line, the file with the system's separators and
@@ -811,6 +917,188 @@ void TestPackEditor::failureReportNamesFileAndReason()
     QCOMPARE(lines[0], messages.line(line));
     QCOMPARE(lines[1], QDir::toNativeSeparators(path));
     QCOMPARE(lines[2], reason);
+}
+
+// Where the system refused to open or write a pack, the warning gives its
+// reason, not a line of ours that only says that it failed: the message
+// line, the file, the system's words, each once. A save that fails leaves
+// the folder and the file there as they were.
+void TestPackEditor::failureReportGivesTheSystemsReason_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("error"); // the errno whose words the system gives
+    for (const char *language : {"en", "ja"}) {
+        QTest::addRow("save into a read-only folder, %s", language)
+            << "read-only folder" << language << EACCES;
+        QTest::addRow("save over a write-protected file, %s", language)
+            << "write-protected file" << language << EACCES;
+        QTest::addRow("save onto a read-only file system, %s", language)
+            << "read-only file system" << language << EROFS;
+        QTest::addRow("save into a missing folder, %s", language)
+            << "missing folder" << language << ENOENT;
+        QTest::addRow("save onto a full disk, %s", language) << "full disk" << language << ENOSPC;
+        QTest::addRow("open a file without read permission, %s", language)
+            << "unreadable file" << language << EACCES;
+        QTest::addRow("open a missing file, %s", language) << "missing file" << language << ENOENT;
+    }
+}
+
+void TestPackEditor::failureReportGivesTheSystemsReason()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, language);
+    QFETCH(int, error);
+    using P = QFileDevice;
+    PackEditor &editor = openThree(0);
+    editor.language().load();
+    TextTable messages = editor.language().messageTexts();
+    if (language == QLatin1String("ja")) {
+        messages.LoadFromFile(
+            languageFilePath(ShippedProgramDir(), QStringLiteral("hkmessages"), language));
+    }
+    const auto is = [&situation](const char *name) { return situation == QLatin1String(name); };
+    const bool saves = !is("unreadable file") && !is("missing file");
+    const bool needsPermissionBits =
+        is("read-only folder") || is("write-protected file") || is("unreadable file");
+
+    // The file is place/tzlold.pac (old contents), unless it is missing.
+    const QString folder = m_work->path(QStringLiteral("place"));
+    const QString old = QDir(folder).filePath(QStringLiteral("tzlold.pac"));
+    QVERIFY(QDir().mkdir(folder));
+    std::optional<TmpfsMount> mount;
+    if (is("read-only file system") || is("full disk")) {
+        mount.emplace(folder, "size=200k");
+        if (!mount->mounted())
+            QSKIP("only root may mount a tmpfs, and only where the system lets it");
+    }
+    const auto restore = qScopeGuard([&] {
+        QFile::setPermissions(old, P::ReadOwner | P::WriteOwner);
+        QFile::setPermissions(folder, P::ReadOwner | P::WriteOwner | P::ExeOwner);
+    });
+    QString path = old;
+    if (is("missing folder"))
+        path = m_work->path(QStringLiteral("gone/tzlnew.pac"));
+    else if (is("missing file"))
+        path = QDir(folder).filePath(QStringLiteral("tzlgone.pac"));
+    else
+        m_work->write(QStringLiteral("place/tzlold.pac"), "old contents");
+    if (is("read-only file system"))
+        QVERIFY(mount->remountReadOnly());
+    if (is("full disk")) {
+        // More than the 200 KiB the disk holds.
+        QVERIFY(editor
+                    .openPack(writePack(*m_work, QStringLiteral("tzlbig.pac"),
+                                        packOf(QList<QByteArray>(120, "big"))))
+                    .ok());
+    }
+    if (is("unreadable file"))
+        QVERIFY(QFile::setPermissions(old, {}));
+    if (is("write-protected file")) {
+        // The folder lets anyone make a file: only the file's bits refuse.
+        QVERIFY(QFile::setPermissions(old, P::ReadOwner | P::ReadGroup | P::ReadOther));
+        QVERIFY(QFile::setPermissions(folder,
+                                      P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup
+                                          | P::WriteGroup | P::ExeGroup | P::ReadOther
+                                          | P::WriteOther | P::ExeOther));
+    }
+    if (is("read-only folder")) {
+        QVERIFY(QFile::setPermissions(folder,
+                                      P::ReadOwner | P::ExeOwner | P::ReadGroup | P::ExeGroup
+                                          | P::ReadOther | P::ExeOther));
+    }
+    // As root, nobody (still in root's group) must reach the folder through
+    // the scratch folder.
+    QVERIFY(QFile::setPermissions(
+        m_work->path(), P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ExeGroup | P::ExeOther));
+    const auto entries = [&folder] {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                      | QDir::System);
+    };
+    const QStringList before = entries();
+
+    PackStatus status;
+    {
+        std::optional<RefusedByPermissions> asRefused;
+        if (needsPermissionBits) {
+            asRefused.emplace(folder);
+            if (!asRefused->skip().isEmpty())
+                QSKIP(qPrintable(asRefused->skip()));
+        }
+        status = saves ? editor.savePackAs(path) : editor.openPack(path);
+    }
+    QVERIFY(!status.ok());
+
+    const PackFailureReport report = packFailureReport(
+        status, saves ? PackOperation::Write : PackOperation::Read, path, messages);
+    QVERIFY(report.warning);
+    const QStringList lines = report.text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], messages.line(saves ? MessageLine::CannotWrite : MessageLine::CannotOpen));
+    QCOMPARE(lines[1], QDir::toNativeSeparators(path));
+    QCOMPARE(lines[2], QString::fromLocal8Bit(std::strerror(error)));
+    QCOMPARE(report.text.count(QDir::toNativeSeparators(path)), 1);
+
+    QCOMPARE(entries(), before);
+    if (before.contains(QStringLiteral("tzlold.pac"))) {
+        QFile::setPermissions(old, P::ReadOwner);
+        QCOMPARE(readFile(old), QByteArray("old contents"));
+    }
+}
+
+// Where the system gave no words of its own, a reason of ours that only
+// repeats the message line ("the file cannot be opened" under "The file
+// cannot be opened.") is left out: the line and the file say it all.
+void TestPackEditor::failureReportSaysNoReasonTwice_data()
+{
+    QTest::addColumn<int>("code");      // PackStatus::Code
+    QTest::addColumn<int>("reason");    // FileProblem::Reason
+    QTest::addColumn<bool>("writes");   // else reads
+    QTest::addColumn<QString>("words"); // the system's, or none
+    QTest::addColumn<QString>("shown"); // the third line, or none
+
+    using R = FileProblem::Reason;
+    const int cannotOpen = int(PackStatus::Code::CannotOpen);
+    QTest::addRow("open, no words")
+        << cannotOpen << int(R::CannotOpen) << false << QString() << QString();
+    QTest::addRow("save, no words")
+        << cannotOpen << int(R::CannotWrite) << true << QString() << QString();
+    QTest::addRow("no memory") << int(PackStatus::Code::NoMemory) << int(R::NoMemory) << false
+                               << QString() << QString();
+    QTest::addRow("open, the system's words")
+        << cannotOpen << int(R::CannotOpen) << false << QStringLiteral("Input/output error")
+        << QStringLiteral("Input/output error");
+    QTest::addRow("save, a reason of ours that says more")
+        << cannotOpen << int(R::NotRegularFile) << true << QString()
+        << QStringLiteral("it is not a regular file (a folder, pipe or device)");
+}
+
+void TestPackEditor::failureReportSaysNoReasonTwice()
+{
+    QFETCH(int, code);
+    QFETCH(int, reason);
+    QFETCH(bool, writes);
+    QFETCH(QString, words);
+    QFETCH(QString, shown);
+    PackEditor &editor = openThree(0);
+    editor.language().load();
+    PackStatus status;
+    status.code = PackStatus::Code(code);
+    status.reason = FileProblem::Reason(reason);
+    status.systemReason = words;
+    const QString path = m_work->path(QStringLiteral("tzl1.pac"));
+    status.path = path;
+
+    const TextTable &messages = editor.language().messageTexts();
+    const PackFailureReport report = packFailureReport(
+        status, writes ? PackOperation::Write : PackOperation::Read, path, messages);
+    const MessageLine::Line line = code == int(PackStatus::Code::NoMemory) ? MessageLine::NoMemory
+        : writes ? MessageLine::CannotWrite
+                 : MessageLine::CannotOpen;
+    QStringList expected{messages.line(line), QDir::toNativeSeparators(path)};
+    if (!shown.isEmpty())
+        expected << shown;
+    QCOMPARE(report.text.split(QLatin1Char('\n')), expected);
 }
 
 // ---- image commands ----------------------------------------------------------

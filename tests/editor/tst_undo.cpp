@@ -97,6 +97,8 @@ private slots:
     void everyStepUndoesAndRedoes();
     void unchangedValuesMakeNoStep();
     void modifiedFollowsTheSavedStep();
+    void replacingThePackLeavesNoStep_data();
+    void replacingThePackLeavesNoStep();
     void typingIsOneStepUntilEnded();
 
     void treasureCommands_data();
@@ -345,6 +347,56 @@ void TestUndo::modifiedFollowsTheSavedStep()
     QVERIFY(!editor.canUndo());
     QVERIFY(!editor.canRedo());
     QCOMPARE(marked(), (QList<bool>{false}));
+}
+
+// New and Open begin the steps afresh: a step of the pack before, taken
+// back or done again on the next one, would change a pack that never had it.
+void TestUndo::replacingThePackLeavesNoStep_data()
+{
+    QTest::addColumn<bool>("opens"); // else File > New
+    QTest::addColumn<int>("undone"); // of the three steps taken before
+    for (const bool opens : {false, true}) {
+        for (const int undone : {0, 1, 3})
+            QTest::addRow("%s, %d of 3 steps undone", opens ? "open" : "new", undone)
+                << opens << undone;
+    }
+}
+
+void TestUndo::replacingThePackLeavesNoStep()
+{
+    QFETCH(bool, opens);
+    QFETCH(int, undone);
+    const QString next = writePack(*m_work, QStringLiteral("tzlnext.pac"), numbered(3));
+    PackEditor &editor = open(ThreeEntries(), 1);
+    editor.commitName(QStringLiteral("Renamed"));
+    editor.setPackText(PackText::Comment, QStringLiteral("typed"));
+    editor.endTypingStep();
+    editor.addEntry();
+    for (int i = 0; i < undone; ++i)
+        editor.undo();
+    QCOMPARE(editor.canUndo(), undone < 3);
+    QCOMPARE(editor.canRedo(), undone > 0);
+
+    if (opens)
+        QVERIFY(editor.openPack(next).ok());
+    else
+        editor.newPack();
+    const QByteArray replaced = serializePack(editor.document());
+    QCOMPARE(replaced, serializePack(opens ? numbered(3) : PackDocument()));
+    QVERIFY(!editor.canUndo());
+    QVERIFY(!editor.canRedo());
+    QCOMPARE(editor.undoStepName(), std::nullopt);
+    QCOMPARE(editor.redoStepName(), std::nullopt);
+    QVERIFY(!editor.isModified());
+
+    SignalLog log(editor);
+    QSignalSpy marks(&editor, &PackEditor::modifiedChanged);
+    editor.undo();
+    editor.redo();
+    QCOMPARE(serializePack(editor.document()), replaced);
+    QCOMPARE(log.take(), QStringList());
+    QCOMPARE(marks.count(), 0);
+    QVERIFY(!editor.isModified());
 }
 
 // Edits of one pack text one after another are one step, until the typing

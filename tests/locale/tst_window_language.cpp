@@ -56,10 +56,14 @@ void TestWindowLanguage::reasonsInTheLanguageInUse_data()
     QTest::newRow("damaged pack, ja without the line")
         << false << "open damaged pack"
         << QStringLiteral("The pack \"<file>\" cannot be read: the file is too short for a pack");
-    QTest::newRow("missing pack, ja")
-        << true << "open missing pack" << cannotOpen + QStringLiteral("ファイルを開けません");
-    QTest::newRow("missing pack, ja without the line")
-        << false << "open missing pack" << cannotOpen + QStringLiteral("the file cannot be opened");
+    // A reason of ours, not the system's: a missing pack is told in the
+    // system's words.
+    QTest::newRow("folder as a pack, ja") << true << "open folder"
+                                          << cannotOpen
+            + QStringLiteral("通常のファイルではありません（フォルダ、パイプまたはデバイスです）");
+    QTest::newRow("folder as a pack, ja without the line")
+        << false << "open folder"
+        << cannotOpen + QStringLiteral("it is not a regular file (a folder, pipe or device)");
     QTest::newRow("picture without BM, ja")
         << true << "load picture"
         << QStringLiteral("「<file>」は使用できるビットマップではありません: "
@@ -104,8 +108,9 @@ void TestWindowLanguage::reasonsInTheLanguageInUse()
         m_w->form().OpenTFileClick();
         QCOMPARE(m_w->prompts.errors().size(), 1);
         text = m_w->prompts.errors().first();
-    } else if (action == QLatin1String("open missing pack")) {
-        file = m_w->scratch.path(QStringLiteral("tzl %1 gone.pac"));
+    } else if (action == QLatin1String("open folder")) {
+        file = m_w->scratch.path(QStringLiteral("tzl %1 folder"));
+        QVERIFY(QDir().mkdir(file));
         m_w->prompts.chosenFiles << file;
         m_w->form().OpenTFileClick();
         QCOMPARE(m_w->prompts.texts(QStringLiteral("warning")).size(), 1);

@@ -263,8 +263,7 @@ void TestMainWindow::saveBeyondAFileSizeLimitIsReported()
     QVERIFY(limited);
     const QStringList warnings = m_w->prompts.texts(QStringLiteral("warning"));
     QCOMPARE(warnings.size(), 1);
-    QVERIFY2(isFailureReport(warnings[0], cannotWrite, path,
-                             QStringLiteral("the file cannot be created or written")),
+    QVERIFY2(isFailureReport(warnings[0], cannotWrite, path, systemReason(EFBIG)),
              qPrintable(warnings[0]));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(QDir(m_w->scratch.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -1048,9 +1047,9 @@ void TestMainWindow::failedOpenChangesNothing()
     const QStringList warnings = m_w->prompts.texts(QStringLiteral("warning"));
     QCOMPARE(warnings.size(), warns ? 1 : 0);
     if (warns) {
-        QVERIFY2(isFailureReport(
-                     warnings[0], editor().language().messageTexts().line(MessageLine::CannotOpen),
-                     m_w->scratch.path(file), QStringLiteral("the file cannot be opened")),
+        QVERIFY2(isFailureReport(warnings[0],
+                                 editor().language().messageTexts().line(MessageLine::CannotOpen),
+                                 m_w->scratch.path(file), systemReason(ENOENT)),
                  qPrintable(warnings[0]));
     }
     const QStringList errors = m_w->prompts.errors();
@@ -1285,7 +1284,7 @@ void TestMainWindow::fileSaveWritesThePacksOwnFile()
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(isFailureReport(warnings[0],
                                  editor().language().messageTexts().line(MessageLine::CannotWrite),
-                                 path, QStringLiteral("the file cannot be created or written")),
+                                 path, QStringLiteral("it is not a regular file")),
                  qPrintable(warnings[0]));
         QVERIFY(editor().isModified());
         QVERIFY(form.windowHandle()->title().startsWith(QStringLiteral("tzl3.pac*")));
@@ -1359,7 +1358,7 @@ void TestMainWindow::saveThroughTypedNameAddsSuffixAndReportsUnwritableFile()
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(isFailureReport(warnings[0],
                              editor().language().messageTexts().line(MessageLine::CannotWrite),
-                             blocked, QStringLiteral("the file cannot be created or written")),
+                             blocked, systemReason(ENOTDIR)),
              qPrintable(warnings[0]));
     QCOMPARE(m_w->prompts.events.size(), 3); // two choices and the warning
 }

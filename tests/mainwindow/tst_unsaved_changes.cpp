@@ -286,7 +286,7 @@ void TestUnsavedChanges::saveAnswerSavesBeforeGoingOn()
         QVERIFY2(
             isFailureReport(warnings[0],
                             m_w->editor().language().messageTexts().line(MessageLine::CannotWrite),
-                            path, QStringLiteral("the file cannot be created or written")),
+                            path, QStringLiteral("it is not a regular file")),
             qPrintable(warnings[0]));
     } else {
         QCOMPARE(warnings, QStringList());

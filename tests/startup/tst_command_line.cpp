@@ -162,8 +162,7 @@ void TestCommandLine::startUpOpensTheNamedPack()
     const QStringList warnings = m_w->prompts.texts(QStringLiteral("warning"));
     QCOMPARE(warnings.size(), missing ? 1 : 0);
     if (missing) {
-        QVERIFY2(isFailureReport(warnings[0], cannotOpen, path,
-                                 QStringLiteral("the file cannot be opened")),
+        QVERIFY2(isFailureReport(warnings[0], cannotOpen, path, systemReason(ENOENT)),
                  qPrintable(warnings[0]));
     }
     const QStringList errors = m_w->prompts.errors();

@@ -1,6 +1,9 @@
 #include "default_images.h"
+#include "display_text.h"
 #include "file_read_limits.h"
+#include "folder_writer.h"
 #include "pack_io.h"
+#include "pack_manifest.h"
 #include "scratch_folder.h"
 #include "sparse_pack.h"
 #include "special_files.h"
@@ -57,6 +60,10 @@ private slots:
     void packsBeyondTheSizeLimit_data();
     void packsBeyondTheSizeLimit();
     void manifestProblemNamesTheFolderAsGiven();
+    void displayTextEscapes_data();
+    void displayTextEscapes();
+    void namesFromTheCommandLineAreEscaped_data();
+    void namesFromTheCommandLineAreEscaped();
     void namesNotInTheSystemEncoding_data();
     void namesNotInTheSystemEncoding();
     void writersRefuseSpecialTargets_data();
@@ -67,6 +74,8 @@ private slots:
     void replacingKeepsOwnerAndGroup();
     void writeFailingPartWay_data();
     void writeFailingPartWay();
+    void extractNeverWritesOverWhatAppearedAfterItsCheck_data();
+    void extractNeverWritesOverWhatAppearedAfterItsCheck();
 
 private:
     struct Result
@@ -439,6 +448,9 @@ void TestTool::buildReadsTheManifest()
     QByteArray manifest = readFile(path("x/manifest.txt"));
     manifest.replace("entry.0.name = 67656d2030", "entry.0.name = 414243 # ABC");
     manifest.replace("entry.2.enabled = 0", "entry.2.enabled = 1");
+    // A code is four raw bytes: NUL among them too.
+    manifest.replace("\ncode = 545a3031", "\ncode = 00540000");
+    manifest.replace("entry.1.code = 45312301", "entry.1.code = 00003100");
     // On the picture and mask lines a '#' is part of the file name.
     manifest.replace("entry.0.picture = picture-000.bmp", "entry.0.picture = new picture #2.bmp");
     manifest.replace("entry.1.mask = mask-001.bmp", "entry.1.mask = #mask.bmp");
@@ -457,6 +469,8 @@ void TestTool::buildReadsTheManifest()
     PackDocument expected = sampleDocument();
     expected.entry(0)->Name = "ABC";
     expected.entry(2)->Enabled = 1;
+    expected.PackCode = {{'\0', 'T', '\0', '\0'}};
+    expected.entry(1)->EntryCode = {{'\0', '\0', '1', '\0'}};
     expected.entry(0)->Image = other;
     expected.entry(1)->Mask = otherMask;
     QVERIFY(read == expected);
@@ -581,6 +595,17 @@ void TestTool::badManifest_data()
         << QByteArray("detail =") << QByteArray("detail = 414") << "hexadecimal";
     QTest::newRow("code too short")
         << QByteArray("entry.0.code =") << QByteArray("entry.0.code = 414243") << "exactly 4 bytes";
+    // A pack ends a text or a name at its first NUL: built, it would read
+    // back as less. A code is four bytes whatever they are.
+    QTest::newRow("NUL inside the detail")
+        << QByteArray("detail =") << QByteArray("detail = 41004243") << "detail: byte 2 is 00";
+    QTest::newRow("NUL ending the comment")
+        << QByteArray("comment =") << QByteArray("comment = 4100") << "comment: byte 2 is 00";
+    QTest::newRow("NUL alone in the copyright")
+        << QByteArray("copyright =") << QByteArray("copyright = 00") << "copyright: byte 1 is 00";
+    QTest::newRow("NUL inside a name")
+        << QByteArray("entry.2.name =") << QByteArray("entry.2.name = 4e0057")
+        << "entry.2.name: byte 2 is 00";
     QTest::newRow("entries above 256")
         << QByteArray("entries =") << QByteArray("entries = 257") << "0 to 256";
     QTest::newRow("value beyond 32 bits")
@@ -738,7 +763,7 @@ void TestTool::buildReadsOnlyARegularTextManifestInItsFolder()
         return;
     }
     QCOMPARE(p.exitCode(), 1);
-    QVERIFY2(err.count('\n') == 1 && err.contains("x/manifest.txt: ")
+    QVERIFY2(err.count('\n') == 1 && err.contains("\"x/manifest.txt\": ")
                  && err.contains(problem.toUtf8()),
              err.constData());
     QVERIFY2(!err.contains("s3cr3t") && !err.contains("AAA_HOARDWICK_TEST_SECRET"),
@@ -841,7 +866,8 @@ void TestTool::buildReadsOnlyBitmapFilesInItsFolder()
     QVERIFY2(err.count(QLatin1Char('\n')) == 1 && err.contains(problem), r.err.constData());
     // The line that names the refused file; with the limit, the one that passes it.
     const int line = make == QLatin1String("big") ? replaced[1] : replaced[0];
-    QVERIFY2(err.contains(QStringLiteral("manifest.txt: line %1: ").arg(line)), r.err.constData());
+    QVERIFY2(err.contains(QStringLiteral("manifest.txt\": line %1: ").arg(line)),
+             r.err.constData());
     QVERIFY(!QFile::exists(path("out.pac")));
 }
 
@@ -864,7 +890,7 @@ void TestTool::packsBeyondTheSizeLimit()
 
     const Result r = run(args);
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.contains("huge.pac: entry 0 picture at byte 952: ")
+    QVERIFY2(r.err.contains("\"huge.pac\": entry 0 picture at byte 952: ")
                  && r.err.contains("more than the limit of 67108864"),
              r.err.constData());
     QCOMPARE(entries(), QStringList{"huge.pac"});
@@ -884,8 +910,117 @@ void TestTool::manifestProblemNamesTheFolderAsGiven()
 
     const Result r = run({"build", folder, "out.pac"});
     QCOMPARE(r.exitCode, 1);
-    const QString expected = manifest + QStringLiteral(": line %1: entry.1.value2:").arg(line);
+    const QString expected =
+        QLatin1Char('"') + manifest + QStringLiteral("\": line %1: entry.1.value2:").arg(line);
     QVERIFY2(QString::fromUtf8(r.err).contains(expected), r.err.constData());
+}
+
+// Text shown on one line: nothing in it may drive the terminal, break the
+// line, or reorder or hide what the line shows (Trojan Source); what shows
+// as itself stays as it is.
+void TestTool::displayTextEscapes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown"); // without the quotes around it
+
+    QTest::newRow("plain") << QStringLiteral("tzl01.pac") << QStringLiteral("tzl01.pac");
+    QTest::newRow("quote and backslash")
+        << QStringLiteral("a\"b\\c") << QStringLiteral("a\\\"b\\\\c");
+    QTest::newRow("line break and tab")
+        << QStringLiteral("a\r\n\tb") << QStringLiteral("a\\r\\n\\tb");
+    QTest::newRow("escape, bell, delete")
+        << QStringLiteral("\x1b[2J\x07\x7f") << QStringLiteral("\\x1b[2J\\x07\\x7f");
+    QTest::newRow("C1 control") << QStringLiteral(u"a\u009Bb") << QStringLiteral("a\\u009bb");
+    QTest::newRow("right-to-left override")
+        << QStringLiteral(u"x\u202Egnp.exe") << QStringLiteral("x\\u202egnp.exe");
+    QTest::newRow("left-to-right and right-to-left marks")
+        << QStringLiteral(u"\u200E\u200F") << QStringLiteral("\\u200e\\u200f");
+    QTest::newRow("direction isolates") << QStringLiteral(u"\u2066\u2067\u2068\u2069")
+                                        << QStringLiteral("\\u2066\\u2067\\u2068\\u2069");
+    QTest::newRow("embeddings and overrides") << QStringLiteral(u"\u202A\u202B\u202C\u202D")
+                                              << QStringLiteral("\\u202a\\u202b\\u202c\\u202d");
+    QTest::newRow("Arabic letter mark") << QStringLiteral(u"\u061C") << QStringLiteral("\\u061c");
+    QTest::newRow("zero-width space and byte-order mark")
+        << QStringLiteral(u"a\u200Bb\uFEFF") << QStringLiteral("a\\u200bb\\ufeff");
+    QTest::newRow("line and paragraph separators")
+        << QStringLiteral(u"a\u2028b\u2029") << QStringLiteral("a\\u2028b\\u2029");
+    QTest::newRow("format character beyond the BMP (a tag)")
+        << QStringLiteral(u"a\U000E0041b") << QStringLiteral("a\\U000e0041b");
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QStringLiteral("\\ud800");
+    QTest::newRow("Japanese, emoji and U+FFFD stay")
+        << QStringLiteral(u"宝箱 \U0001F48E \uFFFD") << QStringLiteral(u"宝箱 \U0001F48E \uFFFD");
+}
+
+void TestTool::displayTextEscapes()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(displayText(text), QLatin1Char('"') + shown + QLatin1Char('"'));
+}
+
+// A name given on the command line reaches the message as the manifest's
+// names do: quoted and escaped, so that "info $'bad\e[2J\a.pac'" does not
+// clear the terminal.
+void TestTool::namesFromTheCommandLineAreEscaped_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("shown"); // in the message's first line
+
+    QTest::newRow("info, an escape sequence and a bell")
+        << QStringList{"info", "bad\x1b[2J\x07.pac"} << 1
+        << QStringLiteral("\"bad\\x1b[2J\\x07.pac\": cannot open: ");
+    QTest::newRow("info, a right-to-left override")
+        << QStringList{"info", QStringLiteral(u"tzl\u202Ecap.pac")} << 1
+        << QStringLiteral("\"tzl\\u202ecap.pac\": cannot open: ");
+    QTest::newRow("resave, a line break in the target's folder")
+        << QStringList{"resave", "in.pac", "new\nline/out.pac"} << 1
+        << QStringLiteral("\"new\\nline/out.pac\": cannot create: ");
+    QTest::newRow("new, direction isolates")
+        << QStringList{"new", QStringLiteral(u"no/\u2066x\u2069.pac")} << 1
+        << QStringLiteral("\"no/\\u2066x\\u2069.pac\": cannot create: ");
+    QTest::newRow("extract, onto a file with a C1 control")
+        << QStringList{"extract", "in.pac", QStringLiteral(u"plain\u009B2J")} << 1
+        << QStringLiteral("\"plain\\u009b2J\": exists and is not a folder");
+    QTest::newRow("extract, below a file with marks")
+        << QStringList{"extract", "in.pac", QStringLiteral(u"plain\u200E\u200F/x")} << 1
+        << QStringLiteral("\"plain\\u200e\\u200f/x\": cannot create the folder: ");
+    QTest::newRow("build, a folder with an Arabic letter mark")
+        << QStringList{"build", QStringLiteral(u"m\u061C"), "out.pac"} << 1
+        << QStringLiteral("\"m\\u061c/manifest.txt\": cannot open: ");
+    QTest::newRow("unknown command with an escape")
+        << QStringList{"\x1b]0;title\x07"} << 2
+        << QStringLiteral("unknown command \"\\x1b]0;title\\x07\"");
+    QTest::newRow("unknown option with a zero-width space")
+        << QStringList{"info", QStringLiteral(u"--a\u200Bb"), "in.pac"} << 2
+        << QStringLiteral("unknown option \"--a\\u200bb\"");
+    QTest::newRow("entries with an escape") << QStringList{"new", "--entries", "3\x1b", "out.pac"}
+                                            << 2 << QStringLiteral("not \"3\\x1b\"");
+}
+
+void TestTool::namesFromTheCommandLineAreEscaped()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, shown);
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    m_dir->write(QStringLiteral(u"plain\u009B2J"), "plain file");
+    m_dir->write(QStringLiteral(u"plain\u200E\u200F"), "plain file");
+    const QStringList before = entries();
+
+    const Result r = run(args);
+    QCOMPARE(r.exitCode, exitCode);
+    const QString message = QString::fromUtf8(r.err).section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(message.startsWith(QLatin1String("hoardwick-pack: ")) && message.contains(shown),
+             r.err.constData());
+    for (const QChar c : message) {
+        const QChar::Category category = c.category();
+        QVERIFY2(category != QChar::Other_Control && category != QChar::Other_Format
+                     && category != QChar::Separator_Line && category != QChar::Separator_Paragraph,
+                 qPrintable(QStringLiteral("U+%1 in: ").arg(c.unicode(), 4, 16, QLatin1Char('0'))
+                            + message));
+    }
+    QCOMPARE(entries(), before);
 }
 
 // A Shift-JIS name is not valid UTF-8: Qt would decode it with U+FFFD in
@@ -966,7 +1101,8 @@ void TestTool::writersRefuseSpecialTargets()
 
     const Result r = run(args);
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.count('\n') == 1 && r.err.contains("target: cannot write: "), r.err.constData());
+    QVERIFY2(r.err.count('\n') == 1 && r.err.contains("\"target\": cannot write: "),
+             r.err.constData());
     QVERIFY2(r.err.contains(kind < 0 ? "is a folder" : "not a regular file"), r.err.constData());
     QCOMPARE(entries(), before);
     if (kind < 0)
@@ -1088,6 +1224,65 @@ void TestTool::writeFailingPartWay()
     QCOMPARE(readFile(path("old.pac")), QByteArray("old contents"));
     QCOMPARE(entries("kept"), QStringList());
     QCOMPARE(modeBitsOf(path("kept")), ownerOnly);
+}
+
+// extract writes only files it creates: one that appears in the folder
+// after it was found empty (a file, a link to a file, a link to nowhere) is
+// refused, and neither it nor what a link leads to is written, made or
+// removed. The folder writer is driven directly: a test has no moment
+// between extract's check and its writes to plant the file in.
+void TestTool::extractNeverWritesOverWhatAppearedAfterItsCheck_data()
+{
+    QTest::addColumn<QString>("planted"); // "file", "link" or "dangling link"
+    QTest::addColumn<bool>("newFolder");  // else an existing empty one
+    QTest::addColumn<int>("written");     // files the writer wrote before the planted name
+    for (const char *planted : {"file", "link", "dangling link"}) {
+        QTest::addRow("%s, into a new folder", planted) << planted << true << 0;
+        QTest::addRow("%s, into an existing folder", planted) << planted << false << 0;
+        QTest::addRow("%s, after a file written", planted) << planted << false << 1;
+    }
+}
+
+void TestTool::extractNeverWritesOverWhatAppearedAfterItsCheck()
+{
+    QFETCH(QString, planted);
+    QFETCH(bool, newFolder);
+    QFETCH(int, written);
+#ifndef Q_OS_UNIX
+    if (planted != QLatin1String("file"))
+        QSKIP("QFile::link makes a shortcut, not a symbolic link, outside Unix");
+#endif
+    if (!newFolder)
+        QVERIFY(QDir(m_dir->path()).mkdir("out"));
+    const QString target = m_dir->write("target.bmp", "the link's target");
+    const QString nowhere = path("nowhere.bmp");
+    const QString name = PackManifest::pictureFileName(written);
+    const QString plantedPath = path("out/" + name);
+    {
+        FolderWriter writer(path("out"));
+        QCOMPARE(writer.open(), QString());
+        for (int i = 0; i < written; ++i)
+            QCOMPARE(writer.add(PackManifest::pictureFileName(i), "written"), QString());
+        if (planted == QLatin1String("file"))
+            m_dir->write("out/" + name, "planted");
+        else
+            QVERIFY(QFile::link(planted == QLatin1String("link") ? target : nowhere, plantedPath));
+
+        const QString problem = writer.add(name, "new bytes");
+        QVERIFY2(problem.contains(name) && problem.contains(QLatin1String("cannot create")),
+                 qPrintable(problem));
+    }
+    // The writer, gone without keep(), took back its own files only.
+    QCOMPARE(entries("out"), QStringList{name});
+    if (planted == QLatin1String("file")) {
+        QCOMPARE(readFile(plantedPath), QByteArray("planted"));
+    } else {
+        QVERIFY(QFileInfo(plantedPath).isSymLink());
+        QCOMPARE(QFileInfo(plantedPath).symLinkTarget(),
+                 planted == QLatin1String("link") ? target : nowhere);
+    }
+    QCOMPARE(readFile(target), QByteArray("the link's target"));
+    QVERIFY(!QFileInfo::exists(nowhere) && !QFileInfo(nowhere).isSymLink());
 }
 
 QTEST_GUILESS_MAIN(TestTool)
