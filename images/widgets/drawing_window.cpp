@@ -334,7 +334,8 @@ void DrawingWindow::reject()
         m_session->cancelStroke();
         return;
     }
-    if (m_session->isModified() && !m_prompts.askText(label(LabelLine::DiscardDrawingQuestion)))
+    if (m_session->isModified()
+        && !m_prompts.askToDiscard(label(LabelLine::DiscardDrawingQuestion)))
         return;
     m_drawn.reset();
     QDialog::reject();

@@ -43,6 +43,11 @@ bool WidgetPrompts::askText(const QString &text)
     return askQuestion(m_owner, m_language.labelTexts(), text);
 }
 
+bool WidgetPrompts::askToDiscard(const QString &text)
+{
+    return askQuestion(m_owner, m_language.labelTexts(), text, DefaultAnswer::No);
+}
+
 PaletteAnswer WidgetPrompts::askPalette()
 {
     const TextTable &labels = m_language.labelTexts();
