@@ -166,6 +166,7 @@ private slots:
     void toolKeys();
     void commandKeys_data();
     void commandKeys();
+    void undoAndRedoKeys_data();
     void undoAndRedoKeys();
     void repaintsOnlyTheChangedCells();
     void maskShowsThePictureUnderIt();
@@ -540,12 +541,28 @@ void TestDrawingWindow::commandKeys()
     }
 }
 
+void TestDrawingWindow::undoAndRedoKeys_data()
+{
+    QTest::addColumn<QKeySequence>("redoKey");
+
+    // Every binding the platform has for Redo, and Ctrl+Y beside them.
+    const QList<QKeySequence> platform = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence &key : platform)
+        QTest::addRow("%s", qPrintable(key.toString())) << key;
+    if (!platform.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        QTest::newRow("Ctrl+Y") << QKeySequence(Qt::CTRL | Qt::Key_Y);
+}
+
 void TestDrawingWindow::undoAndRedoKeys()
 {
+    QFETCH(QKeySequence, redoKey);
+
     DrawingWindow &window = openOn(onePixelPicture(), ImageKind::Picture);
     DrawingSession &session = window.session();
     session.setColor(DrawingButton::Secondary, Green);
     QVERIFY(!action("undo")->isEnabled());
+    // Each key once: a key bound twice is ambiguous and does nothing.
+    QCOMPARE(action("redo")->shortcuts().count(redoKey), 1);
 
     QTest::keyClick(&window, Qt::Key_Delete); // clear to the secondary colour
     QCOMPARE(int(session.canvas().indexAt(QPoint(2, 5))), Green);
@@ -558,7 +575,7 @@ void TestDrawingWindow::undoAndRedoKeys()
     QVERIFY(!action("undo")->isEnabled());
     QVERIFY(action("redo")->isEnabled());
 
-    QTest::keySequence(&window, QKeySequence::Redo);
+    QTest::keySequence(&window, redoKey);
     QCOMPARE(int(session.canvas().indexAt(QPoint(2, 5))), Green);
     QVERIFY(!action("redo")->isEnabled());
 }
