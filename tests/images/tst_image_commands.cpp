@@ -177,6 +177,8 @@ private slots:
     void editHandedToARunningCopy();
     void editRefusedGoesBackToThePaintProgram_data();
     void editRefusedGoesBackToThePaintProgram();
+    void editLeavesTheWindowAsItWas_data();
+    void editLeavesTheWindowAsItWas();
 
     void makeMask_data();
     void makeMask();
@@ -614,9 +616,9 @@ void TestImageCommands::editRoundTrip_data()
 }
 
 // The box's bitmap goes out as the one argument of the program, in a new
-// "hdwk<seconds>.bmp" of the paint program's folder, with the window minimised;
-// afterwards the window is normal again, the file judged, loaded or not,
-// and deleted on every path.
+// "hdwk<seconds>.bmp" of the paint program's folder, the window never
+// minimised; afterwards the file is judged, loaded or not, and deleted on
+// every path.
 void TestImageCommands::editRoundTrip()
 {
     QFETCH(QString, target);
@@ -678,8 +680,8 @@ void TestImageCommands::editRoundTrip()
                  informed >= 0 ? QStringList{QStringLiteral("OK box %1").arg(informed)}
                                : QStringList());
     }
-    QVERIFY(m_states.wasMinimised());
-    QVERIFY(!(form.windowState() & Qt::WindowMinimized));
+    QVERIFY(!m_states.wasMinimised());
+    QVERIFY(form.isEnabled());
 
     {
         const QStringList args = QString::fromUtf8(readFile(m_w->scratch.path("args.txt")))
@@ -890,8 +892,8 @@ void TestImageCommands::editProgramNotStarted_data()
 
 // A paint program that cannot be started is named with the system's reason;
 // the window stays as it is, the file goes, the entry stays. A language
-// made before the message existed gets the old way: the window flickers
-// and the unchanged picture is judged again.
+// made before the message existed gets the old way: the wait begins and
+// ends at once, and the unchanged picture is judged again.
 void TestImageCommands::editProgramNotStarted()
 {
     QFETCH(QString, setting);
@@ -921,12 +923,10 @@ void TestImageCommands::editProgramNotStarted()
                                   .arg(QDir::toNativeSeparators(program));
         QVERIFY2(boxes[0].startsWith(named) && boxes[0].size() > named.size(),
                  qPrintable(boxes[0]));
-        QVERIFY(!m_states.wasMinimised());
     } else {
         QCOMPARE(m_w->boxes(), QStringList());
-        QVERIFY(m_states.wasMinimised());
     }
-    QVERIFY(!(m_w->form().windowState() & Qt::WindowMinimized));
+    QVERIFY(!m_states.wasMinimised());
     QVERIFY(m_w->form().isEnabled());
     QCOMPARE(*editor().currentEntry(), before);
     QCOMPARE(leftBehind(), QStringList());
@@ -1006,8 +1006,7 @@ void TestImageCommands::editProgramFailed()
     QCOMPARE(*editor().currentEntry(), expected);
     QCOMPARE(ui().TreasureImage->bitmap(), expected.Image);
     QCOMPARE(changed.size(), taken ? 1 : 0);
-    QVERIFY(m_states.wasMinimised());
-    QVERIFY(!(form.windowState() & Qt::WindowMinimized));
+    QVERIFY(!m_states.wasMinimised());
     QVERIFY(form.isEnabled());
     QCOMPARE(leftBehind(), QStringList());
 }
@@ -1203,6 +1202,70 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram()
         for (const QString &box : m_w->boxes())
             QVERIFY2(!box.startsWith(QLatin1String("information")), qPrintable(box));
     }
+}
+
+void TestImageCommands::editLeavesTheWindowAsItWas_data()
+{
+    QTest::addColumn<bool>("maximised");
+    QTest::newRow("normal") << false;
+    QTest::newRow("maximised") << true;
+}
+
+// While the paint program runs, the window stays in sight, as it was, and
+// takes no input; it is never minimised (a desktop without a task bar
+// could not bring it back). Afterwards it is as it was, and the active one.
+void TestImageCommands::editLeavesTheWindowAsItWas()
+{
+    QFETCH(bool, maximised);
+
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+    if (maximised) {
+        const QRect normal = form.geometry();
+        form.showMaximized();
+        QTRY_VERIFY(form.windowState() & Qt::WindowMaximized);
+        QTRY_VERIFY(form.geometry() != normal);
+    }
+    const QRect geometry = form.geometry();
+    const Qt::WindowStates state = form.windowState();
+    m_states.states.clear();
+    const QString go = m_w->scratch.path(QStringLiteral("go"));
+    m_w->scratch.write(QStringLiteral("saved.bmp"), solidPicture(Blue).toBytes());
+    // The program saves once the test lets it, or after ten seconds.
+    SettingsStore::WriteString(
+        QStringLiteral("GEDIT"),
+        writePaintProgram(QStringLiteral("paint"),
+                          QStringLiteral("i=0; while [ ! -e '%1' ] && [ $i -lt 200 ]; do "
+                                         "sleep 0.05; i=$((i + 1)); done; cp '%2' \"$1\"")
+                              .arg(go, m_w->scratch.path(QStringLiteral("saved.bmp")))));
+
+    bool checked = false;
+    QTimer during;
+    during.setInterval(20);
+    connect(&during, &QTimer::timeout, &form, [&] {
+        if (!QFile::exists(m_w->scratch.path(QStringLiteral("args.txt"))))
+            return; // the program has not started yet
+        during.stop();
+        const auto release = qScopeGuard([&] { writeFile(go, QByteArray()); });
+        QVERIFY(form.isVisible());
+        QVERIFY(!form.isEnabled());
+        QCOMPARE(form.windowState(), state);
+        QCOMPARE(form.geometry(), geometry);
+        checked = true;
+    });
+    during.start();
+
+    runFromPopup(ui().TreasureImage, ui().EditImage);
+    during.stop();
+
+    QVERIFY2(checked, "nothing ran while the paint program ran");
+    QCOMPARE(m_w->boxes(), QStringList());
+    QCOMPARE(editor().currentEntry()->Image, solidPicture(Blue));
+    QVERIFY(!m_states.wasMinimised());
+    QCOMPARE(form.windowState(), state);
+    QCOMPARE(form.geometry(), geometry);
+    QVERIFY(form.isEnabled());
+    QTRY_VERIFY(form.isActiveWindow());
 }
 
 // ---------------------------------------------------------------- make mask
