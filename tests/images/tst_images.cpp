@@ -11,7 +11,9 @@
 #include "fixture_files.h"
 #include "image_file_error.h"
 #include "kept_drawing_file.h"
+#include "other_image_files.h"
 #include "paint_file_folder.h"
+#include "pictures.h"
 #include "program_folder.h"
 #include "recorded_prompts.h"
 #include "shipped_messages.h"
@@ -118,6 +120,8 @@ private slots:
     void tempFileInUnwritableFolder();
     void keptCopy_data();
     void keptCopy();
+    void keptCopyIsNamedForWhatItHolds_data();
+    void keptCopyIsNamedForWhatItHolds();
     void keptCopyFails_data();
     void keptCopyFails();
     void errorTextsInLanguage_data();
@@ -782,7 +786,7 @@ void TestImages::keptCopy()
     QTemporaryDir folder;
     QTemporaryDir elsewhere;
     const QString source = elsewhere.filePath("hdwk1.bmp");
-    writeFile(source, "the drawing");
+    writeFile(source, "BM the drawing");
     const QString victim = elsewhere.filePath("victim.txt");
     writeFile(victim, "keep me");
 
@@ -803,7 +807,7 @@ void TestImages::keptCopy()
     }
 
     const QString kept =
-        keepDrawingCopy(folder.path(), QByteArray("the drawing"), ShippedMessages("en"));
+        keepDrawingCopy(folder.path(), QByteArray("BM the drawing"), ShippedMessages("en"));
     QVERIFY2(!taken.contains(kept), qPrintable(kept));
     const QFileInfo info(kept);
     QCOMPARE(info.absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
@@ -813,7 +817,7 @@ void TestImages::keptCopy()
              qPrintable(info.fileName()));
     QFile copy(kept);
     QVERIFY(copy.open(QIODevice::ReadOnly));
-    QCOMPARE(copy.readAll(), QByteArray("the drawing"));
+    QCOMPARE(copy.readAll(), QByteArray("BM the drawing"));
     struct stat st
     { };
     QCOMPARE(::lstat(QFile::encodeName(kept).constData(), &st), 0);
@@ -822,7 +826,7 @@ void TestImages::keptCopy()
     // The source stays; nothing taken is touched.
     QFile original(source);
     QVERIFY(original.open(QIODevice::ReadOnly));
-    QCOMPARE(original.readAll(), QByteArray("the drawing"));
+    QCOMPARE(original.readAll(), QByteArray("BM the drawing"));
     QFile victimFile(victim);
     QVERIFY(victimFile.open(QIODevice::ReadOnly));
     QCOMPARE(victimFile.readAll(), QByteArray("keep me"));
@@ -830,6 +834,41 @@ void TestImages::keptCopy()
                  .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
                  .size(),
              taken.size() + 1);
+}
+
+void TestImages::keptCopyIsNamedForWhatItHolds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("extension");
+
+    QTest::newRow("bitmap") << solidPicture(Red).toBytes() << "bmp";
+    QTest::newRow("bitmap without the rules' header") << QByteArray("BM") << "bmp";
+    QTest::newRow("PNG") << pngPicture() << "png";
+    QTest::newRow("JPEG") << jpegPicture() << "jpg";
+    QTest::newRow("GIF89a") << gifPicture() << "gif";
+    QTest::newRow("GIF87a") << QByteArray("GIF87a\x20\x00\x20\x00", 10) << "gif";
+    // Anything else is named so that no program takes it for a picture.
+    QTest::newRow("text") << QByteArray("a note\n") << "bin";
+    QTest::newRow("PNG signature cut short") << pngPicture().left(5) << "bin";
+    QTest::newRow("GIF of an unknown version") << QByteArray("GIF90a") << "bin";
+    QTest::newRow("lower-case bm") << QByteArray("bm and more") << "bin";
+}
+
+// The copy takes the extension of the format its bytes begin with, so the
+// user and the file manager know it for what it is.
+void TestImages::keptCopyIsNamedForWhatItHolds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, extension);
+    QTemporaryDir folder;
+
+    const QString kept = keepDrawingCopy(folder.path(), bytes, ShippedMessages("en"));
+
+    QVERIFY2(QRegularExpression(QStringLiteral("^refused-\\d{8}-\\d{6}\\.%1$").arg(extension))
+                 .match(QFileInfo(kept).fileName())
+                 .hasMatch(),
+             qPrintable(kept));
+    QCOMPARE(readFile(kept), bytes);
 }
 
 void TestImages::keptCopyFails_data()
@@ -938,7 +977,7 @@ void TestImages::errorTextsInLanguage()
         } else if (failure == "temp") {
             TempBitmapFile temp(blocked, "bytes", messages);
         } else if (failure == "kept") {
-            keepDrawingCopy(blocked, "bytes", messages);
+            keepDrawingCopy(blocked, "BM bytes", messages);
         } else if (failure == "temp full") {
             // Enough names that the clock may move on a little meanwhile.
             const qint64 now = QDateTime::currentSecsSinceEpoch();
@@ -957,7 +996,7 @@ void TestImages::errorTextsInLanguage()
             named = full;
             firstName = stem + ".bmp";
             lastName = stem + "-100.bmp";
-            keepDrawingCopy(full, "bytes", messages);
+            keepDrawingCopy(full, "BM bytes", messages);
         }
         QFAIL("no ImageFileError");
     } catch (const ImageFileError &e) {
