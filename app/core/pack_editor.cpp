@@ -395,7 +395,7 @@ void PackEditor::loadImageFile(const QString &path, UserPrompts &prompts)
                 .toStdString());
     }
     const Acceptance acceptance =
-        AcceptBitmap(parseBitmapHeader(*bytes), kind, m_language.programDir(), prompts);
+        AcceptBitmap(parseBitmapHeader(*bytes), path, kind, m_language.programDir(), prompts);
     if (!acceptance.accepted())
         return;
     storeImage(kind, loadAcceptedBitmap(path, *bytes, acceptance, m_language.messageTexts()));
@@ -434,8 +434,8 @@ void PackEditor::editImage(UserPrompts &prompts)
             prompts.warn(MessageLine::EditedFileGone);
             return;
         }
-        const Acceptance acceptance =
-            AcceptBitmap(parseBitmapHeader(*edited), kind, m_language.programDir(), prompts);
+        const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(*edited), temp.path(), kind,
+                                                   m_language.programDir(), prompts);
         if (acceptance.accepted()) {
             Bitmap bitmap =
                 loadAcceptedBitmap(temp.path(), *edited, acceptance, m_language.messageTexts());

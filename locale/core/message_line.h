@@ -80,6 +80,14 @@ enum Line : int {
     // The picture dialog's pane.
     PreviewSize = 65,        // %1 width, %2 height, %3 bits per pixel
     PreviewCompression = 66, // %1 the number of a compression without a name
+    // Lines 67 onward, like 34..66: a language without them shows the
+    // English text. The refusals of a bitmap file by the rules, each naming
+    // the file (%1) and what was found in it.
+    WrongSizeFound = 67,    // %2 width, %3 height
+    PictureDepthFound = 68, // %2 bits per pixel
+    MaskDepthFound = 69,    // %2 bits per pixel
+    OldHeaderFound = 70,
+    CompressedFound = 71,
 };
 } // namespace MessageLine
 

@@ -70,6 +70,6 @@ public:
     virtual void paintWaitEnds() = 0;
 };
 
-// Message line `line` of messages with args filled in (at most two); a line
+// Message line `line` of messages with args filled in (at most three); a line
 // the table lacks reads as messageOrEnglish() does.
 QString messageText(const TextTable &messages, MessageLine::Line line, const QStringList &args);

@@ -857,7 +857,7 @@ void TestPackEditor::loadImageFile_data()
     QTest::addRow("foreign palette, Yes") << picture << foreign << true << Lines() << 1 << true;
     QTest::addRow("foreign palette, No") << picture << foreign << false << Lines() << 1 << false;
     QTest::addRow("too small") << picture << solidPicture(Blue, 16).toBytes() << true
-                               << Lines{MessageLine::WrongSize} << 0 << false;
+                               << Lines{MessageLine::WrongSizeFound} << 0 << false;
     QTest::addRow("no such file") << picture << QByteArray() << true
                                   << Lines{MessageLine::CannotOpen} << 0 << false;
     QTest::addRow("mask, palette not judged") << mask << foreign << false << Lines() << 0 << true;
@@ -929,7 +929,10 @@ void TestPackEditor::editImage_data()
     const QString handOff = QStringLiteral("OK box 14");
     const QString waitAgain = QStringLiteral("question 20");
     const QString reopen = QStringLiteral("question 13");
-    const QString depth = QStringLiteral("warning 3");
+    // The rules' refusal names the file (<file> in the events) and the
+    // depth found.
+    const QString depth =
+        QStringLiteral("warning %1: <file> | 24").arg(int(MessageLine::PictureDepthFound));
     // A warning naming a message line and its arguments.
     const auto warning = [](MessageLine::Line line, const QStringList &args) {
         return QStringLiteral("warning %1: ").arg(int(line)) + args.join(QStringLiteral(" | "));
@@ -1136,13 +1139,16 @@ void TestPackEditor::editImage()
 
     editor.editImage(prompts);
 
-    // The kept copy's name is made at random.
+    // The names of the paint program's file and of the kept copy are made
+    // from the time.
     QStringList events = prompts.events;
     const QStringList copies = keptFiles();
     if (copies.size() == 1)
         events.replaceInStrings(
             QDir::toNativeSeparators(QDir(paintFolder).filePath(copies.first())),
             QStringLiteral("<kept>"));
+    if (!files.isEmpty())
+        events.replaceInStrings(QDir::toNativeSeparators(files.first()), QStringLiteral("<file>"));
     QCOMPARE(events, shown);
     QCOMPARE(prompts.answers, QStringList());
     QCOMPARE(prompts.misplaced, QStringList());

@@ -484,34 +484,44 @@ void TestImageCommands::loadRefused_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("warningLine");
+    // What the rules' warning names after the file: the size or depth found.
+    QTest::addColumn<QString>("found");
     QTest::addColumn<int>("questions");
     QTest::addColumn<QString>("errorHas"); // beside the file's name; empty: no error
 
-    QTest::newRow("4-bit picture") << "picture"
-                                   << "file" << fourBit().toBytes() << 3 << 0 << "";
-    QTest::newRow("1-bit picture") << "picture"
-                                   << "file" << HalfMask().toBytes() << 3 << 0 << "";
+    const int pictureDepth = MessageLine::PictureDepthFound;
+    QTest::newRow("4-bit picture")
+        << "picture"
+        << "file" << fourBit().toBytes() << pictureDepth << "4" << 0 << "";
+    QTest::newRow("1-bit picture")
+        << "picture"
+        << "file" << HalfMask().toBytes() << pictureDepth << "1" << 0 << "";
     QTest::newRow("24-bit mask") << "mask"
-                                 << "file" << trueColour().toBytes() << 7 << 0 << "";
-    QTest::newRow("foreign palette, No") << "picture"
-                                         << "file" << foreignPicture().toBytes() << -1 << 1 << "";
+                                 << "file" << trueColour().toBytes()
+                                 << int(MessageLine::MaskDepthFound) << "24" << 0 << "";
+    QTest::newRow("64 x 64 picture") << "picture"
+                                     << "file" << solidPicture(Red, 64).toBytes()
+                                     << int(MessageLine::WrongSizeFound) << "64 | 64" << 0 << "";
+    QTest::newRow("foreign palette, No")
+        << "picture"
+        << "file" << foreignPicture().toBytes() << -1 << "" << 1 << "";
     QTest::newRow("no such file") << "picture"
-                                  << "missing" << QByteArray() << 8 << 0 << "";
+                                  << "missing" << QByteArray() << 8 << "" << 0 << "";
     // Refused before a byte is read: a pipe would stall the window.
     QTest::newRow("a pipe nobody writes to")
         << "picture"
-        << "pipe" << QByteArray() << -1 << 0 << "not a regular file";
+        << "pipe" << QByteArray() << -1 << "" << 0 << "not a regular file";
     QTest::newRow("a good picture in a file past the limit")
         << "picture"
-        << "large" << solidPicture(Red).toBytes() << -1 << 0
+        << "large" << solidPicture(Red).toBytes() << -1 << "" << 0
         << QStringLiteral("larger than the limit of %1 bytes").arg(MaxBitmapFileBytes);
     QTest::newRow("cancelled") << "mask"
-                               << "cancel" << QByteArray() << -1 << 0 << "";
+                               << "cancel" << QByteArray() << -1 << "" << 0 << "";
     QTest::newRow("no BM, picture")
         << "picture"
-        << "file" << withoutSignature(solidPicture(Red)) << -1 << 0 << "BM";
+        << "file" << withoutSignature(solidPicture(Red)) << -1 << "" << 0 << "BM";
     QTest::newRow("no BM, mask") << "mask"
-                                 << "file" << withoutSignature(HalfMask()) << -1 << 0 << "BM";
+                                 << "file" << withoutSignature(HalfMask()) << -1 << "" << 0 << "BM";
 }
 
 // Nothing of the document, the boxes or the list changes.
@@ -521,6 +531,7 @@ void TestImageCommands::loadRefused()
     QFETCH(QString, kind);
     QFETCH(QByteArray, file);
     QFETCH(int, warningLine);
+    QFETCH(QString, found);
     QFETCH(int, questions);
     QFETCH(QString, errorHas);
 
@@ -546,6 +557,10 @@ void TestImageCommands::loadRefused()
     QCOMPARE(m_w->fileChoices(), QStringList{QStringLiteral("choose open picture")});
     const QList<int> warnings = warningLine >= 0 ? QList<int>{warningLine} : QList<int>();
     QCOMPARE(m_w->prompts.warnings, warnings);
+    if (!found.isEmpty()) // the rules' warning names the file and what it holds
+        QVERIFY(m_w->prompts.events.contains(QStringLiteral("warning %1: %2 | %3")
+                                                 .arg(warningLine)
+                                                 .arg(QDir::toNativeSeparators(path), found)));
     QCOMPARE(m_w->prompts.questions(), questions);
     const QStringList errors = m_w->prompts.errors();
     if (!errorHas.isEmpty()) {
@@ -609,7 +624,8 @@ void TestImageCommands::editRoundTrip_data()
     // Not sent back to the program: the drawing is kept, and the user told.
     QTest::newRow("4-bit saved over the picture")
         << "picture"
-        << "default" << saves << fourBit().toBytes() << false << 3 << 1 << false << kept;
+        << "default" << saves << fourBit().toBytes() << false << int(MessageLine::PictureDepthFound)
+        << 1 << false << kept;
     QTest::newRow("no BM saved over the mask")
         << "mask"
         << "default" << saves << withoutSignature(HalfMask()) << false << -1 << 0 << true << none;
@@ -1108,19 +1124,20 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram_data()
     using Answers = QList<QuestionAnswer>;
     const QByteArray rgb = trueColour().toBytes(), fixed = redOnBlack().toBytes();
     const QuestionAnswer yes = QuestionAnswer::Yes, no = QuestionAnswer::No;
+    const int depth = MessageLine::PictureDepthFound;
     QTest::newRow("converted to RGB, Yes, then put right")
-        << Saves{rgb, fixed} << Answers{yes} << true << QList<int>{3} << QStringList{"again"}
+        << Saves{rgb, fixed} << Answers{yes} << true << QList<int>{depth} << QStringList{"again"}
         << true << false;
-    QTest::newRow("converted to RGB, No") << Saves{rgb} << Answers{no} << true << QList<int>{3}
+    QTest::newRow("converted to RGB, No") << Saves{rgb} << Answers{no} << true << QList<int>{depth}
                                           << QStringList{"again"} << false << true;
     QTest::newRow("palette refused, Yes, then put right")
         << Saves{WebSafePicture().toBytes(), fixed} << Answers{no, yes} << true << QList<int>()
         << QStringList{"palette", "again"} << true << false;
     QTest::newRow("refused twice, then No")
-        << Saves{rgb, fourBit().toBytes()} << Answers{yes, no} << true << QList<int>{3, 3}
+        << Saves{rgb, fourBit().toBytes()} << Answers{yes, no} << true << QList<int>{depth, depth}
         << QStringList{"again", "again"} << false << true;
     QTest::newRow("language without the question")
-        << Saves{rgb} << Answers() << false << QList<int>{3} << QStringList() << false << false;
+        << Saves{rgb} << Answers() << false << QList<int>{depth} << QStringList() << false << false;
 }
 
 // A file the paint program changed but the rules refuse is the user's
