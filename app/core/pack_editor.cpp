@@ -5,6 +5,7 @@
 #include "code_page.h"
 #include "convert_to_palette.h"
 #include "editor_step.h"
+#include "file_content_type.h"
 #include "file_problem_text.h"
 #include "first_start_language.h"
 #include "image_file_error.h"
@@ -28,21 +29,6 @@
 namespace {
 
 constexpr std::uint32_t Black = 0x000000;
-
-// Decodes the bytes of the file at path that the rules accepted, converted
-// to the reference palette when that was the answer; the codec's refusal
-// (no "BM", say) names the file and goes to the standard error display.
-Bitmap loadAcceptedBitmap(const QString &path, const QByteArray &bytes,
-                          const Acceptance &acceptance, const TextTable &messages)
-{
-    FileResult<Bitmap> bitmap = Bitmap::fromFileBytes(path, bytes);
-    if (!bitmap)
-        throw ImageFileError(
-            problemText(messages, MessageLine::BitmapUnusable, bitmap.problem()).toStdString());
-    if (acceptance.decision == Acceptance::ConvertToReference)
-        return convertToPalette(*bitmap, acceptance.referenceTable);
-    return std::move(*bitmap);
-}
 
 // Reads the file at path into read; whether it holds exactly these bytes.
 bool fileHolds(const QString &path, const QByteArray &bytes, std::optional<QByteArray> &read)
@@ -376,6 +362,34 @@ void PackEditor::storeImage(ImageKind kind, Bitmap bitmap)
                          m_currentIndex, held, std::move(bitmap), set);
 }
 
+std::optional<Bitmap> PackEditor::acceptFile(const QString &path, const QByteArray &bytes,
+                                             ImageKind kind, UserPrompts &prompts)
+{
+    const TextTable &messages = m_language.messageTexts();
+    // Bytes that are no bitmap at all (a PNG, a text, nothing) are told so,
+    // as the codec tells it, before a rule could speak of their size.
+    if (fileContentType(bytes) != FileContentType::Bitmap) {
+        FileProblem notBitmap;
+        notBitmap.kind = FileProblem::Kind::Damaged;
+        notBitmap.path = path;
+        notBitmap.reason = FileProblem::Reason::NotBitmap;
+        prompts.showError(problemText(messages, MessageLine::BitmapUnusable, notBitmap));
+        return std::nullopt;
+    }
+    const Acceptance acceptance =
+        AcceptBitmap(parseBitmapHeader(bytes), path, kind, m_language.programDir(), prompts);
+    if (!acceptance.accepted())
+        return std::nullopt;
+    FileResult<Bitmap> bitmap = Bitmap::fromFileBytes(path, bytes);
+    if (!bitmap) {
+        prompts.showError(problemText(messages, MessageLine::BitmapUnusable, bitmap.problem()));
+        return std::nullopt;
+    }
+    if (acceptance.decision == Acceptance::ConvertToReference)
+        return convertToPalette(*bitmap, acceptance.referenceTable);
+    return std::move(*bitmap);
+}
+
 void PackEditor::loadImageFile(const QString &path, UserPrompts &prompts)
 {
     if (!currentEntry())
@@ -394,11 +408,8 @@ void PackEditor::loadImageFile(const QString &path, UserPrompts &prompts)
             problemText(m_language.messageTexts(), MessageLine::BitmapReadFailed, bytes.problem())
                 .toStdString());
     }
-    const Acceptance acceptance =
-        AcceptBitmap(parseBitmapHeader(*bytes), path, kind, m_language.programDir(), prompts);
-    if (!acceptance.accepted())
-        return;
-    storeImage(kind, loadAcceptedBitmap(path, *bytes, acceptance, m_language.messageTexts()));
+    if (std::optional<Bitmap> bitmap = acceptFile(path, *bytes, kind, prompts))
+        storeImage(kind, std::move(*bitmap));
 }
 
 void PackEditor::editImage(UserPrompts &prompts)
@@ -434,14 +445,10 @@ void PackEditor::editImage(UserPrompts &prompts)
             prompts.warn(MessageLine::EditedFileGone);
             return;
         }
-        const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(*edited), temp.path(), kind,
-                                                   m_language.programDir(), prompts);
-        if (acceptance.accepted()) {
-            Bitmap bitmap =
-                loadAcceptedBitmap(temp.path(), *edited, acceptance, m_language.messageTexts());
+        if (std::optional<Bitmap> bitmap = acceptFile(temp.path(), *edited, kind, prompts)) {
             // What the entry holds already is no change.
-            if (bitmap.toBytes() != sent)
-                storeImage(kind, std::move(bitmap));
+            if (bitmap->toBytes() != sent)
+                storeImage(kind, std::move(*bitmap));
             return;
         }
         // A refused file that the user changed holds their drawing: rather

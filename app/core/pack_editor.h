@@ -145,8 +145,11 @@ public:
     QString setPackText(PackText which, const QString &shown);
 
     // The image commands on the current entry and targetKind() (nothing
-    // without a current entry). Refusals go through the prompts; a bitmap that the
-    // rules accepted but the codec cannot load raises ImageFileError.
+    // without a current entry). Both judge a file alike (acceptFile): bytes
+    // that are no bitmap file at all (a PNG, a JPEG, a text, an empty file)
+    // and a bitmap the rules accepted but the codec cannot load are named
+    // with the reason on the standard error display; the rules' refusals
+    // name the file and what they found in it.
     // Load from bitmapfile: the file at path is read once, whole;
     // a missing file warns CannotOpen, one that the checked reader refuses
     // (not a regular file, larger than MaxBitmapFileBytes) raises
@@ -238,6 +241,11 @@ private:
     // file as last read goes to read, to be judged without reading it again.
     AfterPaint waitWhileUnchanged(const QString &path, const QByteArray &before,
                                   UserPrompts &prompts, std::optional<QByteArray> &read);
+    // The bitmap that bytes, read from the file at path, make for kind once
+    // judged (converted to the reference palette when that was the answer);
+    // nothing when refused, the user told why.
+    std::optional<Bitmap> acceptFile(const QString &path, const QByteArray &bytes, ImageKind kind,
+                                     UserPrompts &prompts);
     // The user refused to send the refused file back: keep their drawing, the bytes judged.
     void keepRefusedDrawing(const QByteArray &drawing, UserPrompts &prompts);
     // Makes a loaded bitmap the current entry's picture or mask.

@@ -7,6 +7,7 @@
 #include "longer_bitmap_header.h"
 #include "memo_text.h"
 #include "message_line.h"
+#include "other_image_files.h"
 #include "pack_builders.h"
 #include "pack_editor.h"
 #include "pack_failure_report.h"
@@ -845,6 +846,7 @@ void TestPackEditor::loadImageFile_data()
     QTest::addColumn<QList<MessageLine::Line>>("warnings");
     QTest::addColumn<int>("questions");
     QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("error"); // what the error display says after the file's name
 
     std::vector<Bitmap::Color> reversed = defaultPalette();
     std::reverse(reversed.begin(), reversed.end());
@@ -853,15 +855,30 @@ void TestPackEditor::loadImageFile_data()
     const QByteArray blue = solidPicture(Blue).toBytes();
     using Lines = QList<MessageLine::Line>;
     const std::optional<ImageKind> picture = ImageKind::Picture, mask = ImageKind::Mask, noBox;
-    QTest::addRow("picture") << picture << blue << true << Lines() << 0 << true;
-    QTest::addRow("foreign palette, Yes") << picture << foreign << true << Lines() << 1 << true;
-    QTest::addRow("foreign palette, No") << picture << foreign << false << Lines() << 1 << false;
+    const QString notBitmap =
+        QStringLiteral(" is not a usable bitmap: it is not a bitmap file (it does not begin with "
+                       "\"BM\")");
+    QTest::addRow("picture") << picture << blue << true << Lines() << 0 << true << "";
+    QTest::addRow("foreign palette, Yes")
+        << picture << foreign << true << Lines() << 1 << true << "";
+    QTest::addRow("foreign palette, No")
+        << picture << foreign << false << Lines() << 1 << false << "";
     QTest::addRow("too small") << picture << solidPicture(Blue, 16).toBytes() << true
-                               << Lines{MessageLine::WrongSizeFound} << 0 << false;
+                               << Lines{MessageLine::WrongSizeFound} << 0 << false << "";
     QTest::addRow("no such file") << picture << QByteArray() << true
-                                  << Lines{MessageLine::CannotOpen} << 0 << false;
-    QTest::addRow("mask, palette not judged") << mask << foreign << false << Lines() << 0 << true;
-    QTest::addRow("no box pressed: the mask") << noBox << blue << false << Lines() << 0 << true;
+                                  << Lines{MessageLine::CannotOpen} << 0 << false << "";
+    QTest::addRow("mask, palette not judged")
+        << mask << foreign << false << Lines() << 0 << true << "";
+    QTest::addRow("no box pressed: the mask")
+        << noBox << blue << false << Lines() << 0 << true << "";
+    // Not a bitmap at all: said so, not that its size is wrong.
+    QTest::addRow("a PNG") << picture << pngPicture() << true << Lines() << 0 << false << notBitmap;
+    QTest::addRow("a text, on the mask")
+        << mask << QByteArray("not a picture\n") << true << Lines() << 0 << false << notBitmap;
+    // The rules accept its header; the codec finds the pixels cut short.
+    QTest::addRow("cut inside the pixels")
+        << picture << blue.left(blue.size() - 100) << true << Lines() << 0 << false
+        << QStringLiteral(" is not a usable bitmap: the file ends before the bitmap does");
 }
 
 // Into the current entry's picture or mask, as the tag says, when the rules
@@ -874,6 +891,7 @@ void TestPackEditor::loadImageFile()
     QFETCH(QList<MessageLine::Line>, warnings);
     QFETCH(int, questions);
     QFETCH(bool, stored);
+    QFETCH(QString, error);
     PackEditor &editor = openThree(1);
     editor.setImageTag(tag);
     const QString path = file.isEmpty() ? m_work->path(QStringLiteral("missing.bmp"))
@@ -887,6 +905,10 @@ void TestPackEditor::loadImageFile()
 
     QCOMPARE(prompted.warnings, QList<int>(warnings.begin(), warnings.end()));
     QCOMPARE(prompted.paletteQuestions, questions);
+    const QStringList errors = error.isEmpty()
+        ? QStringList()
+        : QStringList{QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"') + error};
+    QCOMPARE(prompted.errors(), errors);
     QCOMPARE(spies.changed.size(), stored ? 1 : 0);
     QCOMPARE(spies.count(), spies.changed.size());
     const ImageKind kind = tag == ImageKind::Picture ? ImageKind::Picture : ImageKind::Mask;

@@ -9,6 +9,7 @@
 #include "longer_bitmap_header.h"
 #include "message_boxes.h"
 #include "message_line.h"
+#include "other_image_files.h"
 #include "pack_builders.h"
 #include "pack_io.h"
 #include "palette_rgb.h"
@@ -490,6 +491,7 @@ void TestImageCommands::loadRefused_data()
     QTest::addColumn<QString>("errorHas"); // beside the file's name; empty: no error
 
     const int pictureDepth = MessageLine::PictureDepthFound;
+    const QString notBitmap = QStringLiteral("it is not a bitmap file");
     QTest::newRow("4-bit picture")
         << "picture"
         << "file" << fourBit().toBytes() << pictureDepth << "4" << 0 << "";
@@ -522,6 +524,19 @@ void TestImageCommands::loadRefused_data()
         << "file" << withoutSignature(solidPicture(Red)) << -1 << "" << 0 << "BM";
     QTest::newRow("no BM, mask") << "mask"
                                  << "file" << withoutSignature(HalfMask()) << -1 << "" << 0 << "BM";
+    // Other formats, and no picture at all: not a bitmap, whatever their
+    // size fields would read.
+    QTest::newRow("32 x 32 PNG") << "picture"
+                                 << "file" << pngPicture() << -1 << "" << 0 << notBitmap;
+    QTest::newRow("32 x 32 JPEG") << "mask"
+                                  << "file" << jpegPicture() << -1 << "" << 0 << notBitmap;
+    QTest::newRow("32 x 32 GIF") << "picture"
+                                 << "file" << gifPicture() << -1 << "" << 0 << notBitmap;
+    QTest::newRow("a text") << "picture"
+                            << "file" << QByteArray("not a picture\n") << -1 << "" << 0
+                            << notBitmap;
+    QTest::newRow("an empty file") << "picture"
+                                   << "file" << QByteArray() << -1 << "" << 0 << notBitmap;
 }
 
 // Nothing of the document, the boxes or the list changes.
@@ -628,7 +643,7 @@ void TestImageCommands::editRoundTrip_data()
         << 1 << false << kept;
     QTest::newRow("no BM saved over the mask")
         << "mask"
-        << "default" << saves << withoutSignature(HalfMask()) << false << -1 << 0 << true << none;
+        << "default" << saves << withoutSignature(HalfMask()) << false << -1 << 1 << true << kept;
 }
 
 // The box's bitmap goes out as the one argument of the program, in a new
