@@ -431,20 +431,24 @@ void PackEditor::editImage(UserPrompts &prompts)
     TempBitmapFile temp(paintFileFolder(m_language.messageTexts()), sent,
                         m_language.messageTexts());
 
+    // What the file held when the program last started (the picture sent,
+    // then each refused drawing sent back), and when it was last read.
     QByteArray before = sent;
+    QByteArray lastRead = sent;
     for (;;) {
         // The file as last read while waiting for the user, if it was.
         std::optional<QByteArray> edited;
         if (paintFile(editor, temp.path(), before, prompts, edited) == AfterPaint::KeepPicture)
-            return;
+            break;
         // Read once: the header judged is that of the pixels loaded, and the
-        // bytes refused are those compared, sent back or kept.
+        // bytes refused are those compared and sent back.
         if (!edited)
             edited = Bitmap::readFile(temp.path()).toOptional();
         if (!edited) {
             prompts.warn(MessageLine::EditedFileGone);
-            return;
+            break;
         }
+        lastRead = *edited;
         if (std::optional<Bitmap> bitmap = acceptFile(temp.path(), *edited, kind, prompts)) {
             // What the entry holds already is no change.
             if (bitmap->toBytes() != sent)
@@ -453,14 +457,12 @@ void PackEditor::editImage(UserPrompts &prompts)
         }
         // A refused file that the user changed holds their drawing: rather
         // than lose it, it can go back to the paint program to be put right.
-        if (!m_language.hasMessage(MessageLine::ReopenPaintProgram) || *edited == sent)
-            return;
-        if (!prompts.ask(MessageLine::ReopenPaintProgram)) {
-            keepRefusedDrawing(*edited, prompts);
-            return;
-        }
+        if (!m_language.hasMessage(MessageLine::ReopenPaintProgram) || *edited == sent
+            || !prompts.ask(MessageLine::ReopenPaintProgram))
+            break;
         before = *edited;
     }
+    keepUnstoredDrawing(temp.path(), sent, lastRead, prompts);
 }
 
 PackEditor::AfterPaint PackEditor::paintFile(const QString &program, const QString &path,
@@ -471,6 +473,10 @@ PackEditor::AfterPaint PackEditor::paintFile(const QString &program, const QStri
                          [&prompts] { prompts.paintWaitEnds(); }};
     const PaintProgramRun run = m_paintProgramRunner(program, path, wait);
     const QString named = QDir::toNativeSeparators(program);
+    // A program that failed but changed the file may well have saved the
+    // user's drawing first (many crash on the way out): the file is judged,
+    // the user told; only a file as it was is left.
+    const auto changedFile = [&] { return !fileHolds(path, before, read) && read; };
     switch (run.end) {
     case PaintProgramRun::End::NotStarted:
         if (m_language.hasMessage(MessageLine::PaintProgramNotStarted)) {
@@ -486,12 +492,20 @@ PackEditor::AfterPaint PackEditor::paintFile(const QString &program, const QStri
     case PaintProgramRun::End::Crashed:
         if (!m_language.hasMessage(MessageLine::PaintProgramCrashed))
             return AfterPaint::Judge;
+        if (changedFile()) {
+            prompts.warn(MessageLine::PaintProgramCrashedFileChanged, {named});
+            return AfterPaint::Judge;
+        }
         prompts.warn(MessageLine::PaintProgramCrashed, {named});
         return AfterPaint::KeepPicture;
     case PaintProgramRun::End::ExitCode:
-        // Whatever a failed program left in the file is not taken.
         if (!m_language.hasMessage(MessageLine::PaintProgramExitCode))
             return AfterPaint::Judge;
+        if (changedFile()) {
+            prompts.warn(MessageLine::PaintProgramExitCodeFileChanged,
+                         {named, QString::number(run.exitCode)});
+            return AfterPaint::Judge;
+        }
         prompts.warn(MessageLine::PaintProgramExitCode, {named, QString::number(run.exitCode)});
         return AfterPaint::KeepPicture;
     case PaintProgramRun::End::Normal:
@@ -506,10 +520,12 @@ PackEditor::AfterPaint PackEditor::waitWhileUnchanged(const QString &path, const
 {
     // Nothing tells a hand-off to a copy still editing the file from a
     // program quit without saving: the user knows, and says when to judge.
+    // A language made before the wait existed (without its first line)
+    // judges at once, as then.
     if (!m_language.hasMessage(MessageLine::SaveThenPressOk) || !fileHolds(path, before, read))
         return AfterPaint::Judge;
     for (;;) {
-        if (!prompts.confirm(MessageLine::SaveThenPressOk))
+        if (!prompts.confirm(MessageLine::PaintProgramEndedFileUnchanged))
             return AfterPaint::KeepPicture;
         if (!fileHolds(path, before, read)
             || !m_language.hasMessage(MessageLine::FileStillUnchanged))
@@ -519,11 +535,19 @@ PackEditor::AfterPaint PackEditor::waitWhileUnchanged(const QString &path, const
     }
 }
 
-void PackEditor::keepRefusedDrawing(const QByteArray &drawing, UserPrompts &prompts)
+void PackEditor::keepUnstoredDrawing(const QString &path, const QByteArray &sent,
+                                     const QByteArray &lastRead, UserPrompts &prompts)
 {
     // A language without the message keeps nothing, as before: a copy
     // nobody is told of would only clutter the folder.
     if (!m_language.hasMessage(MessageLine::RefusedDrawingKept))
+        return;
+    // The file as the command leaves it (a copy still running may have saved
+    // since), else what was last read of it.
+    const QByteArray drawing = Bitmap::readFile(path).toOptional().value_or(lastRead);
+    // The picture as it was sent is no drawing of the user's, nor is an
+    // empty file.
+    if (drawing == sent || drawing.isEmpty())
         return;
     const QString kept = keepDrawingCopy(paintFileFolder(m_language.messageTexts()), drawing,
                                          m_language.messageTexts());

@@ -114,6 +114,19 @@ QString englishMessage(MessageLine::Line line)
     case MessageLine::CompressedFound:
         return QStringLiteral("\"%1\" is a compressed bitmap, which is not supported; save it "
                               "uncompressed (without RLE).");
+    case MessageLine::PaintProgramExitCodeFileChanged:
+        return QStringLiteral("The paint program \"%1\" ended with exit code %2, but it changed "
+                              "the file. The file is checked as usual; look at the picture "
+                              "before you save the pack.");
+    case MessageLine::PaintProgramCrashedFileChanged:
+        return QStringLiteral("The paint program \"%1\" crashed, but it changed the file. The "
+                              "file is checked as usual; look at the picture before you save "
+                              "the pack.");
+    case MessageLine::PaintProgramEndedFileUnchanged:
+        return QStringLiteral("The paint program has ended and the file is unchanged. If the "
+                              "picture is still open in a paint program, save it there, then "
+                              "press OK to check the file again; press Cancel to keep the "
+                              "picture as it was.");
     default:
         return QString();
     }

@@ -88,6 +88,13 @@ enum Line : int {
     MaskDepthFound = 69,    // %2 bits per pixel
     OldHeaderFound = 70,
     CompressedFound = 71,
+    // A paint program that failed after it changed the file, which is then
+    // judged: %1 the program, %2 its exit code.
+    PaintProgramExitCodeFileChanged = 72,
+    PaintProgramCrashedFileChanged = 73,
+    // The paint program ended and left the file as it was: OK checks it
+    // again, Cancel keeps the picture.
+    PaintProgramEndedFileUnchanged = 74,
 };
 } // namespace MessageLine
 

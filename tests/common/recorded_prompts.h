@@ -11,7 +11,7 @@
 // Stands in for the user of the commands: records each box as one line of
 // events and answers from a queue. The lines: "warning 3", "warning 15: a |
 // b" (a line with its arguments), "warning: text" (a made text),
-// "information 21: path", "OK box 14", "question 13", "question: text" (a
+// "information 21: path", "OK box 74", "question 13", "question: text" (a
 // made text), "question, No by default: text" (a question whose Yes throws
 // work away), "palette",
 // "save question", "choose open pack: proposed" (", with preview" when the

@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtEndian>
 #include <QtTest>
@@ -926,11 +927,24 @@ QByteArray TestPackEditor::paintFixture(const QString &name)
         return solidPicture(Blue).toBytes();
     if (name == QLatin1String("rgb"))
         return trueColour().toBytes();
+    if (name == QLatin1String("64 x 64"))
+        return solidPicture(Blue, 64).toBytes();
     // Entry 0's own picture, as it is and with a longer header.
     if (name == QLatin1String("red"))
         return solidPicture(Red).toBytes();
     if (name == QLatin1String("red, longer header"))
         return WithHeaderSize(solidPicture(Red), 124);
+    // Saved in another format, or not a picture at all.
+    if (name == QLatin1String("png"))
+        return pngPicture();
+    if (name == QLatin1String("jpeg"))
+        return jpegPicture();
+    if (name == QLatin1String("gif"))
+        return gifPicture();
+    if (name == QLatin1String("text"))
+        return QByteArrayLiteral("a note, not a picture\n");
+    if (name == QLatin1String("empty"))
+        return QByteArray();
     qFatal("no paint fixture %s", qPrintable(name));
 }
 
@@ -941,24 +955,35 @@ void TestPackEditor::editImage_data()
     // The user's answers, in order: "OK", "Cancel", "Yes", "No"; "OK after
     // <fixture>" when the copy already running saves it while the box is up.
     QTest::addColumn<QStringList>("answers");
+    // The events; <file> stands for the paint program's file, <kept> for
+    // the kept copy.
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QString>("taken"); // the fixture that becomes the picture, if any
-    QTest::addColumn<QString>("kept");  // the fixture kept as the refused drawing, if any
+    // The fixture kept as the refused drawing, if any, and the extension of
+    // the copy.
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("extension");
 
     using Runs = QList<PaintRun>;
     const QString program = QStringLiteral("/opt/paint/fake painter");
     const QString run = QStringLiteral("run");
-    const QString handOff = QStringLiteral("OK box 14");
-    const QString waitAgain = QStringLiteral("question 20");
-    const QString reopen = QStringLiteral("question 13");
-    // The rules' refusal names the file (<file> in the events) and the
-    // depth found.
-    const QString depth =
-        QStringLiteral("warning %1: <file> | 24").arg(int(MessageLine::PictureDepthFound));
+    const QString handOff =
+        QStringLiteral("OK box %1").arg(int(MessageLine::PaintProgramEndedFileUnchanged));
+    const QString waitAgain =
+        QStringLiteral("question %1").arg(int(MessageLine::FileStillUnchanged));
+    const QString reopen = QStringLiteral("question %1").arg(int(MessageLine::ReopenPaintProgram));
     // A warning naming a message line and its arguments.
     const auto warning = [](MessageLine::Line line, const QStringList &args) {
         return QStringLiteral("warning %1: ").arg(int(line)) + args.join(QStringLiteral(" | "));
     };
+    // The rules' refusals name the file and what they found.
+    const QString depth24 = warning(MessageLine::PictureDepthFound, {"<file>", "24"});
+    const QString size64 = warning(MessageLine::WrongSizeFound, {"<file>", "64", "64"});
+    const QString notBitmap =
+        QStringLiteral("error: \"<file>\" is not a usable bitmap: it is not a bitmap file (it does "
+                       "not begin with \"BM\")");
+    const QString keptInfo =
+        QStringLiteral("information %1: <kept>").arg(int(MessageLine::RefusedDrawingKept));
     const int all = -1;
 
     QTest::addRow("not started")
@@ -966,87 +991,168 @@ void TestPackEditor::editImage_data()
         << QStringList{run,
                        warning(MessageLine::PaintProgramNotStarted,
                                {program, QStringLiteral("it was not found, or it may not be run")})}
-        << QString() << QString();
+        << QString() << QString() << QString();
     // Each way of not starting is told in words of its own.
     QTest::addRow("not started in time")
         << all << Runs{NotStarted(PaintProgramRun::StartFailure::TimedOut)} << QStringList()
         << QStringList{run,
                        warning(MessageLine::PaintProgramNotStarted,
                                {program, QStringLiteral("it did not start in time")})}
-        << QString() << QString();
+        << QString() << QString() << QString();
     QTest::addRow("failed while starting")
         << all << Runs{NotStarted(PaintProgramRun::StartFailure::Failed)} << QStringList()
         << QStringList{run,
                        warning(MessageLine::PaintProgramNotStarted,
                                {program, QStringLiteral("it failed while starting")})}
-        << QString() << QString();
-    // Whatever a failed program left in the file is not taken, and no box
-    // asks for a save.
+        << QString() << QString() << QString();
+    // A failed program that left the file as it was: nothing to judge, and
+    // no box asks for a save.
     QTest::addRow("crashed") << all << Runs{Crashes()} << QStringList()
                              << QStringList{run,
                                             warning(MessageLine::PaintProgramCrashed, {program})}
-                             << QString() << QString();
-    QTest::addRow("crashed after writing a picture")
-        << all << Runs{Crashes("blue")} << QStringList()
-        << QStringList{run, warning(MessageLine::PaintProgramCrashed, {program})} << QString()
-        << QString();
+                             << QString() << QString() << QString();
     QTest::addRow("exit code 1") << all << Runs{Ends(1)} << QStringList()
                                  << QStringList{run,
                                                 warning(MessageLine::PaintProgramExitCode,
                                                         {program, QStringLiteral("1")})}
-                                 << QString() << QString();
-    QTest::addRow("exit code 127 after writing a picture")
-        << all << Runs{Ends(127, "blue")} << QStringList()
+                                 << QString() << QString() << QString();
+    // One that changed the file may have saved the drawing first: the file
+    // is judged as usual, the user told that the program failed.
+    QTest::addRow("saved, then crashed")
+        << all << Runs{Crashes("blue")} << QStringList()
+        << QStringList{run, warning(MessageLine::PaintProgramCrashedFileChanged, {program})}
+        << "blue" << QString() << QString();
+    QTest::addRow("saved, then exit code 1")
+        << all << Runs{Ends(1, "blue")} << QStringList()
         << QStringList{run,
-                       warning(MessageLine::PaintProgramExitCode, {program, QStringLiteral("127")})}
-        << QString() << QString();
+                       warning(MessageLine::PaintProgramExitCodeFileChanged,
+                               {program, QStringLiteral("1")})}
+        << "blue" << QString() << QString();
+    QTest::addRow("saved 64 x 64, then exit code 127, not sent back")
+        << all << Runs{Ends(127, "64 x 64")} << QStringList{"No"}
+        << QStringList{run,
+                       warning(MessageLine::PaintProgramExitCodeFileChanged,
+                               {program, QStringLiteral("127")}),
+                       size64, reopen, keptInfo}
+        << QString() << "64 x 64"
+        << "bmp";
+    QTest::addRow("saved 24-bit, then crashed, sent back, put right")
+        << all << Runs{Crashes("rgb"), Ends(0, "blue")} << QStringList{"Yes"}
+        << QStringList{run, warning(MessageLine::PaintProgramCrashedFileChanged, {program}),
+                       depth24, reopen, run}
+        << "blue" << QString() << QString();
 
     QTest::addRow("saved, ended") << all << Runs{Ends(0, "blue")} << QStringList()
-                                  << QStringList{run} << "blue" << QString();
+                                  << QStringList{run} << "blue" << QString() << QString();
     // Ended, the file as it was: handed to a copy already running, or quit
     // without saving.
     QTest::addRow("hand-off, saved while the box is up")
         << all << Runs{Ends(0)} << QStringList{"OK after blue"} << QStringList{run, handOff}
-        << "blue" << QString();
-    QTest::addRow("hand-off, Cancel") << all << Runs{Ends(0)} << QStringList{"Cancel"}
-                                      << QStringList{run, handOff} << QString() << QString();
+        << "blue" << QString() << QString();
+    QTest::addRow("hand-off, Cancel")
+        << all << Runs{Ends(0)} << QStringList{"Cancel"} << QStringList{run, handOff} << QString()
+        << QString() << QString();
     QTest::addRow("unchanged at OK, wait again, then saved")
         << all << Runs{Ends(0)} << QStringList{"OK", "Yes", "OK after blue"}
-        << QStringList{run, handOff, waitAgain, handOff} << "blue" << QString();
+        << QStringList{run, handOff, waitAgain, handOff} << "blue" << QString() << QString();
     QTest::addRow("unchanged at OK, no more waiting")
         << all << Runs{Ends(0)} << QStringList{"OK", "Yes", "OK", "No"}
-        << QStringList{run, handOff, waitAgain, handOff, waitAgain} << QString() << QString();
+        << QStringList{run, handOff, waitAgain, handOff, waitAgain} << QString() << QString()
+        << QString();
     QTest::addRow("unchanged at OK, Cancel on the second box")
         << all << Runs{Ends(0)} << QStringList{"OK", "Yes", "Cancel"}
-        << QStringList{run, handOff, waitAgain, handOff} << QString() << QString();
+        << QStringList{run, handOff, waitAgain, handOff} << QString() << QString() << QString();
+    // Cancelled while the copy still running saves: its drawing is kept.
+    QTest::addRow("hand-off, saved, then Cancel")
+        << all << Runs{Ends(0)} << QStringList{"Cancel after rgb"}
+        << QStringList{run, handOff, keptInfo} << QString() << "rgb"
+        << "bmp";
 
     QTest::addRow("refused, sent back, put right")
         << all << Runs{Ends(0, "rgb"), Ends(0, "blue")} << QStringList{"Yes"}
-        << QStringList{run, depth, reopen, run} << "blue" << QString();
+        << QStringList{run, depth24, reopen, run} << "blue" << QString() << QString();
     // The refused file is the one the second run gets: left as it was, the
     // box comes as after the first run.
     QTest::addRow("refused, sent back, left as it was")
         << all << Runs{Ends(0, "rgb"), Ends(0)} << QStringList{"Yes", "OK after blue"}
-        << QStringList{run, depth, reopen, run, handOff} << "blue" << QString();
+        << QStringList{run, depth24, reopen, run, handOff} << "blue" << QString() << QString();
     QTest::addRow("refused, not sent back: the drawing is kept")
         << all << Runs{Ends(0, "rgb")} << QStringList{"No"}
-        << QStringList{run, depth, reopen,
-                       QStringLiteral("information %1: <kept>")
-                           .arg(int(MessageLine::RefusedDrawingKept))}
-        << QString() << "rgb";
+        << QStringList{run, depth24, reopen, keptInfo} << QString() << "rgb"
+        << "bmp";
+    // However the command ends after a refusal, the refused drawing is kept
+    // and named, as when it is not sent back.
+    QTest::addRow("refused, sent back, quit without saving, Cancel")
+        << all << Runs{Ends(0, "rgb"), Ends(0)} << QStringList{"Yes", "Cancel"}
+        << QStringList{run, depth24, reopen, run, handOff, keptInfo} << QString() << "rgb"
+        << "bmp";
+    QTest::addRow("refused, sent back, quit without saving, OK, no more waiting")
+        << all << Runs{Ends(0, "64 x 64"), Ends(0)} << QStringList{"Yes", "OK", "No"}
+        << QStringList{run, size64, reopen, run, handOff, waitAgain, keptInfo} << QString()
+        << "64 x 64"
+        << "bmp";
     QTest::addRow("refused, sent back, a failed run")
         << all << Runs{Ends(0, "rgb"), Ends(2)} << QStringList{"Yes"}
-        << QStringList{run, depth, reopen, run,
-                       warning(MessageLine::PaintProgramExitCode, {program, "2"})}
-        << QString() << QString();
+        << QStringList{run,
+                       depth24,
+                       reopen,
+                       run,
+                       warning(MessageLine::PaintProgramExitCode, {program, "2"}),
+                       keptInfo}
+        << QString() << "rgb"
+        << "bmp";
+    QTest::addRow("refused, sent back, crashed")
+        << all << Runs{Ends(0, "rgb"), Crashes()} << QStringList{"Yes"}
+        << QStringList{run,
+                       depth24,
+                       reopen,
+                       run,
+                       warning(MessageLine::PaintProgramCrashed, {program}),
+                       keptInfo}
+        << QString() << "rgb"
+        << "bmp";
+    QTest::addRow("refused, sent back, not started")
+        << all << Runs{Ends(0, "rgb"), NotStarted()} << QStringList{"Yes"}
+        << QStringList{run,
+                       depth24,
+                       reopen,
+                       run,
+                       warning(MessageLine::PaintProgramNotStarted,
+                               {program, QStringLiteral("it was not found, or it may not be run")}),
+                       keptInfo}
+        << QString() << "rgb"
+        << "bmp";
+    // Refused again after the second run: what is kept is the last drawing.
+    QTest::addRow("refused, sent back, refused again, No")
+        << all << Runs{Ends(0, "rgb"), Ends(0, "64 x 64")} << QStringList{"Yes", "No"}
+        << QStringList{run, depth24, reopen, run, size64, reopen, keptInfo} << QString()
+        << "64 x 64"
+        << "bmp";
+
+    // Saved in another format: said to be no bitmap, and kept as what it is.
+    for (const char *format : {"png", "jpeg", "gif", "text"}) {
+        const QString extension = format == QByteArray("jpeg") ? QStringLiteral("jpg")
+            : format == QByteArray("text")                     ? QStringLiteral("bin")
+                                                               : QString::fromLatin1(format);
+        QTest::addRow("%s saved, not sent back", format)
+            << all << Runs{Ends(0, format)} << QStringList{"No"}
+            << QStringList{run, notBitmap, reopen, keptInfo} << QString() << format << extension;
+    }
+    QTest::addRow("png saved, sent back, put right")
+        << all << Runs{Ends(0, "png"), Ends(0, "blue")} << QStringList{"Yes"}
+        << QStringList{run, notBitmap, reopen, run} << "blue" << QString() << QString();
+    // An empty file holds no drawing to keep.
+    QTest::addRow("emptied, not sent back")
+        << all << Runs{Ends(0, "empty")} << QStringList{"No"} << QStringList{run, notBitmap, reopen}
+        << QString() << QString() << QString();
 
     // A result the entry holds already changes nothing.
     QTest::addRow("refused, sent back, drawn back as it was")
         << all << Runs{Ends(0, "rgb"), Ends(0, "red")} << QStringList{"Yes"}
-        << QStringList{run, depth, reopen, run} << QString() << QString();
+        << QStringList{run, depth24, reopen, run} << QString() << QString() << QString();
     QTest::addRow("the same picture with a longer header")
         << all << Runs{Ends(0, "red, longer header")} << QStringList() << QStringList{run}
-        << QString() << QString();
+        << QString() << QString() << QString();
 
     // Languages made before a message existed go on as they did then: the
     // file is judged.
@@ -1054,22 +1160,22 @@ void TestPackEditor::editImage_data()
     QTest::addRow("language before the not-started warning")
         << int(MessageLine::PaintProgramNotStarted) << Runs{NotStarted()} << QStringList()
         << QStringList{run, QStringLiteral("wait begins"), QStringLiteral("wait ends")} << QString()
-        << QString();
+        << QString() << QString();
     QTest::addRow("language before the exit-code warning")
         << int(MessageLine::PaintProgramExitCode) << Runs{Ends(1, "blue")} << QStringList()
-        << QStringList{run} << "blue" << QString();
+        << QStringList{run} << "blue" << QString() << QString();
     QTest::addRow("language before the crash warning")
         << int(MessageLine::PaintProgramCrashed) << Runs{Crashes("blue")} << QStringList()
-        << QStringList{run} << "blue" << QString();
+        << QStringList{run} << "blue" << QString() << QString();
     QTest::addRow("language before the wait-again question")
         << int(MessageLine::FileStillUnchanged) << Runs{Ends(0)} << QStringList{"OK"}
-        << QStringList{run, handOff} << QString() << QString();
+        << QStringList{run, handOff} << QString() << QString() << QString();
     QTest::addRow("language before the kept-drawing message")
         << int(MessageLine::RefusedDrawingKept) << Runs{Ends(0, "rgb")} << QStringList{"No"}
-        << QStringList{run, depth, reopen} << QString() << QString();
+        << QStringList{run, depth24, reopen} << QString() << QString() << QString();
     QTest::addRow("language before the OK box")
         << int(MessageLine::SaveThenPressOk) << Runs{Ends(0)} << QStringList() << QStringList{run}
-        << QString() << QString();
+        << QString() << QString() << QString();
 }
 
 // Edit on entry 0's picture with a stand-in for the paint program: what
@@ -1084,6 +1190,7 @@ void TestPackEditor::editImage()
     QFETCH(QStringList, shown);
     QFETCH(QString, taken);
     QFETCH(QString, kept);
+    QFETCH(QString, extension);
 
     ProgramFolder folder;
     QString programDir = ShippedProgramDir();
@@ -1110,7 +1217,7 @@ void TestPackEditor::editImage()
     SettingsStore::WriteString(QStringLiteral("GEDIT"), program);
     const QString paintFolder = m_work->path(QStringLiteral("cache/hoardwick"));
     const auto keptFiles = [&] {
-        return QDir(paintFolder).entryList({QStringLiteral("refused-*.bmp")}, QDir::Files);
+        return QDir(paintFolder).entryList({QStringLiteral("refused-*")}, QDir::Files);
     };
 
     // The boxes and the runs, in order.
@@ -1147,10 +1254,10 @@ void TestPackEditor::editImage()
     prompts.whileAsked = [&](const QString &given) {
         // The file stays while a box is up, for a copy still editing it.
         fileThroughout = fileThroughout && !files.isEmpty() && QFile::exists(files.last());
-        const QString after = QStringLiteral("OK after ");
-        if (given.startsWith(after) && !files.isEmpty()) {
+        const QString after = QStringLiteral(" after ");
+        if (given.contains(after) && !files.isEmpty()) {
             QFile paint(files.last());
-            const QByteArray bytes = paintFixture(given.mid(after.size()));
+            const QByteArray bytes = paintFixture(given.section(after, 1));
             if (!paint.open(QIODevice::WriteOnly | QIODevice::Truncate)
                 || paint.write(bytes) != bytes.size())
                 qWarning("cannot write %s", qPrintable(files.last()));
@@ -1195,9 +1302,13 @@ void TestPackEditor::editImage()
     QCOMPARE(spies.count(), spies.changed.size());
 
     // The refused drawing, kept in a file of its own that only its owner
-    // may read.
+    // may read, named for what it holds.
     QCOMPARE(copies.size(), kept.isEmpty() ? 0 : 1);
     if (!kept.isEmpty()) {
+        QVERIFY2(QRegularExpression(QStringLiteral("^refused-\\d{8}-\\d{6}\\.") + extension + '$')
+                     .match(copies.first())
+                     .hasMatch(),
+                 qPrintable(copies.first()));
         QFile copy(QDir(paintFolder).filePath(copies.first()));
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), paintFixture(kept));
