@@ -19,7 +19,7 @@ enum Line : int {
     WrongSize = 11,              // not exactly 32 x 32
     UnsavedChanges = 12,         // the question before unsaved changes are dropped
     ReopenPaintProgram = 13,     // the edited picture was refused: edit it again?
-    SaveThenPressOk = 14,        // the paint program handed the file on and ended
+    SaveThenPressOk = 14,        // no longer shown: a language with it waits for a hand-off
     PaintProgramNotStarted = 15, // %1 the program, %2 the reason
     UnstorableCharacters = 16,   // %1 the characters the code page cannot hold
     CannotWrite = 17,            // a file cannot be saved (a language without it: CannotOpen)
