@@ -730,14 +730,15 @@ void TMainForm::showCaption()
 }
 
 // While the paint program has the picture, nothing may change the entry or
-// end the program: the window takes no input (it still paints, should the
-// window manager bring it back) and refuses to close.
+// end the program: the window takes no input (it still paints) and refuses
+// to close. It stays where and as it is, maximised or not, rather than
+// minimised: a desktop without a task bar could not bring it back, and
+// some systems let no program restore its own minimised window.
 void TMainForm::beginPaintWait()
 {
     m_waitingForPaint = true;
     m_focusBeforePaint = focusWidget();
     setEnabled(false);
-    showMinimized();
 }
 
 void TMainForm::endPaintWait()
@@ -746,7 +747,10 @@ void TMainForm::endPaintWait()
     // Disabling took the focus away without an exit of the field.
     if (m_focusBeforePaint)
         m_focusBeforePaint->setFocus(Qt::OtherFocusReason);
-    showNormal();
+    // The paint program's window is gone: the editor comes to the front
+    // for what follows (the file judged, its boxes).
+    raise();
+    activateWindow();
     m_waitingForPaint = false;
 }
 

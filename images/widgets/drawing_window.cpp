@@ -240,8 +240,13 @@ void DrawingWindow::buildCommands(QToolBar *bar, QToolBar *editBar)
     zoomInKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Equal));
     m_undo = command(editBar, LabelLine::UndoCommand, QKeySequence::keyBindings(QKeySequence::Undo),
                      "undo", [this] { m_session->undo(); });
-    m_redo = command(editBar, LabelLine::RedoCommand, QKeySequence::keyBindings(QKeySequence::Redo),
-                     "redo", [this] { m_session->redo(); });
+    // Ctrl+Y too, the Redo key of many programs, where the platform's Redo
+    // lacks it (a key twice in one action would make it ambiguous).
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        redoKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    m_redo =
+        command(editBar, LabelLine::RedoCommand, redoKeys, "redo", [this] { m_session->redo(); });
     command(editBar, LabelLine::CopyCommand, QKeySequence::keyBindings(QKeySequence::Copy), "copy",
             [this] { copyToClipboard(); });
     command(editBar, LabelLine::PasteCommand, QKeySequence::keyBindings(QKeySequence::Paste),
@@ -334,7 +339,8 @@ void DrawingWindow::reject()
         m_session->cancelStroke();
         return;
     }
-    if (m_session->isModified() && !m_prompts.askText(label(LabelLine::DiscardDrawingQuestion)))
+    if (m_session->isModified()
+        && !m_prompts.askToDiscard(label(LabelLine::DiscardDrawingQuestion)))
         return;
     m_drawn.reset();
     QDialog::reject();

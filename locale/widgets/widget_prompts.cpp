@@ -30,7 +30,7 @@ void WidgetPrompts::inform(MessageLine::Line line, const QStringList &args)
 bool WidgetPrompts::confirm(MessageLine::Line line)
 {
     return confirmInformation(m_owner, m_language.labelTexts(),
-                              m_language.messageTexts().line(line));
+                              messageText(m_language.messageTexts(), line, {}));
 }
 
 bool WidgetPrompts::ask(MessageLine::Line line)
@@ -41,6 +41,11 @@ bool WidgetPrompts::ask(MessageLine::Line line)
 bool WidgetPrompts::askText(const QString &text)
 {
     return askQuestion(m_owner, m_language.labelTexts(), text);
+}
+
+bool WidgetPrompts::askToDiscard(const QString &text)
+{
+    return askQuestion(m_owner, m_language.labelTexts(), text, DefaultAnswer::No);
 }
 
 PaletteAnswer WidgetPrompts::askPalette()

@@ -659,8 +659,9 @@ void TestPixelCanvas::maskComesBackInItsOwnTable()
     QVERIFY(programDir.isValid());
     for (const Bitmap &result : {undrawn, drawn}) {
         RecordedPrompts recorder;
-        const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(result.toBytes()),
-                                                   ImageKind::Mask, programDir.path(), recorder);
+        const Acceptance acceptance =
+            AcceptBitmap(parseBitmapHeader(result.toBytes()), QStringLiteral("drawn.bmp"),
+                         ImageKind::Mask, programDir.path(), recorder);
         QCOMPARE(int(acceptance.decision), int(Acceptance::Accepted));
         QCOMPARE(recorder.events, QStringList());
     }
@@ -693,8 +694,9 @@ void TestPixelCanvas::drawnBitmapsPassTheRules()
     canvas->paste(2, 1, {0xFFFF0000, 0xFF00FF00});
 
     RecordedPrompts recorder;
-    const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(canvas->toBitmap().toBytes()),
-                                               ImageKind(kind), programDir.path(), recorder);
+    const Acceptance acceptance =
+        AcceptBitmap(parseBitmapHeader(canvas->toBitmap().toBytes()), QStringLiteral("drawn.bmp"),
+                     ImageKind(kind), programDir.path(), recorder);
     QCOMPARE(int(acceptance.decision), int(Acceptance::Accepted));
     QCOMPARE(recorder.events, QStringList());
 }

@@ -287,7 +287,7 @@ void TestFileDrops::droppedBitmapIsJudgedAsLoaded_data()
     QTest::addColumn<bool>("stored");
 
     QTest::newRow("4-bit picture") << "TreasureImage" << fourBit().toBytes() << true
-                                   << int(MessageLine::PictureDepth) << 0 << false << false;
+                                   << int(MessageLine::PictureDepthFound) << 0 << false << false;
     QTest::newRow("foreign palette, No")
         << "TreasureImage" << foreignPicture().toBytes() << false << -1 << 1 << false << false;
     QTest::newRow("foreign palette, Yes")
