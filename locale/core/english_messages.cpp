@@ -98,6 +98,8 @@ QString englishMessage(MessageLine::Line line)
         return QStringLiteral("%1 × %2, %3 bpp");
     case MessageLine::PreviewCompression:
         return QStringLiteral("compression %1");
+    case MessageLine::UnstorableInField:
+        return QStringLiteral("%1: cannot be stored in the pack, kept as \"?\": %2");
     default:
         return QString();
     }

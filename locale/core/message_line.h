@@ -80,6 +80,9 @@ enum Line : int {
     // The picture dialog's pane.
     PreviewSize = 65,        // %1 width, %2 height, %3 bits per pixel
     PreviewCompression = 66, // %1 the number of a compression without a name
+    // Line 67 onward, like 34..66: a language without them shows the
+    // English text.
+    UnstorableInField = 67, // %1 the field's label, %2 the characters with their code points
 };
 } // namespace MessageLine
 
