@@ -2,6 +2,8 @@
 
 #include "about_box.h"
 #include "bitmap_judgement.h"
+#include "code_page.h"
+#include "code_point_list.h"
 #include "default_images.h"
 #include "drawing_window.h"
 #include "ed_set_dlg.h"
@@ -26,6 +28,7 @@
 #include "treasure_list_delegate.h"
 #include "treasure_list_model.h"
 #include "ui_main_form.h"
+#include "user_prompts.h"
 #include "widget_prompts.h"
 #include "window_placement.h"
 #include "window_prompts.h"
@@ -36,11 +39,13 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTextCursor>
 
@@ -134,11 +139,20 @@ void TMainForm::setUpLayout()
     menuBar()->setFont(menuFont);
 
     // The controls sit at their places in a client area of the layout's
-    // height below the menu bar, whatever height the menu bar has here;
-    // ApplyLanguage keeps the client area's height as its captions change
-    // the bar. The window may grow (placeControls) but not become smaller
-    // than the layout: the main window's layout adds the bar's height to the
-    // central widget's minimum.
+    // height between the menu bar and the status bar, whatever height the
+    // bars have here; ApplyLanguage keeps the client area's height as its
+    // captions and fonts change the bars. The window may grow
+    // (placeControls) but not become smaller than the layout: the main
+    // window's layout adds the bars' heights to the central widget's minimum.
+    // The status bar shows the notices of the fields in a label of its own,
+    // where they take no focus, a screen reader reads them and no menu's
+    // status tip takes them away. However long, a notice never widens the
+    // window.
+    m_notice = new QLabel(statusBar());
+    m_notice->setObjectName(QStringLiteral("Notice"));
+    m_notice->setTextFormat(Qt::PlainText);
+    m_notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(m_notice, 1);
     m_layoutClientSize = QSize(width(), property("clientHeight").toInt());
     for (QWidget *control : centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         m_layoutGeometry.insert(control, control->geometry());
@@ -227,16 +241,22 @@ void TMainForm::connectHandlers()
             });
     ui->TreasureList->followCurrentIndex(*m_editor);
     connect(ui->TreasureList, &TreasureListBox::entryDropped, this, [this](int from, int to) {
-        runReportingErrors([&] {
-            commitFields();
-            m_editor->moveEntry(from, to);
-        });
+        runReportingErrors([&] { m_editor->moveEntry(from, to); });
     });
     connect(ui->TreasureList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { runReportingErrors([&] { showTreasureListPopup(pos); }); });
 
-    connect(ui->ShortName, &QLineEdit::textChanged, this, &TMainForm::showEditCommands);
-    connect(ui->TSCheck, &QCheckBox::toggled, this, &TMainForm::showEditCommands);
+    // What the name field and the flag show is stored as it changes, so the
+    // document always holds it: the caption's mark, the question before
+    // unsaved changes are dropped, Save and Undo agree with the screen.
+    connect(ui->ShortName, &QLineEdit::textChanged, this, [this] {
+        if (!m_showingEntry)
+            runReportingErrors([this] { commitShownName(); });
+    });
+    connect(ui->TSCheck, &QCheckBox::toggled, this, [this] {
+        if (!m_showingEntry)
+            runReportingErrors([this] { TSCheckClick(); });
+    });
     connect(ui->ShortName, &QLineEdit::returnPressed, this, [this] {
         runReportingErrors([this] {
             QChar key(13);
@@ -245,7 +265,6 @@ void TMainForm::connectHandlers()
     });
     m_exitTracker = std::make_unique<FocusExitTracker>(this);
     m_exitTracker->setExitHandler(ui->ShortName, handle(&TMainForm::ShortNameExit));
-    m_exitTracker->setExitHandler(ui->TSCheck, handle(&TMainForm::TSCheckClick));
 
     const std::pair<QPlainTextEdit *, PackText> memos[] = {
         {ui->TreasureName, PackText::Detail},
@@ -349,7 +368,7 @@ void TMainForm::detachHandlers()
 void TMainForm::ApplyLanguage()
 {
     // However far the language gets, the client area keeps its height.
-    const int clientHeight = height() - menuBarHeight();
+    const int clientHeight = height() - barsHeight();
     const auto keepClientHeight = qScopeGuard([&] { setClientHeight(clientHeight); });
 
     m_editor->language().load();
@@ -464,19 +483,20 @@ void TMainForm::nameControlsForScreenReaders()
         labelOrEnglish(labels, LabelLine::TreasureListDescription));
 }
 
-int TMainForm::menuBarHeight() const
+int TMainForm::barsHeight() const
 {
-    const int height = menuBar()->heightForWidth(width());
-    return height > 0 ? height : menuBar()->sizeHint().height();
+    const int menuHeight = menuBar()->heightForWidth(width());
+    return (menuHeight > 0 ? menuHeight : menuBar()->sizeHint().height())
+        + statusBar()->sizeHint().height();
 }
 
 // A maximised or full-screen window keeps the size it was given: its
-// client area is what the bar leaves.
+// client area is what the bars leave.
 void TMainForm::setClientHeight(int clientHeight)
 {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    resize(width(), clientHeight + menuBarHeight());
+    resize(width(), clientHeight + barsHeight());
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
@@ -622,14 +642,27 @@ void TMainForm::openRecentPack(const QString &path)
         openPackFile(path);
 }
 
+// The characters the pack cannot hold are typed all the same: the name is
+// stored as it is typed, and the field shows what was stored.
 void TMainForm::commitShownName()
 {
-    const QString unstorable = m_editor->commitName(ui->ShortName->text());
-    // The field shows what the entry holds: '?' for what the code page
-    // cannot hold, the name cut where the pack cuts it.
-    if (m_editor->nameDiffers(ui->ShortName->text()))
-        ui->ShortName->setText(m_editor->entryName(m_editor->currentIndex()));
-    warnUnstorable(unstorable);
+    QLineEdit *field = ui->ShortName;
+    const QString shown = field->text();
+    const QString unstorable = m_editor->commitName(shown);
+    if (m_editor->nameDiffers(shown)) {
+        // '?' for what the code page cannot hold, the name cut where the
+        // pack cuts it; the cursor stays behind the same characters.
+        const QString stored = m_editor->entryName(m_editor->currentIndex());
+        const QString before = shown.left(field->cursorPosition());
+        const int cursor =
+            int(std::min(CodePage::decode(CodePage::encode(before)).size(), stored.size()));
+        {
+            const QScopedValueRollback<bool> showing(m_showingEntry, true);
+            field->setText(stored);
+        }
+        field->setCursorPosition(cursor);
+    }
+    showUnstorableNotice(field, unstorable);
 }
 
 void TMainForm::commitMemo(QPlainTextEdit *memo, PackText which)
@@ -643,39 +676,49 @@ void TMainForm::commitMemo(QPlainTextEdit *memo, PackText which)
     const QString stored = m_editor->packText(which);
     if (shown != stored) {
         // The cursor stays behind the same characters, as they are stored.
-        const int cursor = memo->textCursor().position();
-        const int storedCursor = int(
-            std::min(memoTextFromBytes(memoTextToBytes(shown.left(cursor))).size(), stored.size()));
+        const QString before = shown.left(memo->textCursor().position());
+        const int cursor =
+            int(std::min(memoTextFromBytes(memoTextToBytes(before)).size(), stored.size()));
         {
             const QScopedValueRollback<bool> showing(m_showingMemos, true);
             memo->setPlainText(stored);
         }
         QTextCursor moved = memo->textCursor();
-        moved.setPosition(storedCursor);
+        moved.setPosition(cursor);
         memo->setTextCursor(moved);
     }
-    warnUnstorable(unstorable);
+    showUnstorableNotice(memo, unstorable);
 }
 
-// A language without the warning still shows what was stored.
-void TMainForm::warnUnstorable(const QString &characters)
+// The notice names the field by its label, as a screen reader does; it
+// stays until another field is changed or another pack is shown, so that
+// the keys typed after the character do not take it away.
+void TMainForm::showUnstorableNotice(const QWidget *field, const QString &characters)
 {
-    if (characters.isEmpty() || !m_editor->language().hasMessage(MessageLine::UnstorableCharacters))
+    if (characters.isEmpty()) {
+        if (field != m_noticeField)
+            clearNotice();
         return;
-    m_prompts->warn(MessageLine::UnstorableCharacters, {characters});
+    }
+    m_noticeField = field;
+    const QString notice =
+        messageText(m_editor->language().messageTexts(), MessageLine::UnstorableInField,
+                    {field->accessibleName(), codePointList(characters)});
+    m_notice->setText(notice);
+    // A notice cut off by a narrow window shows whole over it.
+    m_notice->setToolTip(notice);
 }
 
-// A name typed or a flag changed in the fields but not committed yet is
-// unsaved work too: the question covers it (Save commits it first).
-bool TMainForm::hasUncommittedFields() const
+void TMainForm::clearNotice()
 {
-    return m_editor->nameDiffers(ui->ShortName->text())
-        || m_editor->enabledDiffers(ui->TSCheck->isChecked());
+    m_noticeField = nullptr;
+    m_notice->clear();
+    m_notice->setToolTip(QString());
 }
 
 bool TMainForm::mayDropUnsavedChanges()
 {
-    if (!m_editor->isModified() && !hasUncommittedFields())
+    if (!m_editor->isModified())
         return true;
     // A language without the question keeps the old way: nothing is asked.
     if (!m_editor->language().hasMessage(MessageLine::UnsavedChanges))
@@ -688,9 +731,6 @@ bool TMainForm::mayDropUnsavedChanges()
     case SaveAnswer::Save:
         break;
     }
-    // The question counted what the fields show as unsaved: it is saved.
-    commitShownName();
-    TSCheckClick();
     return saveToOwnFile();
 }
 
@@ -759,7 +799,8 @@ void TMainForm::TreasureListClick()
     const TARRAY *entry = m_editor->currentEntry();
     if (!entry)
         return;
-    // Setting the box this way commits nothing: only its exit event does.
+    // Showing what the entry holds commits nothing.
+    const QScopedValueRollback<bool> showing(m_showingEntry, true);
     ui->TSCheck->setChecked(entry->Enabled != 0);
     showCurrentPictures();
     ui->ShortName->setText(m_editor->entryName(m_editor->currentIndex()));
@@ -783,12 +824,12 @@ void TMainForm::TSCheckClick()
 void TMainForm::ShortNameKeyPress(QChar &Key)
 {
     if (Key == QChar(13))
-        commitShownName();
+        m_editor->endTypingStep();
 }
 
 void TMainForm::ShortNameExit()
 {
-    commitShownName();
+    m_editor->endTypingStep();
 }
 
 void TMainForm::showMemoTexts()
@@ -801,6 +842,7 @@ void TMainForm::showMemoTexts()
 
 void TMainForm::showNoEntry()
 {
+    const QScopedValueRollback<bool> showing(m_showingEntry, true);
     ui->ShortName->clear();
     ui->TSCheck->setChecked(false);
     ui->TreasureImage->clear();
@@ -810,6 +852,8 @@ void TMainForm::showNoEntry()
 // The first entry, if any, is shown when the editor makes it current.
 void TMainForm::documentReplaced()
 {
+    // A notice about the texts of another pack no longer holds.
+    clearNotice();
     showMemoTexts();
     if (m_editor->entryCount() == 0)
         showNoEntry();
@@ -837,15 +881,8 @@ void TMainForm::NewTFileClick()
         m_editor->newPack();
 }
 
-void TMainForm::commitFields()
-{
-    commitShownName();
-    TSCheckClick();
-}
-
 void TMainForm::UndoStepClick()
 {
-    commitFields();
     if (!m_editor->canUndo())
         return;
     m_editor->undo();
@@ -854,7 +891,6 @@ void TMainForm::UndoStepClick()
 
 void TMainForm::RedoStepClick()
 {
-    commitFields();
     if (!m_editor->canRedo())
         return;
     m_editor->redo();
@@ -875,7 +911,6 @@ void TMainForm::showCurrentEntry()
 // the command is disabled and does nothing.
 void TMainForm::DuplicateTreasureClick()
 {
-    commitFields();
     m_editor->duplicateEntry();
 }
 
@@ -883,7 +918,6 @@ void TMainForm::DuplicateTreasureClick()
 // treasure by its slot.
 void TMainForm::DeleteTreasureClick()
 {
-    commitFields();
     m_editor->deleteEntry(*m_prompts);
 }
 
@@ -899,7 +933,6 @@ void TMainForm::MoveTreasureDownClick()
 
 void TMainForm::moveCurrentEntry(int offset)
 {
-    commitFields();
     const int slot = m_editor->currentIndex();
     if (m_editor->currentEntry())
         m_editor->moveEntry(slot, slot + offset);
@@ -956,16 +989,8 @@ void TMainForm::showEditCommands()
         action->setText(text);
         action->setEnabled(step.has_value());
     };
-    // What the fields show but the entry does not hold yet is committed
-    // first: the step Undo takes back, and no step is left to redo.
-    const QString shownName = ui->ShortName->text();
-    const bool flagShown = ui->TSCheck->isChecked();
-    const std::optional<MessageLine::Line> uncommitted = m_editor->nameDiffers(shownName)
-        ? std::optional(MessageLine::StepRename)
-        : m_editor->enabledDiffers(flagShown) ? std::optional(MessageLine::StepEnabled)
-                                              : std::nullopt;
-    named(ui->UndoStep, 1, MenuLine::Undo, uncommitted ? uncommitted : m_editor->undoStepName());
-    named(ui->RedoStep, 2, MenuLine::Redo, uncommitted ? std::nullopt : m_editor->redoStepName());
+    named(ui->UndoStep, 1, MenuLine::Undo, m_editor->undoStepName());
+    named(ui->RedoStep, 2, MenuLine::Redo, m_editor->redoStepName());
 
     const int slot = m_editor->currentIndex();
     const bool hasEntry = m_editor->currentEntry() != nullptr;

@@ -21,14 +21,15 @@ enum Line : int {
     ReopenPaintProgram = 13,     // the edited picture was refused: edit it again?
     SaveThenPressOk = 14,        // the paint program handed the file on and ended
     PaintProgramNotStarted = 15, // %1 the program, %2 the reason
-    UnstorableCharacters = 16,   // %1 the characters the code page cannot hold
-    CannotWrite = 17,            // a file cannot be saved (a language without it: CannotOpen)
-    PaintProgramExitCode = 18,   // %1 the program, %2 its exit code
-    PaintProgramCrashed = 19,    // %1 the program
-    FileStillUnchanged = 20,     // OK pressed, the file as it was: wait again?
-    RefusedDrawingKept = 21,     // %1 the copy of the refused file
-    RecentPackGone = 22,         // %1 a pack of the recent list that no longer exists
-    DeleteQuestion = 23,         // before a treasure is deleted: the later ones change slot
+    // 16: a box that named the characters the code page cannot hold; the
+    // notice of line 67 (UnstorableInField) says it now.
+    CannotWrite = 17,          // a file cannot be saved (a language without it: CannotOpen)
+    PaintProgramExitCode = 18, // %1 the program, %2 its exit code
+    PaintProgramCrashed = 19,  // %1 the program
+    FileStillUnchanged = 20,   // OK pressed, the file as it was: wait again?
+    RefusedDrawingKept = 21,   // %1 the copy of the refused file
+    RecentPackGone = 22,       // %1 a pack of the recent list that no longer exists
+    DeleteQuestion = 23,       // before a treasure is deleted: the later ones change slot
     // The names of the undo steps, shown after Undo and Redo.
     StepRename = 24,
     StepEnabled = 25,
