@@ -24,6 +24,7 @@
 #include "recent_packs_menu.h"
 #include "settings_store.h"
 #include "shortcut_filter.h"
+#include "text_field_commands.h"
 #include "treasure_list_box.h"
 #include "treasure_list_delegate.h"
 #include "treasure_list_model.h"
@@ -63,6 +64,17 @@ QString rememberedFolder(FileToChoose kind)
 {
     const QString folder = SettingsStore::lastFolder(kind);
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+// The keys of first, then those of second it lacks, each once.
+QList<QKeySequence> joinedKeys(const QList<QKeySequence> &first, const QList<QKeySequence> &second)
+{
+    QList<QKeySequence> keys;
+    for (const QKeySequence &key : first + second) {
+        if (!key.isEmpty() && !keys.contains(key))
+            keys.append(key);
+    }
+    return keys;
 }
 
 // A label's caption as read aloud: '&' marks an access key and is not
@@ -172,17 +184,18 @@ void TMainForm::setUpLayout()
     // The focus is in ShortName when the window first becomes active.
     ui->ShortName->setFocus(Qt::OtherFocusReason);
 
-    // Save takes the platform's key, Exit Ctrl+Q and the platform's Quit keys
-    // (some platforms have none) besides Ctrl+X; Ctrl+A stays Save As: users
-    // of the editor know them.
+    // Save takes the platform's key. Exit keeps Ctrl+X and Save As Ctrl+A,
+    // which users of the editor know, but a text field keeps those for Cut
+    // and Select All: the menu items show (as their first key) keys that
+    // work everywhere, Ctrl+Q with the platform's Quit keys (some platforms
+    // have none) and Ctrl+Shift+S with the platform's Save As key.
     ui->OverwriteTFile->setShortcuts(QKeySequence::Save);
-    QList<QKeySequence> exitKeys = ui->Exit->shortcuts();
-    for (const QKeySequence &key : QKeySequence::keyBindings(QKeySequence::Quit)
-             + QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)}) {
-        if (!exitKeys.contains(key))
-            exitKeys.append(key);
-    }
-    ui->Exit->setShortcuts(exitKeys);
+    ui->Exit->setShortcuts(
+        joinedKeys({QKeySequence(Qt::CTRL | Qt::Key_Q)},
+                   QKeySequence::keyBindings(QKeySequence::Quit) + ui->Exit->shortcuts()));
+    ui->SaveTFile->setShortcuts(
+        joinedKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+                   QKeySequence::keyBindings(QKeySequence::SaveAs) + ui->SaveTFile->shortcuts()));
     m_saveItemText = ui->OverwriteTFile->text();
 
     // File > New first, Open Recent below Open.
@@ -199,11 +212,32 @@ void TMainForm::setUpLayout()
     recentMenu->setObjectName(QStringLiteral("OpenRecent"));
     ui->File1->insertMenu(ui->OverwriteTFile, recentMenu);
     m_recentPacks = new RecentPacksMenu(recentMenu);
-    // Undo and Redo take the platform's keys; Add, Duplicate and Move have
-    // theirs in the layout. The Delete key belongs to the treasure list, so
-    // that it still deletes characters in the fields.
+    // Undo and Redo take the platform's keys, Redo Ctrl+Y too where the
+    // platform has only Ctrl+Shift+Z; Add, Duplicate and Move have theirs in
+    // the layout. The Delete key belongs to the treasure list, so that it
+    // still deletes characters in the fields.
     ui->UndoStep->setShortcuts(QKeySequence::Undo);
-    ui->RedoStep->setShortcuts(QKeySequence::Redo);
+    ui->RedoStep->setShortcuts(joinedKeys(QKeySequence::keyBindings(QKeySequence::Redo),
+                                          {QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+    // Cut, Copy, Paste and Select All on the text field that has the focus,
+    // after Redo, with the platform's keys.
+    const std::pair<QAction **, QKeySequence::StandardKey> textItems[] = {
+        {&m_cutText, QKeySequence::Cut},
+        {&m_copyText, QKeySequence::Copy},
+        {&m_pasteText, QKeySequence::Paste},
+        {&m_selectAllText, QKeySequence::SelectAll},
+    };
+    QAction *const firstTreasureItem = ui->AddTreasure;
+    for (const auto &[item, keys] : textItems) {
+        *item = new QAction(this);
+        (*item)->setShortcuts(keys);
+        ui->EditMenu->insertAction(firstTreasureItem, *item);
+    }
+    m_cutText->setObjectName(QStringLiteral("CutText"));
+    m_copyText->setObjectName(QStringLiteral("CopyText"));
+    m_pasteText->setObjectName(QStringLiteral("PasteText"));
+    m_selectAllText->setObjectName(QStringLiteral("SelectAllText"));
+    ui->EditMenu->insertSeparator(firstTreasureItem);
     auto *deleteKey = new QAction(ui->TreasureList);
     deleteKey->setShortcut(QKeySequence::Delete);
     deleteKey->setShortcutContext(Qt::WidgetShortcut);
@@ -327,6 +361,10 @@ void TMainForm::connectHandlers()
 
     m_shortcutFilter = std::make_unique<ShortcutFilter>(this);
     qApp->installEventFilter(m_shortcutFilter.get());
+    m_textCommands = std::make_unique<TextFieldCommands>(
+        this, QList<QWidget *>{ui->ShortName, ui->TreasureName, ui->Comments, ui->Copyright},
+        TextFieldCommands::Items{ui->UndoStep, ui->RedoStep, m_cutText, m_copyText, m_pasteText,
+                                 m_selectAllText});
 
     // The boxes take drops of their own, so that a drag that was refused
     // elsewhere in the window is asked again over them.
@@ -352,6 +390,7 @@ void TMainForm::detachHandlers()
     if (m_shortcutFilter)
         qApp->removeEventFilter(m_shortcutFilter.get());
     m_shortcutFilter.reset();
+    m_textCommands.reset();
     if (m_dropFilter)
         qApp->removeEventFilter(m_dropFilter.get());
     m_dropFilter.reset();
@@ -410,6 +449,10 @@ void TMainForm::ApplyLanguage()
     m_recentPacks->setClearText(menuText(MenuLine::ClearRecent, QStringLiteral("&Clear list")));
     m_aboutQt->setText(menuText(MenuLine::AboutQt, QStringLiteral("About &Qt")));
     ui->DrawImage->setText(menuText(MenuLine::Draw, QStringLiteral("Draw")));
+    m_cutText->setText(menuText(MenuLine::CutText, QStringLiteral("Cu&t")));
+    m_copyText->setText(menuText(MenuLine::CopyText, QStringLiteral("C&opy")));
+    m_pasteText->setText(menuText(MenuLine::PasteText, QStringLiteral("Pa&ste")));
+    m_selectAllText->setText(menuText(MenuLine::SelectAllText, QStringLiteral("Select &All")));
     QAction *const editItems[] = {
         ui->EditMenu->menuAction(), ui->UndoStep,       ui->RedoStep,
         ui->DuplicateTreasure,      ui->MoveTreasureUp, ui->MoveTreasureDown};

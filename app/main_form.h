@@ -26,6 +26,7 @@ class QLabel;
 class QPlainTextEdit;
 class RecentPacksMenu;
 class ShortcutFilter;
+class TextFieldCommands;
 class TreasureListModel;
 
 // The editor's one main window: wires the controls of its layout
@@ -221,6 +222,7 @@ private:
     TreasureListModel *m_model = nullptr;
     std::unique_ptr<FocusExitTracker> m_exitTracker;
     std::unique_ptr<ShortcutFilter> m_shortcutFilter;
+    std::unique_ptr<TextFieldCommands> m_textCommands;
     std::unique_ptr<FileDropFilter> m_dropFilter;
     QtTranslation m_qtTranslation;
     // The full name last chosen in each file dialog, proposed the next time;
@@ -230,6 +232,11 @@ private:
     QString m_chosenPicture;
     QAction *m_newPack = nullptr;
     QAction *m_aboutQt = nullptr;
+    // Edit > Cut, Copy, Paste and Select All, on the focused text field.
+    QAction *m_cutText = nullptr;
+    QAction *m_copyText = nullptr;
+    QAction *m_pasteText = nullptr;
+    QAction *m_selectAllText = nullptr;
     RecentPacksMenu *m_recentPacks = nullptr;
     // File > Save as the layout names it: a language without the item's
     // line shows it.

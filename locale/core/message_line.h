@@ -159,5 +159,11 @@ enum Line : int {
     ClearRecent = 23, // Open Recent > Clear list
     Draw = 24,        // the picture boxes' popup: Draw
     AboutQt = 25,     // Help > About Qt (a language without it: the English text)
+    // The Edit menu's items on the text field that has the focus (a language
+    // without them: the English texts).
+    CutText = 26,
+    CopyText = 27,
+    PasteText = 28,
+    SelectAllText = 29,
 };
 } // namespace MenuLine
