@@ -6,6 +6,7 @@
 #include "convert_to_palette.h"
 #include "editor_step.h"
 #include "file_content_type.h"
+#include "entry_name_step.h"
 #include "file_problem_text.h"
 #include "first_start_language.h"
 #include "image_file_error.h"
@@ -286,15 +287,19 @@ bool PackEditor::moveEntry(int from, int to)
 QString PackEditor::commitName(const QString &shown)
 {
     TreasureEntry *entry = m_document.entry(m_currentIndex);
-    if (!entry)
+    // A name shown as the entry holds it keeps its bytes, and the entry is
+    // unchanged.
+    if (!entry || !nameDiffers(shown))
         return QString();
-    // A name shown as it was keeps its bytes, and the entry is unchanged.
-    if (!nameDiffers(shown))
-        return QString();
-    const StorableText stored = storableText(shown, TreasureEntry::MaxNameBytes);
+    StorableText stored = storableText(shown, TreasureEntry::MaxNameBytes);
     if (stored.bytes != entry->Name) {
-        runEntryStep<QByteArray>(MessageLine::StepRename, m_currentIndex, entry->Name, stored.bytes,
-                                 [](TreasureEntry &e, const QByteArray &name) { e.Name = name; });
+        const auto store = [this](int slot, const QByteArray &name) {
+            m_document.entry(slot)->Name = name;
+            emit entryChanged(slot);
+            setCurrentIndex(slot);
+        };
+        runStep(new EntryNameStep(m_currentIndex, entry->Name, std::move(stored.bytes), m_typingRun,
+                                  store));
     }
     return stored.unstorable;
 }

@@ -95,8 +95,9 @@ public:
     // (StepRename...); nothing when there is none.
     std::optional<MessageLine::Line> undoStepName() const;
     std::optional<MessageLine::Line> redoStepName() const;
-    // Typing into a pack text is one step until this is called (the text
-    // field lost the focus) or another step, an undo or a redo comes.
+    // Typing into a pack text or a name is one step until this is called
+    // (the field lost the focus, or Enter in the name) or another step, an
+    // undo, a redo or a save comes.
     void endTypingStep() { ++m_typingRun; }
 
     // Appends a new entry with the default values and makes it current
@@ -118,21 +119,24 @@ public:
     // are the same.
     bool moveEntry(int from, int to);
     // The commits of edited values into the current entry (nothing without
-    // one). A name shown as the entry holds it keeps its exact
-    // bytes, even bytes that do not decode. Another is stored as the code
-    // page encodes it, cut at whole characters to what the pack holds
-    // (TreasureEntry::MaxNameBytes); a name that stores the same bytes
-    // changes nothing. Returns the characters the code page cannot hold,
+    // one), made as the user types or clicks. A name shown as the entry holds
+    // it keeps its exact bytes, even bytes that do not decode. Another is
+    // stored as the code page encodes it, cut at whole characters to what
+    // the pack holds (TreasureEntry::MaxNameBytes); a name that stores the
+    // same bytes changes nothing. The renames of one entry in one run of
+    // typing are one step (StepRename), as the typing of a pack text is
+    // (endTypingStep); undone, it gives back the very bytes the entry held
+    // before the run. Returns the characters the code page cannot hold,
     // each once, in order (stored as '?'); the stored name is then
-    // entryName(currentIndex()), no longer shown.
+    // entryName(currentIndex()), no longer shown. Each change of the flag
+    // is a step of its own (StepEnabled).
     QString commitName(const QString &shown);
     // The name of the entry at slot as text: its bytes decoded from the code
     // page; empty when slot names no entry.
     QString entryName(int slot) const;
     void commitEnabled(bool enabled);
     // Whether a shown value differs from what the current entry holds (false
-    // without a current entry): only then does its commit store anything,
-    // and until then the value is unsaved work.
+    // without a current entry): only then does its commit store anything.
     bool nameDiffers(const QString &shown) const;
     bool enabledDiffers(bool enabled) const;
 
@@ -268,6 +272,6 @@ private:
     PaintProgramRunner m_paintProgramRunner;
     // Every change made, to undo; its clean state is the state saved.
     QUndoStack m_steps;
-    // The run of typing that pack text steps merge in.
+    // The run of typing that pack text and name steps merge in.
     int m_typingRun = 0;
 };

@@ -127,6 +127,8 @@ QString englishMessage(MessageLine::Line line)
                               "picture is still open in a paint program, save it there, then "
                               "press OK to check the file again; press Cancel to keep the "
                               "picture as it was.");
+    case MessageLine::UnstorableInField:
+        return QStringLiteral("%1: cannot be stored in the pack, kept as \"?\": %2");
     default:
         return QString();
     }

@@ -1315,7 +1315,8 @@ void TestDialogs::fileDialogsLeaveNoPopupBehind()
             if (kind == FileKind::OpenPack)
                 QTest::keyClick(form.windowHandle(), Qt::Key_O, Qt::ControlModifier);
             else if (kind == FileKind::SavePack)
-                QTest::keyClick(form.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(form.windowHandle(), Qt::Key_S,
+                                Qt::ControlModifier | Qt::ShiftModifier);
             else
                 m_w->ui.OpenBMP->trigger();
             QVERIFY(run->ran && !run->forced);
@@ -1331,8 +1332,9 @@ void TestDialogs::fileDialogsLeaveNoPopupBehind()
                                         : QStringList());
     const int choicesBefore = int(m_w->fileChoices().size());
 
-    // Ctrl+A, as the window system delivers it, reaches the window.
-    QTest::keyClick(form.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    // Save As's Ctrl+Shift+S, as the window system delivers it, reaches the
+    // window.
+    QTest::keyClick(form.windowHandle(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(m_w->fileChoices().mid(choicesBefore),
              QStringList{QStringLiteral("choose save pack")});
 }
