@@ -39,8 +39,6 @@ class TMainForm : public QMainWindow
     Q_OBJECT
 
 public:
-    using TARRAY = ::TARRAY;
-
     // Makes the pack editor on programDir (which reads LangCode from the
     // settings store), loads the language and captions the window. Whatever
     // it raises propagates. What the window asks of the user goes to
@@ -147,7 +145,8 @@ private:
     // follow the current entry's.
     void listRowsChanged(int first, int last);
     // Tells the user why the pack at path could not be read or written.
-    void reportPackFailure(const PackStatus &status, PackOperation operation, const QString &path);
+    void reportPackFailure(const FileProblem &problem, PackOperation operation,
+                           const QString &path);
     // The commits of the name field and of a memo: the field then shows what
     // was stored, and the characters that could not be are named.
     void commitShownName();

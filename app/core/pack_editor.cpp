@@ -94,10 +94,10 @@ void PackEditor::setCurrentIndex(int slot)
     emit currentIndexChanged(slot);
 }
 
-PackStatus PackEditor::openPack(const QString &path)
+FileResult<void> PackEditor::openPack(const QString &path)
 {
     PackDocument read;
-    const PackStatus status = ReadPack(path, read);
+    const FileResult<void> status = ReadPack(path, read);
     if (!status.ok())
         return status;
     m_document = std::move(read);
@@ -115,9 +115,9 @@ PackStatus PackEditor::openPack(const QString &path)
     return status;
 }
 
-PackStatus PackEditor::savePackAs(const QString &path)
+FileResult<void> PackEditor::savePackAs(const QString &path)
 {
-    const PackStatus status = WritePack(path, m_document);
+    const FileResult<void> status = WritePack(path, m_document);
     if (status.ok()) {
         setPackPath(path);
         m_steps.setClean();
