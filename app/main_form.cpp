@@ -843,7 +843,7 @@ void TMainForm::endPaintWait()
 // nothing while there is none.
 void TMainForm::TreasureListClick()
 {
-    const TARRAY *entry = m_editor->currentEntry();
+    const TreasureEntry *entry = m_editor->currentEntry();
     if (!entry)
         return;
     // Showing what the entry holds commits nothing.
@@ -856,7 +856,7 @@ void TMainForm::TreasureListClick()
 void TMainForm::showCurrentPictures()
 {
     const int slot = m_editor->currentIndex();
-    const TARRAY *entry = m_editor->entry(slot);
+    const TreasureEntry *entry = m_editor->entry(slot);
     if (!entry)
         return;
     ui->TreasureImage->setBitmap(entry->Image, m_model->picture(slot));
@@ -1061,18 +1061,18 @@ void TMainForm::OpenTFileClick()
 // File > Open after its dialog; a pack that cannot be read changes nothing.
 void TMainForm::openPackFile(const QString &path)
 {
-    const PackStatus status = m_editor->openPack(path);
+    const FileResult<void> status = m_editor->openPack(path);
     if (status.ok())
         rememberRecentPack(path);
     else
-        reportPackFailure(status, PackOperation::Read, path);
+        reportPackFailure(status.problem(), PackOperation::Read, path);
 }
 
-void TMainForm::reportPackFailure(const PackStatus &status, PackOperation operation,
+void TMainForm::reportPackFailure(const FileProblem &problem, PackOperation operation,
                                   const QString &path)
 {
     const PackFailureReport report =
-        packFailureReport(status, operation, path, m_editor->language().messageTexts());
+        packFailureReport(problem, operation, path, m_editor->language().messageTexts());
     if (report.warning)
         m_prompts->warnText(report.text);
     else
@@ -1105,11 +1105,11 @@ bool TMainForm::saveAs()
 
 bool TMainForm::writePackFile(const QString &path)
 {
-    const PackStatus status = m_editor->savePackAs(path);
+    const FileResult<void> status = m_editor->savePackAs(path);
     if (status.ok())
         rememberRecentPack(path);
     else
-        reportPackFailure(status, PackOperation::Write, path);
+        reportPackFailure(status.problem(), PackOperation::Write, path);
     return status.ok();
 }
 

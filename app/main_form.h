@@ -41,8 +41,6 @@ class TMainForm : public QMainWindow
     Q_OBJECT
 
 public:
-    using TARRAY = ::TARRAY;
-
     // Makes the pack editor on programDir (which reads LangCode from the
     // settings store), loads the language and captions the window. Whatever
     // it raises propagates. What the window asks of the user goes to
@@ -151,7 +149,8 @@ private:
     // follow the current entry's.
     void listRowsChanged(int first, int last);
     // Tells the user why the pack at path could not be read or written.
-    void reportPackFailure(const PackStatus &status, PackOperation operation, const QString &path);
+    void reportPackFailure(const FileProblem &problem, PackOperation operation,
+                           const QString &path);
     // The commits of the name field and of a memo as they are typed in: the
     // field then shows what was stored, and a notice names the characters
     // that could not be.

@@ -5,8 +5,8 @@
 #include "code_page.h"
 #include "convert_to_palette.h"
 #include "editor_step.h"
-#include "file_content_type.h"
 #include "entry_name_step.h"
+#include "file_content_type.h"
 #include "file_problem_text.h"
 #include "first_start_language.h"
 #include "image_file_error.h"
@@ -95,10 +95,10 @@ void PackEditor::setCurrentIndex(int slot)
     emit currentIndexChanged(slot);
 }
 
-PackStatus PackEditor::openPack(const QString &path)
+FileResult<void> PackEditor::openPack(const QString &path)
 {
     PackDocument read;
-    const PackStatus status = ReadPack(path, read);
+    const FileResult<void> status = ReadPack(path, read);
     if (!status.ok())
         return status;
     m_document = std::move(read);
@@ -116,9 +116,9 @@ PackStatus PackEditor::openPack(const QString &path)
     return status;
 }
 
-PackStatus PackEditor::savePackAs(const QString &path)
+FileResult<void> PackEditor::savePackAs(const QString &path)
 {
-    const PackStatus status = WritePack(path, m_document);
+    const FileResult<void> status = WritePack(path, m_document);
     if (status.ok()) {
         setPackPath(path);
         m_steps.setClean();

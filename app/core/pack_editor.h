@@ -23,7 +23,7 @@ class EditorStep;
 // (ImageTag) and the language tables (ProgramDir, LangCode), and runs
 // every command on them. Views follow its signals; it knows no widget.
 //
-// Failures the user is told about come back as results (PackStatus) or go
+// Failures the user is told about come back as results (FileResult) or go
 // through the prompts of the image commands; what the program sends to the
 // standard error display (a language file or bitmap that cannot be read, a
 // settings value that cannot be stored) is raised as an exception.
@@ -64,11 +64,11 @@ public:
     // the open one, making its first entry (if any) the
     // current one (documentReplaced, then currentIndexChanged); nothing is
     // left to undo or redo. On failure nothing changes.
-    PackStatus openPack(const QString &path);
+    FileResult<void> openPack(const QString &path);
     // Writes the document to the pack at path, which then becomes packPath()
     // with the document unmodified; the entries do not change. On failure
     // nothing changes.
-    PackStatus savePackAs(const QString &path);
+    FileResult<void> savePackAs(const QString &path);
     // File > New: an empty pack (no entries, empty texts, the default code)
     // that has no file yet and is unmodified (documentReplaced).
     void newPack();

@@ -1,7 +1,7 @@
 #include "widget_prompts.h"
 
+#include "chosen_file_dialog.h"
 #include "error_display.h"
-#include "file_chooser.h"
 #include "language_tables.h"
 #include "message_boxes.h"
 
@@ -74,24 +74,9 @@ SaveAnswer WidgetPrompts::askToSaveChanges()
 QString WidgetPrompts::chooseFile(FileToChoose kind, const QString &proposed,
                                   const FilePreviewMaker &makePreview)
 {
-    FileKind dialog = FileKind::OpenPack;
-    switch (kind) {
-    case FileToChoose::OpenPack:
-        dialog = FileKind::OpenPack;
-        break;
-    case FileToChoose::SavePack:
-        dialog = FileKind::SavePack;
-        break;
-    case FileToChoose::OpenPicture:
-        dialog = FileKind::OpenPicture;
-        break;
-    case FileToChoose::PaintProgram:
-        dialog = FileKind::PaintProgram;
-        break;
-    }
     FileDialogOptions options;
     options.makePreview = makePreview;
-    return ::chooseFile(m_owner, dialog, proposed, options);
+    return ::chooseFile(m_owner, fileDialogSpec(kind), proposed, options);
 }
 
 void WidgetPrompts::showError(const QString &text)

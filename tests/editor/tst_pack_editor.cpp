@@ -275,10 +275,10 @@ void TestPackEditor::cleanup()
 PackEditor &TestPackEditor::openThree(int current)
 {
     m_editor = std::make_unique<PackEditor>(ShippedProgramDir());
-    const PackStatus status =
+    const FileResult<void> status =
         m_editor->openPack(writePack(*m_work, QStringLiteral("tzl3.pac"), ThreeEntries()));
     if (!status.ok())
-        qFatal("cannot open the fixture pack: %s", qPrintable(status.message()));
+        qFatal("cannot open the fixture pack: %s", qPrintable(status.problem().message()));
     m_editor->setCurrentIndex(current);
     return *m_editor;
 }
@@ -354,7 +354,7 @@ void TestPackEditor::openReplacesTheDocument()
     m_editor->addEntry();
     Signals spies(*m_editor);
 
-    const PackStatus status =
+    const FileResult<void> status =
         m_editor->openPack(writePack(*m_work, QStringLiteral("tzl3.pac"), ThreeEntries()));
     QVERIFY(status.ok());
     QCOMPARE(spies.replaced.size(), 1);
@@ -391,16 +391,16 @@ void TestPackEditor::failedOpenChangesNothing_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("bytes"); // written to file unless empty
-    QTest::addColumn<int>("code");         // PackStatus::Code
+    QTest::addColumn<int>("code");         // FileProblem::Kind
     QTest::addColumn<bool>("warning");     // else the standard error display
 
     QTest::addRow("missing file") << QStringLiteral("tzlmissing.pac") << QByteArray()
-                                  << int(PackStatus::Code::CannotOpen) << true;
-    QTest::addRow("a folder") << QString() << QByteArray() << int(PackStatus::Code::CannotOpen)
+                                  << int(FileProblem::Kind::CannotOpen) << true;
+    QTest::addRow("a folder") << QString() << QByteArray() << int(FileProblem::Kind::CannotOpen)
                               << true;
     QTest::addRow("cut short") << QStringLiteral("tzlcut.pac")
                                << serializePack(ThreeEntries()).left(500)
-                               << int(PackStatus::Code::Damaged) << false;
+                               << int(FileProblem::Kind::Damaged) << false;
 }
 
 void TestPackEditor::failedOpenChangesNothing()
@@ -419,9 +419,10 @@ void TestPackEditor::failedOpenChangesNothing()
                                         : m_work->write(file, bytes);
     Signals spies(editor);
 
-    const PackStatus status = editor.openPack(path);
-    QCOMPARE(int(status.code), code);
-    QCOMPARE(packFailureReport(status, PackOperation::Read, path, editor.language().messageTexts())
+    const FileResult<void> status = editor.openPack(path);
+    QCOMPARE(int(status.problem().kind), code);
+    QCOMPARE(packFailureReport(status.problem(), PackOperation::Read, path,
+                               editor.language().messageTexts())
                  .warning,
              warning);
     QCOMPARE(spies.count(), 0);
@@ -450,11 +451,11 @@ void TestPackEditor::saveWritesTheDocumentAsItIs()
     QCOMPARE(spies.count(), 0);
     // A file that cannot be made is reported with the save failure's line.
     const QString unmade = m_work->path(QStringLiteral("no/such/folder.pac"));
-    const PackStatus failed = editor.savePackAs(unmade);
-    QVERIFY(
-        packFailureReport(failed, PackOperation::Write, unmade, editor.language().messageTexts())
-            .text.startsWith(editor.language().messageTexts().line(MessageLine::CannotWrite)
-                             + '\n'));
+    const FileResult<void> failed = editor.savePackAs(unmade);
+    QVERIFY(packFailureReport(failed.problem(), PackOperation::Write, unmade,
+                              editor.language().messageTexts())
+                .text.startsWith(editor.language().messageTexts().line(MessageLine::CannotWrite)
+                                 + '\n'));
     QCOMPARE(editor.packPath(), path);
 }
 
@@ -471,8 +472,8 @@ void TestPackEditor::addAppendsAndSelects()
     QCOMPARE(spies.added.at(1).at(0).toInt(), 4);
     QCOMPARE(spies.count(), 2);
     QCOMPARE(editor.currentIndex(), 4);
-    QCOMPARE(*editor.entry(3), TARRAY::newEntry());
-    QCOMPARE(*editor.entry(4), TARRAY::newEntry());
+    QCOMPARE(*editor.entry(3), TreasureEntry::newEntry());
+    QCOMPARE(*editor.entry(4), TreasureEntry::newEntry());
     QCOMPARE(*editor.entry(2), *ThreeEntries().entry(2));
 }
 
@@ -903,11 +904,11 @@ void TestPackEditor::failureReportNamesFileAndReason()
         bytes[lastMask] = 'X';
         path = m_work->write(QStringLiteral("tzl %1 mask.pac"), bytes);
     }
-    const PackStatus status = saves ? editor.savePackAs(path) : editor.openPack(path);
+    const FileResult<void> status = saves ? editor.savePackAs(path) : editor.openPack(path);
     QVERIFY(!status.ok());
 
     const PackFailureReport report = packFailureReport(
-        status, saves ? PackOperation::Write : PackOperation::Read, path, messages);
+        status.problem(), saves ? PackOperation::Write : PackOperation::Read, path, messages);
     QCOMPARE(report.warning, line >= 0);
     if (line < 0) {
         QCOMPARE(report.text,
@@ -1019,7 +1020,7 @@ void TestPackEditor::failureReportGivesTheSystemsReason()
     };
     const QStringList before = entries();
 
-    PackStatus status;
+    FileResult<void> status;
     {
         std::optional<RefusedByPermissions> asRefused;
         if (needsPermissionBits) {
@@ -1032,7 +1033,7 @@ void TestPackEditor::failureReportGivesTheSystemsReason()
     QVERIFY(!status.ok());
 
     const PackFailureReport report = packFailureReport(
-        status, saves ? PackOperation::Write : PackOperation::Read, path, messages);
+        status.problem(), saves ? PackOperation::Write : PackOperation::Read, path, messages);
     QVERIFY(report.warning);
     const QStringList lines = report.text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
@@ -1053,19 +1054,19 @@ void TestPackEditor::failureReportGivesTheSystemsReason()
 // cannot be opened.") is left out: the line and the file say it all.
 void TestPackEditor::failureReportSaysNoReasonTwice_data()
 {
-    QTest::addColumn<int>("code");      // PackStatus::Code
+    QTest::addColumn<int>("code");      // FileProblem::Kind
     QTest::addColumn<int>("reason");    // FileProblem::Reason
     QTest::addColumn<bool>("writes");   // else reads
     QTest::addColumn<QString>("words"); // the system's, or none
     QTest::addColumn<QString>("shown"); // the third line, or none
 
     using R = FileProblem::Reason;
-    const int cannotOpen = int(PackStatus::Code::CannotOpen);
+    const int cannotOpen = int(FileProblem::Kind::CannotOpen);
     QTest::addRow("open, no words")
         << cannotOpen << int(R::CannotOpen) << false << QString() << QString();
     QTest::addRow("save, no words")
         << cannotOpen << int(R::CannotWrite) << true << QString() << QString();
-    QTest::addRow("no memory") << int(PackStatus::Code::NoMemory) << int(R::NoMemory) << false
+    QTest::addRow("no memory") << int(FileProblem::Kind::NoMemory) << int(R::NoMemory) << false
                                << QString() << QString();
     QTest::addRow("open, the system's words")
         << cannotOpen << int(R::CannotOpen) << false << QStringLiteral("Input/output error")
@@ -1084,17 +1085,17 @@ void TestPackEditor::failureReportSaysNoReasonTwice()
     QFETCH(QString, shown);
     PackEditor &editor = openThree(0);
     editor.language().load();
-    PackStatus status;
-    status.code = PackStatus::Code(code);
-    status.reason = FileProblem::Reason(reason);
-    status.systemReason = words;
+    FileProblem problem;
+    problem.kind = FileProblem::Kind(code);
+    problem.reason = FileProblem::Reason(reason);
+    problem.systemReason = words;
     const QString path = m_work->path(QStringLiteral("tzl1.pac"));
-    status.path = path;
+    problem.path = path;
 
     const TextTable &messages = editor.language().messageTexts();
     const PackFailureReport report = packFailureReport(
-        status, writes ? PackOperation::Write : PackOperation::Read, path, messages);
-    const MessageLine::Line line = code == int(PackStatus::Code::NoMemory) ? MessageLine::NoMemory
+        problem, writes ? PackOperation::Write : PackOperation::Read, path, messages);
+    const MessageLine::Line line = code == int(FileProblem::Kind::NoMemory) ? MessageLine::NoMemory
         : writes ? MessageLine::CannotWrite
                  : MessageLine::CannotOpen;
     QStringList expected{messages.line(line), QDir::toNativeSeparators(path)};
@@ -1185,7 +1186,7 @@ void TestPackEditor::loadImageFile()
     editor.setImageTag(tag);
     const QString path = file.isEmpty() ? m_work->path(QStringLiteral("missing.bmp"))
                                         : m_work->write(QStringLiteral("chosen.bmp"), file);
-    const TARRAY before = *editor.currentEntry();
+    const TreasureEntry before = *editor.currentEntry();
     Signals spies(editor);
     RecordedPrompts prompted;
     prompted.palette = answer ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
@@ -1203,7 +1204,7 @@ void TestPackEditor::loadImageFile()
     const ImageKind kind = tag == ImageKind::Picture ? ImageKind::Picture : ImageKind::Mask;
     const ImageKind other = kind == ImageKind::Picture ? ImageKind::Mask : ImageKind::Picture;
     const Bitmap loaded = stored ? *Bitmap::fromBytes(file) : Bitmap();
-    const TARRAY &entry = *editor.currentEntry();
+    const TreasureEntry &entry = *editor.currentEntry();
     QCOMPARE(entry.image(kind), stored ? loaded : before.image(kind));
     QCOMPARE(entry.image(other), before.image(other));
     QCOMPARE(editor.imageTag(), tag);
@@ -1500,7 +1501,7 @@ void TestPackEditor::editImage()
              messageLines < 0);
     QVERIFY(editor.openPack(writePack(*m_work, QStringLiteral("tzl3.pac"), ThreeEntries())).ok());
     editor.setImageTag(ImageKind::Picture);
-    const TARRAY before = *editor.currentEntry();
+    const TreasureEntry before = *editor.currentEntry();
     const QString program = QStringLiteral("/opt/paint/fake painter");
     SettingsStore::WriteString(QStringLiteral("GEDIT"), program);
     const QString paintFolder = m_work->path(QStringLiteral("cache/hoardwick"));
@@ -1580,7 +1581,7 @@ void TestPackEditor::editImage()
         QVERIFY2(!QFile::exists(files.first()), "the paint program's file is left behind");
     }
 
-    TARRAY expected = before;
+    TreasureEntry expected = before;
     if (!taken.isEmpty())
         expected.Image = *Bitmap::fromBytes(paintFixture(taken));
     QCOMPARE(*editor.currentEntry(), expected);

@@ -135,10 +135,10 @@ PackEditor &TestUndo::open(const PackDocument &document, int current)
 {
     m_editor = std::make_unique<PackEditor>(ShippedProgramDir());
     m_editor->language().load();
-    const PackStatus status =
+    const FileResult<void> status =
         m_editor->openPack(writePack(*m_work, QStringLiteral("tzlundo.pac"), document));
     if (!status.ok())
-        qFatal("cannot open the fixture pack: %s", qPrintable(status.message()));
+        qFatal("cannot open the fixture pack: %s", qPrintable(status.problem().message()));
     m_editor->setCurrentIndex(current);
     return *m_editor;
 }

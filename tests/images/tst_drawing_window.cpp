@@ -1178,7 +1178,7 @@ void TestDrawingWindow::imageTheCanvasCannotTake()
     m_w = std::make_unique<TestWindow>();
     QVERIFY(m_w->open());
     PackDocument document;
-    TARRAY entry = entryOf("odd", true, picture);
+    TreasureEntry entry = entryOf("odd", true, picture);
     entry.Mask = mask;
     document.appendEntry(entry);
     m_w->form().openPackFile(writePack(m_w->scratch, QStringLiteral("odd.pac"), document));

@@ -442,8 +442,8 @@ void TestImageCommands::loadAccepted()
     form.AddTreasureClick();
     form.AddTreasureClick();
     QCOMPARE(editor().currentIndex(), 1);
-    const TARRAY before = *editor().currentEntry();
-    const TARRAY neighbour = *editor().entry(0);
+    const TreasureEntry before = *editor().currentEntry();
+    const TreasureEntry neighbour = *editor().entry(0);
     const QString path = m_w->scratch.path(QStringLiteral("chosen.bmp"));
     writeFile(path, file);
     const Bitmap expected = *Bitmap::fromBytes(file);
@@ -455,7 +455,7 @@ void TestImageCommands::loadAccepted()
     QCOMPARE(m_w->fileChoices(), QStringList{QStringLiteral("choose open picture")});
     // Only the palette question, when it comes.
     QCOMPARE(m_w->boxes(), QStringList(questions, QStringLiteral("palette")));
-    const TARRAY &entry = *editor().currentEntry();
+    const TreasureEntry &entry = *editor().currentEntry();
     const bool picture = target == QLatin1String("picture");
     const ImageKind kind = picture ? ImageKind::Picture : ImageKind::Mask;
     const ImageKind other = picture ? ImageKind::Mask : ImageKind::Picture;
@@ -554,7 +554,7 @@ void TestImageCommands::loadRefused()
 
     TMainForm &form = openWindow();
     form.AddTreasureClick();
-    const TARRAY before = *editor().currentEntry();
+    const TreasureEntry before = *editor().currentEntry();
     const QImage shotBefore = ui().TreasureList->viewport()->grab().toImage();
 
     QString path = m_w->scratch.path(QStringLiteral("chosen.bmp"));
@@ -668,7 +668,7 @@ void TestImageCommands::editRoundTrip()
     form.AddTreasureClick();
     if (start == QLatin1String("foreign"))
         addTreasureShowing(foreignPicture());
-    const TARRAY before = *editor().currentEntry();
+    const TreasureEntry before = *editor().currentEntry();
     const QByteArray sent = box(target)->bitmap().toBytes();
 
     const QString programPath = writePaintProgram(QStringLiteral("paint"), program);
@@ -737,7 +737,7 @@ void TestImageCommands::editRoundTrip()
     const bool picture = target == QLatin1String("picture");
     const ImageKind kind = picture ? ImageKind::Picture : ImageKind::Mask;
     const ImageKind other = picture ? ImageKind::Mask : ImageKind::Picture;
-    const TARRAY &entry = *editor().currentEntry();
+    const TreasureEntry &entry = *editor().currentEntry();
     const Bitmap expected = changed ? *Bitmap::fromBytes(saved) : before.image(kind);
     QCOMPARE(entry.image(kind), expected);
     QCOMPARE(entry.image(other), before.image(other));
@@ -765,7 +765,7 @@ void TestImageCommands::editWithoutEditor()
 
     TMainForm &form = openWindow();
     form.AddTreasureClick();
-    const TARRAY before = *editor().currentEntry();
+    const TreasureEntry before = *editor().currentEntry();
     runFromPopup(ui().TreasureImage, ui().EditImage);
 
     QCOMPARE(m_w->boxes(),
@@ -830,7 +830,7 @@ void TestImageCommands::editWaitKeepsTheWindowAlive()
     form.AddTreasureClick();
     form.AddTreasureClick();
     const int slot = editor().currentIndex();
-    const TARRAY before = *editor().currentEntry();
+    const TreasureEntry before = *editor().currentEntry();
     const QString shownName = ui().ShortName->text();
     QCOMPARE(form.focusWidget(), ui().ShortName);
     const QString saved = m_w->scratch.path(QStringLiteral("saved.bmp"));
@@ -897,7 +897,7 @@ void TestImageCommands::editWaitKeepsTheWindowAlive()
     QCOMPARE(editor().currentIndex(), slot);
     QCOMPARE(editor().entryCount(), 2);
     QCOMPARE(editor().packPath(), QString());
-    TARRAY expected = before;
+    TreasureEntry expected = before;
     expected.Image = redOnBlack();
     QCOMPARE(*editor().currentEntry(), expected);
     // No close was kept for later: the window stays, usable as before.
@@ -934,7 +934,7 @@ void TestImageCommands::editProgramNotStarted()
 
     openWindowWithMessagesBefore(messageLine, MessageLine::PaintProgramNotStarted);
     m_w->form().AddTreasureClick();
-    const TARRAY before = *editor().currentEntry();
+    const TreasureEntry before = *editor().currentEntry();
     const QString script = writePaintProgram(QStringLiteral("paint"), QStringLiteral("exit 0"));
     QString program = setting;
     program.replace(QStringLiteral("<script>"), script);
@@ -1011,7 +1011,7 @@ void TestImageCommands::editProgramFailed()
     openWindowWithMessagesBefore(messageLines, MessageLine::PaintProgramExitCode);
     TMainForm &form = m_w->form();
     form.AddTreasureClick();
-    const TARRAY before = *editor().currentEntry();
+    const TreasureEntry before = *editor().currentEntry();
     m_w->scratch.write(QStringLiteral("saved.bmp"), redOnBlack().toBytes());
     QString path;
     if (program == QLatin1String("false")) {
@@ -1035,7 +1035,7 @@ void TestImageCommands::editProgramFailed()
     }
     // The warning alone: no box asks for a save.
     QCOMPARE(m_w->boxes(), warnings);
-    TARRAY expected = before;
+    TreasureEntry expected = before;
     if (taken)
         expected.Image = redOnBlack();
     QCOMPARE(*editor().currentEntry(), expected);
@@ -1074,7 +1074,7 @@ void TestImageCommands::editHandedToARunningCopy()
     openWindowWithMessagesBefore(messageLine, MessageLine::SaveThenPressOk);
     TMainForm &form = m_w->form();
     form.AddTreasureClick();
-    const TARRAY before = *editor().currentEntry();
+    const TreasureEntry before = *editor().currentEntry();
     const QByteArray sent = before.Image.toBytes();
     const QString saved = m_w->scratch.path(QStringLiteral("saved.bmp"));
     if (saves)
@@ -1134,7 +1134,7 @@ void TestImageCommands::editHandedToARunningCopy()
         QCOMPARE(m_w->boxes(), QStringList());
         letGo();
     }
-    TARRAY expected = before;
+    TreasureEntry expected = before;
     if (saves && ok && messageLine)
         expected.Image = redOnBlack();
     QCOMPARE(*editor().currentEntry(), expected);
@@ -1187,7 +1187,7 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram()
     openWindowWithMessagesBefore(messageLine, MessageLine::ReopenPaintProgram);
     TMainForm &form = m_w->form();
     form.AddTreasureClick();
-    const TARRAY before = *editor().currentEntry();
+    const TreasureEntry before = *editor().currentEntry();
     for (int n = 0; n < saves.size(); ++n)
         m_w->scratch.write(QStringLiteral("save%1.bmp").arg(n + 1), saves[n]);
     SettingsStore::WriteString(
@@ -1230,7 +1230,7 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram()
     for (int n = 2; n <= runs.size(); ++n)
         QCOMPARE(readFile(m_w->scratch.path(QStringLiteral("seen%1.bmp").arg(n))), saves[n - 2]);
 
-    TARRAY expected = before;
+    TreasureEntry expected = before;
     if (taken)
         expected.Image = *Bitmap::fromBytes(saves.last());
     QCOMPARE(*editor().currentEntry(), expected);
@@ -1392,7 +1392,7 @@ void TestImageCommands::editWithFakePaintPrograms()
 
     TMainForm &form = openWindow();
     form.AddTreasureClick();
-    const TARRAY before = *editor().currentEntry();
+    const TreasureEntry before = *editor().currentEntry();
     const auto stepBefore = editor().undoStepName();
     for (int n = 1; n <= runs.size(); ++n) {
         const QString saves = runs[n - 1].section(QLatin1Char('|'), 0, 0);
@@ -1426,7 +1426,7 @@ void TestImageCommands::editWithFakePaintPrograms()
     QCOMPARE(m_w->prompts.answers, QStringList());
     QCOMPARE(m_w->prompts.misplaced, QStringList());
 
-    TARRAY expected = before;
+    TreasureEntry expected = before;
     if (!taken.isEmpty())
         expected.Image = *Bitmap::fromBytes(fakeSave(taken));
     QCOMPARE(*editor().currentEntry(), expected);
@@ -1567,8 +1567,8 @@ void TestImageCommands::makeMask()
     m_w->prompts.chosenFiles << packPath;
     form.SaveTFileClick();
     PackDocument saved;
-    const PackStatus status = ReadPack(packPath, saved);
-    QVERIFY2(status.ok(), qPrintable(status.message()));
+    const FileResult<void> status = ReadPack(packPath, saved);
+    QVERIFY2(status.ok(), qPrintable(status.problem().message()));
     QCOMPARE(saved.entryCount(), 2);
     QCOMPARE(saved.entry(1)->Mask, made);
     QCOMPARE(saved.entry(0)->Mask, otherMask);
@@ -1751,7 +1751,7 @@ void TestImageCommands::pictureDialogPreviewsWithoutLoading()
 {
     TMainForm &form = openWindow();
     form.AddTreasureClick();
-    const TARRAY before = *editor().currentEntry();
+    const TreasureEntry before = *editor().currentEntry();
     m_w->scratch.write(QStringLiteral("red.bmp"), solidPicture(Red).toBytes());
     m_w->scratch.write(QStringLiteral("foreign.bmp"), foreignPicture().toBytes());
     m_w->useRealFileDialogs();

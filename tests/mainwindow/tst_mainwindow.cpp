@@ -176,8 +176,8 @@ PackDocument TestMainWindow::threeEntryPack() const
 PackDocument TestMainWindow::savedPack(const QString &path)
 {
     PackDocument document;
-    const PackStatus status = ReadPack(path, document);
-    [&] { QVERIFY2(status.ok(), qPrintable(status.message())); }();
+    const FileResult<void> status = ReadPack(path, document);
+    [&] { QVERIFY2(status.ok(), qPrintable(status.problem().message())); }();
     return document;
 }
 
@@ -936,7 +936,7 @@ void TestMainWindow::addNumbersItemsAndSelectsTheNewEntry()
     QVERIFY(ui().TSCheck->isChecked());
     QCOMPARE(ui().TreasureImage->bitmap(), defaultPicture());
     QCOMPARE(ui().TreasureMask->bitmap(), defaultMask());
-    const TARRAY expected = TARRAY::newEntry();
+    const TreasureEntry expected = TreasureEntry::newEntry();
     for (int i = 0; i < 3; ++i)
         QCOMPARE(*editor().document().entry(i), expected);
 }
@@ -1245,7 +1245,7 @@ void TestMainWindow::savingUnchangedPackIsByteExact()
     pack.PackCode = {{'Q', 'X', '7', '2'}};
     // A name that does not decode cleanly comes first, so that it is the
     // one shown in the name field.
-    TARRAY odd = entryOf("bad\x82", true, solidPicture(Red));
+    TreasureEntry odd = entryOf("bad\x82", true, solidPicture(Red));
     odd.Value0 = -7;
     odd.EntryCode = {{'A', 'B', 'C', 'D'}};
     odd.Value1 = 123456;

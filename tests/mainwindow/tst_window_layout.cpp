@@ -182,7 +182,7 @@ QStringList Collisions(const TMainForm &form)
 }
 
 // A name of as many bytes as a pack holds, of a wide letter.
-const QByteArray LongName = QByteArray(TARRAY::MaxNameBytes, 'W');
+const QByteArray LongName = QByteArray(TreasureEntry::MaxNameBytes, 'W');
 
 // What reaches lowest and highest in a text of the program (CP932 has no
 // accented capitals): descenders and a tall kanji; short enough for the
