@@ -723,6 +723,16 @@ qsizetype Bitmap::rowsOffset() const
     return tableOffset() + 4 * qsizetype(m_tableEntries);
 }
 
+std::int32_t Bitmap::xPelsPerMeter() const
+{
+    return isNull() ? 0 : std::int32_t(u32At(bytesAt(FileHeaderSize) + XPelsField));
+}
+
+std::int32_t Bitmap::yPelsPerMeter() const
+{
+    return isNull() ? 0 : std::int32_t(u32At(bytesAt(FileHeaderSize) + YPelsField));
+}
+
 std::vector<Bitmap::Color> Bitmap::colorTable() const
 {
     if (m_tableEntries == 0)
@@ -838,10 +848,8 @@ Bitmap Bitmap::mask(std::uint32_t transparentRgb) const
         }
     }
     // The mask keeps this bitmap's resolution.
-    const unsigned char *h = bytesAt(FileHeaderSize);
     return fromParts(m_width, m_height, 1, {Color{0, 0, 0, 0}, Color{0xFF, 0xFF, 0xFF, 0}},
-                     std::move(rows), std::int32_t(u32At(h + XPelsField)),
-                     std::int32_t(u32At(h + YPelsField)));
+                     std::move(rows), xPelsPerMeter(), yPelsPerMeter());
 }
 
 Bitmap Bitmap::fromParts(int width, int height, int bitsPerPixel, std::vector<Color> colorTable,

@@ -101,6 +101,11 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     int bitsPerPixel() const { return m_bitsPerPixel; }
+    // The resolution the saved header gives, in pixels per metre, as the
+    // file holds it: 0 when unknown, and any other value (even a negative
+    // one) kept so that saving writes it back unchanged.
+    std::int32_t xPelsPerMeter() const;
+    std::int32_t yPelsPerMeter() const;
     // The colour table read from the saved form (reserved bytes are 0).
     std::vector<Color> colorTable() const;
 

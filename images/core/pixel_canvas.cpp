@@ -3,7 +3,6 @@
 #include "convert_to_palette.h"
 
 #include <QByteArray>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,20 +13,9 @@ namespace {
 // Make mask's key colour: white in the mask where the picture has it.
 constexpr std::uint32_t MaskKey = 0x000000;
 
-// Where the resolution fields lie in a saved form (40-byte header).
-constexpr qsizetype XPelsOffset = 38;
-constexpr qsizetype YPelsOffset = 42;
-
 std::vector<Bitmap::Color> blackAndWhite()
 {
     return {Bitmap::Color{0, 0, 0, 0}, Bitmap::Color{0xFF, 0xFF, 0xFF, 0}};
-}
-
-std::int32_t savedInt(QByteArrayView saved, qsizetype offset)
-{
-    if (saved.size() < offset + 4)
-        return 0;
-    return qFromLittleEndian<std::int32_t>(saved.data() + offset);
 }
 
 } // namespace
@@ -47,8 +35,8 @@ std::optional<PixelCanvas> PixelCanvas::fromBitmap(const Bitmap &bitmap, ImageKi
     PixelCanvas canvas;
     canvas.m_kind = kind;
     canvas.m_bitsPerPixel = depth;
-    canvas.m_xPelsPerMeter = savedInt(bitmap.savedForm(), XPelsOffset);
-    canvas.m_yPelsPerMeter = savedInt(bitmap.savedForm(), YPelsOffset);
+    canvas.m_xPelsPerMeter = bitmap.xPelsPerMeter();
+    canvas.m_yPelsPerMeter = bitmap.yPelsPerMeter();
     canvas.m_table = kind == ImageKind::Picture ? bitmap.colorTable() : blackAndWhite();
     for (int y = 0; y < Side; ++y) {
         for (int x = 0; x < Side; ++x) {

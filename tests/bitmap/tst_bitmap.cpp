@@ -132,6 +132,8 @@ private slots:
     void loadsPixels();
     void savedHeader_data();
     void savedHeader();
+    void resolution_data();
+    void resolution();
     void savedFormRoundTrip_data();
     void savedFormRoundTrip();
     void nearlySavedFormIsRewritten_data();
@@ -569,6 +571,48 @@ void TestBitmap::savedHeader()
     const FileResult<Bitmap> bmp = Bitmap::fromBytes(file);
     QVERIFY2(bmp, qPrintable(bmp.problem().message()));
     QCOMPARE(bmp->toBytes().mid(14, 40).toHex(), header.toHex());
+}
+
+// The resolution is read from the saved header as a signed value, whatever
+// header the file had; a core header has none.
+void TestBitmap::resolution_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<std::int32_t>("x");
+    QTest::addColumn<std::int32_t>("y");
+
+    auto withResolution = [](int headerSize, std::int32_t x, std::int32_t y) {
+        BmpFields s = indexed8(headerSize);
+        s.xPelsPerMeter = x;
+        s.yPelsPerMeter = y;
+        return BuildBmp(s);
+    };
+    QTest::newRow("none") << withResolution(40, 0, 0) << 0 << 0;
+    QTest::newRow("usual, x and y apart") << withResolution(40, 2835, 1234) << 2835 << 1234;
+    QTest::newRow("negative and extremes")
+        << withResolution(40, -1, std::numeric_limits<std::int32_t>::min()) << -1
+        << std::numeric_limits<std::int32_t>::min();
+    QTest::newRow("largest") << withResolution(40, std::numeric_limits<std::int32_t>::max(), -3780)
+                             << std::numeric_limits<std::int32_t>::max() << -3780;
+    QTest::newRow("long header") << withResolution(124, 3780, 3779) << 3780 << 3779;
+    BmpFields core = indexed8(12);
+    core.colorTable = ColorTable(padTable(Table6, 256), 3);
+    QTest::newRow("core header") << BuildBmp(core) << 0 << 0;
+}
+
+void TestBitmap::resolution()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(std::int32_t, x);
+    QFETCH(std::int32_t, y);
+    const FileResult<Bitmap> bmp = Bitmap::fromBytes(file);
+    QVERIFY2(bmp, qPrintable(bmp.problem().message()));
+    QCOMPARE(bmp->xPelsPerMeter(), x);
+    QCOMPARE(bmp->yPelsPerMeter(), y);
+    const Bitmap mask = bmp->mask(0);
+    QCOMPARE(mask.xPelsPerMeter(), x);
+    QCOMPARE(mask.yPelsPerMeter(), y);
+    QCOMPARE(Bitmap().xPelsPerMeter(), 0);
 }
 
 void TestBitmap::savedFormRoundTrip_data()
