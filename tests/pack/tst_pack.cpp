@@ -867,7 +867,7 @@ void TestPack::saveBeyondTheSizeLimitIsRefused()
     // The entries share one 16 MiB picture in memory; saved, four of them
     // and the head pass 64 MiB.
     const Bitmap big =
-        Bitmap::fromParts(4096, 4096, 8, {Bitmap::Color{}}, QByteArray(4096 * 4096, '\0'));
+        Bitmap::fromParts(4096, 4096, 8, {TableColor{}}, QByteArray(4096 * 4096, '\0'));
     PackDocument doc;
     for (int i = 0; i < 5; ++i) {
         TARRAY e = TARRAY::newEntry();
@@ -932,7 +932,7 @@ void TestPack::failureKeepsFileAndProblemApart()
         if (make.isEmpty()) {
             // Four of these and the head pass the limit, saved.
             const Bitmap big =
-                Bitmap::fromParts(4096, 4096, 8, {Bitmap::Color{}}, QByteArray(4096 * 4096, '\0'));
+                Bitmap::fromParts(4096, 4096, 8, {TableColor{}}, QByteArray(4096 * 4096, '\0'));
             for (int i = 0; i < 5; ++i) {
                 TARRAY e = TARRAY::newEntry();
                 e.Image = big;
