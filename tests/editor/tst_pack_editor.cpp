@@ -1138,7 +1138,7 @@ void TestPackEditor::loadImageFile_data()
     QTest::addColumn<bool>("stored");
     QTest::addColumn<QString>("error"); // what the error display says after the file's name
 
-    std::vector<Bitmap::Color> reversed = defaultPalette();
+    ColorTable reversed = defaultPalette();
     std::reverse(reversed.begin(), reversed.end());
     const QByteArray foreign =
         Bitmap::fromParts(32, 32, 8, reversed, QByteArray(32 * 32, char(3))).toBytes();

@@ -18,7 +18,7 @@ const QString &programDir()
         QFile file(dir.filePath(QString::fromLatin1(ReferencePaletteFileName)));
         if (!file.open(QIODevice::WriteOnly))
             return false;
-        for (const Bitmap::Color &c : defaultPalette()) {
+        for (const TableColor &c : defaultPalette()) {
             const char entry[4] = {char(c.blue), char(c.green), char(c.red), 0};
             file.write(entry, 4);
         }
@@ -82,11 +82,15 @@ int FuzzBitmapHeader(const std::uint8_t *data, std::size_t size)
         return 0;
     }
     QByteArray reference;
-    for (const Bitmap::Color &c : defaultPalette())
+    for (const TableColor &c : defaultPalette())
         reference.append(char(c.blue)).append(char(c.green)).append(char(c.red)).append('\0');
-    const bool same = QByteArray(reinterpret_cast<const char *>(header.ColorTable.data()),
-                                 BitmapHeader::ColorTableSize)
-        == reference;
+    QByteArray table;
+    for (const TableColor &c : header.Colors)
+        table.append(char(c.blue))
+            .append(char(c.green))
+            .append(char(c.red))
+            .append(char(c.reserved));
+    const bool same = table == reference;
     FUZZ_CHECK(prompts.paletteQuestions == (same ? 0 : 1));
     FUZZ_CHECK(accepted == (same || answerYes));
     return 0;

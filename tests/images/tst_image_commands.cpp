@@ -91,9 +91,9 @@ Bitmap HalfMask()
 // A picture in the 216 colours of the web-safe palette, all its colour table
 // holds, as KolourPaint saves one: every colour is in the reference
 // palette, at another index.
-std::vector<Bitmap::Color> WebSafePalette()
+ColorTable WebSafePalette()
 {
-    std::vector<Bitmap::Color> palette;
+    ColorTable palette;
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
             for (int b = 0; b < 6; ++b)
@@ -119,8 +119,8 @@ Bitmap WebSafePicture()
 // reference's index of its colour.
 Bitmap WebSafeConverted()
 {
-    const std::vector<Bitmap::Color> reference = defaultPalette();
-    const std::vector<Bitmap::Color> webSafe = WebSafePalette();
+    const ColorTable reference = defaultPalette();
+    const ColorTable webSafe = WebSafePalette();
     QByteArray rows = WebSafeRows();
     for (char &pixel : rows) {
         const auto at = std::find(reference.begin(), reference.end(), webSafe[std::uint8_t(pixel)]);

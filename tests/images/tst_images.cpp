@@ -42,6 +42,13 @@ QByteArray referenceTable()
     return table;
 }
 
+// A colour table from the bytes a file holds.
+ColorTable tableOf(const QByteArray &bytes)
+{
+    return readColorTable(reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size(),
+                          int(bytes.size() / 4));
+}
+
 // A bitmap file as these tests need it: file header, information header of
 // headerSize bytes with the given fields, then the colour table and 32 rows.
 struct Fixture
@@ -82,7 +89,7 @@ struct Fixture
 QByteArray defaultTable()
 {
     QByteArray table;
-    for (const Bitmap::Color &c : defaultPalette())
+    for (const TableColor &c : defaultPalette())
         table.append(char(c.blue)).append(char(c.green)).append(char(c.red)).append('\0');
     return table;
 }
@@ -91,7 +98,7 @@ QByteArray defaultTable()
 
 Q_DECLARE_METATYPE(ImageKind)
 Q_DECLARE_METATYPE(PaletteAnswer)
-Q_DECLARE_METATYPE(Bitmap::Color)
+Q_DECLARE_METATYPE(TableColor)
 
 class TestImages : public QObject
 {
@@ -365,53 +372,50 @@ void TestImages::paletteAnswers()
     QCOMPARE(int(acceptance.decision), decision);
     QCOMPARE(recorder.paletteQuestions, 1);
     if (acceptance.decision == Acceptance::ConvertToReference)
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(acceptance.referenceTable.data()), 1024),
-                 referenceTable());
+        QVERIFY(acceptance.referenceTable == tableOf(referenceTable()));
 }
 
 void TestImages::convertToPalette_data()
 {
-    QTest::addColumn<QList<Bitmap::Color>>("own"); // the picture's colour table
-    QTest::addColumn<QByteArray>("top");           // its two rows of five pixels
+    QTest::addColumn<QList<TableColor>>("own"); // the picture's colour table
+    QTest::addColumn<QByteArray>("top");        // its two rows of five pixels
     QTest::addColumn<QByteArray>("bottom");
     QTest::addColumn<QByteArray>("convertedTop");
     QTest::addColumn<QByteArray>("convertedBottom");
 
     // The reference (see convertToPalette): 0 dark red, 1 dark green,
     // 2 light grey, 3 dark red again, every other entry white.
-    const Bitmap::Color darkRed{0, 0, 10, 0};
+    const TableColor darkRed{0, 0, 10, 0};
     QTest::newRow("exact, nearest, ties, index beyond the table")
-        << QList<Bitmap::Color>{darkRed, {0, 5, 5, 0}, {190, 190, 190, 0},
-                                darkRed, darkRed,      {250, 250, 250, 0}}
+        << QList<TableColor>{darkRed, {0, 5, 5, 0}, {190, 190, 190, 0},
+                             darkRed, darkRed,      {250, 250, 250, 0}}
         // 0 and 3 are the reference's own colours there; 1 lies as near
         // to 0 as to 1; 4 is dark red where the reference has white; 7 is
         // beyond the picture's table and shows black.
         << QByteArray("\x00\x01\x02\x03\x05", 5) << QByteArray("\x04\x05\x07\x00\x02", 5)
         << QByteArray("\x00\x00\x02\x03\x04", 5) << QByteArray("\x00\x04\x00\x00\x02", 5);
     QTest::newRow("a picture in the reference colours keeps every index")
-        << QList<Bitmap::Color>{darkRed,
-                                {0, 10, 0, 0},
-                                {200, 200, 200, 0},
-                                darkRed,
-                                {255, 255, 255, 0}}
+        << QList<TableColor>{darkRed,
+                             {0, 10, 0, 0},
+                             {200, 200, 200, 0},
+                             darkRed,
+                             {255, 255, 255, 0}}
         << QByteArray("\x00\x01\x02\x03\x04", 5) << QByteArray("\x04\x03\x02\x01\x00", 5)
         << QByteArray("\x00\x01\x02\x03\x04", 5) << QByteArray("\x04\x03\x02\x01\x00", 5);
 }
 
 void TestImages::convertToPalette()
 {
-    QFETCH(QList<Bitmap::Color>, own);
+    QFETCH(QList<TableColor>, own);
     QFETCH(QByteArray, top);
     QFETCH(QByteArray, bottom);
     QFETCH(QByteArray, convertedTop);
     QFETCH(QByteArray, convertedBottom);
 
-    std::array<std::uint8_t, 1024> reference;
-    reference.fill(0xFF);
-    const std::uint8_t firstEntries[] = {0, 0, 10, 0, 0, 10, 0, 0, 200, 200, 200, 0, 0, 0, 10, 0};
+    ColorTable reference(256, TableColor{0xFF, 0xFF, 0xFF, 0});
+    const TableColor firstEntries[] = {
+        {0, 0, 10, 0}, {0, 10, 0, 0}, {200, 200, 200, 0}, {0, 0, 10, 0}};
     std::copy(std::begin(firstEntries), std::end(firstEntries), reference.begin());
-    for (int i = 3; i < 1024; i += 4)
-        reference[size_t(i)] = 0;
     // Rows are padded to 8 bytes, bottom row first.
     const QByteArray pad(3, '\0');
     const Bitmap picture =
@@ -424,7 +428,7 @@ void TestImages::convertToPalette()
     QCOMPARE(converted.height(), 2);
     QCOMPARE(converted.bitsPerPixel(), 8);
     QByteArray table;
-    for (const Bitmap::Color &c : converted.colorTable())
+    for (const TableColor &c : converted.colorTable())
         table.append(char(c.blue))
             .append(char(c.green))
             .append(char(c.red))
@@ -442,15 +446,14 @@ void TestImages::convertToPalette()
 // reference palette, 8 bits, 32 x 32, in the 40-byte header form.
 void TestImages::convertedPicturePassesTheRules()
 {
-    std::vector<Bitmap::Color> reversed = defaultPalette();
+    ColorTable reversed = defaultPalette();
     std::reverse(reversed.begin(), reversed.end());
     QByteArray rows(32 * 32, '\0');
     for (int i = 0; i < rows.size(); ++i)
         rows[i] = char(i % 256);
     const Bitmap foreign = Bitmap::fromParts(32, 32, 8, reversed, rows);
-    std::array<std::uint8_t, 1024> reference{};
     const QByteArray shipped = defaultTable();
-    std::copy(shipped.begin(), shipped.end(), reference.begin());
+    const ColorTable reference = tableOf(shipped);
 
     const Bitmap converted = ::convertToPalette(foreign, reference);
 
@@ -686,7 +689,7 @@ void TestImages::readHeaderFields()
     const qint64 tableOffset = 14 + qint64(headerSize);
     QByteArray table = tableOffset < file.size() ? file.mid(tableOffset, 1024) : QByteArray();
     table.append(QByteArray(1024 - table.size(), '\0'));
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(header->ColorTable.data()), 1024), table);
+    QVERIFY(header->Colors == tableOf(table));
 }
 
 void TestImages::readHeaderCannotOpen()

@@ -870,7 +870,7 @@ void TestPack::saveBeyondTheSizeLimitIsRefused()
     // The entries share one 16 MiB picture in memory; saved, four of them
     // and the head pass 64 MiB.
     const Bitmap big =
-        Bitmap::fromParts(4096, 4096, 8, {Bitmap::Color{}}, QByteArray(4096 * 4096, '\0'));
+        Bitmap::fromParts(4096, 4096, 8, {TableColor{}}, QByteArray(4096 * 4096, '\0'));
     PackDocument doc;
     for (int i = 0; i < 5; ++i) {
         TreasureEntry e = TreasureEntry::newEntry();
@@ -936,7 +936,7 @@ void TestPack::failureKeepsFileAndProblemApart()
         if (make.isEmpty()) {
             // Four of these and the head pass the limit, saved.
             const Bitmap big =
-                Bitmap::fromParts(4096, 4096, 8, {Bitmap::Color{}}, QByteArray(4096 * 4096, '\0'));
+                Bitmap::fromParts(4096, 4096, 8, {TableColor{}}, QByteArray(4096 * 4096, '\0'));
             for (int i = 0; i < 5; ++i) {
                 TreasureEntry e = TreasureEntry::newEntry();
                 e.Image = big;

@@ -42,9 +42,9 @@ QByteArray randomText(QRandomGenerator &rng, int maxLength)
 
 Bitmap randomPicture(QRandomGenerator &rng)
 {
-    std::vector<Bitmap::Color> palette = defaultPalette();
+    ColorTable palette = defaultPalette();
     if (rng.bounded(2))
-        for (Bitmap::Color &c : palette)
+        for (TableColor &c : palette)
             c = {quint8(rng.bounded(256)), quint8(rng.bounded(256)), quint8(rng.bounded(256)), 0};
     QByteArray rows(32 * 32, '\0');
     for (char &b : rows)
