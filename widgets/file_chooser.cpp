@@ -13,23 +13,23 @@
 
 namespace {
 
-void setUpDialog(QFileDialog &dialog, const FileDialogSpec &spec)
+void setUpDialog(QFileDialog &dialog, const FileDialogSetup &setup)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // Save asks before it replaces a file (Qt's own question).
-    dialog.setAcceptMode(spec.mode == FileDialogSpec::Mode::Save ? QFileDialog::AcceptSave
-                                                                 : QFileDialog::AcceptOpen);
+    dialog.setAcceptMode(setup.mode == FileDialogSetup::Mode::Save ? QFileDialog::AcceptSave
+                                                                   : QFileDialog::AcceptOpen);
     // Also a typed name of a file that does not exist is taken: Open then
     // reports that it cannot open it.
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (spec.pattern.isEmpty()) {
+    if (setup.pattern.isEmpty()) {
         dialog.setProxyModel(new ProgramFileFilter(&dialog));
     } else {
-        dialog.setNameFilter(spec.pattern);
+        dialog.setNameFilter(setup.pattern);
         dialog.setProxyModel(new FileDateInLocale(&dialog));
     }
-    if (!spec.defaultSuffix.isEmpty())
-        dialog.setDefaultSuffix(spec.defaultSuffix);
+    if (!setup.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(setup.defaultSuffix);
 }
 
 // Qt's file dialog leaves its name field's completion list open when it is
@@ -65,11 +65,11 @@ void addPreview(QFileDialog &dialog, FilePreview *pane)
 
 // One dialog per showing: a dialog kept between showings keeps its name
 // field's completion popup, which then outlives the dialog.
-QString chooseFile(QWidget *owner, const FileDialogSpec &spec, const QString &proposed,
+QString chooseFile(QWidget *owner, const FileDialogSetup &setup, const QString &proposed,
                    const FileDialogOptions &options)
 {
     FileDialog dialog(owner);
-    setUpDialog(dialog, spec);
+    setUpDialog(dialog, setup);
     hideCompletionsWhenDone(dialog);
     FilePreview *pane = options.makePreview ? options.makePreview() : nullptr;
     if (pane)

@@ -8,7 +8,7 @@ class FilePreview;
 class QWidget;
 
 // What a file dialog lists and how it takes a name.
-struct FileDialogSpec
+struct FileDialogSetup
 {
     enum class Mode {
         Open,
@@ -31,9 +31,9 @@ struct FileDialogOptions
     std::function<FilePreview *()> makePreview;
 };
 
-// Shows a file dialog of spec modally, owned by owner, proposing the file
+// Shows a file dialog of setup modally, owned by owner, proposing the file
 // proposed (a folder: the dialog opens in it); returns the chosen file's
 // full name, or an empty string when the user cancelled. A typed name is
 // taken even when no such file exists.
-QString chooseFile(QWidget *owner, const FileDialogSpec &spec, const QString &proposed,
+QString chooseFile(QWidget *owner, const FileDialogSetup &setup, const QString &proposed,
                    const FileDialogOptions &options = {});

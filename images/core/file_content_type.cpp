@@ -3,7 +3,7 @@
 FileContentType fileContentType(const QByteArray &bytes)
 {
     // The bitmap's is the signature the codec looks for; the others are
-    // those of their formats' specifications.
+    // the magic numbers their formats begin with.
     if (bytes.startsWith("BM"))
         return FileContentType::Bitmap;
     if (bytes.startsWith("\x89PNG\r\n\x1a\n"))

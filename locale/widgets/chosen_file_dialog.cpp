@@ -1,22 +1,22 @@
 #include "chosen_file_dialog.h"
 
-FileDialogSpec fileDialogSpec(FileToChoose kind)
+FileDialogSetup fileDialogSetup(FileToChoose kind)
 {
-    FileDialogSpec spec;
+    FileDialogSetup setup;
     switch (kind) {
     case FileToChoose::SavePack:
-        spec.mode = FileDialogSpec::Mode::Save;
+        setup.mode = FileDialogSetup::Mode::Save;
         [[fallthrough]];
     case FileToChoose::OpenPack:
-        spec.pattern = QStringLiteral("tzl*.pac");
-        spec.defaultSuffix = QStringLiteral("pac");
+        setup.pattern = QStringLiteral("tzl*.pac");
+        setup.defaultSuffix = QStringLiteral("pac");
         break;
     case FileToChoose::OpenPicture:
-        spec.pattern = QStringLiteral("*.bmp");
-        spec.defaultSuffix = QStringLiteral("bmp");
+        setup.pattern = QStringLiteral("*.bmp");
+        setup.defaultSuffix = QStringLiteral("bmp");
         break;
     case FileToChoose::PaintProgram:
         break;
     }
-    return spec;
+    return setup;
 }

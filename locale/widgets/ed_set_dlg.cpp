@@ -68,7 +68,7 @@ void TEdSetDlg::OpnBtnClick()
 {
     // The dialog opens in the folder last chosen in it, also at a later start.
     const QString folder = SettingsStore::lastFolder(FileToChoose::PaintProgram);
-    const QString chosen = chooseFile(this, fileDialogSpec(FileToChoose::PaintProgram),
+    const QString chosen = chooseFile(this, fileDialogSetup(FileToChoose::PaintProgram),
                                       QFileInfo(folder).isDir() ? folder : QString());
     if (chosen.isEmpty())
         return;

@@ -76,7 +76,7 @@ QString WidgetPrompts::chooseFile(FileToChoose kind, const QString &proposed,
 {
     FileDialogOptions options;
     options.makePreview = makePreview;
-    return ::chooseFile(m_owner, fileDialogSpec(kind), proposed, options);
+    return ::chooseFile(m_owner, fileDialogSetup(kind), proposed, options);
 }
 
 void WidgetPrompts::showError(const QString &text)

@@ -1113,7 +1113,7 @@ void TestDialogs::realFileDialogs()
         QTest::keyClick(name, Qt::Key_Return);
     });
     const QString proposal = proposed.isEmpty() ? QString() : folder.path(proposed);
-    const QString result = chooseFile(&owner, fileDialogSpec(kind), proposal);
+    const QString result = chooseFile(&owner, fileDialogSetup(kind), proposal);
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
     QCOMPARE(result, chosen.isEmpty() ? QString() : folder.path(chosen));
@@ -1216,7 +1216,7 @@ void TestDialogs::paintProgramDialogListsFoldersAndPrograms()
         QTRY_COMPARE(listed(), (QStringList{QStringLiteral("painter"), QStringLiteral("sub")}));
         dialog->reject();
     });
-    QCOMPARE(chooseFile(&owner, fileDialogSpec(FileToChoose::PaintProgram), QString()), QString());
+    QCOMPARE(chooseFile(&owner, fileDialogSetup(FileToChoose::PaintProgram), QString()), QString());
     QVERIFY(run->ran && !run->forced);
 }
 
@@ -1396,7 +1396,7 @@ void TestDialogs::typedFolderOpensIt()
         QTest::keyClicks(name, QStringLiteral("tzlnew"));
         QTest::keyClick(name, Qt::Key_Return);
     });
-    const QString result = chooseFile(&owner, fileDialogSpec(kind), QString());
+    const QString result = chooseFile(&owner, fileDialogSetup(kind), QString());
     QVERIFY(run->ran && !run->forced);
     const QString base = opened.isEmpty() ? top.path() : shown.path();
     QVERIFY(!result.isEmpty());
