@@ -1,15 +1,10 @@
 #include "pack_editor.h"
 
-#include "accept_bitmap.h"
-#include "bitmap_header.h"
+#include "bitmap_import.h"
 #include "code_page.h"
-#include "convert_to_palette.h"
 #include "editor_step.h"
 #include "entry_name_step.h"
-#include "file_content_type.h"
-#include "file_problem_text.h"
 #include "first_start_language.h"
-#include "image_file_error.h"
 #include "kept_drawing_file.h"
 #include "memo_text.h"
 #include "pack_text_step.h"
@@ -20,7 +15,6 @@
 #include "text_table.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <memory>
@@ -367,53 +361,12 @@ void PackEditor::storeImage(ImageKind kind, Bitmap bitmap)
                          m_currentIndex, held, std::move(bitmap), set);
 }
 
-std::optional<Bitmap> PackEditor::acceptFile(const QString &path, const QByteArray &bytes,
-                                             ImageKind kind, UserPrompts &prompts)
-{
-    const TextTable &messages = m_language.messageTexts();
-    // Bytes that are no bitmap at all (a PNG, a text, nothing) are told so,
-    // as the codec tells it, before a rule could speak of their size.
-    if (fileContentType(bytes) != FileContentType::Bitmap) {
-        FileProblem notBitmap;
-        notBitmap.kind = FileProblem::Kind::Damaged;
-        notBitmap.path = path;
-        notBitmap.reason = FileProblem::Reason::NotBitmap;
-        prompts.showError(problemText(messages, MessageLine::BitmapUnusable, notBitmap));
-        return std::nullopt;
-    }
-    const Acceptance acceptance =
-        AcceptBitmap(parseBitmapHeader(bytes), path, kind, m_language.programDir(), prompts);
-    if (!acceptance.accepted())
-        return std::nullopt;
-    FileResult<Bitmap> bitmap = Bitmap::fromFileBytes(path, bytes);
-    if (!bitmap) {
-        prompts.showError(problemText(messages, MessageLine::BitmapUnusable, bitmap.problem()));
-        return std::nullopt;
-    }
-    if (acceptance.decision == Acceptance::ConvertToReference)
-        return convertToPalette(*bitmap, acceptance.referenceTable);
-    return std::move(*bitmap);
-}
-
 void PackEditor::loadImageFile(const QString &path, UserPrompts &prompts)
 {
     if (!currentEntry())
         return;
     const ImageKind kind = targetKind();
-    // Read once: the header judged is that of the pixels loaded.
-    const FileResult<QByteArray> bytes = Bitmap::readFile(path);
-    if (!bytes) {
-        // A file that is not there is warned of as ever; one that is there
-        // but refused (a pipe, a device, too large) is named with the reason.
-        if (!QFileInfo::exists(path)) {
-            prompts.warn(MessageLine::CannotOpen);
-            return;
-        }
-        throw ImageFileError(
-            problemText(m_language.messageTexts(), MessageLine::BitmapReadFailed, bytes.problem())
-                .toStdString());
-    }
-    if (std::optional<Bitmap> bitmap = acceptFile(path, *bytes, kind, prompts))
+    if (std::optional<Bitmap> bitmap = importBitmapFile(path, kind, m_language, prompts))
         storeImage(kind, std::move(*bitmap));
 }
 
@@ -454,7 +407,8 @@ void PackEditor::editImage(UserPrompts &prompts)
             break;
         }
         lastRead = *edited;
-        if (std::optional<Bitmap> bitmap = acceptFile(temp.path(), *edited, kind, prompts)) {
+        if (std::optional<Bitmap> bitmap =
+                acceptBitmapFile(temp.path(), *edited, kind, m_language, prompts)) {
             // What the entry holds already is no change.
             if (bitmap->toBytes() != sent)
                 storeImage(kind, std::move(*bitmap));

@@ -149,15 +149,10 @@ public:
     QString setPackText(PackText which, const QString &shown);
 
     // The image commands on the current entry and targetKind() (nothing
-    // without a current entry). Both judge a file alike (acceptFile): bytes
-    // that are no bitmap file at all (a PNG, a JPEG, a text, an empty file)
-    // and a bitmap the rules accepted but the codec cannot load are named
-    // with the reason on the standard error display; the rules' refusals
-    // name the file and what they found in it.
-    // Load from bitmapfile: the file at path is read once, whole;
-    // a missing file warns CannotOpen, one that the checked reader refuses
-    // (not a regular file, larger than MaxBitmapFileBytes) raises
-    // ImageFileError naming it and the problem.
+    // without a current entry). Both judge a file alike (acceptBitmapFile)
+    // and store what they take as one step (StepPicture, StepMask).
+    // Load from bitmapfile: the file at path as importBitmapFile reads and
+    // judges it; raises ImageFileError as that does.
     void loadImageFile(const QString &path, UserPrompts &prompts);
     // Edit: the picture or mask through the paint program of the settings,
     // in a file of paintFileFolder() that stays until the command ends. A
@@ -249,11 +244,6 @@ private:
     // file as last read goes to read, to be judged without reading it again.
     AfterPaint waitWhileUnchanged(const QString &path, const QByteArray &before,
                                   UserPrompts &prompts, std::optional<QByteArray> &read);
-    // The bitmap that bytes, read from the file at path, make for kind once
-    // judged (converted to the reference palette when that was the answer);
-    // nothing when refused, the user told why.
-    std::optional<Bitmap> acceptFile(const QString &path, const QByteArray &bytes, ImageKind kind,
-                                     UserPrompts &prompts);
     // The end of an edit that stored nothing: a file that holds a drawing
     // other than the picture sent (else, when it cannot be read, the bytes
     // last read of it) is kept in a copy the user is told of.
