@@ -345,14 +345,12 @@ void PackEditor::loadImageFile(const QString &path, UserPrompts &prompts)
         storeImage(kind, std::move(*bitmap));
 }
 
-void PackEditor::editImage(UserPrompts &prompts)
+void PackEditor::editImage(UserPrompts &prompts, const PaintWait &wait)
 {
     const TreasureEntry *entry = currentEntry();
     if (!entry)
         return;
     const ImageKind kind = targetKind();
-    const PaintWait wait{[&prompts] { prompts.paintWaitBegins(); },
-                         [&prompts] { prompts.paintWaitEnds(); }};
     PaintProgramEdit edit(m_language, prompts, m_paintProgramRunner, wait);
     if (std::optional<Bitmap> drawn =
             edit.run(SettingsStore::paintProgram(), entry->image(kind), kind))

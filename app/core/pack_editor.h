@@ -157,8 +157,9 @@ public:
     // Edit: the picture or mask through the paint program of the settings
     // (PaintProgramEdit); the drawing it gives is stored as the drawing
     // window's is (storeDrawnImage), so a result the entry already holds
-    // changes nothing.
-    void editImage(UserPrompts &prompts);
+    // changes nothing. wait is what the window does while the program
+    // runs.
+    void editImage(UserPrompts &prompts, const PaintWait &wait);
     // What Edit runs the paint program with; runPaintProgram unless set.
     void setPaintProgramRunner(PaintProgramRunner runner)
     {

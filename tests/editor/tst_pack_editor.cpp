@@ -677,7 +677,7 @@ void TestPackEditor::withoutCurrentEntryNothingHappens()
     m_editor->makeMask();
     m_editor->setImageTag(ImageKind::Picture);
     m_editor->loadImageFile(picture, prompted);
-    m_editor->editImage(prompted);
+    m_editor->editImage(prompted, prompted.paintWait());
     m_editor->storeDrawnImage(ImageKind::Picture, solidPicture(Red));
     m_editor->storeDrawnImage(ImageKind::Mask, defaultMask());
 
@@ -1555,7 +1555,7 @@ void TestPackEditor::editImage()
     Signals spies(editor);
     QSignalSpy marks(&editor, &PackEditor::modifiedChanged);
 
-    editor.editImage(prompts);
+    editor.editImage(prompts, prompts.paintWait());
 
     // The names of the paint program's file and of the kept copy are made
     // from the time.

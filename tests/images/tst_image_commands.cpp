@@ -182,6 +182,8 @@ private slots:
     void editWithFakePaintPrograms();
     void editLeavesTheWindowAsItWas_data();
     void editLeavesTheWindowAsItWas();
+    void editWaitIsTheWindowsWithEitherPrompts_data();
+    void editWaitIsTheWindowsWithEitherPrompts();
 
     void makeMask_data();
     void makeMask();
@@ -1509,6 +1511,54 @@ void TestImageCommands::editLeavesTheWindowAsItWas()
     QCOMPARE(form.geometry(), geometry);
     QVERIFY(form.isEnabled());
     QTRY_VERIFY(form.isActiveWindow());
+}
+
+void TestImageCommands::editWaitIsTheWindowsWithEitherPrompts_data()
+{
+    QTest::addColumn<bool>("given"); // prompts given from outside, or the window's own
+
+    QTest::newRow("given prompts") << true;
+    QTest::newRow("own prompts") << false;
+}
+
+// Whichever prompts the window has, while the paint program runs the window
+// takes no input and refuses to close, and afterwards it is back.
+void TestImageCommands::editWaitIsTheWindowsWithEitherPrompts()
+{
+    QFETCH(bool, given);
+    RecordedPrompts recorded;
+    TMainForm form(ShippedProgramDir(), nullptr, given ? &recorded : nullptr);
+    form.show();
+    form.AddTreasureClick();
+    form.editor().setImageTag(ImageKind::Picture);
+    SettingsStore::setPaintProgram(QStringLiteral("/opt/paint/painter"));
+    bool disabled = false;
+    bool closeRefused = false;
+    form.editor().setPaintProgramRunner(
+        [&](const QString &, const QString &file, const PaintWait &wait) {
+            wait.begins();
+            disabled = !form.isEnabled();
+            closeRefused = !form.close();
+            writeFile(file, solidPicture(Blue).toBytes());
+            wait.ends();
+            PaintProgramRun run;
+            run.end = PaintProgramRun::End::Normal;
+            return run;
+        });
+
+    form.EditImageClick();
+
+    QVERIFY(disabled);
+    QVERIFY(closeRefused);
+    QVERIFY(form.isEnabled());
+    QCOMPARE(form.editor().currentEntry()->Image, solidPicture(Blue));
+    // No box came, not even the question before unsaved changes are lost.
+    QCOMPARE(recorded.events, QStringList());
+    QCOMPARE(m_w->modals.unexpected(), QStringList());
+    // With the pack as it was opened, the window closes at once.
+    form.editor().undo();
+    form.editor().undo();
+    QVERIFY(form.close());
 }
 
 // ---------------------------------------------------------------- make mask
