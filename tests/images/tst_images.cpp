@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -125,6 +126,8 @@ private slots:
     void tempFileGivesUpWhenEveryNameIsTaken_data();
     void tempFileGivesUpWhenEveryNameIsTaken();
     void tempFileInUnwritableFolder();
+    void paintFolderIsOwnerOnly_data();
+    void paintFolderIsOwnerOnly();
     void keptCopy_data();
     void keptCopy();
     void keptCopyIsNamedForWhatItHolds_data();
@@ -820,6 +823,40 @@ void TestImages::tempFileInUnwritableFolder()
         QVERIFY2(message.contains(below) && message.contains("hdwk"), qPrintable(message));
     }
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"plain"});
+}
+
+void TestImages::paintFolderIsOwnerOnly_data()
+{
+    QTest::addColumn<bool>("exists"); // before it is asked for, open to everyone
+    QTest::newRow("made when asked for") << false;
+    QTest::newRow("there before, open to others") << true;
+}
+
+// The paint program's file lies in the cache folder of our own, which only
+// its owner may enter, so that a sandboxed paint program sees it and nobody
+// else does.
+void TestImages::paintFolderIsOwnerOnly()
+{
+    QFETCH(bool, exists);
+    QTemporaryDir cache;
+    const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CACHE_HOME", cacheBefore); });
+    const QString expected = QDir(cache.path()).filePath(QStringLiteral("hoardwick"));
+    if (exists) {
+        QVERIFY(QDir().mkpath(expected));
+        QVERIFY(QFile::setPermissions(expected,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                          | QFile::ReadOther | QFile::ExeOther));
+    }
+
+    QCOMPARE(paintFileFolder(ShippedMessages("en")), expected);
+
+    struct stat st
+    { };
+    QCOMPARE(::stat(QFile::encodeName(expected).constData(), &st), 0);
+    QVERIFY(S_ISDIR(st.st_mode));
+    QCOMPARE(int(st.st_mode & 0777), 0700);
 }
 
 void TestImages::keptCopy_data()
