@@ -1346,6 +1346,12 @@ void TestPackEditor::editImage_data()
         << QStringList{run, warning(MessageLine::PaintProgramCrashedFileChanged, {program}),
                        depth24, reopen, run}
         << "blue" << QString() << QString() << picture;
+    QTest::addRow("wrote a text, then crashed, not sent back")
+        << all << Runs{Crashes("text")} << QStringList{"No"}
+        << QStringList{run, warning(MessageLine::PaintProgramCrashedFileChanged, {program}),
+                       notBitmap, reopen, keptInfo}
+        << QString() << "text"
+        << "bin" << picture;
 
     QTest::addRow("saved, ended") << all << Runs{Ends(0, "blue")} << QStringList()
                                   << QStringList{run} << "blue" << QString() << QString()
