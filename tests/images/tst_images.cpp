@@ -1,6 +1,6 @@
 // The acceptance rules, the header reader, the reference palette file the
-// build ships, the exclusive temporary bitmap file and the kept copy of a
-// refused one; no window needed.
+// build ships, the paint program's folder, the exclusive temporary bitmap
+// file and the kept copy of a refused one; no window needed.
 #include "accept_bitmap.h"
 #include "bitmap_header.h"
 #include "bitmap_judgement.h"
@@ -120,7 +120,6 @@ private slots:
     void shippedPaletteAcceptsTheDefaultPicture();
     void readHeaderFields_data();
     void readHeaderFields();
-    void readHeaderCannotOpen();
     void tempFileIsNewAndOwnerOnly();
     void tempFileSkipsTakenNames();
     void tempFileGivesUpWhenEveryNameIsTaken_data();
@@ -136,9 +135,6 @@ private slots:
     void keptCopyFails();
     void errorTextsInLanguage_data();
     void errorTextsInLanguage();
-
-private:
-    QTemporaryDir m_dir;
 };
 
 void TestImages::judge_data()
@@ -313,12 +309,11 @@ void TestImages::judge()
     const QString bitmapPath = programDir.filePath("in.bmp");
     writeFile(bitmapPath, file);
 
-    const FileResult<BitmapHeader> header = readBitmapHeader(bitmapPath);
-    QVERIFY(header.ok());
+    const BitmapHeader header = parseBitmapHeader(file);
     RecordedPrompts recorder;
     recorder.palette = answer ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
     const Acceptance acceptance =
-        AcceptBitmap(*header, bitmapPath, kind, programDir.path(), recorder);
+        AcceptBitmap(header, bitmapPath, kind, programDir.path(), recorder);
     QCOMPARE(acceptance.accepted(), accepted);
     QVERIFY(acceptance.decision != Acceptance::ConvertToReference);
     // The refusal names the file, then what was found in it.
@@ -339,7 +334,7 @@ void TestImages::judge()
         said.append(rule);
     if (questions > 0)
         said.append(MessageLine::PaletteQuestion);
-    const QList<MessageLine::Line> found = judgeBitmap(*header, kind, programDir.path()).findings();
+    const QList<MessageLine::Line> found = judgeBitmap(header, kind, programDir.path()).findings();
     QCOMPARE(QList<int>(found.cbegin(), found.cend()), said);
     // A judgement only reads.
     QFile again(bitmapPath);
@@ -678,37 +673,18 @@ void TestImages::readHeaderFields()
     QFETCH(quint16, bitsPerPixel);
     QFETCH(quint32, compression);
 
-    const QString path = m_dir.filePath("fields.bmp");
-    writeFile(path, file);
-    const FileResult<BitmapHeader> header = readBitmapHeader(path);
-    QVERIFY(header.ok());
-    QCOMPARE(header->HeaderSize, headerSize);
-    QCOMPARE(header->Width, width);
-    QCOMPARE(header->Height, height);
-    QCOMPARE(header->BitsPerPixel, bitsPerPixel);
-    QCOMPARE(header->Compression, compression);
+    const BitmapHeader header = parseBitmapHeader(file);
+    QCOMPARE(header.HeaderSize, headerSize);
+    QCOMPARE(header.Width, width);
+    QCOMPARE(header.Height, height);
+    QCOMPARE(header.BitsPerPixel, bitsPerPixel);
+    QCOMPARE(header.Compression, compression);
 
     // Bytes beyond the file (or a table beyond it) count as zero.
     const qint64 tableOffset = 14 + qint64(headerSize);
     QByteArray table = tableOffset < file.size() ? file.mid(tableOffset, 1024) : QByteArray();
     table.append(QByteArray(1024 - table.size(), '\0'));
-    QVERIFY(header->Colors == tableOf(table));
-}
-
-void TestImages::readHeaderCannotOpen()
-{
-    QVERIFY(!readBitmapHeader(m_dir.filePath("missing.bmp")).ok());
-    QVERIFY(!readBitmapHeader(m_dir.path()).ok());
-    // A pipe nobody writes to would block an open or a read.
-    const QString fifo = m_dir.filePath("pipe.bmp");
-    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QVERIFY(!readBitmapHeader(fifo).ok());
-    // A good header in front of more than a bitmap file may hold.
-    const QString large = m_dir.filePath("large.bmp");
-    writeFile(large, Fixture().bytes());
-    QVERIFY(readBitmapHeader(large).ok());
-    QVERIFY(QFile::resize(large, MaxBitmapFileBytes + 1)); // sparse: no disk space taken
-    QVERIFY(!readBitmapHeader(large).ok());
+    QVERIFY(header.Colors == tableOf(table));
 }
 
 void TestImages::tempFileIsNewAndOwnerOnly()
