@@ -32,7 +32,6 @@
 #include "user_prompts.h"
 #include "widget_prompts.h"
 #include "window_placement.h"
-#include "window_prompts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -106,13 +105,11 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent, UserPrompts *pr
     try {
         setUpLayout();
         m_editor = std::make_unique<PackEditor>(programDir);
-        std::unique_ptr<UserPrompts> own;
         if (!prompts) {
-            own = std::make_unique<WidgetPrompts>(this, m_editor->language());
-            prompts = own.get();
+            m_ownPrompts = std::make_unique<WidgetPrompts>(this, m_editor->language());
+            prompts = m_ownPrompts.get();
         }
-        m_prompts = std::make_unique<WindowPrompts>(
-            *prompts, [this] { beginPaintWait(); }, [this] { endPaintWait(); }, std::move(own));
+        m_prompts = prompts;
         m_model = new TreasureListModel(*m_editor, this);
         ui->TreasureList->setModel(m_model);
         connectHandlers();
@@ -1229,7 +1226,8 @@ void TMainForm::DrawImageClick()
 
 void TMainForm::EditImageClick()
 {
-    m_editor->editImage(*m_prompts);
+    m_editor->editImage(*m_prompts,
+                        PaintWait{[this] { beginPaintWait(); }, [this] { endPaintWait(); }});
 }
 
 void TMainForm::CreateMaskClick()

@@ -216,8 +216,9 @@ private:
     std::unique_ptr<Ui::TMainForm> ui;
     std::unique_ptr<PackEditor> m_editor;
     // What the commands ask of the user, in the language of the editor's
-    // tables, with the window's part around the paint program.
-    std::unique_ptr<UserPrompts> m_prompts;
+    // tables: the prompts given, else the window's own (m_ownPrompts).
+    std::unique_ptr<UserPrompts> m_ownPrompts;
+    UserPrompts *m_prompts = nullptr;
     TreasureListModel *m_model = nullptr;
     std::unique_ptr<FocusExitTracker> m_exitTracker;
     std::unique_ptr<ShortcutFilter> m_shortcutFilter;

@@ -242,8 +242,6 @@ public:
         return QString();
     }
     void showError(const QString &) override { }
-    void paintWaitBegins() override { }
-    void paintWaitEnds() override { }
 };
 
 // The commands whose undo and redo are measured, each on the full pack:

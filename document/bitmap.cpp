@@ -655,14 +655,6 @@ FileResult<Bitmap> Bitmap::fromFileBytes(const QString &path, const QByteArray &
     return bmp;
 }
 
-FileResult<Bitmap> Bitmap::fromFile(const QString &path)
-{
-    const FileResult<QByteArray> bytes = readFile(path);
-    if (!bytes)
-        return bytes.problem();
-    return fromFileBytes(path, *bytes);
-}
-
 QByteArray Bitmap::toBytes() const
 {
     const qsizetype size = savedSize();

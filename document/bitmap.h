@@ -69,8 +69,6 @@ public:
     // A file is read once when its header is judged and its pixels loaded
     // from the same bytes.
     static FileResult<Bitmap> fromFileBytes(const QString &path, const QByteArray &bytes);
-    // Both: reads the file and decodes it.
-    static FileResult<Bitmap> fromFile(const QString &path);
 
     // The saved form: 14-byte file header, 40-byte information header with
     // its colours-used field equal to the colour-table size, the colour

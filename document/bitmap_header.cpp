@@ -1,7 +1,5 @@
 #include "bitmap_header.h"
 
-#include "bitmap.h"
-
 #include <QtEndian>
 
 namespace {
@@ -49,12 +47,4 @@ BitmapHeader parseBitmapHeader(const QByteArray &leadingBytes)
     if (offset < size)
         header.Colors = readColorTable(bytes + offset, size - offset, FullColorTableEntries);
     return header;
-}
-
-FileResult<BitmapHeader> readBitmapHeader(const QString &path)
-{
-    const FileResult<QByteArray> bytes = Bitmap::readFile(path);
-    if (!bytes)
-        return bytes.problem();
-    return parseBitmapHeader(*bytes);
 }

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "color_table.h"
-#include "file_result.h"
 
 #include <QByteArray>
-#include <QString>
 
 #include <cstdint>
 
@@ -56,11 +54,3 @@ struct BitmapHeader : BitmapHeaderFields
 // header size that puts the colour table beyond the bytes gives a table of
 // zero entries.
 BitmapHeader parseBitmapHeader(const QByteArray &leadingBytes);
-
-// Reads the header from the file at path, read whole as Bitmap::readFile()
-// reads it; the file is closed again before this returns. The problem
-// readFile() gives when the file cannot be opened or is refused (not a
-// regular file, so that a device or a pipe cannot stall the read, or larger
-// than MaxBitmapFileBytes). Shows no message: the caller knows which one
-// fits.
-FileResult<BitmapHeader> readBitmapHeader(const QString &path);

@@ -49,11 +49,6 @@ void PackDocument::moveEntry(int from, int to)
         std::rotate(first + to, first + from, first + from + 1);
 }
 
-void PackDocument::ClearEntries()
-{
-    m_entries.clear();
-}
-
 bool PackDocument::operator==(const PackDocument &o) const
 {
     return m_texts == o.m_texts && PackCode == o.PackCode && m_entries == o.m_entries;

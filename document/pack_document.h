@@ -44,8 +44,6 @@ public:
     // Moves the entry at from to slot to, the entries between them one slot
     // towards from; both must name entries.
     void moveEntry(int from, int to);
-    // Frees every entry; the texts and the pack code stay.
-    void ClearEntries();
 
     bool operator==(const PackDocument &o) const;
     bool operator!=(const PackDocument &o) const { return !(*this == o); }

@@ -45,7 +45,7 @@ unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 # data and the tests must follow them there. Only the core's tests run here,
 # so only they (and what they start) are built, as a unity build too.
 MULTI_TESTS="tst_bitmap tst_pack tst_pack_property tst_tool tst_images tst_code_page
-tst_text_tables tst_pack_editor tst_fuzz_replay"
+tst_text_tables tst_settings_store tst_pack_editor tst_fuzz_replay"
 cmake -S . -B build-multi -G "Ninja Multi-Config" -DHOARDWICK_BUILD_BENCH=OFF \
   -DCMAKE_UNITY_BUILD=ON >/dev/null
 # shellcheck disable=SC2086

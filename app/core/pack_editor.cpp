@@ -1,26 +1,16 @@
 #include "pack_editor.h"
 
-#include "accept_bitmap.h"
-#include "bitmap_header.h"
+#include "bitmap_import.h"
 #include "code_page.h"
-#include "convert_to_palette.h"
 #include "editor_step.h"
 #include "entry_name_step.h"
-#include "file_content_type.h"
-#include "file_problem_text.h"
 #include "first_start_language.h"
-#include "image_file_error.h"
-#include "kept_drawing_file.h"
 #include "memo_text.h"
 #include "pack_text_step.h"
-#include "paint_file_folder.h"
 #include "paint_program.h"
+#include "paint_program_edit.h"
 #include "settings_store.h"
-#include "temp_bitmap_file.h"
 #include "text_table.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <memory>
@@ -30,13 +20,6 @@
 namespace {
 
 constexpr std::uint32_t Black = 0x000000;
-
-// Reads the file at path into read; whether it holds exactly these bytes.
-bool fileHolds(const QString &path, const QByteArray &bytes, std::optional<QByteArray> &read)
-{
-    read = Bitmap::readFile(path).toOptional();
-    return read && *read == bytes;
-}
 
 // A text as the pack stores it.
 struct StorableText
@@ -51,20 +34,6 @@ StorableText storableText(const QString &text, int maxBytes)
 {
     const QString kept = CodePage::fittingStart(text, maxBytes);
     return {CodePage::encode(kept), CodePage::unencodable(kept)};
-}
-
-// The line that says why a paint program did not start.
-MessageLine::Line startFailureLine(PaintProgramRun::StartFailure failure)
-{
-    switch (failure) {
-    case PaintProgramRun::StartFailure::NotFound:
-        return MessageLine::ReasonProgramNotFound;
-    case PaintProgramRun::StartFailure::TimedOut:
-        return MessageLine::ReasonProgramTimedOut;
-    case PaintProgramRun::StartFailure::Failed:
-        break;
-    }
-    return MessageLine::ReasonProgramFailed;
 }
 
 } // namespace
@@ -367,196 +336,25 @@ void PackEditor::storeImage(ImageKind kind, Bitmap bitmap)
                          m_currentIndex, held, std::move(bitmap), set);
 }
 
-std::optional<Bitmap> PackEditor::acceptFile(const QString &path, const QByteArray &bytes,
-                                             ImageKind kind, UserPrompts &prompts)
-{
-    const TextTable &messages = m_language.messageTexts();
-    // Bytes that are no bitmap at all (a PNG, a text, nothing) are told so,
-    // as the codec tells it, before a rule could speak of their size.
-    if (fileContentType(bytes) != FileContentType::Bitmap) {
-        FileProblem notBitmap;
-        notBitmap.kind = FileProblem::Kind::Damaged;
-        notBitmap.path = path;
-        notBitmap.reason = FileProblem::Reason::NotBitmap;
-        prompts.showError(problemText(messages, MessageLine::BitmapUnusable, notBitmap));
-        return std::nullopt;
-    }
-    const Acceptance acceptance =
-        AcceptBitmap(parseBitmapHeader(bytes), path, kind, m_language.programDir(), prompts);
-    if (!acceptance.accepted())
-        return std::nullopt;
-    FileResult<Bitmap> bitmap = Bitmap::fromFileBytes(path, bytes);
-    if (!bitmap) {
-        prompts.showError(problemText(messages, MessageLine::BitmapUnusable, bitmap.problem()));
-        return std::nullopt;
-    }
-    if (acceptance.decision == Acceptance::ConvertToReference)
-        return convertToPalette(*bitmap, acceptance.referenceTable);
-    return std::move(*bitmap);
-}
-
 void PackEditor::loadImageFile(const QString &path, UserPrompts &prompts)
 {
     if (!currentEntry())
         return;
     const ImageKind kind = targetKind();
-    // Read once: the header judged is that of the pixels loaded.
-    const FileResult<QByteArray> bytes = Bitmap::readFile(path);
-    if (!bytes) {
-        // A file that is not there is warned of as ever; one that is there
-        // but refused (a pipe, a device, too large) is named with the reason.
-        if (!QFileInfo::exists(path)) {
-            prompts.warn(MessageLine::CannotOpen);
-            return;
-        }
-        throw ImageFileError(
-            problemText(m_language.messageTexts(), MessageLine::BitmapReadFailed, bytes.problem())
-                .toStdString());
-    }
-    if (std::optional<Bitmap> bitmap = acceptFile(path, *bytes, kind, prompts))
+    if (std::optional<Bitmap> bitmap = importBitmapFile(path, kind, m_language, prompts))
         storeImage(kind, std::move(*bitmap));
 }
 
-void PackEditor::editImage(UserPrompts &prompts)
+void PackEditor::editImage(UserPrompts &prompts, const PaintWait &wait)
 {
     const TreasureEntry *entry = currentEntry();
     if (!entry)
         return;
-    const QString editor = SettingsStore::paintProgram();
-    if (editor.isEmpty()) {
-        prompts.warn(MessageLine::NoPaintProgram);
-        return;
-    }
-
-    // The bitmap goes out as the entry holds it; the file is deleted when
-    // this command ends, whichever way, and not before: a paint program
-    // that saves late must still find it.
     const ImageKind kind = targetKind();
-    const QByteArray sent = entry->image(kind).toBytes();
-    TempBitmapFile temp(paintFileFolder(m_language.messageTexts()), sent,
-                        m_language.messageTexts());
-
-    // What the file held when the program last started (the picture sent,
-    // then each refused drawing sent back), and when it was last read.
-    QByteArray before = sent;
-    QByteArray lastRead = sent;
-    for (;;) {
-        // The file as last read while waiting for the user, if it was.
-        std::optional<QByteArray> edited;
-        if (paintFile(editor, temp.path(), before, prompts, edited) == AfterPaint::KeepPicture)
-            break;
-        // Read once: the header judged is that of the pixels loaded, and the
-        // bytes refused are those compared and sent back.
-        if (!edited)
-            edited = Bitmap::readFile(temp.path()).toOptional();
-        if (!edited) {
-            prompts.warn(MessageLine::EditedFileGone);
-            break;
-        }
-        lastRead = *edited;
-        if (std::optional<Bitmap> bitmap = acceptFile(temp.path(), *edited, kind, prompts)) {
-            // What the entry holds already is no change.
-            if (bitmap->toBytes() != sent)
-                storeImage(kind, std::move(*bitmap));
-            return;
-        }
-        // A refused file that the user changed holds their drawing: rather
-        // than lose it, it can go back to the paint program to be put right.
-        if (!m_language.hasMessage(MessageLine::ReopenPaintProgram) || *edited == sent
-            || !prompts.ask(MessageLine::ReopenPaintProgram))
-            break;
-        before = *edited;
-    }
-    keepUnstoredDrawing(temp.path(), sent, lastRead, prompts);
-}
-
-PackEditor::AfterPaint PackEditor::paintFile(const QString &program, const QString &path,
-                                             const QByteArray &before, UserPrompts &prompts,
-                                             std::optional<QByteArray> &read)
-{
-    const PaintWait wait{[&prompts] { prompts.paintWaitBegins(); },
-                         [&prompts] { prompts.paintWaitEnds(); }};
-    const PaintProgramRun run = m_paintProgramRunner(program, path, wait);
-    const QString named = QDir::toNativeSeparators(program);
-    // A program that failed but changed the file may well have saved the
-    // user's drawing first (many crash on the way out): the file is judged,
-    // the user told; only a file as it was is left.
-    const auto changedFile = [&] { return !fileHolds(path, before, read) && read; };
-    switch (run.end) {
-    case PaintProgramRun::End::NotStarted:
-        if (m_language.hasMessage(MessageLine::PaintProgramNotStarted)) {
-            prompts.warn(MessageLine::PaintProgramNotStarted,
-                         {named, m_language.message(startFailureLine(run.startFailure))});
-            return AfterPaint::KeepPicture;
-        }
-        // A language without the message: the paint wait still begins and
-        // ends, and the unchanged file is judged.
-        prompts.paintWaitBegins();
-        prompts.paintWaitEnds();
-        return AfterPaint::Judge;
-    case PaintProgramRun::End::Crashed:
-        if (!m_language.hasMessage(MessageLine::PaintProgramCrashed))
-            return AfterPaint::Judge;
-        if (changedFile()) {
-            prompts.warn(MessageLine::PaintProgramCrashedFileChanged, {named});
-            return AfterPaint::Judge;
-        }
-        prompts.warn(MessageLine::PaintProgramCrashed, {named});
-        return AfterPaint::KeepPicture;
-    case PaintProgramRun::End::ExitCode:
-        if (!m_language.hasMessage(MessageLine::PaintProgramExitCode))
-            return AfterPaint::Judge;
-        if (changedFile()) {
-            prompts.warn(MessageLine::PaintProgramExitCodeFileChanged,
-                         {named, QString::number(run.exitCode)});
-            return AfterPaint::Judge;
-        }
-        prompts.warn(MessageLine::PaintProgramExitCode, {named, QString::number(run.exitCode)});
-        return AfterPaint::KeepPicture;
-    case PaintProgramRun::End::Normal:
-        break;
-    }
-    return waitWhileUnchanged(path, before, prompts, read);
-}
-
-PackEditor::AfterPaint PackEditor::waitWhileUnchanged(const QString &path, const QByteArray &before,
-                                                      UserPrompts &prompts,
-                                                      std::optional<QByteArray> &read)
-{
-    // Nothing tells a hand-off to a copy still editing the file from a
-    // program quit without saving: the user knows, and says when to judge.
-    // A language made before the wait existed (without its first line)
-    // judges at once, as then.
-    if (!m_language.hasMessage(MessageLine::SaveThenPressOk) || !fileHolds(path, before, read))
-        return AfterPaint::Judge;
-    for (;;) {
-        if (!prompts.confirm(MessageLine::PaintProgramEndedFileUnchanged))
-            return AfterPaint::KeepPicture;
-        if (!fileHolds(path, before, read)
-            || !m_language.hasMessage(MessageLine::FileStillUnchanged))
-            return AfterPaint::Judge;
-        if (!prompts.ask(MessageLine::FileStillUnchanged))
-            return AfterPaint::KeepPicture;
-    }
-}
-
-void PackEditor::keepUnstoredDrawing(const QString &path, const QByteArray &sent,
-                                     const QByteArray &lastRead, UserPrompts &prompts)
-{
-    // A language without the message keeps nothing, as before: a copy
-    // nobody is told of would only clutter the folder.
-    if (!m_language.hasMessage(MessageLine::RefusedDrawingKept))
-        return;
-    // The file as the command leaves it (a copy still running may have saved
-    // since), else what was last read of it.
-    const QByteArray drawing = Bitmap::readFile(path).toOptional().value_or(lastRead);
-    // The picture as it was sent is no drawing of the user's, nor is an
-    // empty file.
-    if (drawing == sent || drawing.isEmpty())
-        return;
-    const QString kept = keepDrawingCopy(paintFileFolder(m_language.messageTexts()), drawing,
-                                         m_language.messageTexts());
-    prompts.inform(MessageLine::RefusedDrawingKept, {QDir::toNativeSeparators(kept)});
+    PaintProgramEdit edit(m_language, prompts, m_paintProgramRunner, wait);
+    if (std::optional<Bitmap> drawn =
+            edit.run(SettingsStore::paintProgram(), entry->image(kind), kind))
+        storeDrawnImage(kind, *drawn);
 }
 
 void PackEditor::storeDrawnImage(ImageKind kind, const Bitmap &bitmap)

@@ -149,33 +149,17 @@ public:
     QString setPackText(PackText which, const QString &shown);
 
     // The image commands on the current entry and targetKind() (nothing
-    // without a current entry). Both judge a file alike (acceptFile): bytes
-    // that are no bitmap file at all (a PNG, a JPEG, a text, an empty file)
-    // and a bitmap the rules accepted but the codec cannot load are named
-    // with the reason on the standard error display; the rules' refusals
-    // name the file and what they found in it.
-    // Load from bitmapfile: the file at path is read once, whole;
-    // a missing file warns CannotOpen, one that the checked reader refuses
-    // (not a regular file, larger than MaxBitmapFileBytes) raises
-    // ImageFileError naming it and the problem.
+    // without a current entry). Both judge a file alike (acceptBitmapFile)
+    // and store what they take as one step (StepPicture, StepMask).
+    // Load from bitmapfile: the file at path as importBitmapFile reads and
+    // judges it; raises ImageFileError as that does.
     void loadImageFile(const QString &path, UserPrompts &prompts);
-    // Edit: the picture or mask through the paint program of the settings,
-    // in a file of paintFileFolder() that stays until the command ends. A
-    // program that cannot be started is named in a warning and the picture
-    // stays as it was. One that crashes or ends with an exit code other
-    // than 0 is named in a warning too: a file it left as it was keeps the
-    // picture, a file it changed is judged. One that ends normally leaving
-    // the file as it was (handed to a copy already running, or quit without
-    // saving) asks the user to confirm: OK judges the file, or asks whether
-    // to wait again while it is still unchanged; Cancel keeps the picture. A
-    // file that the program changed but the rules refuse can go back to the
-    // program, as often as the user answers Yes. Whenever the command ends
-    // without storing a drawing while the file holds one other than the
-    // picture sent, that drawing is kept (keepDrawingCopy) and the user told
-    // where. A result the entry already holds changes nothing. Messages a
-    // language file lacks are left out, as before they existed: the file is
-    // judged.
-    void editImage(UserPrompts &prompts);
+    // Edit: the picture or mask through the paint program of the settings
+    // (PaintProgramEdit); the drawing it gives is stored as the drawing
+    // window's is (storeDrawnImage), so a result the entry already holds
+    // changes nothing. wait is what the window does while the program
+    // runs.
+    void editImage(UserPrompts &prompts, const PaintWait &wait);
     // What Edit runs the paint program with; runPaintProgram unless set.
     void setPaintProgramRunner(PaintProgramRunner runner)
     {
@@ -237,28 +221,6 @@ private:
     void insertEntryAt(int slot, TreasureEntry entry, bool restored);
     TreasureEntry removeEntryAt(int slot, int nextCurrent);
     void moveEntryNow(int from, int to);
-    // What follows a run of the paint program: judge the file, or end the
-    // command with the picture as it was.
-    enum class AfterPaint { Judge, KeepPicture };
-    // One run of the paint program on the file at path, which held `before`
-    // when it started, and the warnings and questions that follow it.
-    AfterPaint paintFile(const QString &program, const QString &path, const QByteArray &before,
-                         UserPrompts &prompts, std::optional<QByteArray> &read);
-    // The program ended normally: a file it left as it was waits for the
-    // user's OK (a hand-off to a copy already running edits it still). The
-    // file as last read goes to read, to be judged without reading it again.
-    AfterPaint waitWhileUnchanged(const QString &path, const QByteArray &before,
-                                  UserPrompts &prompts, std::optional<QByteArray> &read);
-    // The bitmap that bytes, read from the file at path, make for kind once
-    // judged (converted to the reference palette when that was the answer);
-    // nothing when refused, the user told why.
-    std::optional<Bitmap> acceptFile(const QString &path, const QByteArray &bytes, ImageKind kind,
-                                     UserPrompts &prompts);
-    // The end of an edit that stored nothing: a file that holds a drawing
-    // other than the picture sent (else, when it cannot be read, the bytes
-    // last read of it) is kept in a copy the user is told of.
-    void keepUnstoredDrawing(const QString &path, const QByteArray &sent,
-                             const QByteArray &lastRead, UserPrompts &prompts);
     // Makes a loaded bitmap the current entry's picture or mask.
     void storeImage(ImageKind kind, Bitmap bitmap);
 

@@ -64,10 +64,6 @@ public:
                                const FilePreviewMaker &makePreview = {}) = 0;
     // The standard error display.
     virtual void showError(const QString &text) = 0;
-    // Before the wait for the paint program and after it, whichever way it
-    // ended: the user cannot change the pack meanwhile.
-    virtual void paintWaitBegins() = 0;
-    virtual void paintWaitEnds() = 0;
 };
 
 // Message line `line` of messages with args filled in (at most three); a line

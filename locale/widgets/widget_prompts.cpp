@@ -83,11 +83,3 @@ void WidgetPrompts::showError(const QString &text)
 {
     ErrorDisplay::showError(text);
 }
-
-void WidgetPrompts::paintWaitBegins()
-{
-}
-
-void WidgetPrompts::paintWaitEnds()
-{
-}

@@ -8,8 +8,7 @@ class QWidget;
 // What the commands ask of the user, shown in the message boxes over owner
 // (message_boxes.h), the program's file dialogs (file_chooser.h) and on the
 // standard error display, with the texts and captions of the language in
-// use as it is when each box comes. The boxes have no part in the paint
-// wait: the window takes its own around them.
+// use as it is when each box comes.
 class WidgetPrompts : public UserPrompts
 {
 public:
@@ -29,8 +28,6 @@ public:
     QString chooseFile(FileToChoose kind, const QString &proposed,
                        const FilePreviewMaker &makePreview = {}) override;
     void showError(const QString &text) override;
-    void paintWaitBegins() override;
-    void paintWaitEnds() override;
 
 private:
     QWidget *m_owner;

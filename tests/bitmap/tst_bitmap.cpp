@@ -1,5 +1,6 @@
 #include "atomic_file.h"
 #include "bitmap.h"
+#include "bitmap_file.h"
 #include "bitmap_header.h"
 #include "bmp_builder.h"
 #include "default_images.h"
@@ -672,7 +673,7 @@ void TestBitmap::savedFormRoundTrip()
     QCOMPARE(f.write(file), file.size());
     f.close();
 
-    const FileResult<Bitmap> bmp = Bitmap::fromFile(in);
+    const FileResult<Bitmap> bmp = loadBitmapFile(in);
     QVERIFY2(bmp, qPrintable(bmp.problem().message()));
     QCOMPARE(bmp->toBytes().toHex(), file.toHex());
 
@@ -1230,7 +1231,7 @@ void TestBitmap::fileErrors()
     QString error;
 
     const QString missing = dir.filePath(QStringLiteral("missing.bmp"));
-    const FileResult<Bitmap> notThere = Bitmap::fromFile(missing);
+    const FileResult<Bitmap> notThere = loadBitmapFile(missing);
     QVERIFY(!notThere);
     error = notThere.problem().message();
     QVERIFY2(error.contains(missing), qPrintable(error));
@@ -1240,7 +1241,7 @@ void TestBitmap::fileErrors()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("hello, this is no bitmap");
     f.close();
-    const FileResult<Bitmap> notBitmap = Bitmap::fromFile(text);
+    const FileResult<Bitmap> notBitmap = loadBitmapFile(text);
     QVERIFY(!notBitmap);
     error = notBitmap.problem().message();
     QVERIFY2(error.contains(text) && error.contains(QStringLiteral("\"BM\"")), qPrintable(error));
@@ -1262,7 +1263,7 @@ void TestBitmap::fileErrors()
     // Saving over an existing file replaces it.
     const FileResult<void> over = defaultMask().saveToFile(text);
     QVERIFY2(over, qPrintable(over.problem().message()));
-    const FileResult<Bitmap> back = Bitmap::fromFile(text);
+    const FileResult<Bitmap> back = loadBitmapFile(text);
     QVERIFY2(back, qPrintable(back.problem().message()));
     QVERIFY(*back == defaultMask());
 }
@@ -1293,11 +1294,8 @@ void TestBitmap::problemsKeepFileAndReasonApart_data()
     QTest::newRow("bitmap read, missing") << "readFile"
                                           << "missing.bmp" << int(Kind::CannotOpen) << missing
                                           << "Cannot read bitmap file \"%1\": " + missing;
-    QTest::newRow("bitmap header, missing") << "readBitmapHeader"
-                                            << "missing.bmp" << int(Kind::CannotOpen) << missing
-                                            << "Cannot read bitmap file \"%1\": " + missing;
     QTest::newRow("bitmap file, no bitmap")
-        << "fromFile"
+        << "fromFileBytes"
         << "text.bmp" << int(Kind::Damaged) << noBm << "\"%1\" is not a usable bitmap: " + noBm;
     QTest::newRow("bitmap bytes, no bitmap")
         << "fromBytes" << QString() << int(Kind::Damaged) << noBm << noBm;
@@ -1336,10 +1334,8 @@ void TestBitmap::problemsKeepFileAndReasonApart()
         take(writeFileAtomically(path, QByteArrayView(text)));
     else if (call == QLatin1String("readFile"))
         take(Bitmap::readFile(path));
-    else if (call == QLatin1String("readBitmapHeader"))
-        take(readBitmapHeader(path));
-    else if (call == QLatin1String("fromFile"))
-        take(Bitmap::fromFile(path));
+    else if (call == QLatin1String("fromFileBytes"))
+        take(Bitmap::fromFileBytes(path, text));
     else if (call == QLatin1String("fromBytes"))
         take(Bitmap::fromBytes(text));
     else if (call == QLatin1String("saveToFile"))
@@ -1398,17 +1394,16 @@ void TestBitmap::readFileTakesRegularFilesUpToTheLimit()
     }
 
     const FileResult<QByteArray> bytes = Bitmap::readFile(path);
-    const FileResult<Bitmap> loaded = Bitmap::fromFile(path);
     if (problem.isEmpty()) {
         QVERIFY2(bytes, qPrintable(bytes.problem().message()));
         QCOMPARE(bytes->size(), size > 0 ? size : bitmap.size());
         QVERIFY(bytes->startsWith(bitmap));
+        const FileResult<Bitmap> loaded = Bitmap::fromFileBytes(path, *bytes);
         QVERIFY2(loaded && *loaded == defaultMask(), qPrintable(loaded.problem().message()));
         return;
     }
     QVERIFY(!bytes);
-    QVERIFY(!loaded);
-    const QString error = loaded.problem().message();
+    const QString error = bytes.problem().message();
     QVERIFY2(error.contains(path) && error.contains(problem), qPrintable(error));
 }
 

@@ -32,6 +32,15 @@ inline PackDocument packOf(const QList<QByteArray> &names)
     return document;
 }
 
+// A pack of two new entries, the first named "First" and the second
+// without a name, with a comment: what the window shows tells it opened.
+inline PackDocument twoEntryPack()
+{
+    PackDocument document = packOf({"First", ""});
+    document.text(PackText::Comment) = "A comment";
+    return document;
+}
+
 // Writes the document as the pack file name in folder and returns its path.
 inline QString writePack(const ScratchFolder &folder, const QString &name,
                          const PackDocument &document)

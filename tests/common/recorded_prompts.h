@@ -1,5 +1,6 @@
 #pragma once
 
+#include "paint_program_run.h"
 #include "user_prompts.h"
 
 #include <QList>
@@ -15,7 +16,8 @@
 // made text), "question, No by default: text" (a question whose Yes throws
 // work away), "palette",
 // "save question", "choose open pack: proposed" (", with preview" when the
-// dialog would show one), "error: text", "wait begins", "wait ends". Answers are
+// dialog would show one), "error: text", and "wait begins", "wait ends" of
+// the edit command's wait (paintWait()). Answers are
 // "OK", "Cancel", "Yes", "No" for the boxes with two buttons and "Save",
 // "Discard", "Cancel" for the save question; a box with none queued is
 // closed without a button, which refuses (Cancel, No), and is misplaced as
@@ -127,8 +129,14 @@ public:
         return chosenFiles.isEmpty() ? QString() : chosenFiles.takeFirst();
     }
     void showError(const QString &text) override { events << QStringLiteral("error: ") + text; }
-    void paintWaitBegins() override { events << QStringLiteral("wait begins"); }
-    void paintWaitEnds() override { events << QStringLiteral("wait ends"); }
+
+    // A wait for the paint program that records its beginning and end
+    // among the boxes.
+    PaintWait paintWait()
+    {
+        return {[this] { events << QStringLiteral("wait begins"); },
+                [this] { events << QStringLiteral("wait ends"); }};
+    }
 
 private:
     static QString kindName(FileToChoose kind)

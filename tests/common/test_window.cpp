@@ -89,8 +89,7 @@ QStringList TestWindow::boxes() const
 {
     QStringList boxes;
     for (const QString &event : prompts.events) {
-        if (!event.startsWith(QLatin1String("choose "))
-            && !event.startsWith(QLatin1String("wait ")))
+        if (!event.startsWith(QLatin1String("choose ")))
             boxes << event;
     }
     return boxes;

@@ -96,8 +96,8 @@ public:
     // The file choices asked for, in order, as "choose save pack" (without
     // the name proposed).
     QStringList fileChoices() const;
-    // The boxes and the error display among the events of prompts (neither
-    // file choices nor the paint wait).
+    // The boxes and the error display among the events of prompts (not the
+    // file choices).
     QStringList boxes() const;
     // From now on the window's file choices show the real file dialogs
     // (still recorded in prompts); call after open().

@@ -239,6 +239,8 @@ private slots:
     void loadImageFile();
     void editImage_data();
     void editImage();
+    void editWithoutPaintProgram_data();
+    void editWithoutPaintProgram();
 
     void changesMarkTheDocumentModified_data();
     void changesMarkTheDocumentModified();
@@ -677,7 +679,7 @@ void TestPackEditor::withoutCurrentEntryNothingHappens()
     m_editor->makeMask();
     m_editor->setImageTag(ImageKind::Picture);
     m_editor->loadImageFile(picture, prompted);
-    m_editor->editImage(prompted);
+    m_editor->editImage(prompted, prompted.paintWait());
     m_editor->storeDrawnImage(ImageKind::Picture, solidPicture(Red));
     m_editor->storeDrawnImage(ImageKind::Mask, defaultMask());
 
@@ -1218,6 +1220,16 @@ QByteArray TestPackEditor::paintFixture(const QString &name)
         return trueColour().toBytes();
     if (name == QLatin1String("64 x 64"))
         return solidPicture(Blue, 64).toBytes();
+    if (name == QLatin1String("blue, longer header"))
+        return WithHeaderSize(solidPicture(Blue), 124);
+    // A picture in a palette of its own.
+    if (name == QLatin1String("foreign"))
+        return foreignPicture().toBytes();
+    // Masks: one of 1 bit, and one whose file lacks the "BM" only.
+    if (name == QLatin1String("1-bit mask"))
+        return redOnBlack().mask(0x000000).toBytes();
+    if (name == QLatin1String("no BM"))
+        return withoutSignature(redOnBlack().mask(0x000000));
     // Entry 0's own picture, as it is and with a longer header.
     if (name == QLatin1String("red"))
         return solidPicture(Red).toBytes();
@@ -1247,13 +1259,17 @@ void TestPackEditor::editImage_data()
     // The events; <file> stands for the paint program's file, <kept> for
     // the kept copy.
     QTest::addColumn<QStringList>("shown");
-    QTest::addColumn<QString>("taken"); // the fixture that becomes the picture, if any
+    QTest::addColumn<QString>("taken"); // the fixture that becomes the image, if any
     // The fixture kept as the refused drawing, if any, and the extension of
     // the copy.
     QTest::addColumn<QString>("kept");
     QTest::addColumn<QString>("extension");
+    // What is edited: entry 0's "picture" or "mask", or its picture made a
+    // "foreign picture" (a palette of its own) first.
+    QTest::addColumn<QString>("image");
 
     using Runs = QList<PaintRun>;
+    const QString picture = QStringLiteral("picture");
     const QString program = QStringLiteral("/opt/paint/fake painter");
     const QString run = QStringLiteral("run");
     const QString handOff =
@@ -1280,43 +1296,43 @@ void TestPackEditor::editImage_data()
         << QStringList{run,
                        warning(MessageLine::PaintProgramNotStarted,
                                {program, QStringLiteral("it was not found, or it may not be run")})}
-        << QString() << QString() << QString();
+        << QString() << QString() << QString() << picture;
     // Each way of not starting is told in words of its own.
     QTest::addRow("not started in time")
         << all << Runs{NotStarted(PaintProgramRun::StartFailure::TimedOut)} << QStringList()
         << QStringList{run,
                        warning(MessageLine::PaintProgramNotStarted,
                                {program, QStringLiteral("it did not start in time")})}
-        << QString() << QString() << QString();
+        << QString() << QString() << QString() << picture;
     QTest::addRow("failed while starting")
         << all << Runs{NotStarted(PaintProgramRun::StartFailure::Failed)} << QStringList()
         << QStringList{run,
                        warning(MessageLine::PaintProgramNotStarted,
                                {program, QStringLiteral("it failed while starting")})}
-        << QString() << QString() << QString();
+        << QString() << QString() << QString() << picture;
     // A failed program that left the file as it was: nothing to judge, and
     // no box asks for a save.
     QTest::addRow("crashed") << all << Runs{Crashes()} << QStringList()
                              << QStringList{run,
                                             warning(MessageLine::PaintProgramCrashed, {program})}
-                             << QString() << QString() << QString();
+                             << QString() << QString() << QString() << picture;
     QTest::addRow("exit code 1") << all << Runs{Ends(1)} << QStringList()
                                  << QStringList{run,
                                                 warning(MessageLine::PaintProgramExitCode,
                                                         {program, QStringLiteral("1")})}
-                                 << QString() << QString() << QString();
+                                 << QString() << QString() << QString() << picture;
     // One that changed the file may have saved the drawing first: the file
     // is judged as usual, the user told that the program failed.
     QTest::addRow("saved, then crashed")
         << all << Runs{Crashes("blue")} << QStringList()
         << QStringList{run, warning(MessageLine::PaintProgramCrashedFileChanged, {program})}
-        << "blue" << QString() << QString();
+        << "blue" << QString() << QString() << picture;
     QTest::addRow("saved, then exit code 1")
         << all << Runs{Ends(1, "blue")} << QStringList()
         << QStringList{run,
                        warning(MessageLine::PaintProgramExitCodeFileChanged,
                                {program, QStringLiteral("1")})}
-        << "blue" << QString() << QString();
+        << "blue" << QString() << QString() << picture;
     QTest::addRow("saved 64 x 64, then exit code 127, not sent back")
         << all << Runs{Ends(127, "64 x 64")} << QStringList{"No"}
         << QStringList{run,
@@ -1324,62 +1340,98 @@ void TestPackEditor::editImage_data()
                                {program, QStringLiteral("127")}),
                        size64, reopen, keptInfo}
         << QString() << "64 x 64"
-        << "bmp";
+        << "bmp" << picture;
     QTest::addRow("saved 24-bit, then crashed, sent back, put right")
         << all << Runs{Crashes("rgb"), Ends(0, "blue")} << QStringList{"Yes"}
         << QStringList{run, warning(MessageLine::PaintProgramCrashedFileChanged, {program}),
                        depth24, reopen, run}
-        << "blue" << QString() << QString();
+        << "blue" << QString() << QString() << picture;
+    QTest::addRow("wrote a text, then crashed, not sent back")
+        << all << Runs{Crashes("text")} << QStringList{"No"}
+        << QStringList{run, warning(MessageLine::PaintProgramCrashedFileChanged, {program}),
+                       notBitmap, reopen, keptInfo}
+        << QString() << "text"
+        << "bin" << picture;
 
     QTest::addRow("saved, ended") << all << Runs{Ends(0, "blue")} << QStringList()
-                                  << QStringList{run} << "blue" << QString() << QString();
+                                  << QStringList{run} << "blue" << QString() << QString()
+                                  << picture;
+    QTest::addRow("saved with a longer header")
+        << all << Runs{Ends(0, "blue, longer header")} << QStringList() << QStringList{run}
+        << "blue, longer header" << QString() << QString() << picture;
+    // The mask goes out and comes back by the mask's rules.
+    QTest::addRow("mask saved, ended")
+        << all << Runs{Ends(0, "1-bit mask")} << QStringList() << QStringList{run} << "1-bit mask"
+        << QString() << QString() << "mask";
+    QTest::addRow("mask without \"BM\" saved, not sent back")
+        << all << Runs{Ends(0, "no BM")} << QStringList{"No"}
+        << QStringList{run, notBitmap, reopen, keptInfo} << QString() << "no BM"
+        << "bin"
+        << "mask";
+    // Nothing left to judge.
+    QTest::addRow("file deleted")
+        << all << Runs{Ends(0, "(deleted)")} << QStringList()
+        << QStringList{run, QStringLiteral("warning %1").arg(int(MessageLine::EditedFileGone))}
+        << QString() << QString() << QString() << picture;
     // Ended, the file as it was: handed to a copy already running, or quit
     // without saving.
     QTest::addRow("hand-off, saved while the box is up")
         << all << Runs{Ends(0)} << QStringList{"OK after blue"} << QStringList{run, handOff}
-        << "blue" << QString() << QString();
+        << "blue" << QString() << QString() << picture;
     QTest::addRow("hand-off, Cancel")
         << all << Runs{Ends(0)} << QStringList{"Cancel"} << QStringList{run, handOff} << QString()
-        << QString() << QString();
+        << QString() << QString() << picture;
     QTest::addRow("unchanged at OK, wait again, then saved")
         << all << Runs{Ends(0)} << QStringList{"OK", "Yes", "OK after blue"}
-        << QStringList{run, handOff, waitAgain, handOff} << "blue" << QString() << QString();
+        << QStringList{run, handOff, waitAgain, handOff} << "blue" << QString() << QString()
+        << picture;
     QTest::addRow("unchanged at OK, no more waiting")
         << all << Runs{Ends(0)} << QStringList{"OK", "Yes", "OK", "No"}
         << QStringList{run, handOff, waitAgain, handOff, waitAgain} << QString() << QString()
-        << QString();
+        << QString() << picture;
+    // A file not changed is not judged: a picture of a palette of its own
+    // brings no palette question.
+    QTest::addRow("foreign picture unchanged at OK, no more waiting")
+        << all << Runs{Ends(0)} << QStringList{"OK", "No"} << QStringList{run, handOff, waitAgain}
+        << QString() << QString() << QString() << "foreign picture";
     QTest::addRow("unchanged at OK, Cancel on the second box")
         << all << Runs{Ends(0)} << QStringList{"OK", "Yes", "Cancel"}
-        << QStringList{run, handOff, waitAgain, handOff} << QString() << QString() << QString();
+        << QStringList{run, handOff, waitAgain, handOff} << QString() << QString() << QString()
+        << picture;
     // Cancelled while the copy still running saves: its drawing is kept.
     QTest::addRow("hand-off, saved, then Cancel")
         << all << Runs{Ends(0)} << QStringList{"Cancel after rgb"}
         << QStringList{run, handOff, keptInfo} << QString() << "rgb"
-        << "bmp";
+        << "bmp" << picture;
 
     QTest::addRow("refused, sent back, put right")
         << all << Runs{Ends(0, "rgb"), Ends(0, "blue")} << QStringList{"Yes"}
-        << QStringList{run, depth24, reopen, run} << "blue" << QString() << QString();
+        << QStringList{run, depth24, reopen, run} << "blue" << QString() << QString() << picture;
+    QTest::addRow("palette refused, sent back, put right")
+        << all << Runs{Ends(0, "foreign"), Ends(0, "blue")} << QStringList{"Yes"}
+        << QStringList{run, QStringLiteral("palette"), reopen, run} << "blue" << QString()
+        << QString() << picture;
     // The refused file is the one the second run gets: left as it was, the
     // box comes as after the first run.
     QTest::addRow("refused, sent back, left as it was")
         << all << Runs{Ends(0, "rgb"), Ends(0)} << QStringList{"Yes", "OK after blue"}
-        << QStringList{run, depth24, reopen, run, handOff} << "blue" << QString() << QString();
+        << QStringList{run, depth24, reopen, run, handOff} << "blue" << QString() << QString()
+        << picture;
     QTest::addRow("refused, not sent back: the drawing is kept")
         << all << Runs{Ends(0, "rgb")} << QStringList{"No"}
         << QStringList{run, depth24, reopen, keptInfo} << QString() << "rgb"
-        << "bmp";
+        << "bmp" << picture;
     // However the command ends after a refusal, the refused drawing is kept
     // and named, as when it is not sent back.
     QTest::addRow("refused, sent back, quit without saving, Cancel")
         << all << Runs{Ends(0, "rgb"), Ends(0)} << QStringList{"Yes", "Cancel"}
         << QStringList{run, depth24, reopen, run, handOff, keptInfo} << QString() << "rgb"
-        << "bmp";
+        << "bmp" << picture;
     QTest::addRow("refused, sent back, quit without saving, OK, no more waiting")
         << all << Runs{Ends(0, "64 x 64"), Ends(0)} << QStringList{"Yes", "OK", "No"}
         << QStringList{run, size64, reopen, run, handOff, waitAgain, keptInfo} << QString()
         << "64 x 64"
-        << "bmp";
+        << "bmp" << picture;
     QTest::addRow("refused, sent back, a failed run")
         << all << Runs{Ends(0, "rgb"), Ends(2)} << QStringList{"Yes"}
         << QStringList{run,
@@ -1389,7 +1441,7 @@ void TestPackEditor::editImage_data()
                        warning(MessageLine::PaintProgramExitCode, {program, "2"}),
                        keptInfo}
         << QString() << "rgb"
-        << "bmp";
+        << "bmp" << picture;
     QTest::addRow("refused, sent back, crashed")
         << all << Runs{Ends(0, "rgb"), Crashes()} << QStringList{"Yes"}
         << QStringList{run,
@@ -1399,7 +1451,7 @@ void TestPackEditor::editImage_data()
                        warning(MessageLine::PaintProgramCrashed, {program}),
                        keptInfo}
         << QString() << "rgb"
-        << "bmp";
+        << "bmp" << picture;
     QTest::addRow("refused, sent back, not started")
         << all << Runs{Ends(0, "rgb"), NotStarted()} << QStringList{"Yes"}
         << QStringList{run,
@@ -1410,13 +1462,13 @@ void TestPackEditor::editImage_data()
                                {program, QStringLiteral("it was not found, or it may not be run")}),
                        keptInfo}
         << QString() << "rgb"
-        << "bmp";
+        << "bmp" << picture;
     // Refused again after the second run: what is kept is the last drawing.
     QTest::addRow("refused, sent back, refused again, No")
         << all << Runs{Ends(0, "rgb"), Ends(0, "64 x 64")} << QStringList{"Yes", "No"}
         << QStringList{run, depth24, reopen, run, size64, reopen, keptInfo} << QString()
         << "64 x 64"
-        << "bmp";
+        << "bmp" << picture;
 
     // Saved in another format: said to be no bitmap, and kept as what it is.
     for (const char *format : {"png", "jpeg", "gif", "text"}) {
@@ -1425,23 +1477,24 @@ void TestPackEditor::editImage_data()
                                                                : QString::fromLatin1(format);
         QTest::addRow("%s saved, not sent back", format)
             << all << Runs{Ends(0, format)} << QStringList{"No"}
-            << QStringList{run, notBitmap, reopen, keptInfo} << QString() << format << extension;
+            << QStringList{run, notBitmap, reopen, keptInfo} << QString() << format << extension
+            << picture;
     }
     QTest::addRow("png saved, sent back, put right")
         << all << Runs{Ends(0, "png"), Ends(0, "blue")} << QStringList{"Yes"}
-        << QStringList{run, notBitmap, reopen, run} << "blue" << QString() << QString();
+        << QStringList{run, notBitmap, reopen, run} << "blue" << QString() << QString() << picture;
     // An empty file holds no drawing to keep.
     QTest::addRow("emptied, not sent back")
         << all << Runs{Ends(0, "empty")} << QStringList{"No"} << QStringList{run, notBitmap, reopen}
-        << QString() << QString() << QString();
+        << QString() << QString() << QString() << picture;
 
     // A result the entry holds already changes nothing.
     QTest::addRow("refused, sent back, drawn back as it was")
         << all << Runs{Ends(0, "rgb"), Ends(0, "red")} << QStringList{"Yes"}
-        << QStringList{run, depth24, reopen, run} << QString() << QString() << QString();
+        << QStringList{run, depth24, reopen, run} << QString() << QString() << QString() << picture;
     QTest::addRow("the same picture with a longer header")
         << all << Runs{Ends(0, "red, longer header")} << QStringList() << QStringList{run}
-        << QString() << QString() << QString();
+        << QString() << QString() << QString() << picture;
 
     // Languages made before a message existed go on as they did then: the
     // file is judged.
@@ -1449,28 +1502,32 @@ void TestPackEditor::editImage_data()
     QTest::addRow("language before the not-started warning")
         << int(MessageLine::PaintProgramNotStarted) << Runs{NotStarted()} << QStringList()
         << QStringList{run, QStringLiteral("wait begins"), QStringLiteral("wait ends")} << QString()
-        << QString() << QString();
+        << QString() << QString() << picture;
     QTest::addRow("language before the exit-code warning")
         << int(MessageLine::PaintProgramExitCode) << Runs{Ends(1, "blue")} << QStringList()
-        << QStringList{run} << "blue" << QString() << QString();
+        << QStringList{run} << "blue" << QString() << QString() << picture;
     QTest::addRow("language before the crash warning")
         << int(MessageLine::PaintProgramCrashed) << Runs{Crashes("blue")} << QStringList()
-        << QStringList{run} << "blue" << QString() << QString();
+        << QStringList{run} << "blue" << QString() << QString() << picture;
     QTest::addRow("language before the wait-again question")
         << int(MessageLine::FileStillUnchanged) << Runs{Ends(0)} << QStringList{"OK"}
-        << QStringList{run, handOff} << QString() << QString() << QString();
+        << QStringList{run, handOff} << QString() << QString() << QString() << picture;
     QTest::addRow("language before the kept-drawing message")
         << int(MessageLine::RefusedDrawingKept) << Runs{Ends(0, "rgb")} << QStringList{"No"}
-        << QStringList{run, depth24, reopen} << QString() << QString() << QString();
+        << QStringList{run, depth24, reopen} << QString() << QString() << QString() << picture;
+    QTest::addRow("language before the send-back question")
+        << int(MessageLine::ReopenPaintProgram) << Runs{Ends(0, "rgb")} << QStringList()
+        << QStringList{run, depth24} << QString() << QString() << QString() << picture;
     QTest::addRow("language before the OK box")
         << int(MessageLine::SaveThenPressOk) << Runs{Ends(0)} << QStringList() << QStringList{run}
-        << QString() << QString() << QString();
+        << QString() << QString() << QString() << picture;
 }
 
-// Edit on entry 0's picture with a stand-in for the paint program: what
-// the user is shown after each run, what becomes of the picture and of the
-// modified mark, and that the paint program's file lives exactly as long
-// as the command, every run on the same file.
+// Edit on entry 0's picture or mask with a stand-in for the paint program:
+// what the user is shown after each run, what becomes of the image, of the
+// undo steps and of the modified mark, what is kept of a refused drawing,
+// and that the paint program's file lives exactly as long as the command,
+// every run on the same file.
 void TestPackEditor::editImage()
 {
     QFETCH(int, messageLines);
@@ -1480,6 +1537,7 @@ void TestPackEditor::editImage()
     QFETCH(QString, taken);
     QFETCH(QString, kept);
     QFETCH(QString, extension);
+    QFETCH(QString, image);
 
     ProgramFolder folder;
     QString programDir = ShippedProgramDir();
@@ -1499,11 +1557,15 @@ void TestPackEditor::editImage()
     editor.language().load();
     QCOMPARE(editor.language().messageTexts().count() > MessageLine::RefusedDrawingKept,
              messageLines < 0);
-    QVERIFY(editor.openPack(writePack(*m_work, QStringLiteral("tzl3.pac"), ThreeEntries())).ok());
-    editor.setImageTag(ImageKind::Picture);
+    PackDocument pack = ThreeEntries();
+    if (image == QLatin1String("foreign picture"))
+        pack.entry(0)->Image = foreignPicture();
+    QVERIFY(editor.openPack(writePack(*m_work, QStringLiteral("tzl3.pac"), pack)).ok());
+    const ImageKind kind = image == QLatin1String("mask") ? ImageKind::Mask : ImageKind::Picture;
+    editor.setImageTag(kind);
     const TreasureEntry before = *editor.currentEntry();
     const QString program = QStringLiteral("/opt/paint/fake painter");
-    SettingsStore::WriteString(QStringLiteral("GEDIT"), program);
+    SettingsStore::setPaintProgram(program);
     const QString paintFolder = m_work->path(QStringLiteral("cache/hoardwick"));
     const auto keptFiles = [&] {
         return QDir(paintFolder).entryList({QStringLiteral("refused-*")}, QDir::Files);
@@ -1513,6 +1575,12 @@ void TestPackEditor::editImage()
     RecordedPrompts prompts;
     QStringList files;      // the file each run was given
     QList<QByteArray> seen; // what it held then
+    // What the file was last left holding: the image sent, then what a run
+    // or the copy still running saved. Each run must get it so.
+    QByteArray left = before.image(kind).toBytes();
+    bool eachRunGetsTheFileAsLeft = true;
+    // Only the owner may enter the file's folder while the program runs.
+    bool privateFolder = true;
     int nextRun = 0;
     editor.setPaintProgramRunner([&](const QString &name, const QString &file, const PaintWait &) {
         prompts.events << QStringLiteral("run");
@@ -1526,11 +1594,24 @@ void TestPackEditor::editImage()
         QFile paint(file);
         seen << (paint.open(QIODevice::ReadOnly) ? paint.readAll() : QByteArray("(no file)"));
         paint.close();
-        if (!step.writes.isEmpty()) {
+        eachRunGetsTheFileAsLeft = eachRunGetsTheFileAsLeft && seen.last() == left;
+#ifdef Q_OS_UNIX
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+            | QFileDevice::ExeOther;
+        privateFolder =
+            privateFolder && !(QFileInfo(QFileInfo(file).absolutePath()).permissions() & others);
+#endif
+        if (step.writes == QLatin1String("(deleted)")) {
+            if (!paint.remove())
+                qWarning("cannot remove %s", qPrintable(file));
+            left = QByteArray("(no file)");
+        } else if (!step.writes.isEmpty()) {
             const QByteArray bytes = paintFixture(step.writes);
             if (!paint.open(QIODevice::WriteOnly | QIODevice::Truncate)
                 || paint.write(bytes) != bytes.size())
                 qWarning("cannot write %s", qPrintable(file));
+            left = bytes;
         }
         result.end = step.end;
         result.exitCode = step.exitCode;
@@ -1550,12 +1631,13 @@ void TestPackEditor::editImage()
             if (!paint.open(QIODevice::WriteOnly | QIODevice::Truncate)
                 || paint.write(bytes) != bytes.size())
                 qWarning("cannot write %s", qPrintable(files.last()));
+            left = bytes;
         }
     };
     Signals spies(editor);
     QSignalSpy marks(&editor, &PackEditor::modifiedChanged);
 
-    editor.editImage(prompts);
+    editor.editImage(prompts, prompts.paintWait());
 
     // The names of the paint program's file and of the kept copy are made
     // from the time.
@@ -1572,19 +1654,28 @@ void TestPackEditor::editImage()
     QCOMPARE(prompts.misplaced, QStringList());
     QCOMPARE(nextRun, runs.size());
     QVERIFY(fileThroughout);
-    // Every run on one file in the paint program's folder, which held the
-    // picture as the entry has it for the first.
+    // Every run on one file in the paint program's folder, which only its
+    // owner may enter, holding the image as the entry has it for the first
+    // run and as it was left for each later one.
     QCOMPARE(QSet<QString>(files.begin(), files.end()).size(), files.isEmpty() ? 0 : 1);
     if (!files.isEmpty()) {
         QCOMPARE(QFileInfo(files.first()).absolutePath(), paintFolder);
-        QCOMPARE(seen.first(), before.Image.toBytes());
+        QCOMPARE(seen.first(), before.image(kind).toBytes());
+        QVERIFY(eachRunGetsTheFileAsLeft);
+        QVERIFY(privateFolder);
         QVERIFY2(!QFile::exists(files.first()), "the paint program's file is left behind");
     }
 
+    // Only an image taken is a step, of that image; the other stays.
     TreasureEntry expected = before;
     if (!taken.isEmpty())
-        expected.Image = *Bitmap::fromBytes(paintFixture(taken));
+        (kind == ImageKind::Picture ? expected.Image : expected.Mask) =
+            *Bitmap::fromBytes(paintFixture(taken));
     QCOMPARE(*editor.currentEntry(), expected);
+    QCOMPARE(editor.undoStepName(),
+             taken.isEmpty() ? std::nullopt
+                             : std::optional(kind == ImageKind::Picture ? MessageLine::StepPicture
+                                                                        : MessageLine::StepMask));
     QCOMPARE(editor.isModified(), !taken.isEmpty());
     QCOMPARE(marks.size(), taken.isEmpty() ? 0 : 1);
     QCOMPARE(spies.changed.size(), taken.isEmpty() ? 0 : 1);
@@ -1606,6 +1697,40 @@ void TestPackEditor::editImage()
     }
     QCOMPARE(QDir(paintFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              copies);
+}
+
+void TestPackEditor::editWithoutPaintProgram_data()
+{
+    QTest::addColumn<bool>("stored"); // an empty path stored, else none at all
+    QTest::newRow("none stored") << false;
+    QTest::newRow("empty") << true;
+}
+
+// Without a paint program set, Edit says so and nothing runs: no file is
+// made, the entry stays.
+void TestPackEditor::editWithoutPaintProgram()
+{
+    QFETCH(bool, stored);
+    if (stored)
+        SettingsStore::setPaintProgram(QString());
+    PackEditor &editor = openThree(0);
+    editor.setImageTag(ImageKind::Picture);
+    const TreasureEntry before = *editor.currentEntry();
+    int runs = 0;
+    editor.setPaintProgramRunner([&runs](const QString &, const QString &, const PaintWait &) {
+        ++runs;
+        return PaintProgramRun();
+    });
+    RecordedPrompts prompts;
+
+    editor.editImage(prompts, prompts.paintWait());
+
+    QCOMPARE(prompts.events,
+             QStringList{QStringLiteral("warning %1").arg(int(MessageLine::NoPaintProgram))});
+    QCOMPARE(runs, 0);
+    QVERIFY(!QFileInfo::exists(m_work->path(QStringLiteral("cache/hoardwick"))));
+    QCOMPARE(*editor.currentEntry(), before);
+    QVERIFY(!editor.isModified());
 }
 
 // ---- unsaved changes -----------------------------------------------------------

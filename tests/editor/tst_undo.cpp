@@ -238,7 +238,7 @@ void TestUndo::everyStepUndoesAndRedoes()
             run.end = PaintProgramRun::End::Normal;
             return run;
         });
-        editor.editImage(prompts);
+        editor.editImage(prompts, prompts.paintWait());
     } else if (command == QLatin1String("make mask")) {
         editor.makeMask();
     } else if (command.startsWith(QLatin1String("draw "))) {

@@ -165,23 +165,17 @@ private slots:
 
     void editRoundTrip_data();
     void editRoundTrip();
-    void editWithoutEditor_data();
-    void editWithoutEditor();
-    void paintFolderIsPrivate_data();
-    void paintFolderIsPrivate();
     void editWaitKeepsTheWindowAlive();
     void editProgramNotStarted_data();
     void editProgramNotStarted();
     void editProgramFailed_data();
     void editProgramFailed();
-    void editHandedToARunningCopy_data();
     void editHandedToARunningCopy();
-    void editRefusedGoesBackToThePaintProgram_data();
     void editRefusedGoesBackToThePaintProgram();
-    void editWithFakePaintPrograms_data();
-    void editWithFakePaintPrograms();
     void editLeavesTheWindowAsItWas_data();
     void editLeavesTheWindowAsItWas();
+    void editWaitIsTheWindowsWithEitherPrompts_data();
+    void editWaitIsTheWindowsWithEitherPrompts();
 
     void makeMask_data();
     void makeMask();
@@ -200,10 +194,6 @@ private:
     // English menus, labels whose question caption is "Ask tt" (the first
     // labelLines of them, when given) and these message lines.
     TMainForm &openWindowInLanguage(const QByteArray &messages, int labelLines = -1);
-    // The shipped window when the language has `line`; otherwise the window
-    // in a language whose messages are the shipped ones before that line,
-    // as a language file made before the line existed.
-    TMainForm &openWindowWithMessagesBefore(bool hasLine, MessageLine::Line line);
     WindowControls &ui() { return m_w->ui; }
     PackEditor &editor() { return m_w->editor(); }
     PictureBox *box(const QString &which);
@@ -271,15 +261,6 @@ TMainForm &TestImageCommands::openWindowInLanguage(const QByteArray &messages, i
         qFatal("the main window did not open in the test language");
     m_w->form().installEventFilter(&m_states);
     return m_w->form();
-}
-
-TMainForm &TestImageCommands::openWindowWithMessagesBefore(bool hasLine, MessageLine::Line line)
-{
-    if (hasLine)
-        return openWindow();
-    const QList<QByteArray> lines =
-        TextTable::splitLines(ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en")));
-    return openWindowInLanguage(lines.mid(0, line).join("\r\n"));
 }
 
 PictureBox *TestImageCommands::box(const QString &which)
@@ -599,226 +580,62 @@ void TestImageCommands::loadRefused()
 void TestImageCommands::editRoundTrip_data()
 {
     QTest::addColumn<QString>("target");
-    QTest::addColumn<QString>("start");    // the entry's picture: "default", "foreign"
-    QTest::addColumn<QString>("program");  // script body
-    QTest::addColumn<QByteArray>("saved"); // what the script copies over the file
-    QTest::addColumn<bool>("changed");
-    QTest::addColumn<int>("warningLine");
-    QTest::addColumn<int>("questions");
-    QTest::addColumn<bool>("error");
-    // The message line of the information box shown, or -1: the box that
-    // waits for a save (the program ended normally, the file as written) or
-    // the one that names the kept copy of a refused drawing.
-    QTest::addColumn<int>("informed");
+    QTest::addColumn<QByteArray>("saved"); // what the program copies over the file
 
-    const QString saves = QStringLiteral("cp \"$(dirname \"$0\")/../saved.bmp\" \"$1\"");
-    const int none = -1, pressOk = MessageLine::PaintProgramEndedFileUnchanged,
-              kept = MessageLine::RefusedDrawingKept;
-    QTest::newRow("picture saved by the program")
-        << "picture"
-        << "default" << saves << redOnBlack().toBytes() << true << -1 << 0 << false << none;
-    QTest::newRow("picture saved with a 124-byte header")
-        << "picture"
-        << "default" << saves << WithHeaderSize(redOnBlack(), 124) << true << -1 << 0 << false
-        << none;
-    QTest::newRow("mask saved by the program")
-        << "mask"
-        << "default" << saves << HalfMask().toBytes() << true << -1 << 0 << false << none;
-    // OK with the file still as it was asks whether to wait again: No. The
-    // picture is not judged, so a foreign one brings no palette question.
-    QTest::newRow("picture left unchanged")
-        << "picture"
-        << "default"
-        << "exit 0" << QByteArray() << false << -1 << 1 << false << pressOk;
-    QTest::newRow("foreign picture left unchanged")
-        << "picture"
-        << "foreign"
-        << "exit 0" << QByteArray() << false << -1 << 1 << false << pressOk;
-    QTest::newRow("file deleted") << "picture"
-                                  << "default"
-                                  << "rm -f \"$1\"" << QByteArray() << false << 1 << 0 << false
-                                  << none;
-    // Not sent back to the program: the drawing is kept, and the user told.
-    QTest::newRow("4-bit saved over the picture")
-        << "picture"
-        << "default" << saves << fourBit().toBytes() << false << int(MessageLine::PictureDepthFound)
-        << 1 << false << kept;
-    QTest::newRow("no BM saved over the mask")
-        << "mask"
-        << "default" << saves << withoutSignature(HalfMask()) << false << -1 << 1 << true << kept;
+    QTest::newRow("picture") << "picture" << redOnBlack().toBytes();
+    QTest::newRow("mask") << "mask" << HalfMask().toBytes();
 }
 
-// The box's bitmap goes out as the one argument of the program, in a new
-// "hdwk<seconds>.bmp" of the paint program's folder, the window never
-// minimised; afterwards the file is judged, loaded or not, and deleted on
-// every path.
+// A real paint program gets the bitmap of the box pressed as its one
+// argument, in a new "hdwk<seconds>.bmp" of the paint program's folder, the
+// window never minimised; what it saves becomes the entry's image, shown in
+// the box and, for a picture, in the list; the file is gone afterwards.
+// What the user is told of every other end is the editor's (tst_pack_editor).
 void TestImageCommands::editRoundTrip()
 {
     QFETCH(QString, target);
-    QFETCH(QString, start);
-    QFETCH(QString, program);
     QFETCH(QByteArray, saved);
-    QFETCH(bool, changed);
-    QFETCH(int, warningLine);
-    QFETCH(int, questions);
-    QFETCH(bool, error);
-    QFETCH(int, informed);
 
     TMainForm &form = openWindow();
     form.AddTreasureClick();
-    if (start == QLatin1String("foreign"))
-        addTreasureShowing(foreignPicture());
     const TreasureEntry before = *editor().currentEntry();
     const QByteArray sent = box(target)->bitmap().toBytes();
-
-    const QString programPath = writePaintProgram(QStringLiteral("paint"), program);
-    if (!saved.isEmpty())
-        m_w->scratch.write(QStringLiteral("saved.bmp"), saved);
-    SettingsStore::WriteString(QStringLiteral("GEDIT"), programPath);
-    // OK to the box that waits for a save, No to every question; the
-    // palette question refused.
-    if (informed == MessageLine::PaintProgramEndedFileUnchanged)
-        m_w->prompts.answers << QStringLiteral("OK");
-    for (int n = 0; n < questions; ++n)
-        m_w->prompts.answers << QStringLiteral("No");
-    m_w->prompts.palette = PaletteAnswer::Refuse;
+    m_w->scratch.write(QStringLiteral("saved.bmp"), saved);
+    SettingsStore::setPaintProgram(writePaintProgram(
+        QStringLiteral("paint"), QStringLiteral("cp \"$(dirname \"$0\")/../saved.bmp\" \"$1\"")));
     const QImage displayBefore = form.treasureListModel().picture(editor().currentIndex());
 
     runFromPopup(box(target), ui().EditImage);
 
-    const QList<int> warnings = warningLine >= 0 ? QList<int>{warningLine} : QList<int>();
-    QCOMPARE(m_w->prompts.warnings, warnings);
-    QCOMPARE(m_w->prompts.questions(), questions);
-    QCOMPARE(m_w->prompts.misplaced, QStringList());
-    const QStringList errors = m_w->prompts.errors();
-    QCOMPARE(errors.size(), error ? 1 : 0);
-    QStringList informations;
-    for (const QString &event : std::as_const(m_w->prompts.events)) {
-        if (event.startsWith(QLatin1String("information "))
-            || event.startsWith(QLatin1String("OK box ")))
-            informations << event;
-    }
-    const QStringList keptCopies = leftBehind();
-    if (informed == MessageLine::RefusedDrawingKept) {
-        QCOMPARE(keptCopies.size(), 1);
-        QCOMPARE(QFileInfo(keptCopies[0]).absolutePath(), m_paintFolder);
-        QCOMPARE(readFile(keptCopies[0]), saved);
-        QCOMPARE(informations,
-                 QStringList{QStringLiteral("information %1: %2")
-                                 .arg(informed)
-                                 .arg(QDir::toNativeSeparators(keptCopies[0]))});
-    } else {
-        QCOMPARE(keptCopies, QStringList());
-        QCOMPARE(informations,
-                 informed >= 0 ? QStringList{QStringLiteral("OK box %1").arg(informed)}
-                               : QStringList());
-    }
+    QCOMPARE(m_w->boxes(), QStringList());
+    QCOMPARE(leftBehind(), QStringList());
     QVERIFY(!m_states.wasMinimised());
     QVERIFY(form.isEnabled());
-
-    {
-        const QStringList args = QString::fromUtf8(readFile(m_w->scratch.path("args.txt")))
-                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(args.size(), 2);
-        QCOMPARE(args[0], QStringLiteral("1"));
-        const QFileInfo file(args[1]);
-        QCOMPARE(file.absolutePath(), m_paintFolder);
-        QVERIFY2(QRegularExpression(QStringLiteral("^hdwk\\d+\\.bmp$"))
-                     .match(file.fileName())
-                     .hasMatch(),
-                 qPrintable(file.fileName()));
-        QCOMPARE(readFile(m_w->scratch.path("seen.bmp")), sent);
-        if (error)
-            QVERIFY2(errors.first().contains(args[1]), qPrintable(errors.first()));
-    }
-    if (!saved.isEmpty())
-        QCOMPARE(readFile(m_w->scratch.path(QStringLiteral("saved.bmp"))), saved);
+    const QStringList args = QString::fromUtf8(readFile(m_w->scratch.path("args.txt")))
+                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(args.size(), 2);
+    QCOMPARE(args[0], QStringLiteral("1"));
+    const QFileInfo file(args[1]);
+    QCOMPARE(file.absolutePath(), m_paintFolder);
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^hdwk\\d+\\.bmp$")).match(file.fileName()).hasMatch(),
+        qPrintable(file.fileName()));
+    QCOMPARE(readFile(m_w->scratch.path("seen.bmp")), sent);
 
     const bool picture = target == QLatin1String("picture");
     const ImageKind kind = picture ? ImageKind::Picture : ImageKind::Mask;
     const ImageKind other = picture ? ImageKind::Mask : ImageKind::Picture;
+    const Bitmap expected = *Bitmap::fromBytes(saved);
     const TreasureEntry &entry = *editor().currentEntry();
-    const Bitmap expected = changed ? *Bitmap::fromBytes(saved) : before.image(kind);
     QCOMPARE(entry.image(kind), expected);
     QCOMPARE(entry.image(other), before.image(other));
     QCOMPARE(box(target)->bitmap(), expected);
-    if (picture && changed) {
+    if (picture) {
         QVERIFY(form.treasureListModel().picture(editor().currentIndex()) != displayBefore);
         const QImage shot = ui().TreasureList->viewport()->grab().toImage();
         QCOMPARE(QColor(shot.pixel(15 + 1, 1)), QColor(paletteRgb(Black)));
         QCOMPARE(QColor(shot.pixel(15 + 16, 16)), QColor(paletteRgb(Red)));
     }
-}
-
-void TestImageCommands::editWithoutEditor_data()
-{
-    QTest::addColumn<bool>("setEmpty");
-    QTest::newRow("GEDIT missing") << false;
-    QTest::newRow("GEDIT empty") << true;
-}
-
-void TestImageCommands::editWithoutEditor()
-{
-    QFETCH(bool, setEmpty);
-    if (setEmpty)
-        SettingsStore::WriteString(QStringLiteral("GEDIT"), QString());
-
-    TMainForm &form = openWindow();
-    form.AddTreasureClick();
-    const TreasureEntry before = *editor().currentEntry();
-    runFromPopup(ui().TreasureImage, ui().EditImage);
-
-    QCOMPARE(m_w->boxes(),
-             QStringList{QStringLiteral("warning %1").arg(MessageLine::NoPaintProgram)});
-    QCOMPARE(int(MessageLine::NoPaintProgram), 0);
-    QVERIFY(!m_states.wasMinimised());
-    QCOMPARE(leftBehind(), QStringList());
-    QCOMPARE(*editor().currentEntry(), before);
-}
-
-void TestImageCommands::paintFolderIsPrivate_data()
-{
-    QTest::addColumn<bool>("exists"); // before the command, open to everyone
-    QTest::newRow("made by the command") << false;
-    QTest::newRow("there before, open to others") << true;
-}
-
-// The file lies in the cache folder of our own, which only its owner may
-// enter, so that a sandboxed paint program sees it and nobody else does.
-void TestImageCommands::paintFolderIsPrivate()
-{
-    QFETCH(bool, exists);
-    QDir(m_paintFolder).removeRecursively();
-    if (exists) {
-        QVERIFY(QDir().mkpath(m_paintFolder));
-        QVERIFY(QFile::setPermissions(m_paintFolder,
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                          | QFile::ReadOther | QFile::ExeOther));
-    }
-    TMainForm &form = openWindow();
-    form.AddTreasureClick();
-    const QString saved = m_w->scratch.path(QStringLiteral("saved.bmp"));
-    writeFile(saved, redOnBlack().toBytes());
-    // The program records the folder's mode while it runs.
-    SettingsStore::WriteString(
-        QStringLiteral("GEDIT"),
-        writePaintProgram(QStringLiteral("paint"),
-                          QStringLiteral("stat -c %a \"$(dirname \"$1\")\" > '%1'; cp '%2' \"$1\"")
-                              .arg(m_w->scratch.path(QStringLiteral("mode.txt")), saved)));
-
-    runFromPopup(ui().TreasureImage, ui().EditImage);
-
-    QCOMPARE(m_w->boxes(), QStringList());
-    QCOMPARE(editor().currentEntry()->Image, redOnBlack());
-    const QString received =
-        QString::fromUtf8(readFile(m_w->scratch.path("args.txt"))).section('\n', 1, 1);
-    QCOMPARE(QFileInfo(received).absolutePath(), m_paintFolder);
-    QCOMPARE(readFile(m_w->scratch.path(QStringLiteral("mode.txt"))).trimmed(), QByteArray("700"));
-    struct stat st
-    { };
-    QCOMPARE(::stat(QFile::encodeName(m_paintFolder).constData(), &st), 0);
-    QCOMPARE(int(st.st_mode & 0777), 0700);
-    QCOMPARE(leftBehind(), QStringList());
 }
 
 // While the paint program runs, the window goes on painting (a window
@@ -839,8 +656,7 @@ void TestImageCommands::editWaitKeepsTheWindowAlive()
         writePack(m_w->scratch, QStringLiteral("tzldropped.pac"), packOf({QByteArray()}));
     const QString go = m_w->scratch.path(QStringLiteral("go"));
     // The program saves once the test lets it, or after ten seconds.
-    SettingsStore::WriteString(
-        QStringLiteral("GEDIT"),
+    SettingsStore::setPaintProgram(
         writePaintProgram(QStringLiteral("paint"),
                           QStringLiteral("i=0; while [ ! -e '%1' ] && [ $i -lt 200 ]; do "
                                          "sleep 0.05; i=$((i + 1)); done; cp '%2' \"$1\"")
@@ -911,29 +727,23 @@ void TestImageCommands::editWaitKeepsTheWindowAlive()
 
 void TestImageCommands::editProgramNotStarted_data()
 {
-    QTest::addColumn<QString>("setting");  // "<script>" stands for a working program
-    QTest::addColumn<bool>("messageLine"); // the language has the message
+    QTest::addColumn<QString>("setting"); // "<script>" stands for a working program
 
     // A "%2" in the path must show as it stands.
-    const QString missing = QStringLiteral("no such %2 painter");
-    QTest::newRow("no such program") << missing << true;
-    QTest::newRow("not executable") << "not executable" << true;
+    QTest::newRow("no such program") << "no such %2 painter";
+    QTest::newRow("not executable") << "not executable";
     // The setting is the program's path: arguments make it another name.
-    QTest::newRow("arguments in the setting") << "<script> --new-instance" << true;
-    QTest::newRow("language without the message") << missing << false;
+    QTest::newRow("arguments in the setting") << "<script> --new-instance";
 }
 
-// A paint program that cannot be started is named with the system's reason;
-// the window stays as it is, the file goes, the entry stays. A language
-// made before the message existed gets the old way: the wait begins and
-// ends at once, and the unchanged picture is judged again.
+// A paint program that the system cannot start is named with the system's
+// reason; the window stays as it is, the file goes, the entry stays.
 void TestImageCommands::editProgramNotStarted()
 {
     QFETCH(QString, setting);
-    QFETCH(bool, messageLine);
 
-    openWindowWithMessagesBefore(messageLine, MessageLine::PaintProgramNotStarted);
-    m_w->form().AddTreasureClick();
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
     const TreasureEntry before = *editor().currentEntry();
     const QString script = writePaintProgram(QStringLiteral("paint"), QStringLiteral("exit 0"));
     QString program = setting;
@@ -942,25 +752,20 @@ void TestImageCommands::editProgramNotStarted()
         program = m_w->scratch.path(program);
     if (setting == QLatin1String("not executable"))
         writeFile(program, "#!/bin/sh\n");
-    SettingsStore::WriteString(QStringLiteral("GEDIT"), program);
+    SettingsStore::setPaintProgram(program);
 
     runFromPopup(ui().TreasureImage, ui().EditImage);
 
     QVERIFY(!QFile::exists(m_w->scratch.path(QStringLiteral("args.txt"))));
-    if (messageLine) {
-        const QStringList boxes = m_w->boxes();
-        QCOMPARE(boxes.size(), 1);
-        // The program as set, then the system's reason.
-        const QString named = QStringLiteral("warning %1: %2 | ")
-                                  .arg(MessageLine::PaintProgramNotStarted)
-                                  .arg(QDir::toNativeSeparators(program));
-        QVERIFY2(boxes[0].startsWith(named) && boxes[0].size() > named.size(),
-                 qPrintable(boxes[0]));
-    } else {
-        QCOMPARE(m_w->boxes(), QStringList());
-    }
+    const QStringList boxes = m_w->boxes();
+    QCOMPARE(boxes.size(), 1);
+    // The program as set, then the system's reason.
+    const QString named = QStringLiteral("warning %1: %2 | ")
+                              .arg(MessageLine::PaintProgramNotStarted)
+                              .arg(QDir::toNativeSeparators(program));
+    QVERIFY2(boxes[0].startsWith(named) && boxes[0].size() > named.size(), qPrintable(boxes[0]));
     QVERIFY(!m_states.wasMinimised());
-    QVERIFY(m_w->form().isEnabled());
+    QVERIFY(form.isEnabled());
     QCOMPARE(*editor().currentEntry(), before);
     QCOMPARE(leftBehind(), QStringList());
 }
@@ -969,50 +774,31 @@ void TestImageCommands::editProgramFailed_data()
 {
     // A script body, or "false" for the system's false program itself.
     QTest::addColumn<QString>("program");
-    QTest::addColumn<int>("warningLine");   // -1: none
-    QTest::addColumn<QString>("code");      // the exit code the warning names
-    QTest::addColumn<bool>("messageLines"); // the language has the warnings
-    QTest::addColumn<bool>("taken");        // what the program saved becomes the picture
+    QTest::addColumn<int>("warningLine");
+    QTest::addColumn<QString>("code"); // the exit code the warning names
 
-    const QString saves = QStringLiteral("cp \"$(dirname \"$0\")/../saved.bmp\" \"$1\"; ");
     const int exitCode = MessageLine::PaintProgramExitCode,
               crashed = MessageLine::PaintProgramCrashed;
-    QTest::newRow("the false program") << "false" << exitCode << "1" << true << false;
+    QTest::newRow("the false program") << "false" << exitCode << "1";
     // A wrapper script whose program is misspelt: the shell's 127.
     QTest::newRow("wrapper naming no program")
-        << "exec nosuchpaintprogram \"$1\"" << exitCode << "127" << true << false;
-    QTest::newRow("crashed") << "kill -SEGV $$" << crashed << QString() << true << false;
-    QTest::newRow("hung up") << "kill -HUP $$" << crashed << QString() << true << false;
-    // What it saved before it failed is judged as usual, the user told.
-    QTest::newRow("saved, then exit code 7")
-        << saves + "exit 7" << int(MessageLine::PaintProgramExitCodeFileChanged) << "7" << true
-        << true;
-    QTest::newRow("saved, then a crash")
-        << saves + "kill -SEGV $$" << int(MessageLine::PaintProgramCrashedFileChanged) << QString()
-        << true << true;
-    // Made before the warnings existed: the file is judged as then.
-    QTest::newRow("language without the warnings, exit code 7")
-        << saves + "exit 7" << -1 << QString() << false << true;
-    QTest::newRow("language without the warnings, crashed")
-        << saves + "kill -SEGV $$" << -1 << QString() << false << true;
+        << "exec nosuchpaintprogram \"$1\"" << exitCode << "127";
+    QTest::newRow("crashed") << "kill -SEGV $$" << crashed << QString();
+    QTest::newRow("hung up") << "kill -HUP $$" << crashed << QString();
 }
 
-// A paint program that ends with an exit code other than 0 or crashes is
-// named in a warning with its code, and no box asks for a save: a file it
-// left as it was keeps the picture, one it saved is judged.
+// A real paint program that ends with an exit code other than 0 or is
+// killed by a signal is named in a warning with its code, and no box asks
+// for a save; the file left as it was keeps the picture.
 void TestImageCommands::editProgramFailed()
 {
     QFETCH(QString, program);
     QFETCH(int, warningLine);
     QFETCH(QString, code);
-    QFETCH(bool, messageLines);
-    QFETCH(bool, taken);
 
-    openWindowWithMessagesBefore(messageLines, MessageLine::PaintProgramExitCode);
-    TMainForm &form = m_w->form();
+    TMainForm &form = openWindow();
     form.AddTreasureClick();
     const TreasureEntry before = *editor().currentEntry();
-    m_w->scratch.write(QStringLiteral("saved.bmp"), redOnBlack().toBytes());
     QString path;
     if (program == QLatin1String("false")) {
         path = QStandardPaths::findExecutable(QStringLiteral("false"));
@@ -1021,430 +807,98 @@ void TestImageCommands::editProgramFailed()
     } else {
         path = writePaintProgram(QStringLiteral("paint"), program);
     }
-    SettingsStore::WriteString(QStringLiteral("GEDIT"), path);
-    m_w->prompts.answers << QStringLiteral("OK");
+    SettingsStore::setPaintProgram(path);
     QSignalSpy changed(&editor(), &PackEditor::entryChanged);
 
     runFromPopup(ui().TreasureImage, ui().EditImage);
 
-    QStringList warnings;
-    if (warningLine >= 0) {
-        QString warning =
-            QStringLiteral("warning %1: %2").arg(warningLine).arg(QDir::toNativeSeparators(path));
-        warnings << (code.isEmpty() ? warning : warning + QStringLiteral(" | ") + code);
-    }
-    // The warning alone: no box asks for a save.
-    QCOMPARE(m_w->boxes(), warnings);
-    TreasureEntry expected = before;
-    if (taken)
-        expected.Image = redOnBlack();
-    QCOMPARE(*editor().currentEntry(), expected);
-    QCOMPARE(ui().TreasureImage->bitmap(), expected.Image);
-    QCOMPARE(changed.size(), taken ? 1 : 0);
+    const QString warning =
+        QStringLiteral("warning %1: %2").arg(warningLine).arg(QDir::toNativeSeparators(path));
+    QCOMPARE(m_w->boxes(),
+             QStringList{code.isEmpty() ? warning : warning + QStringLiteral(" | ") + code});
+    QCOMPARE(*editor().currentEntry(), before);
+    QCOMPARE(changed.size(), 0);
     QVERIFY(!m_states.wasMinimised());
     QVERIFY(form.isEnabled());
     QCOMPARE(leftBehind(), QStringList());
 }
 
-void TestImageCommands::editHandedToARunningCopy_data()
-{
-    QTest::addColumn<bool>("saves");       // the running copy saves a picture
-    QTest::addColumn<bool>("ok");          // the answer to the box: OK, else Cancel
-    QTest::addColumn<bool>("messageLine"); // the language has the message
-    QTest::newRow("saved while the box is up") << true << true << true;
-    // OK with the file as it was asks whether to wait again: No.
-    QTest::newRow("nothing saved") << false << true << true;
-    QTest::newRow("saved while the box is up, Cancel") << true << false << true;
-    QTest::newRow("language without the message") << true << true << false;
-}
-
-// A paint program that hands the file to a copy already running and ends
-// (GIMP, xdg-open): the file is kept and the user told that the program
-// ended with the file unchanged, to save it and press OK, or Cancel to keep
-// the picture; only after OK is it judged, the file removed only when the
-// command is done (a drawing saved by then is kept in a copy). A language
-// made before the message existed gets the old way: the file is judged at
-// once.
+// A real paint program that hands the file to a copy already running and
+// ends (GIMP, xdg-open): the file stays while the box that asks for a save
+// is up, the window usable and in sight, and what the copy saves meanwhile
+// becomes the picture after OK.
 void TestImageCommands::editHandedToARunningCopy()
 {
-    QFETCH(bool, saves);
-    QFETCH(bool, ok);
-    QFETCH(bool, messageLine);
-
-    openWindowWithMessagesBefore(messageLine, MessageLine::SaveThenPressOk);
-    TMainForm &form = m_w->form();
+    TMainForm &form = openWindow();
     form.AddTreasureClick();
     const TreasureEntry before = *editor().currentEntry();
     const QByteArray sent = before.Image.toBytes();
-    const QString saved = m_w->scratch.path(QStringLiteral("saved.bmp"));
-    if (saves)
-        writeFile(saved, redOnBlack().toBytes());
+    const QString saved = m_w->scratch.write(QStringLiteral("saved.bmp"), redOnBlack().toBytes());
     const QString go = m_w->scratch.path(QStringLiteral("go"));
     const QString done = m_w->scratch.path(QStringLiteral("done"));
     // The running copy: edits once let go (at most ten seconds later), and
     // only a file that is still there.
-    SettingsStore::WriteString(
-        QStringLiteral("GEDIT"),
-        writePaintProgram(
-            QStringLiteral("paint"),
-            QStringLiteral("(i=0; while [ ! -e '%1' ] && [ $i -lt 200 ]; do sleep 0.05; "
-                           "i=$((i + 1)); done; [ -e '%2' ] && [ -e \"$1\" ] && cp '%2' \"$1\"; "
-                           "touch '%3') &\nexit 0")
-                .arg(go, saved, done)));
-    const auto letGo = [&] {
-        writeFile(go, QByteArray());
-        QTRY_VERIFY(QFile::exists(done));
-    };
+    SettingsStore::setPaintProgram(writePaintProgram(
+        QStringLiteral("paint"),
+        QStringLiteral("(i=0; while [ ! -e '%1' ] && [ $i -lt 200 ]; do sleep 0.05; "
+                       "i=$((i + 1)); done; [ -e \"$1\" ] && cp '%2' \"$1\"; touch '%3') &\nexit 0")
+            .arg(go, saved, done)));
     bool boxWasUp = false;
-    m_w->prompts.whileAsked = [&](const QString &answer) {
-        if (boxWasUp || answer == QLatin1String("No"))
-            return; // the box that waits for a save only
+    m_w->prompts.whileAsked = [&](const QString &) {
         const QString received =
             QString::fromUtf8(readFile(m_w->scratch.path("args.txt"))).section('\n', 1, 1);
         QCOMPARE(readFile(received), sent);
         QVERIFY(form.isEnabled());
         QVERIFY(!(form.windowState() & Qt::WindowMinimized));
-        letGo();
+        writeFile(go, QByteArray());
+        QTRY_VERIFY(QFile::exists(done));
         boxWasUp = true;
     };
-    const bool waitAgain = ok && !saves;
-    m_w->prompts.answers << (ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
-    if (waitAgain)
-        m_w->prompts.answers << QStringLiteral("No");
+    m_w->prompts.answers << QStringLiteral("OK");
 
     runFromPopup(ui().TreasureImage, ui().EditImage);
 
-    // Cancelled after the copy saved: the picture stays, the drawing is kept.
-    const QStringList kept = leftBehind();
-    QCOMPARE(kept.size(), saves && !ok && messageLine ? 1 : 0);
-    if (messageLine) {
-        QVERIFY(boxWasUp);
-        QStringList boxes{
-            QStringLiteral("OK box %1").arg(MessageLine::PaintProgramEndedFileUnchanged)};
-        if (waitAgain)
-            boxes << QStringLiteral("question %1").arg(MessageLine::FileStillUnchanged);
-        if (!kept.isEmpty()) {
-            QCOMPARE(readFile(kept.first()), redOnBlack().toBytes());
-            boxes << QStringLiteral("information %1: %2")
-                         .arg(MessageLine::RefusedDrawingKept)
-                         .arg(QDir::toNativeSeparators(kept.first()));
-        }
-        QCOMPARE(m_w->boxes(), boxes);
-    } else {
-        QCOMPARE(m_w->boxes(), QStringList());
-        letGo();
-    }
+    QVERIFY(boxWasUp);
+    QCOMPARE(
+        m_w->boxes(),
+        QStringList{QStringLiteral("OK box %1").arg(MessageLine::PaintProgramEndedFileUnchanged)});
     TreasureEntry expected = before;
-    if (saves && ok && messageLine)
-        expected.Image = redOnBlack();
+    expected.Image = redOnBlack();
     QCOMPARE(*editor().currentEntry(), expected);
+    QCOMPARE(leftBehind(), QStringList());
 }
 
-void TestImageCommands::editRefusedGoesBackToThePaintProgram_data()
-{
-    QTest::addColumn<QList<QByteArray>>("saves"); // what run n saves (none: nothing)
-    QTest::addColumn<QList<QuestionAnswer>>("answers");
-    QTest::addColumn<bool>("messageLine"); // the language has the question
-    QTest::addColumn<QList<int>>("warnings");
-    QTest::addColumn<QStringList>("questions"); // "palette", "again"
-    QTest::addColumn<bool>("taken");            // the last save becomes the picture
-    QTest::addColumn<bool>("kept");             // the last save is kept in a file of its own
-
-    using Saves = QList<QByteArray>;
-    using Answers = QList<QuestionAnswer>;
-    const QByteArray rgb = trueColour().toBytes(), fixed = redOnBlack().toBytes();
-    const QuestionAnswer yes = QuestionAnswer::Yes, no = QuestionAnswer::No;
-    const int depth = MessageLine::PictureDepthFound;
-    QTest::newRow("converted to RGB, Yes, then put right")
-        << Saves{rgb, fixed} << Answers{yes} << true << QList<int>{depth} << QStringList{"again"}
-        << true << false;
-    QTest::newRow("converted to RGB, No") << Saves{rgb} << Answers{no} << true << QList<int>{depth}
-                                          << QStringList{"again"} << false << true;
-    QTest::newRow("palette refused, Yes, then put right")
-        << Saves{WebSafePicture().toBytes(), fixed} << Answers{no, yes} << true << QList<int>()
-        << QStringList{"palette", "again"} << true << false;
-    QTest::newRow("refused twice, then No")
-        << Saves{rgb, fourBit().toBytes()} << Answers{yes, no} << true << QList<int>{depth, depth}
-        << QStringList{"again", "again"} << false << true;
-    QTest::newRow("language without the question")
-        << Saves{rgb} << Answers() << false << QList<int>{depth} << QStringList() << false << false;
-}
-
-// A file the paint program changed but the rules refuse is the user's
-// drawing: the user may send it back to the paint program, the same file
-// again, as often as needed, instead of losing it; when not sent back, it
-// is kept in a file of its own and the user told where.
+// A real paint program run again on the same file: a refused drawing sent
+// back reaches the second run as the first saved it, and what the second
+// saves is taken.
 void TestImageCommands::editRefusedGoesBackToThePaintProgram()
 {
-    QFETCH(QList<QByteArray>, saves);
-    QFETCH(QList<QuestionAnswer>, answers);
-    QFETCH(bool, messageLine);
-    QFETCH(QList<int>, warnings);
-    QFETCH(QStringList, questions);
-    QFETCH(bool, taken);
-    QFETCH(bool, kept);
-
-    openWindowWithMessagesBefore(messageLine, MessageLine::ReopenPaintProgram);
-    TMainForm &form = m_w->form();
-    form.AddTreasureClick();
-    const TreasureEntry before = *editor().currentEntry();
-    for (int n = 0; n < saves.size(); ++n)
-        m_w->scratch.write(QStringLiteral("save%1.bmp").arg(n + 1), saves[n]);
-    SettingsStore::WriteString(
-        QStringLiteral("GEDIT"),
-        writePaintProgram(QStringLiteral("paint"),
-                          QStringLiteral("cp \"%1/save$n.bmp\" \"$1\"").arg(m_w->scratch.path())));
-    // The palette question takes its answer; the others are queued.
-    for (int n = 0; n < answers.size(); ++n) {
-        const bool yes = answers[n] == QuestionAnswer::Yes;
-        if (questions.value(n) == QLatin1String("palette"))
-            m_w->prompts.palette = yes ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
-        else
-            m_w->prompts.answers << (yes ? QStringLiteral("Yes") : QStringLiteral("No"));
-    }
-
-    runFromPopup(ui().TreasureImage, ui().EditImage);
-
-    QStringList asked;
-    const QString again = QStringLiteral("question %1").arg(MessageLine::ReopenPaintProgram);
-    for (const QString &event : std::as_const(m_w->prompts.events)) {
-        if (event == QLatin1String("palette"))
-            asked << QStringLiteral("palette");
-        else if (event == again)
-            asked << QStringLiteral("again");
-        else
-            QVERIFY2(!event.startsWith(QLatin1String("question")), qPrintable(event));
-    }
-    QCOMPARE(asked, questions);
-    QCOMPARE(m_w->prompts.warnings, warnings);
-    QCOMPARE(m_w->prompts.errors(), QStringList());
-
-    // One run for each save (one more for each Yes), every run on the same
-    // file, which holds what the run before saved.
-    const QStringList runs =
-        QString::fromUtf8(readFile(m_w->scratch.path(QStringLiteral("runs.txt"))))
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(runs.size(), saves.size());
-    QCOMPARE(QSet<QString>(runs.begin(), runs.end()).size(), 1);
-    QCOMPARE(readFile(m_w->scratch.path(QStringLiteral("seen1.bmp"))), before.Image.toBytes());
-    for (int n = 2; n <= runs.size(); ++n)
-        QCOMPARE(readFile(m_w->scratch.path(QStringLiteral("seen%1.bmp").arg(n))), saves[n - 2]);
-
-    TreasureEntry expected = before;
-    if (taken)
-        expected.Image = *Bitmap::fromBytes(saves.last());
-    QCOMPARE(*editor().currentEntry(), expected);
-    QCOMPARE(ui().TreasureImage->bitmap(), expected.Image);
-    QVERIFY(!(form.windowState() & Qt::WindowMinimized));
-    const QStringList copies = leftBehind();
-    QCOMPARE(copies.size(), kept ? 1 : 0);
-    if (kept) {
-        QCOMPARE(readFile(copies[0]), saves.last());
-        // The last box tells where the drawing is kept.
-        QCOMPARE(m_w->boxes().last(),
-                 QStringLiteral("information %1: %2")
-                     .arg(MessageLine::RefusedDrawingKept)
-                     .arg(QDir::toNativeSeparators(copies[0])));
-    } else {
-        for (const QString &box : m_w->boxes())
-            QVERIFY2(!box.startsWith(QLatin1String("information")), qPrintable(box));
-    }
-}
-
-namespace {
-
-// What a fake paint program saves, by name.
-QByteArray fakeSave(const QString &name)
-{
-    if (name == QLatin1String("blue"))
-        return solidPicture(Blue).toBytes();
-    if (name == QLatin1String("24-bit"))
-        return trueColour().toBytes();
-    if (name == QLatin1String("64 x 64"))
-        return solidPicture(Blue, 64).toBytes();
-    if (name == QLatin1String("png"))
-        return pngPicture();
-    if (name == QLatin1String("jpeg"))
-        return jpegPicture();
-    if (name == QLatin1String("gif"))
-        return gifPicture();
-    if (name == QLatin1String("text"))
-        return QByteArrayLiteral("the drawing was here\n");
-    if (name == QLatin1String("empty"))
-        return QByteArray();
-    qFatal("no fake save %s", qPrintable(name));
-}
-
-} // namespace
-
-void TestImageCommands::editWithFakePaintPrograms_data()
-{
-    // Each run of the program: what it saves over the file (nothing when
-    // empty), a bar, then how it ends ("exit 1", "kill -SEGV $$").
-    QTest::addColumn<QStringList>("runs");
-    QTest::addColumn<QStringList>("answers");
-    // The boxes: <program> stands for the program, <file> for its file,
-    // <kept> for the kept copy.
-    QTest::addColumn<QStringList>("shown");
-    QTest::addColumn<QString>("taken"); // what becomes the picture, if anything
-    QTest::addColumn<QString>("kept");  // what is kept of the drawing, if anything
-    QTest::addColumn<QString>("extension");
-
-    const QString notBitmap =
-        QStringLiteral("error: \"<file>\" is not a usable bitmap: it is not a bitmap file (it does "
-                       "not begin with \"BM\")");
-    const QString reopen = QStringLiteral("question %1").arg(MessageLine::ReopenPaintProgram);
-    const QString keptInfo =
-        QStringLiteral("information %1: <kept>").arg(MessageLine::RefusedDrawingKept);
-    const QString handOff =
-        QStringLiteral("OK box %1").arg(MessageLine::PaintProgramEndedFileUnchanged);
-    const QString waitAgain = QStringLiteral("question %1").arg(MessageLine::FileStillUnchanged);
-    const QString depth24 =
-        QStringLiteral("warning %1: <file> | 24").arg(MessageLine::PictureDepthFound);
-    const QString size64 =
-        QStringLiteral("warning %1: <file> | 64 | 64").arg(MessageLine::WrongSizeFound);
-    const QString savedThenExit1 = QStringLiteral("warning %1: <program> | 1")
-                                       .arg(MessageLine::PaintProgramExitCodeFileChanged);
-    const QString savedThenCrashed =
-        QStringLiteral("warning %1: <program>").arg(MessageLine::PaintProgramCrashedFileChanged);
-
-    QTest::newRow("saves, then exits 1")
-        << QStringList{"blue|exit 1"} << QStringList() << QStringList{savedThenExit1} << "blue"
-        << ""
-        << "";
-    QTest::newRow("saves, then kills itself") << QStringList{"blue|kill -SEGV $$"} << QStringList()
-                                              << QStringList{savedThenCrashed} << "blue"
-                                              << ""
-                                              << "";
-    QTest::newRow("saves 24-bit, then exits 1, not sent back")
-        << QStringList{"24-bit|exit 1"} << QStringList{"No"}
-        << QStringList{savedThenExit1, depth24, reopen, keptInfo} << ""
-        << "24-bit"
-        << "bmp";
-    QTest::newRow("writes text, then aborts, not sent back")
-        << QStringList{"text|kill -ABRT $$"} << QStringList{"No"}
-        << QStringList{savedThenCrashed, notBitmap, reopen, keptInfo} << ""
-        << "text"
-        << "bin";
-    for (const char *format : {"png", "jpeg", "gif", "text"}) {
-        const QString name = QString::fromLatin1(format);
-        const QString extension = name == QLatin1String("jpeg") ? QStringLiteral("jpg")
-            : name == QLatin1String("text")                     ? QStringLiteral("bin")
-                                                                : name;
-        QTest::addRow("saves %s, not sent back", format)
-            << QStringList{name + "|exit 0"} << QStringList{"No"}
-            << QStringList{notBitmap, reopen, keptInfo} << "" << name << extension;
-    }
-    QTest::newRow("saves png, sent back, saves a bitmap")
-        << QStringList{"png|exit 0", "blue|exit 0"} << QStringList{"Yes"}
-        << QStringList{notBitmap, reopen} << "blue"
-        << ""
-        << "";
-    // Nothing of a drawing in an empty file: nothing to keep.
-    QTest::newRow("empties the file, not sent back")
-        << QStringList{"empty|exit 0"} << QStringList{"No"} << QStringList{notBitmap, reopen} << ""
-        << ""
-        << "";
-    QTest::newRow("saves 64 x 64, not sent back")
-        << QStringList{"64 x 64|exit 0"} << QStringList{"No"}
-        << QStringList{size64, reopen, keptInfo} << ""
-        << "64 x 64"
-        << "bmp";
-    QTest::newRow("saves 24-bit, not sent back")
-        << QStringList{"24-bit|exit 0"} << QStringList{"No"}
-        << QStringList{depth24, reopen, keptInfo} << ""
-        << "24-bit"
-        << "bmp";
-    // Sent back, then the program quits without saving: the refused
-    // drawing is kept all the same.
-    QTest::newRow("refused, sent back, quit without saving, Cancel")
-        << QStringList{"24-bit|exit 0", "|exit 0"} << QStringList{"Yes", "Cancel"}
-        << QStringList{depth24, reopen, handOff, keptInfo} << ""
-        << "24-bit"
-        << "bmp";
-    QTest::newRow("refused, sent back, quit without saving, OK, then No")
-        << QStringList{"64 x 64|exit 0", "|exit 0"} << QStringList{"Yes", "OK", "No"}
-        << QStringList{size64, reopen, handOff, waitAgain, keptInfo} << ""
-        << "64 x 64"
-        << "bmp";
-    QTest::newRow("refused, sent back, killed without saving")
-        << QStringList{"24-bit|exit 0", "|kill -SEGV $$"} << QStringList{"Yes"}
-        << QStringList{depth24, reopen,
-                       QStringLiteral("warning %1: <program>")
-                           .arg(MessageLine::PaintProgramCrashed),
-                       keptInfo}
-        << ""
-        << "24-bit"
-        << "bmp";
-}
-
-// Real paint programs (shell scripts) that save what a paint program may
-// save, and end in every way: what becomes of the picture, what is kept of
-// the drawing (in a file named for what it holds) and what the user is told.
-void TestImageCommands::editWithFakePaintPrograms()
-{
-    QFETCH(QStringList, runs);
-    QFETCH(QStringList, answers);
-    QFETCH(QStringList, shown);
-    QFETCH(QString, taken);
-    QFETCH(QString, kept);
-    QFETCH(QString, extension);
-
     TMainForm &form = openWindow();
     form.AddTreasureClick();
     const TreasureEntry before = *editor().currentEntry();
-    const auto stepBefore = editor().undoStepName();
-    for (int n = 1; n <= runs.size(); ++n) {
-        const QString saves = runs[n - 1].section(QLatin1Char('|'), 0, 0);
-        if (!saves.isEmpty())
-            m_w->scratch.write(QStringLiteral("save%1").arg(n), fakeSave(saves));
-        m_w->scratch.write(QStringLiteral("end%1").arg(n),
-                           runs[n - 1].section(QLatin1Char('|'), 1).toUtf8() + '\n');
-    }
-    const QString program = writePaintProgram(
-        QStringLiteral("paint"),
-        QStringLiteral("w='%1'; if [ -e \"$w/save$n\" ]; then cp \"$w/save$n\" \"$1\"; fi; "
-                       ". \"$w/end$n\"")
-            .arg(m_w->scratch.path()));
-    SettingsStore::WriteString(QStringLiteral("GEDIT"), program);
-    m_w->prompts.answers = answers;
-    m_w->prompts.palette = PaletteAnswer::Refuse;
+    const QByteArray rgb = trueColour().toBytes();
+    m_w->scratch.write(QStringLiteral("save1.bmp"), rgb);
+    m_w->scratch.write(QStringLiteral("save2.bmp"), redOnBlack().toBytes());
+    SettingsStore::setPaintProgram(
+        writePaintProgram(QStringLiteral("paint"),
+                          QStringLiteral("cp \"%1/save$n.bmp\" \"$1\"").arg(m_w->scratch.path())));
+    m_w->prompts.answers << QStringLiteral("Yes");
 
     runFromPopup(ui().TreasureImage, ui().EditImage);
 
-    const QStringList ran = QString::fromUtf8(readFile(m_w->scratch.path("runs.txt")))
-                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(ran.size(), runs.size());
-    const QStringList copies = leftBehind(); // the paint program's file is gone
-    QCOMPARE(copies.size(), kept.isEmpty() ? 0 : 1);
-    QStringList boxes = m_w->boxes();
-    boxes.replaceInStrings(QDir::toNativeSeparators(program), QStringLiteral("<program>"));
-    boxes.replaceInStrings(QDir::toNativeSeparators(ran.first()), QStringLiteral("<file>"));
-    if (!copies.isEmpty())
-        boxes.replaceInStrings(QDir::toNativeSeparators(copies.first()), QStringLiteral("<kept>"));
-    QCOMPARE(boxes, shown);
+    QCOMPARE(m_w->prompts.warnings, QList<int>{MessageLine::PictureDepthFound});
     QCOMPARE(m_w->prompts.answers, QStringList());
-    QCOMPARE(m_w->prompts.misplaced, QStringList());
-
-    TreasureEntry expected = before;
-    if (!taken.isEmpty())
-        expected.Image = *Bitmap::fromBytes(fakeSave(taken));
-    QCOMPARE(*editor().currentEntry(), expected);
-    QCOMPARE(ui().TreasureImage->bitmap(), expected.Image);
-    // Only a picture taken is a step.
-    QCOMPARE(editor().undoStepName(),
-             taken.isEmpty() ? stepBefore : std::optional(MessageLine::StepPicture));
-    if (!kept.isEmpty()) {
-        const QFileInfo copy(copies.first());
-        QCOMPARE(copy.absolutePath(), m_paintFolder);
-        QVERIFY2(QRegularExpression(QStringLiteral("^refused-\\d{8}-\\d{6}\\.%1$").arg(extension))
-                     .match(copy.fileName())
-                     .hasMatch(),
-                 qPrintable(copy.fileName()));
-        QCOMPARE(readFile(copy.filePath()), fakeSave(kept));
-    }
+    const QStringList runs =
+        QString::fromUtf8(readFile(m_w->scratch.path(QStringLiteral("runs.txt"))))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(runs.size(), 2);
+    QCOMPARE(runs[0], runs[1]);
+    QCOMPARE(readFile(m_w->scratch.path(QStringLiteral("seen1.bmp"))), before.Image.toBytes());
+    QCOMPARE(readFile(m_w->scratch.path(QStringLiteral("seen2.bmp"))), rgb);
+    QCOMPARE(editor().currentEntry()->Image, redOnBlack());
+    QCOMPARE(ui().TreasureImage->bitmap(), redOnBlack());
     QVERIFY(!m_states.wasMinimised());
-    QVERIFY(form.isEnabled());
+    QCOMPARE(leftBehind(), QStringList());
 }
 
 void TestImageCommands::editLeavesTheWindowAsItWas_data()
@@ -1475,8 +929,7 @@ void TestImageCommands::editLeavesTheWindowAsItWas()
     const QString go = m_w->scratch.path(QStringLiteral("go"));
     m_w->scratch.write(QStringLiteral("saved.bmp"), solidPicture(Blue).toBytes());
     // The program saves once the test lets it, or after ten seconds.
-    SettingsStore::WriteString(
-        QStringLiteral("GEDIT"),
+    SettingsStore::setPaintProgram(
         writePaintProgram(QStringLiteral("paint"),
                           QStringLiteral("i=0; while [ ! -e '%1' ] && [ $i -lt 200 ]; do "
                                          "sleep 0.05; i=$((i + 1)); done; cp '%2' \"$1\"")
@@ -1509,6 +962,54 @@ void TestImageCommands::editLeavesTheWindowAsItWas()
     QCOMPARE(form.geometry(), geometry);
     QVERIFY(form.isEnabled());
     QTRY_VERIFY(form.isActiveWindow());
+}
+
+void TestImageCommands::editWaitIsTheWindowsWithEitherPrompts_data()
+{
+    QTest::addColumn<bool>("given"); // prompts given from outside, or the window's own
+
+    QTest::newRow("given prompts") << true;
+    QTest::newRow("own prompts") << false;
+}
+
+// Whichever prompts the window has, while the paint program runs the window
+// takes no input and refuses to close, and afterwards it is back.
+void TestImageCommands::editWaitIsTheWindowsWithEitherPrompts()
+{
+    QFETCH(bool, given);
+    RecordedPrompts recorded;
+    TMainForm form(ShippedProgramDir(), nullptr, given ? &recorded : nullptr);
+    form.show();
+    form.AddTreasureClick();
+    form.editor().setImageTag(ImageKind::Picture);
+    SettingsStore::setPaintProgram(QStringLiteral("/opt/paint/painter"));
+    bool disabled = false;
+    bool closeRefused = false;
+    form.editor().setPaintProgramRunner(
+        [&](const QString &, const QString &file, const PaintWait &wait) {
+            wait.begins();
+            disabled = !form.isEnabled();
+            closeRefused = !form.close();
+            writeFile(file, solidPicture(Blue).toBytes());
+            wait.ends();
+            PaintProgramRun run;
+            run.end = PaintProgramRun::End::Normal;
+            return run;
+        });
+
+    form.EditImageClick();
+
+    QVERIFY(disabled);
+    QVERIFY(closeRefused);
+    QVERIFY(form.isEnabled());
+    QCOMPARE(form.editor().currentEntry()->Image, solidPicture(Blue));
+    // No box came, not even the question before unsaved changes are lost.
+    QCOMPARE(recorded.events, QStringList());
+    QCOMPARE(m_w->modals.unexpected(), QStringList());
+    // With the pack as it was opened, the window closes at once.
+    form.editor().undo();
+    form.editor().undo();
+    QVERIFY(form.close());
 }
 
 // ---------------------------------------------------------------- make mask
@@ -1690,8 +1191,7 @@ void TestImageCommands::paletteAnswers()
         m_w->prompts.chosenFiles << path;
         runFromPopup(ui().TreasureImage, ui().OpenBMP);
     } else {
-        SettingsStore::WriteString(
-            QStringLiteral("GEDIT"),
+        SettingsStore::setPaintProgram(
             writePaintProgram(QStringLiteral("paint"), QStringLiteral("cp '%1' \"$1\"").arg(path)));
         runFromPopup(ui().TreasureImage, ui().EditImage);
     }

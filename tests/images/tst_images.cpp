@@ -1,6 +1,6 @@
 // The acceptance rules, the header reader, the reference palette file the
-// build ships, the exclusive temporary bitmap file and the kept copy of a
-// refused one; no window needed.
+// build ships, the paint program's folder, the exclusive temporary bitmap
+// file and the kept copy of a refused one; no window needed.
 #include "accept_bitmap.h"
 #include "bitmap_header.h"
 #include "bitmap_judgement.h"
@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -119,12 +120,13 @@ private slots:
     void shippedPaletteAcceptsTheDefaultPicture();
     void readHeaderFields_data();
     void readHeaderFields();
-    void readHeaderCannotOpen();
     void tempFileIsNewAndOwnerOnly();
     void tempFileSkipsTakenNames();
     void tempFileGivesUpWhenEveryNameIsTaken_data();
     void tempFileGivesUpWhenEveryNameIsTaken();
     void tempFileInUnwritableFolder();
+    void paintFolderIsOwnerOnly_data();
+    void paintFolderIsOwnerOnly();
     void keptCopy_data();
     void keptCopy();
     void keptCopyIsNamedForWhatItHolds_data();
@@ -133,9 +135,6 @@ private slots:
     void keptCopyFails();
     void errorTextsInLanguage_data();
     void errorTextsInLanguage();
-
-private:
-    QTemporaryDir m_dir;
 };
 
 void TestImages::judge_data()
@@ -310,12 +309,11 @@ void TestImages::judge()
     const QString bitmapPath = programDir.filePath("in.bmp");
     writeFile(bitmapPath, file);
 
-    const FileResult<BitmapHeader> header = readBitmapHeader(bitmapPath);
-    QVERIFY(header.ok());
+    const BitmapHeader header = parseBitmapHeader(file);
     RecordedPrompts recorder;
     recorder.palette = answer ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
     const Acceptance acceptance =
-        AcceptBitmap(*header, bitmapPath, kind, programDir.path(), recorder);
+        AcceptBitmap(header, bitmapPath, kind, programDir.path(), recorder);
     QCOMPARE(acceptance.accepted(), accepted);
     QVERIFY(acceptance.decision != Acceptance::ConvertToReference);
     // The refusal names the file, then what was found in it.
@@ -336,7 +334,7 @@ void TestImages::judge()
         said.append(rule);
     if (questions > 0)
         said.append(MessageLine::PaletteQuestion);
-    const QList<MessageLine::Line> found = judgeBitmap(*header, kind, programDir.path()).findings();
+    const QList<MessageLine::Line> found = judgeBitmap(header, kind, programDir.path()).findings();
     QCOMPARE(QList<int>(found.cbegin(), found.cend()), said);
     // A judgement only reads.
     QFile again(bitmapPath);
@@ -675,37 +673,18 @@ void TestImages::readHeaderFields()
     QFETCH(quint16, bitsPerPixel);
     QFETCH(quint32, compression);
 
-    const QString path = m_dir.filePath("fields.bmp");
-    writeFile(path, file);
-    const FileResult<BitmapHeader> header = readBitmapHeader(path);
-    QVERIFY(header.ok());
-    QCOMPARE(header->HeaderSize, headerSize);
-    QCOMPARE(header->Width, width);
-    QCOMPARE(header->Height, height);
-    QCOMPARE(header->BitsPerPixel, bitsPerPixel);
-    QCOMPARE(header->Compression, compression);
+    const BitmapHeader header = parseBitmapHeader(file);
+    QCOMPARE(header.HeaderSize, headerSize);
+    QCOMPARE(header.Width, width);
+    QCOMPARE(header.Height, height);
+    QCOMPARE(header.BitsPerPixel, bitsPerPixel);
+    QCOMPARE(header.Compression, compression);
 
     // Bytes beyond the file (or a table beyond it) count as zero.
     const qint64 tableOffset = 14 + qint64(headerSize);
     QByteArray table = tableOffset < file.size() ? file.mid(tableOffset, 1024) : QByteArray();
     table.append(QByteArray(1024 - table.size(), '\0'));
-    QVERIFY(header->Colors == tableOf(table));
-}
-
-void TestImages::readHeaderCannotOpen()
-{
-    QVERIFY(!readBitmapHeader(m_dir.filePath("missing.bmp")).ok());
-    QVERIFY(!readBitmapHeader(m_dir.path()).ok());
-    // A pipe nobody writes to would block an open or a read.
-    const QString fifo = m_dir.filePath("pipe.bmp");
-    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QVERIFY(!readBitmapHeader(fifo).ok());
-    // A good header in front of more than a bitmap file may hold.
-    const QString large = m_dir.filePath("large.bmp");
-    writeFile(large, Fixture().bytes());
-    QVERIFY(readBitmapHeader(large).ok());
-    QVERIFY(QFile::resize(large, MaxBitmapFileBytes + 1)); // sparse: no disk space taken
-    QVERIFY(!readBitmapHeader(large).ok());
+    QVERIFY(header.Colors == tableOf(table));
 }
 
 void TestImages::tempFileIsNewAndOwnerOnly()
@@ -820,6 +799,40 @@ void TestImages::tempFileInUnwritableFolder()
         QVERIFY2(message.contains(below) && message.contains("hdwk"), qPrintable(message));
     }
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"plain"});
+}
+
+void TestImages::paintFolderIsOwnerOnly_data()
+{
+    QTest::addColumn<bool>("exists"); // before it is asked for, open to everyone
+    QTest::newRow("made when asked for") << false;
+    QTest::newRow("there before, open to others") << true;
+}
+
+// The paint program's file lies in the cache folder of our own, which only
+// its owner may enter, so that a sandboxed paint program sees it and nobody
+// else does.
+void TestImages::paintFolderIsOwnerOnly()
+{
+    QFETCH(bool, exists);
+    QTemporaryDir cache;
+    const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CACHE_HOME", cacheBefore); });
+    const QString expected = QDir(cache.path()).filePath(QStringLiteral("hoardwick"));
+    if (exists) {
+        QVERIFY(QDir().mkpath(expected));
+        QVERIFY(QFile::setPermissions(expected,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                          | QFile::ReadOther | QFile::ExeOther));
+    }
+
+    QCOMPARE(paintFileFolder(ShippedMessages("en")), expected);
+
+    struct stat st
+    { };
+    QCOMPARE(::stat(QFile::encodeName(expected).constData(), &st), 0);
+    QVERIFY(S_ISDIR(st.st_mode));
+    QCOMPARE(int(st.st_mode & 0777), 0700);
 }
 
 void TestImages::keptCopy_data()

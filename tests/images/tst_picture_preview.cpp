@@ -1,6 +1,7 @@
 // The picture dialog's preview pane on its own: the pixels it shows at their
 // own size and enlarged, the size and depth, and what the acceptance rules
 // will say, for good, refused and damaged files.
+#include "bitmap_file.h"
 #include "default_images.h"
 #include "file_read_limits.h"
 #include "fixture_files.h"
@@ -308,7 +309,7 @@ void TestPicturePreview::followsTheFileAndShowsNothingForAFolder()
     m_preview->showFile(wrong);
     QCOMPARE(m_facts->text(), QStringLiteral("16 × 16, 8 bpp"));
     QCOMPARE(m_findings->text(), QStringLiteral("message 11"));
-    QCOMPARE(m_actualSize->bitmap(), *Bitmap::fromFile(wrong));
+    QCOMPARE(m_actualSize->bitmap(), *loadBitmapFile(wrong));
 }
 
 void TestPicturePreview::findingOfAShortMessageTable_data()

@@ -23,17 +23,6 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-PackDocument TwoEntries()
-{
-    PackDocument document = packOf({"Dropped", ""});
-    document.text(PackText::Comment) = "From a drop";
-    return document;
-}
-
-} // namespace
-
 class TestFileDrops : public QObject
 {
     Q_OBJECT
@@ -128,7 +117,7 @@ void TestFileDrops::dropsByFileAndPlace()
         }
         const bool isPack = name.endsWith(QLatin1String(".pac"), Qt::CaseInsensitive);
         urls.append(QUrl::fromLocalFile(m_w->scratch.write(name,
-                                                           isPack ? serializePack(TwoEntries())
+                                                           isPack ? serializePack(twoEntryPack())
                                                                : name.endsWith(QLatin1String("txt"))
                                                                ? "text"
                                                                : blue)));
@@ -152,9 +141,9 @@ void TestFileDrops::dropsByFileAndPlace()
     PackEditor &editor = m_w->editor();
     if (effect == QLatin1String("open")) {
         QCOMPARE(editor.packPath(), urls.first().toLocalFile());
-        QCOMPARE(editor.document(), TwoEntries());
-        QCOMPARE(m_w->ui.ShortName->text(), QStringLiteral("Dropped"));
-        QCOMPARE(m_w->ui.Comments->toPlainText(), QStringLiteral("From a drop"));
+        QCOMPARE(editor.document(), twoEntryPack());
+        QCOMPARE(m_w->ui.ShortName->text(), QStringLiteral("First"));
+        QCOMPARE(m_w->ui.Comments->toPlainText(), QStringLiteral("A comment"));
     } else if (effect == QLatin1String("refused")) {
         QCOMPARE(serializePack(editor.document()), before);
         QCOMPARE(m_w->ui.Comments->toPlainText() + m_w->ui.ShortName->text(), textBefore);
@@ -193,7 +182,7 @@ void TestFileDrops::refusalFollowsTheDragAcrossTheWindow()
     QCOMPARE(m_w->editor().currentEntry()->Mask, solidPicture(Red));
 
     const QUrl pack = QUrl::fromLocalFile(
-        m_w->scratch.write(QStringLiteral("tzl2.pac"), serializePack(TwoEntries())));
+        m_w->scratch.write(QStringLiteral("tzl2.pac"), serializePack(twoEntryPack())));
     Drag moveOnly(window(), {pack}, Qt::MoveAction);
     QVERIFY(!moveOnly.moveTo(centreOf(QStringLiteral("TreasureList"))));
     QVERIFY(!moveOnly.drop());
@@ -213,7 +202,7 @@ void TestFileDrops::droppedPackAsksAboutUnsavedChanges()
     m_w->form().AddTreasureClick();
     const QByteArray before = serializePack(m_w->editor().document());
     const QString path =
-        m_w->scratch.write(QStringLiteral("tzl2.pac"), serializePack(TwoEntries()));
+        m_w->scratch.write(QStringLiteral("tzl2.pac"), serializePack(twoEntryPack()));
     m_w->prompts.answers << (yes ? QStringLiteral("Discard") : QStringLiteral("Cancel"));
 
     Drag drag(window(), {QUrl::fromLocalFile(path)});
@@ -222,7 +211,7 @@ void TestFileDrops::droppedPackAsksAboutUnsavedChanges()
 
     QCOMPARE(m_w->prompts.events, QStringList{QStringLiteral("save question")});
     if (yes) {
-        QCOMPARE(m_w->editor().document(), TwoEntries());
+        QCOMPARE(m_w->editor().document(), twoEntryPack());
         QVERIFY(!m_w->editor().isModified());
     } else {
         QCOMPARE(serializePack(m_w->editor().document()), before);
@@ -247,8 +236,8 @@ void TestFileDrops::droppedPackThatCannotBeReadIsNamed()
     if (dropped == QLatin1String("folder"))
         QVERIFY(QDir().mkdir(path));
     else
-        path =
-            m_w->scratch.write(QStringLiteral("tzlbad.pac"), serializePack(TwoEntries()).left(500));
+        path = m_w->scratch.write(QStringLiteral("tzlbad.pac"),
+                                  serializePack(twoEntryPack()).left(500));
 
     Drag drag(window(), {QUrl::fromLocalFile(path)});
     QVERIFY(drag.moveTo(centreOf(QStringLiteral("TreasureList"))));

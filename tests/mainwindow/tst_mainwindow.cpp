@@ -115,8 +115,6 @@ private slots:
 
     void givenPromptsTakeWhatTheWindowAsks_data();
     void givenPromptsTakeWhatTheWindowAsks();
-    void paintWaitKeepsTheWindowsPart_data();
-    void paintWaitKeepsTheWindowsPart();
 
 private:
     // Opens the window over the shipped program folder.
@@ -1542,34 +1540,6 @@ void TestMainWindow::givenPromptsTakeWhatTheWindowAsks()
     QCOMPARE(prompts.chosenFiles, QStringList());
     QCOMPARE(form.editor().document().entryCount(), entries);
     // No box or dialog of the window's own came up.
-    QCOMPARE(m_w->modals.unexpected(), QStringList());
-}
-
-void TestMainWindow::paintWaitKeepsTheWindowsPart_data()
-{
-    QTest::addColumn<bool>("given"); // prompts given from outside, or the window's own
-
-    QTest::newRow("given prompts") << true;
-    QTest::newRow("own prompts") << false;
-}
-
-// Whichever prompts the window has, while the paint program runs the window
-// takes no input and refuses to close, and afterwards it is back.
-void TestMainWindow::paintWaitKeepsTheWindowsPart()
-{
-    QFETCH(bool, given);
-    RecordedPrompts recorded;
-    TMainForm form(ShippedProgramDir(), nullptr, given ? &recorded : nullptr);
-    form.show();
-
-    form.prompts().paintWaitBegins();
-    QVERIFY(!form.isEnabled());
-    QVERIFY(!form.close());
-    form.prompts().paintWaitEnds();
-    QVERIFY(form.isEnabled());
-    const QStringList waits = {QStringLiteral("wait begins"), QStringLiteral("wait ends")};
-    QCOMPARE(recorded.events, given ? waits : QStringList());
-    QVERIFY(form.close());
     QCOMPARE(m_w->modals.unexpected(), QStringList());
 }
 

@@ -26,17 +26,6 @@
 
 Q_DECLARE_METATYPE(SaveAnswer)
 
-namespace {
-
-PackDocument TwoEntries()
-{
-    PackDocument document = packOf({"", "Beta"});
-    document.text(PackText::Comment) = "A comment";
-    return document;
-}
-
-} // namespace
-
 class TestUnsavedChanges : public QObject
 {
     Q_OBJECT
@@ -150,7 +139,7 @@ void TestUnsavedChanges::leavingAsksBeforeDroppingChanges()
     QVERIFY(m_w->open());
     TMainForm &form = m_w->form();
     WindowControls &ui = m_w->ui;
-    m_w->prompts.chosenFiles << writePack(m_w->scratch, QStringLiteral("tzl2.pac"), TwoEntries());
+    m_w->prompts.chosenFiles << writePack(m_w->scratch, QStringLiteral("tzl2.pac"), twoEntryPack());
     form.OpenTFileClick();
     QVERIFY(!m_w->editor().isModified());
 
@@ -245,7 +234,7 @@ void TestUnsavedChanges::saveAnswerSavesBeforeGoingOn()
     if (file == QLatin1String("none")) {
         form.AddTreasureClick();
     } else {
-        path = writePack(m_w->scratch, QStringLiteral("tzl2.pac"), TwoEntries());
+        path = writePack(m_w->scratch, QStringLiteral("tzl2.pac"), twoEntryPack());
         m_w->prompts.chosenFiles << path;
         form.OpenTFileClick();
     }
@@ -309,7 +298,7 @@ void TestUnsavedChanges::saveAnswerSavesBeforeGoingOn()
 void TestUnsavedChanges::enterInTheRealQuestionSaves()
 {
     const std::unique_ptr<TMainForm> form = openWithRealBoxes();
-    const QString path = writePack(m_w->scratch, QStringLiteral("tzl2.pac"), TwoEntries());
+    const QString path = writePack(m_w->scratch, QStringLiteral("tzl2.pac"), twoEntryPack());
     form->openPackFile(path);
     auto *name = form->findChild<QLineEdit *>(QStringLiteral("ShortName"));
     QVERIFY(name);
@@ -424,7 +413,7 @@ void TestUnsavedChanges::captionShowsFileAndMarker()
     form.AddTreasureClick();
     QCOMPARE(shownCaption(), name + QStringLiteral("*"));
 
-    const QString opened = writePack(m_w->scratch, fileName, TwoEntries());
+    const QString opened = writePack(m_w->scratch, fileName, twoEntryPack());
     m_w->prompts.chosenFiles << opened;
     m_w->prompts.answers << QStringLiteral("Discard"); // the entry added is dropped
     form.OpenTFileClick();
@@ -467,7 +456,7 @@ void TestUnsavedChanges::savedBytesHoldWhatTheFieldsShow()
     TMainForm &form = m_w->form();
     WindowControls &ui = m_w->ui;
     const QString other = writePack(m_w->scratch, QStringLiteral("tzlother.pac"), PackDocument());
-    const QString path = writePack(m_w->scratch, QStringLiteral("tzl2.pac"), TwoEntries());
+    const QString path = writePack(m_w->scratch, QStringLiteral("tzl2.pac"), twoEntryPack());
     form.openPackFile(other);
     form.openPackFile(path); // Open Recent lists it first, the other pack second
     QCOMPARE(m_w->editor().packPath(), path);
@@ -492,14 +481,14 @@ void TestUnsavedChanges::savedBytesHoldWhatTheFieldsShow()
 
     // What the fields show, as the pack stores it.
     const auto shown = [&] {
-        PackDocument document = TwoEntries();
+        PackDocument document = twoEntryPack();
         document.entry(0)->Name = CodePage::encode(ui.ShortName->text());
         document.entry(0)->Enabled = ui.TSCheck->isChecked() ? 1 : 0;
         document.text(PackText::Detail) = CodePage::encode(ui.TreasureName->toPlainText());
         return serializePack(document);
     };
     QByteArray expected = shown();
-    QVERIFY(expected != serializePack(TwoEntries()));
+    QVERIFY(expected != serializePack(twoEntryPack()));
     QString savedTo = path;
     bool asked = false;
     if (command == QLatin1String("ctrl+s")) {
@@ -538,7 +527,7 @@ void TestUnsavedChanges::savedBytesHoldWhatTheFieldsShow()
         QTest::keyClick(typedIn, Qt::Key_Z, Qt::ControlModifier);
         // Back where the pack was saved: no mark, and the field shows it.
         QVERIFY(!form.isWindowModified());
-        QCOMPARE(shown(), serializePack(TwoEntries()));
+        QCOMPARE(shown(), serializePack(twoEntryPack()));
         QCOMPARE(QApplication::focusWidget(), typedIn);
         expected = shown();
         QVERIFY(QFile::remove(path));

@@ -191,7 +191,6 @@ void TestPack::documentTable()
 {
     PackDocument doc;
     QCOMPARE(QByteArray(doc.PackCode.data(), 4), QByteArray("NONE"));
-    doc.ClearEntries();
     QCOMPARE(doc.entryCount(), 0);
 
     for (int i = 0; i < PackDocument::MaxEntries; ++i)
@@ -208,15 +207,6 @@ void TestPack::documentTable()
     copy.entry(7)->Image.setPixelIndex(0, 0, 9);
     QVERIFY(doc.entry(7)->Image == defaultPicture());
     QVERIFY(copy != doc);
-
-    doc.text(PackText::Detail) = "d";
-    doc.PackCode = {{'A', 'B', 'C', 'D'}};
-    doc.ClearEntries();
-    QCOMPARE(doc.entryCount(), 0);
-    QVERIFY(!doc.entry(0));
-    QCOMPARE(doc.text(PackText::Detail), QByteArray("d"));
-    QCOMPARE(QByteArray(doc.PackCode.data(), 4), QByteArray("ABCD"));
-    QCOMPARE(doc.addNewEntry(), 0);
 }
 
 void TestPack::emptyPackBytes()

@@ -22,17 +22,6 @@
 #include <memory>
 #include <optional>
 
-namespace {
-
-PackDocument TwoEntries()
-{
-    PackDocument document = packOf({"First", ""});
-    document.text(PackText::Comment) = "Opened at start-up";
-    return document;
-}
-
-} // namespace
-
 class TestCommandLine : public QObject
 {
     Q_OBJECT
@@ -130,7 +119,7 @@ void TestCommandLine::startUpOpensTheNamedPack()
     const bool damaged = pack == QLatin1String("damaged");
     const QString path = m_w->scratch.path(QStringLiteral("tzl01.pac"));
     if (!missing) {
-        const QByteArray bytes = serializePack(TwoEntries());
+        const QByteArray bytes = serializePack(twoEntryPack());
         writeFile(path, pack == QLatin1String("good") ? bytes : bytes.left(500));
     }
 
@@ -152,7 +141,7 @@ void TestCommandLine::startUpOpensTheNamedPack()
 
     QVERIFY(shown);
     if (pack == QLatin1String("good")) {
-        QCOMPARE(*shown, TwoEntries());
+        QCOMPARE(*shown, twoEntryPack());
         QCOMPARE(caption, QStringLiteral("tzl01.pac - Hoardwick"));
         QCOMPARE(firstName, QStringLiteral("First"));
     } else {
