@@ -20,9 +20,8 @@
 #include "picture_box.h"
 #include "picture_preview.h"
 #include "pixel_canvas.h"
-#include "recent_pack_list.h"
 #include "recent_packs_menu.h"
-#include "settings_store.h"
+#include "remembered_choices.h"
 #include "shortcut_filter.h"
 #include "text_field_commands.h"
 #include "treasure_list_box.h"
@@ -55,16 +54,6 @@
 #include <utility>
 
 namespace {
-
-// What Save As proposes for a pack not yet saved.
-const QString NewPackName = QStringLiteral("tzlxxx");
-
-// The remembered folder of kind while it still exists; empty otherwise.
-QString rememberedFolder(FileToChoose kind)
-{
-    const QString folder = SettingsStore::lastFolder(kind);
-    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
-}
 
 // The keys of first, then those of second it lacks, each once.
 QList<QKeySequence> joinedKeys(const QList<QKeySequence> &first, const QList<QKeySequence> &second)
@@ -101,7 +90,7 @@ static void initFormResources()
 TMainForm::TMainForm(const QString &programDir, QWidget *parent, UserPrompts *prompts)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TMainForm>())
-    , m_chosenSavePack(NewPackName)
+    , m_remembered(std::make_unique<RememberedChoices>())
 {
     try {
         setUpLayout();
@@ -117,10 +106,7 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent, UserPrompts *pr
         ui->TreasureList->setModel(m_model);
         connectHandlers();
         ApplyLanguage();
-        showRecentPacks();
-        proposeRememberedFolders();
-        restoreWindowPlacement(*this, SettingsStore::windowGeometry(),
-                               SettingsStore::windowState());
+        restoreWindowPlacement(*this, m_remembered->windowGeometry(), m_remembered->windowState());
     } catch (...) {
         detachHandlers();
         throw;
@@ -211,7 +197,7 @@ void TMainForm::setUpLayout()
     auto *recentMenu = new QMenu(QStringLiteral("Open &Recent"), this);
     recentMenu->setObjectName(QStringLiteral("OpenRecent"));
     ui->File1->insertMenu(ui->OverwriteTFile, recentMenu);
-    m_recentPacks = new RecentPacksMenu(recentMenu);
+    m_recentPacks = new RecentPacksMenu(recentMenu, *m_remembered);
     // Undo and Redo take the platform's keys, Redo Ctrl+Y too where the
     // platform has only Ctrl+Shift+Z; Add, Duplicate and Move have theirs in
     // the layout. The Delete key belongs to the treasure list, so that it
@@ -354,10 +340,9 @@ void TMainForm::connectHandlers()
 
     connect(m_recentPacks, &RecentPacksMenu::packChosen, this,
             [this](const QString &path) { runReportingErrors([&] { openRecentPack(path); }); });
-    connect(m_recentPacks, &RecentPacksMenu::clearChosen, this,
-            handle(&TMainForm::clearRecentPacks));
     // Another copy of the editor may have opened packs since.
-    connect(ui->File1, &QMenu::aboutToShow, this, handle(&TMainForm::showRecentPacks));
+    connect(ui->File1, &QMenu::aboutToShow, m_remembered.get(),
+            &RememberedChoices::rereadRecentPacks);
 
     m_shortcutFilter = std::make_unique<ShortcutFilter>(this);
     qApp->installEventFilter(m_shortcutFilter.get());
@@ -604,67 +589,14 @@ void TMainForm::fitLabelHeights()
 
 QString TMainForm::runFileDialog(FileToChoose kind, const FilePreviewMaker &makePreview)
 {
-    QString &chosen = kind == FileToChoose::OpenPack ? m_chosenPack
-        : kind == FileToChoose::SavePack             ? m_chosenSavePack
-                                                     : m_chosenPicture;
     const QString &packPath = m_editor->packPath();
-    const QString &proposed =
-        kind == FileToChoose::SavePack && !packPath.isEmpty() ? packPath : chosen;
+    const QString proposed = kind == FileToChoose::SavePack && !packPath.isEmpty()
+        ? packPath
+        : m_remembered->proposedFile(kind);
     const QString path = m_prompts->chooseFile(kind, proposed, makePreview);
-    if (!path.isEmpty()) {
-        chosen = path;
-        rememberQuietly(
-            [&] { SettingsStore::setLastFolder(kind, QFileInfo(path).absolutePath()); });
-    }
+    if (!path.isEmpty())
+        m_remembered->fileChosen(kind, path);
     return path;
-}
-
-// At a start the dialogs propose the folders last chosen in them (Save As
-// with the name of a new pack) instead of the working folder.
-void TMainForm::proposeRememberedFolders()
-{
-    m_chosenPack = rememberedFolder(FileToChoose::OpenPack);
-    const QString saveFolder = rememberedFolder(FileToChoose::SavePack);
-    m_chosenSavePack = saveFolder.isEmpty() ? NewPackName : QDir(saveFolder).filePath(NewPackName);
-    m_chosenPicture = rememberedFolder(FileToChoose::OpenPicture);
-}
-
-void TMainForm::rememberQuietly(const std::function<void()> &store)
-{
-    try {
-        store();
-    } catch (const SettingsWriteError &error) {
-        qWarning("%s", error.what());
-    }
-}
-
-void TMainForm::showRecentPacks()
-{
-    m_recentPacks->showPacks(SettingsStore::recentPacks());
-}
-
-void TMainForm::rememberRecentPack(const QString &path)
-{
-    rememberQuietly([&] {
-        SettingsStore::setRecentPacks(
-            RecentPackList::withPackFirst(SettingsStore::recentPacks(), path));
-    });
-    showRecentPacks();
-}
-
-void TMainForm::forgetRecentPack(const QString &path)
-{
-    rememberQuietly([&] {
-        SettingsStore::setRecentPacks(
-            RecentPackList::withoutPack(SettingsStore::recentPacks(), path));
-    });
-    showRecentPacks();
-}
-
-void TMainForm::clearRecentPacks()
-{
-    rememberQuietly([] { SettingsStore::setRecentPacks({}); });
-    showRecentPacks();
 }
 
 // A pack that is gone replaces nothing: no question about the changes.
@@ -678,7 +610,7 @@ void TMainForm::openRecentPack(const QString &path)
             m_prompts->warnText(
                 QStringLiteral("The pack no longer exists and was taken off the list: %1")
                     .arg(shown));
-        forgetRecentPack(path);
+        m_remembered->forgetPack(path);
         return;
     }
     if (mayDropUnsavedChanges())
@@ -1063,7 +995,7 @@ void TMainForm::openPackFile(const QString &path)
 {
     const FileResult<void> status = m_editor->openPack(path);
     if (status.ok())
-        rememberRecentPack(path);
+        m_remembered->packUsed(path);
     else
         reportPackFailure(status.problem(), PackOperation::Read, path);
 }
@@ -1107,7 +1039,7 @@ bool TMainForm::writePackFile(const QString &path)
 {
     const FileResult<void> status = m_editor->savePackAs(path);
     if (status.ok())
-        rememberRecentPack(path);
+        m_remembered->packUsed(path);
     else
         reportPackFailure(status.problem(), PackOperation::Write, path);
     return status.ok();
@@ -1136,10 +1068,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    rememberQuietly([this] {
-        SettingsStore::setWindowGeometry(saveGeometry());
-        SettingsStore::setWindowState(saveState());
-    });
+    m_remembered->rememberWindow(saveGeometry(), saveState());
     event->accept();
 }
 
@@ -1241,8 +1170,7 @@ void TMainForm::CreateMaskClick()
 
 void TMainForm::ImageEditorClick()
 {
-    TEdSetDlg dialog(m_editor->language().labelTexts(), SettingsStore::setPaintProgram, *m_prompts,
-                     this);
+    TEdSetDlg dialog(m_editor->language().labelTexts(), *m_remembered, *m_prompts, this);
     dialog.exec();
 }
 
@@ -1257,7 +1185,7 @@ void TMainForm::LanguageSetClick()
     if (dialog.chosenCode())
         m_editor->language().setLangCode(*dialog.chosenCode());
     runReportingErrors([this] {
-        SettingsStore::setLanguageCode(m_editor->language().langCode());
+        m_remembered->setLanguageCode(m_editor->language().langCode());
         ApplyLanguage();
     });
 }

@@ -25,6 +25,7 @@ class PackEditor;
 class QLabel;
 class QPlainTextEdit;
 class RecentPacksMenu;
+class RememberedChoices;
 class ShortcutFilter;
 class TextFieldCommands;
 class TreasureListModel;
@@ -185,16 +186,6 @@ private:
     // at path; one that no longer exists is said so (nothing asked) and taken
     // off the list.
     void openRecentPack(const QString &path);
-    // The list of Open Recent as stored, with path put first or taken off.
-    void showRecentPacks();
-    void rememberRecentPack(const QString &path);
-    void forgetRecentPack(const QString &path);
-    void clearRecentPacks();
-    // The folders of the file dialogs as the last start left them.
-    void proposeRememberedFolders();
-    // Stores what the editor remembers; a value that cannot be stored is
-    // logged and dropped, never in the way of the command or of closing.
-    void rememberQuietly(const std::function<void()> &store);
     // What a file dropped at windowPos runs: a pack anywhere opens (after
     // the unsaved-changes question); a bitmap on the picture or the mask
     // box is loaded into it as by Load from bitmapfile. Nothing for other
@@ -209,11 +200,13 @@ private:
     bool runReportingErrors(const std::function<void()> &step);
     void beginPaintWait();
     void endPaintWait();
-    // Runs the file dialog of kind, proposing the name last chosen in it
+    // Runs the file dialog of kind, proposing the name remembered for it
     // (Save As: the pack's own file once it has one).
     QString runFileDialog(FileToChoose kind, const FilePreviewMaker &makePreview = {});
 
     std::unique_ptr<Ui::TMainForm> ui;
+    // The choices kept between starts: every settings access of the window.
+    std::unique_ptr<RememberedChoices> m_remembered;
     std::unique_ptr<PackEditor> m_editor;
     // What the commands ask of the user, in the language of the editor's
     // tables, with the window's part around the paint program.
@@ -224,11 +217,6 @@ private:
     std::unique_ptr<TextFieldCommands> m_textCommands;
     std::unique_ptr<FileDropFilter> m_dropFilter;
     QtTranslation m_qtTranslation;
-    // The full name last chosen in each file dialog, proposed the next time;
-    // Save As proposes "tzlxxx" until a name is chosen in it.
-    QString m_chosenPack;
-    QString m_chosenSavePack;
-    QString m_chosenPicture;
     QAction *m_newPack = nullptr;
     QAction *m_aboutQt = nullptr;
     // Edit > Cut, Copy, Paste and Select All, on the focused text field.

@@ -5,22 +5,19 @@
 #include "error_display.h"
 #include "form_look.h"
 #include "message_line.h"
-#include "settings_store.h"
+#include "remembered_choices.h"
 #include "text_table.h"
 #include "ui_edset.h"
 #include "user_prompts.h"
 
 #include <QDir>
-#include <QFileInfo>
 
-#include <utility>
-
-TEdSetDlg::TEdSetDlg(const TextTable &labels, PathStore store, UserPrompts &prompts,
+TEdSetDlg::TEdSetDlg(const TextTable &labels, RememberedChoices &remembered, UserPrompts &prompts,
                      QWidget *parent)
     : ModalFormDialog(parent)
     , ui(std::make_unique<Ui::TEdSetDlg>())
     , m_labels(labels)
-    , m_store(std::move(store))
+    , m_remembered(remembered)
     , m_prompts(prompts)
 {
     ui->setupUi(this);
@@ -51,7 +48,7 @@ void TEdSetDlg::FormShow()
                            setFaceName(ui->OpnBtn, labels.lineBytes(LabelLine::FaceName));
                            ui->OpnBtn->setText(labels.line(LabelLine::BrowseButton));
                            nameFieldForScreenReaders(labels);
-                           if (const auto stored = SettingsStore::storedPaintProgram())
+                           if (const auto stored = m_remembered.paintProgram())
                                ui->Editor->setText(*stored);
                        });
 }
@@ -67,18 +64,12 @@ void TEdSetDlg::nameFieldForScreenReaders(const TextTable &labels)
 void TEdSetDlg::OpnBtnClick()
 {
     // The dialog opens in the folder last chosen in it, also at a later start.
-    const QString folder = SettingsStore::lastFolder(FileToChoose::PaintProgram);
     const QString chosen = chooseFile(this, fileDialogSetup(FileToChoose::PaintProgram),
-                                      QFileInfo(folder).isDir() ? folder : QString());
+                                      m_remembered.proposedFile(FileToChoose::PaintProgram));
     if (chosen.isEmpty())
         return;
     ui->Editor->setText(QDir::toNativeSeparators(chosen));
-    try {
-        SettingsStore::setLastFolder(FileToChoose::PaintProgram, QFileInfo(chosen).absolutePath());
-    } catch (const SettingsWriteError &error) {
-        // Only the folder is not remembered; the choice stands.
-        qWarning("%s", error.what());
-    }
+    m_remembered.fileChosen(FileToChoose::PaintProgram, chosen);
 }
 
 void TEdSetDlg::OkBtnClick()
@@ -88,7 +79,7 @@ void TEdSetDlg::OkBtnClick()
         return;
     // A failed write is shown and the dialog stays open.
     if (runShowingErrorsOn([this](const QString &text) { m_prompts.showError(text); },
-                           [&] { m_store(path); })) {
+                           [&] { m_remembered.setPaintProgram(path); })) {
         m_chosenPath = path;
         accept();
     }

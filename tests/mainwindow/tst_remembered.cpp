@@ -6,6 +6,7 @@
 #include "message_line.h"
 #include "pack_builders.h"
 #include "pack_io.h"
+#include "remembered_choices.h"
 #include "settings_store.h"
 #include "test_window.h"
 #include "text_table.h"
@@ -424,7 +425,6 @@ void TestRemembered::paintProgramFolderAcrossStarts()
     QVERIFY(m_w->open());
     const QString folder = m_w->scratch.path(QStringLiteral("tools"));
     QVERIFY(QDir().mkdir(folder));
-    const auto noStore = [](const QString &) {};
     // Browse in the real file dialog: the folder it opens in, and the
     // program chosen there (none: the dialog is cancelled).
     QStringList opened;
@@ -445,7 +445,8 @@ void TestRemembered::paintProgramFolderAcrossStarts()
             QTest::keyClicks(name, QFileInfo(chosen).fileName());
             QTest::keyClick(name, Qt::Key_Return);
         });
-        TEdSetDlg dialog(m_w->editor().language().labelTexts(), noStore, m_w->prompts,
+        RememberedChoices remembered;
+        TEdSetDlg dialog(m_w->editor().language().labelTexts(), remembered, m_w->prompts,
                          &m_w->form());
         dialog.OpnBtnClick();
         QVERIFY(run->ran && !run->forced);
