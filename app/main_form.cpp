@@ -4,6 +4,7 @@
 #include "bitmap_judgement.h"
 #include "code_page.h"
 #include "code_point_list.h"
+#include "control_placement.h"
 #include "default_images.h"
 #include "drawing_window.h"
 #include "ed_set_dlg.h"
@@ -13,7 +14,6 @@
 #include "focus_exit_tracker.h"
 #include "form_look.h"
 #include "lang_set_dlg.h"
-#include "layout_growth.h"
 #include "memo_text.h"
 #include "message_line.h"
 #include "pack_editor.h"
@@ -46,7 +46,6 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -136,12 +135,6 @@ void TMainForm::setUpLayout()
     menuFont.setResolveMask(QFont::AllPropertiesResolved);
     menuBar()->setFont(menuFont);
 
-    // The controls sit at their places in a client area of the layout's
-    // height between the menu bar and the status bar, whatever height the
-    // bars have here; ApplyLanguage keeps the client area's height as its
-    // captions and fonts change the bars. The window may grow
-    // (placeControls) but not become smaller than the layout: the main
-    // window's layout adds the bars' heights to the central widget's minimum.
     // The status bar shows the notices of the fields in a label of its own,
     // where they take no focus, a screen reader reads them and no menu's
     // status tip takes them away. However long, a notice never widens the
@@ -151,12 +144,10 @@ void TMainForm::setUpLayout()
     m_notice->setTextFormat(Qt::PlainText);
     m_notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(m_notice, 1);
-    m_layoutClientSize = QSize(width(), property("clientHeight").toInt());
-    for (QWidget *control : centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        m_layoutGeometry.insert(control, control->geometry());
-    centralWidget()->setMinimumSize(m_layoutClientSize);
-    centralWidget()->installEventFilter(this);
-    setClientHeight(m_layoutClientSize.height());
+    // The controls at their places, with the bars as they are now;
+    // ApplyLanguage keeps the client area's height as its captions and fonts
+    // change the bars.
+    m_placement = std::make_unique<ControlPlacement>(*this, *ui);
 
     ui->TreasureList->setItemDelegate(new TreasureListDelegate(ui->TreasureList));
     ui->ImageBase->setBitmap(defaultPicture());
@@ -380,8 +371,7 @@ void TMainForm::detachHandlers()
         qApp->removeEventFilter(m_dropFilter.get());
     m_dropFilter.reset();
     m_exitTracker.reset();
-    if (QWidget *client = centralWidget())
-        client->removeEventFilter(this);
+    m_placement.reset();
     const QList<QObject *> children = findChildren<QObject *>();
     for (QObject *child : children)
         disconnect(child, nullptr, this, nullptr);
@@ -392,8 +382,8 @@ void TMainForm::detachHandlers()
 void TMainForm::ApplyLanguage()
 {
     // However far the language gets, the client area keeps its height.
-    const int clientHeight = height() - barsHeight();
-    const auto keepClientHeight = qScopeGuard([&] { setClientHeight(clientHeight); });
+    const int clientHeight = m_placement->clientHeight();
+    const auto keepClientHeight = qScopeGuard([&] { m_placement->setClientHeight(clientHeight); });
 
     m_editor->language().load();
     // Qt's own texts (message box buttons, file dialogs) follow; a language
@@ -473,9 +463,9 @@ void TMainForm::ApplyLanguage()
 
     nameControlsForScreenReaders();
 
-    fitLabelHeights();
+    m_placement->fitLabelHeights();
     // The list's font decides how wide it needs to be for the widest name.
-    placeControls();
+    m_placement->placeControls();
 }
 
 void TMainForm::nameControlsForScreenReaders()
@@ -509,82 +499,6 @@ void TMainForm::nameControlsForScreenReaders()
         box->setAccessibleDescription(mask);
     ui->TreasureList->setAccessibleDescription(
         labelOrEnglish(labels, LabelLine::TreasureListDescription));
-}
-
-int TMainForm::barsHeight() const
-{
-    const int menuHeight = menuBar()->heightForWidth(width());
-    return (menuHeight > 0 ? menuHeight : menuBar()->sizeHint().height())
-        + statusBar()->sizeHint().height();
-}
-
-// A maximised or full-screen window keeps the size it was given: its
-// client area is what the bars leave.
-void TMainForm::setClientHeight(int clientHeight)
-{
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
-        return;
-    resize(width(), clientHeight + barsHeight());
-}
-
-bool TMainForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == centralWidget() && event->type() == QEvent::Resize)
-        placeControls();
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void TMainForm::placeControls()
-{
-    // The list needs its frame and room for the scroll bar beside the items.
-    const TreasureListBox *list = ui->TreasureList;
-    const int listWidthForNames = TreasureListDelegate::widthForWidestName(list->fontMetrics())
-        + 2 * list->frameWidth()
-        + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
-    const LayoutGrowth growth =
-        shareExtraRoom(centralWidget()->size() - m_layoutClientSize,
-                       listWidthForNames - m_layoutGeometry.value(list).width());
-    const int shift = growth.listWidth;
-    const int secondMemo = growth.memoHeights[0];
-    const int thirdMemo = secondMemo + growth.memoHeights[1];
-
-    // The controls beside the list move with its right edge, the memos'
-    // labels with their memo's top; the list's caption stays centred over it.
-    const std::pair<QWidget *, QPoint> moved[] = {
-        {ui->TListLabel, {shift / 2, 0}},    {ui->ImageLabel, {shift, 0}},
-        {ui->MaskLabel, {shift, 0}},         {ui->TreasureImage, {shift, 0}},
-        {ui->TreasureMask, {shift, 0}},      {ui->TSCheck, {shift, 0}},
-        {ui->ImageBase, {shift, 0}},         {ui->MaskBase, {shift, 0}},
-        {ui->NameLabel, {shift, 0}},         {ui->ShortName, {shift, 0}},
-        {ui->DetailLabel, {shift, 0}},       {ui->ComLabel, {shift, secondMemo}},
-        {ui->CopyLabel, {shift, thirdMemo}},
-    };
-    // Their sizes stay (a label's height follows its font).
-    for (const auto &[control, offset] : moved)
-        control->move(m_layoutGeometry.value(control).topLeft() + offset);
-
-    const std::pair<QWidget *, QRect> grown[] = {
-        {ui->TreasureList, {0, 0, growth.listWidth, growth.listHeight}},
-        {ui->TreasureName, {shift, 0, growth.memoWidth, growth.memoHeights[0]}},
-        {ui->Comments, {shift, secondMemo, growth.memoWidth, growth.memoHeights[1]}},
-        {ui->Copyright, {shift, thirdMemo, growth.memoWidth, growth.memoHeights[2]}},
-    };
-    for (const auto &[control, change] : grown) {
-        const QRect laidOut = m_layoutGeometry.value(control);
-        control->setGeometry(laidOut.x() + change.x(), laidOut.y() + change.y(),
-                             laidOut.width() + change.width(), laidOut.height() + change.height());
-    }
-}
-
-// The labels are 12 pixels high, the cell height of the face the layout was
-// made with; a face with a taller line would lose its descenders, so a label
-// grows to its font's line height, up to 16 pixels, where the control below
-// it begins. Positions and widths stay as laid out.
-void TMainForm::fitLabelHeights()
-{
-    for (QLabel *label : {ui->TListLabel, ui->ImageLabel, ui->MaskLabel, ui->NameLabel,
-                          ui->DetailLabel, ui->ComLabel, ui->CopyLabel})
-        label->resize(label->width(), std::clamp(label->fontMetrics().height(), 12, 16));
 }
 
 QString TMainForm::runFileDialog(FileToChoose kind, const FilePreviewMaker &makePreview)

@@ -7,10 +7,8 @@
 #include "qt_translation.h"
 #include "user_prompts.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
-#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -19,6 +17,7 @@
 namespace Ui {
 class TMainForm;
 }
+class ControlPlacement;
 class FileDropFilter;
 class FocusExitTracker;
 class PackEditor;
@@ -72,8 +71,6 @@ protected:
     // while the paint program runs; with unsaved changes the user is asked
     // first, and only Discard or a successful Save lets it close.
     void closeEvent(QCloseEvent *event) override;
-    // The central widget's resizes place the controls for its new size.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public slots:
     // Treasure list and editing fields. TreasureListClick is the display
@@ -120,16 +117,6 @@ public slots:
 
 private:
     void setUpLayout();
-    void fitLabelHeights();
-    // The height of the menu bar at the window's width and of the status bar
-    // together, and the window's height for a client area of clientHeight
-    // between them.
-    int barsHeight() const;
-    void setClientHeight(int clientHeight);
-    // Places the controls for the client area's size: at their places in the
-    // layout at its own size, the list and the memos grown by the room
-    // beyond it (LayoutGrowth) and the others moved along with them.
-    void placeControls();
     void connectHandlers();
     void detachHandlers();
     void showTreasureListPopup(const QPoint &pos);
@@ -228,9 +215,8 @@ private:
     // File > Save as the layout names it: a language without the item's
     // line shows it.
     QString m_saveItemText;
-    // The client area and the controls' places as laid out.
-    QSize m_layoutClientSize;
-    QHash<const QWidget *, QRect> m_layoutGeometry;
+    // The controls at their places as the window grows.
+    std::unique_ptr<ControlPlacement> m_placement;
     // The Edit menu's texts as the layout names them, for a language
     // without their lines (its title, Undo, Redo, Duplicate, Move up and
     // down).
