@@ -8,12 +8,12 @@
 #include "default_images.h"
 #include "drawing_window.h"
 #include "ed_set_dlg.h"
-#include "english_labels.h"
 #include "error_display.h"
 #include "file_drop_filter.h"
 #include "focus_exit_tracker.h"
 #include "form_look.h"
 #include "lang_set_dlg.h"
+#include "language_texts.h"
 #include "memo_text.h"
 #include "message_line.h"
 #include "pack_editor.h"
@@ -173,7 +173,6 @@ void TMainForm::setUpLayout()
     ui->SaveTFile->setShortcuts(
         joinedKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
                    QKeySequence::keyBindings(QKeySequence::SaveAs) + ui->SaveTFile->shortcuts()));
-    m_saveItemText = ui->OverwriteTFile->text();
 
     // File > New first, Open Recent below Open.
     m_newPack = new QAction(QStringLiteral("&New"), this);
@@ -220,9 +219,6 @@ void TMainForm::setUpLayout()
     deleteKey->setShortcutContext(Qt::WidgetShortcut);
     connect(deleteKey, &QAction::triggered, ui->DeleteTreasure, &QAction::trigger);
     ui->TreasureList->addAction(deleteKey);
-    for (const QAction *item : {ui->EditMenu->menuAction(), ui->UndoStep, ui->RedoStep,
-                                ui->DuplicateTreasure, ui->MoveTreasureUp, ui->MoveTreasureDown})
-        m_editItemTexts << item->text();
 }
 
 void TMainForm::connectHandlers()
@@ -390,56 +386,47 @@ void TMainForm::ApplyLanguage()
     // Qt has no translation for shows them in English.
     const TextTable &menus = m_editor->language().menuTexts();
     const TextTable &labels = m_editor->language().labelTexts();
-    m_qtTranslation.use(m_editor->language().langCode(),
-                        labelOrEnglish(labels, LabelLine::FolderType));
-    const QByteArray face = labels.lineBytes(LabelLine::FaceName);
+    m_qtTranslation.use(m_editor->language().langCode(), labelText(labels, LabelLine::FolderType));
+    const QByteArray face = faceName(labels);
 
-    // MenuTexts lines 0..13, in this order.
-    QAction *const menuItems[] = {
-        ui->File1->menuAction(),
-        ui->OpenTFile,
-        ui->SaveTFile,
-        ui->Exit,
-        ui->Config->menuAction(),
-        ui->ImageEditor,
-        ui->LanguageSet,
-        ui->Help->menuAction(),
-        ui->About,
-        ui->EditImage,
-        ui->OpenBMP,
-        ui->CreateMask,
-        ui->AddTreasure,
-        ui->DeleteTreasure,
+    // Undo and Redo carry the names of their steps (showEditCommands).
+    const std::pair<QAction *, MenuLine::Line> menuItems[] = {
+        {ui->File1->menuAction(), MenuLine::FileMenu},
+        {ui->OpenTFile, MenuLine::Open},
+        {ui->SaveTFile, MenuLine::SaveAs},
+        {ui->Exit, MenuLine::Exit},
+        {ui->Config->menuAction(), MenuLine::ConfigMenu},
+        {ui->ImageEditor, MenuLine::ImageEditor},
+        {ui->LanguageSet, MenuLine::LanguageSet},
+        {ui->Help->menuAction(), MenuLine::HelpMenu},
+        {ui->About, MenuLine::About},
+        {ui->EditImage, MenuLine::EditImage},
+        {ui->OpenBMP, MenuLine::LoadBitmap},
+        {ui->CreateMask, MenuLine::MakeMask},
+        {ui->AddTreasure, MenuLine::AddTreasure},
+        {ui->DeleteTreasure, MenuLine::DeleteTreasure},
+        {ui->OverwriteTFile, MenuLine::Save},
+        {m_newPack, MenuLine::NewPack},
+        {m_aboutQt, MenuLine::AboutQt},
+        {ui->DrawImage, MenuLine::Draw},
+        {m_cutText, MenuLine::CutText},
+        {m_copyText, MenuLine::CopyText},
+        {m_pasteText, MenuLine::PasteText},
+        {m_selectAllText, MenuLine::SelectAllText},
+        {ui->EditMenu->menuAction(), MenuLine::EditMenu},
+        {ui->DuplicateTreasure, MenuLine::Duplicate},
+        {ui->MoveTreasureUp, MenuLine::MoveUp},
+        {ui->MoveTreasureDown, MenuLine::MoveDown},
     };
-    for (int line = 0; line < int(std::size(menuItems)); ++line)
-        menuItems[line]->setText(menus.line(line));
-    // Lines added later: a language made before them shows the layout's text.
-    ui->OverwriteTFile->setText(
-        m_editor->language().hasMenu(MenuLine::Save) ? menus.line(MenuLine::Save) : m_saveItemText);
-    const auto menuText = [&](MenuLine::Line line, const QString &english) {
-        return m_editor->language().hasMenu(line) ? menus.line(line) : english;
-    };
-    m_newPack->setText(menuText(MenuLine::NewPack, QStringLiteral("&New")));
-    m_recentPacks->setTitle(menuText(MenuLine::OpenRecent, QStringLiteral("Open &Recent")));
-    m_recentPacks->setClearText(menuText(MenuLine::ClearRecent, QStringLiteral("&Clear list")));
-    m_aboutQt->setText(menuText(MenuLine::AboutQt, QStringLiteral("About &Qt")));
-    ui->DrawImage->setText(menuText(MenuLine::Draw, QStringLiteral("Draw")));
-    m_cutText->setText(menuText(MenuLine::CutText, QStringLiteral("Cu&t")));
-    m_copyText->setText(menuText(MenuLine::CopyText, QStringLiteral("C&opy")));
-    m_pasteText->setText(menuText(MenuLine::PasteText, QStringLiteral("Pa&ste")));
-    m_selectAllText->setText(menuText(MenuLine::SelectAllText, QStringLiteral("Select &All")));
-    QAction *const editItems[] = {
-        ui->EditMenu->menuAction(), ui->UndoStep,       ui->RedoStep,
-        ui->DuplicateTreasure,      ui->MoveTreasureUp, ui->MoveTreasureDown};
-    for (int i = 0; i < int(std::size(editItems)); ++i) {
-        const auto line = MenuLine::Line(MenuLine::EditMenu + i);
-        editItems[i]->setText(m_editor->language().hasMenu(line) ? menus.line(line)
-                                                                 : m_editItemTexts.at(i));
-    }
+    for (const auto &[item, line] : menuItems)
+        item->setText(menuText(menus, line));
+    m_recentPacks->setTitle(menuText(menus, MenuLine::OpenRecent));
+    m_recentPacks->setClearText(menuText(menus, MenuLine::ClearRecent));
     showEditCommands();
 
-    ErrorDisplay::setTitle(labels.line(LabelLine::ProgramName));
-    ErrorDisplay::setUnknownErrorText(m_editor->language().message(MessageLine::UnexpectedError));
+    ErrorDisplay::setTitle(labelText(labels, LabelLine::ProgramName));
+    ErrorDisplay::setUnknownErrorText(
+        messageText(m_editor->language().messageTexts(), MessageLine::UnexpectedError));
     setFaceName(this, face);
     showCaption();
 
@@ -448,7 +435,7 @@ void TMainForm::ApplyLanguage()
         ui->NameLabel,  ui->DetailLabel, ui->ComLabel,  ui->CopyLabel,
     };
     for (int i = 0; i < int(std::size(captioned)); ++i) {
-        const QString caption = labels.line(LabelLine::FirstMainLabel + i);
+        const QString caption = labelText(labels, LabelLine::Line(LabelLine::FirstMainLabel + i));
         if (auto *label = qobject_cast<QLabel *>(captioned[i]))
             label->setText(labelCaption(caption));
         else
@@ -472,7 +459,8 @@ void TMainForm::nameControlsForScreenReaders()
 {
     const TextTable &labels = m_editor->language().labelTexts();
     const auto caption = [&](int line) {
-        return withoutAccessKeys(labels.line(LabelLine::FirstMainLabel + line));
+        return withoutAccessKeys(
+            labelText(labels, LabelLine::Line(LabelLine::FirstMainLabel + line)));
     };
     const std::pair<QWidget *, QString> named[] = {
         {ui->TreasureList, caption(0)}, {ui->TreasureImage, caption(1)},
@@ -491,14 +479,14 @@ void TMainForm::nameControlsForScreenReaders()
             items << item->iconText();
     }
     const QString itemList = items.join(QStringLiteral(", "));
-    const QString picture = labelOrEnglish(labels, LabelLine::PictureBoxDescription).arg(itemList);
-    const QString mask = labelOrEnglish(labels, LabelLine::MaskBoxDescription).arg(itemList);
+    const QString picture = labelText(labels, LabelLine::PictureBoxDescription).arg(itemList);
+    const QString mask = labelText(labels, LabelLine::MaskBoxDescription).arg(itemList);
     for (QWidget *box : {ui->TreasureImage, ui->ImageBase})
         box->setAccessibleDescription(picture);
     for (QWidget *box : {ui->TreasureMask, ui->MaskBase})
         box->setAccessibleDescription(mask);
     ui->TreasureList->setAccessibleDescription(
-        labelOrEnglish(labels, LabelLine::TreasureListDescription));
+        labelText(labels, LabelLine::TreasureListDescription));
 }
 
 QString TMainForm::runFileDialog(FileToChoose kind, const FilePreviewMaker &makePreview)
@@ -518,12 +506,7 @@ void TMainForm::openRecentPack(const QString &path)
 {
     if (!QFileInfo::exists(path)) {
         const QString shown = QDir::toNativeSeparators(path);
-        if (m_editor->language().hasMessage(MessageLine::RecentPackGone))
-            m_prompts->warn(MessageLine::RecentPackGone, {shown});
-        else
-            m_prompts->warnText(
-                QStringLiteral("The pack no longer exists and was taken off the list: %1")
-                    .arg(shown));
+        m_prompts->warn(MessageLine::RecentPackGone, {shown});
         m_remembered->forgetPack(path);
         return;
     }
@@ -646,7 +629,7 @@ std::function<void()> TMainForm::droppedFileCommand(const QString &file, const Q
 void TMainForm::showCaption()
 {
     const QString programName =
-        windowCaption(m_editor->language().labelTexts().line(LabelLine::ProgramName));
+        windowCaption(labelText(m_editor->language().labelTexts(), LabelLine::ProgramName));
     const QString path = m_editor->packPath();
     setWindowFilePath(path);
     // The marker follows the modified state, also for a pack not saved yet.
@@ -867,23 +850,22 @@ void TMainForm::showPackText(PackText which)
 void TMainForm::showEditCommands()
 {
     const LanguageTables &language = m_editor->language();
-    const auto named = [&](QAction *action, int itemIndex, MenuLine::Line line,
+    const auto named = [&](QAction *action, MenuLine::Line line,
                            std::optional<MessageLine::Line> step) {
-        QString text = language.hasMenu(line) ? language.menuTexts().line(line)
-                                              : m_editItemTexts.value(itemIndex);
+        QString text = menuText(language.menuTexts(), line);
         if (step) {
             // After the item's word, before a mnemonic written behind it
             // ("元に戻す(&U)").
             static const QRegularExpression trailingMnemonic(QStringLiteral("\\(&.\\)$"));
             const QRegularExpressionMatch mnemonic = trailingMnemonic.match(text);
             const int at = mnemonic.hasMatch() ? int(mnemonic.capturedStart()) : int(text.size());
-            text.insert(at, QLatin1Char(' ') + language.message(*step));
+            text.insert(at, QLatin1Char(' ') + messageText(language.messageTexts(), *step));
         }
         action->setText(text);
         action->setEnabled(step.has_value());
     };
-    named(ui->UndoStep, 1, MenuLine::Undo, m_editor->undoStepName());
-    named(ui->RedoStep, 2, MenuLine::Redo, m_editor->redoStepName());
+    named(ui->UndoStep, MenuLine::Undo, m_editor->undoStepName());
+    named(ui->RedoStep, MenuLine::Redo, m_editor->redoStepName());
 
     const int slot = m_editor->currentIndex();
     const bool hasEntry = m_editor->currentEntry() != nullptr;
@@ -1061,7 +1043,7 @@ void TMainForm::DrawImageClick()
         if (judgement.refusal)
             m_prompts->warn(*judgement.refusal);
         else
-            m_prompts->warnText(labelOrEnglish(language.labelTexts(), LabelLine::CannotDrawImage));
+            m_prompts->warnText(labelText(language.labelTexts(), LabelLine::CannotDrawImage));
         return;
     }
     DrawingWindow window(std::move(*canvas), entry->Image, language.labelTexts(),
@@ -1093,8 +1075,7 @@ void TMainForm::ImageEditorClick()
 void TMainForm::LanguageSetClick()
 {
     TLangSetDlg dialog(m_editor->language().programDir(), *m_prompts, this);
-    dialog.setListName(
-        labelOrEnglish(m_editor->language().labelTexts(), LabelLine::LanguageListName));
+    dialog.setListName(labelText(m_editor->language().labelTexts(), LabelLine::LanguageListName));
     dialog.exec();
     if (dialog.chosenCode())
         m_editor->language().setLangCode(*dialog.chosenCode());

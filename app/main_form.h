@@ -212,15 +212,8 @@ private:
     QAction *m_pasteText = nullptr;
     QAction *m_selectAllText = nullptr;
     RecentPacksMenu *m_recentPacks = nullptr;
-    // File > Save as the layout names it: a language without the item's
-    // line shows it.
-    QString m_saveItemText;
     // The controls at their places as the window grows.
     std::unique_ptr<ControlPlacement> m_placement;
-    // The Edit menu's texts as the layout names them, for a language
-    // without their lines (its title, Undo, Redo, Duplicate, Move up and
-    // down).
-    QStringList m_editItemTexts;
     bool m_showingEntry = false;    // the name and the flag being set from the entry
     bool m_showingMemos = false;    // memos being filled from the document
     bool m_committingMemo = false;  // a memo's text being stored

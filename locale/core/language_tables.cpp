@@ -1,7 +1,7 @@
 #include "language_tables.h"
 
-#include "english_messages.h"
 #include "language_file_path.h"
+#include "language_texts.h"
 
 LanguageTables::LanguageTables(const QString &programDir, const QString &langCode)
     : m_programDir(programDir)
@@ -21,5 +21,5 @@ void LanguageTables::load()
 
 QString LanguageTables::message(MessageLine::Line line) const
 {
-    return messageOrEnglish(m_messageTexts, line);
+    return messageText(m_messageTexts, line);
 }

@@ -1,9 +1,9 @@
 #include "ed_set_dlg.h"
 
 #include "chosen_file_dialog.h"
-#include "english_labels.h"
 #include "error_display.h"
 #include "form_look.h"
+#include "language_texts.h"
 #include "message_line.h"
 #include "remembered_choices.h"
 #include "text_table.h"
@@ -41,12 +41,12 @@ void TEdSetDlg::FormShow()
     runShowingErrorsOn([this](const QString &text) { m_prompts.showError(text); },
                        [this] {
                            const TextTable &labels = m_labels;
-                           setFaceName(this, labels.lineBytes(LabelLine::FaceName));
+                           setFaceName(this, faceName(labels));
                            setWindowTitle(
-                               windowCaption(labels.line(LabelLine::ImageEditorCaption)));
-                           setFaceName(ui->Editor, labels.lineBytes(LabelLine::FaceName));
-                           setFaceName(ui->OpnBtn, labels.lineBytes(LabelLine::FaceName));
-                           ui->OpnBtn->setText(labels.line(LabelLine::BrowseButton));
+                               windowCaption(labelText(labels, LabelLine::ImageEditorCaption)));
+                           setFaceName(ui->Editor, faceName(labels));
+                           setFaceName(ui->OpnBtn, faceName(labels));
+                           ui->OpnBtn->setText(labelText(labels, LabelLine::BrowseButton));
                            nameFieldForScreenReaders(labels);
                            if (const auto stored = m_remembered.paintProgram())
                                ui->Editor->setText(*stored);
@@ -56,9 +56,9 @@ void TEdSetDlg::FormShow()
 // No label stands by the field: the dialog's caption names it.
 void TEdSetDlg::nameFieldForScreenReaders(const TextTable &labels)
 {
-    ui->Editor->setAccessibleName(labels.line(LabelLine::ImageEditorCaption));
+    ui->Editor->setAccessibleName(labelText(labels, LabelLine::ImageEditorCaption));
     ui->Editor->setAccessibleDescription(
-        labelOrEnglish(labels, LabelLine::PaintProgramFieldDescription));
+        labelText(labels, LabelLine::PaintProgramFieldDescription));
 }
 
 void TEdSetDlg::OpnBtnClick()

@@ -2,7 +2,7 @@
 // Delete and Move: every step taken back and done again to the exact bytes
 // of the pack, with the signals the views follow, and the modified state as
 // the clean state of the steps.
-#include "english_messages.h"
+#include "english_texts.h"
 #include "language_tables.h"
 #include "message_line.h"
 #include "pack_builders.h"

@@ -3,6 +3,7 @@
 // File > New. A second start is a new window on the same settings folder.
 #include "ed_set_dlg.h"
 #include "hoardwick_application.h"
+#include "language_texts.h"
 #include "message_line.h"
 #include "pack_builders.h"
 #include "pack_io.h"
@@ -288,9 +289,12 @@ void TestRemembered::languageWithoutTheNewLines()
     QCOMPARE(recentMenu(*m_w)->title(), QStringLiteral("Open &Recent"));
     recentItem(*m_w, QStringLiteral("tzlgone.pac"))->trigger();
     QCOMPARE(m_w->prompts.events,
-             QStringList{QStringLiteral("warning: The pack no longer exists and was taken off "
-                                        "the list: ")
+             QStringList{QStringLiteral("warning %1: ").arg(int(MessageLine::RecentPackGone))
                          + native(gone)});
+    QCOMPARE(messageText(m_w->editor().language().messageTexts(), MessageLine::RecentPackGone,
+                         {native(gone)}),
+             QStringLiteral("The pack no longer exists and was taken off the list: ")
+                 + native(gone));
     QVERIFY(!recentMenu(*m_w)->menuAction()->isEnabled());
 }
 
