@@ -592,8 +592,7 @@ bool TMainForm::mayDropUnsavedChanges()
 {
     if (!m_editor->isModified())
         return true;
-    // A language without the question keeps the old way: nothing is asked.
-    if (!m_editor->language().hasMessage(MessageLine::UnsavedChanges))
+    if (!m_editor->language().ways().asksBeforeDroppingChanges)
         return true;
     switch (m_prompts->askToSaveChanges()) {
     case SaveAnswer::Discard:

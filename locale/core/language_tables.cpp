@@ -3,6 +3,8 @@
 #include "language_file_path.h"
 #include "language_texts.h"
 
+#include <QScopeGuard>
+
 LanguageTables::LanguageTables(const QString &programDir, const QString &langCode)
     : m_programDir(programDir)
     , m_langCode(langCode)
@@ -11,6 +13,8 @@ LanguageTables::LanguageTables(const QString &programDir, const QString &langCod
 
 void LanguageTables::load()
 {
+    const auto decideWays =
+        qScopeGuard([this] { m_ways = languageWaysOf(m_labelTexts, m_messageTexts); });
     m_menuTexts.LoadFromFile(
         languageFilePath(m_programDir, QStringLiteral("hkmenuitems"), m_langCode));
     m_labelTexts.LoadFromFile(

@@ -54,7 +54,7 @@ PaletteAnswer WidgetPrompts::askPalette()
 {
     const TextTable &labels = m_language.labelTexts();
     const QString text = messageText(m_language.messageTexts(), MessageLine::PaletteQuestion);
-    if (!m_language.hasLabel(LabelLine::ConvertButton))
+    if (!m_language.ways().offersPaletteConversion)
         return askQuestion(m_owner, labels, text) ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
     switch (
         askThreeWayQuestion(m_owner, labels, text, labelText(labels, LabelLine::ConvertButton))) {

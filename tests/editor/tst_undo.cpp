@@ -655,7 +655,7 @@ void TestUndo::deleteAsksFirst()
     PackEditor &editor = *m_editor;
     editor.language().setLangCode(QStringLiteral("tt"));
     editor.language().load();
-    QCOMPARE(editor.language().hasMessage(MessageLine::DeleteQuestion), withLine);
+    QCOMPARE(editor.language().messageTexts().has(MessageLine::DeleteQuestion), withLine);
     // The English text stands in for the line, word for word.
     QCOMPARE(editor.language().message(MessageLine::DeleteQuestion), shipped);
     QCOMPARE(englishMessage(MessageLine::DeleteQuestion), shipped);

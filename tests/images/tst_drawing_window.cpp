@@ -1147,7 +1147,7 @@ void TestDrawingWindow::drawItemFollowsTheLanguage()
     QVERIFY(m_w->openInLanguage(
         menus, ProgramFolder::shipped(QStringLiteral("ltexts/hklabels.") + code),
         ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.") + code)));
-    QCOMPARE(m_w->editor().language().hasMenu(MenuLine::Draw), hasLine);
+    QCOMPARE(m_w->editor().language().menuTexts().has(MenuLine::Draw), hasLine);
     auto *draw = m_w->form().findChild<QAction *>(QStringLiteral("DrawImage"));
     QVERIFY(draw);
     QCOMPARE(draw->text(), text);
