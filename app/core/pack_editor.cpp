@@ -11,6 +11,7 @@
 #include "first_start_language.h"
 #include "image_file_error.h"
 #include "kept_drawing_file.h"
+#include "language_texts.h"
 #include "memo_text.h"
 #include "pack_text_step.h"
 #include "paint_file_folder.h"
@@ -462,7 +463,7 @@ void PackEditor::editImage(UserPrompts &prompts)
         }
         // A refused file that the user changed holds their drawing: rather
         // than lose it, it can go back to the paint program to be put right.
-        if (!m_language.hasMessage(MessageLine::ReopenPaintProgram) || *edited == sent
+        if (!m_language.ways().offersPaintProgramAgain || *edited == sent
             || !prompts.ask(MessageLine::ReopenPaintProgram))
             break;
         before = *edited;
@@ -484,9 +485,11 @@ PackEditor::AfterPaint PackEditor::paintFile(const QString &program, const QStri
     const auto changedFile = [&] { return !fileHolds(path, before, read) && read; };
     switch (run.end) {
     case PaintProgramRun::End::NotStarted:
-        if (m_language.hasMessage(MessageLine::PaintProgramNotStarted)) {
-            prompts.warn(MessageLine::PaintProgramNotStarted,
-                         {named, m_language.message(startFailureLine(run.startFailure))});
+        if (m_language.ways().namesUnstartedPaintProgram) {
+            prompts.warn(
+                MessageLine::PaintProgramNotStarted,
+                {named,
+                 messageText(m_language.messageTexts(), startFailureLine(run.startFailure))});
             return AfterPaint::KeepPicture;
         }
         // A language without the message: the paint wait still begins and
@@ -495,7 +498,7 @@ PackEditor::AfterPaint PackEditor::paintFile(const QString &program, const QStri
         prompts.paintWaitEnds();
         return AfterPaint::Judge;
     case PaintProgramRun::End::Crashed:
-        if (!m_language.hasMessage(MessageLine::PaintProgramCrashed))
+        if (!m_language.ways().namesCrashedPaintProgram)
             return AfterPaint::Judge;
         if (changedFile()) {
             prompts.warn(MessageLine::PaintProgramCrashedFileChanged, {named});
@@ -504,7 +507,7 @@ PackEditor::AfterPaint PackEditor::paintFile(const QString &program, const QStri
         prompts.warn(MessageLine::PaintProgramCrashed, {named});
         return AfterPaint::KeepPicture;
     case PaintProgramRun::End::ExitCode:
-        if (!m_language.hasMessage(MessageLine::PaintProgramExitCode))
+        if (!m_language.ways().namesFailedPaintProgram)
             return AfterPaint::Judge;
         if (changedFile()) {
             prompts.warn(MessageLine::PaintProgramExitCodeFileChanged,
@@ -527,13 +530,12 @@ PackEditor::AfterPaint PackEditor::waitWhileUnchanged(const QString &path, const
     // program quit without saving: the user knows, and says when to judge.
     // A language made before the wait existed (without its first line)
     // judges at once, as then.
-    if (!m_language.hasMessage(MessageLine::SaveThenPressOk) || !fileHolds(path, before, read))
+    if (!m_language.ways().waitsForPaintHandOff || !fileHolds(path, before, read))
         return AfterPaint::Judge;
     for (;;) {
         if (!prompts.confirm(MessageLine::PaintProgramEndedFileUnchanged))
             return AfterPaint::KeepPicture;
-        if (!fileHolds(path, before, read)
-            || !m_language.hasMessage(MessageLine::FileStillUnchanged))
+        if (!fileHolds(path, before, read) || !m_language.ways().asksToWaitAgain)
             return AfterPaint::Judge;
         if (!prompts.ask(MessageLine::FileStillUnchanged))
             return AfterPaint::KeepPicture;
@@ -545,7 +547,7 @@ void PackEditor::keepUnstoredDrawing(const QString &path, const QByteArray &sent
 {
     // A language without the message keeps nothing, as before: a copy
     // nobody is told of would only clutter the folder.
-    if (!m_language.hasMessage(MessageLine::RefusedDrawingKept))
+    if (!m_language.ways().keepsUnstoredDrawing)
         return;
     // The file as the command leaves it (a copy still running may have saved
     // since), else what was last read of it.

@@ -1,7 +1,6 @@
 #include "language_tables.h"
 
 #include "language_file_path.h"
-#include "language_texts.h"
 
 #include <QScopeGuard>
 
@@ -21,9 +20,4 @@ void LanguageTables::load()
         languageFilePath(m_programDir, QStringLiteral("hklabels"), m_langCode));
     m_messageTexts.LoadFromFile(
         languageFilePath(m_programDir, QStringLiteral("hkmessages"), m_langCode));
-}
-
-QString LanguageTables::message(MessageLine::Line line) const
-{
-    return messageText(m_messageTexts, line);
 }

@@ -31,11 +31,6 @@ public:
     const TextTable &messageTexts() const { return m_messageTexts; }
 
     const LanguageWays &ways() const { return m_ways; }
-    bool hasMessage(MessageLine::Line line) const { return m_messageTexts.has(line); }
-    // Message line `line`; one the language file lacks is shown in English
-    // when it came after the first language files (englishMessage), else
-    // raises IndexError as a lookup beyond the table does.
-    QString message(MessageLine::Line line) const;
 
 private:
     QString m_programDir;

@@ -4,6 +4,7 @@
 // the clean state of the steps.
 #include "english_texts.h"
 #include "language_tables.h"
+#include "language_texts.h"
 #include "message_line.h"
 #include "pack_builders.h"
 #include "pack_editor.h"
@@ -657,7 +658,7 @@ void TestUndo::deleteAsksFirst()
     editor.language().load();
     QCOMPARE(editor.language().messageTexts().has(MessageLine::DeleteQuestion), withLine);
     // The English text stands in for the line, word for word.
-    QCOMPARE(editor.language().message(MessageLine::DeleteQuestion), shipped);
+    QCOMPARE(messageText(editor.language().messageTexts(), MessageLine::DeleteQuestion), shipped);
     QCOMPARE(englishMessage(MessageLine::DeleteQuestion), shipped);
     QVERIFY(editor.openPack(writePack(*m_work, QStringLiteral("tzl.pac"), packOf({"a", "b", "c"})))
                 .ok());
