@@ -14,6 +14,8 @@
 #include "form_look.h"
 #include "lang_set_dlg.h"
 #include "language_texts.h"
+#include "main_form_menus.h"
+#include "main_form_texts.h"
 #include "memo_text.h"
 #include "message_line.h"
 #include "pack_editor.h"
@@ -38,7 +40,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -49,36 +50,7 @@
 #include <QTextCursor>
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
-
-namespace {
-
-// The keys of first, then those of second it lacks, each once.
-QList<QKeySequence> joinedKeys(const QList<QKeySequence> &first, const QList<QKeySequence> &second)
-{
-    QList<QKeySequence> keys;
-    for (const QKeySequence &key : first + second) {
-        if (!key.isEmpty() && !keys.contains(key))
-            keys.append(key);
-    }
-    return keys;
-}
-
-// A label's caption as read aloud: '&' marks an access key and is not
-// read, "&&" is one '&'.
-QString withoutAccessKeys(const QString &caption)
-{
-    QString read;
-    for (int i = 0; i < caption.size(); ++i) {
-        if (caption.at(i) == QLatin1Char('&') && ++i == caption.size())
-            break;
-        read += caption.at(i);
-    }
-    return read;
-}
-
-} // namespace
 
 // The layout's resources live in a static library; make sure they link in.
 static void initFormResources()
@@ -161,64 +133,7 @@ void TMainForm::setUpLayout()
     // The focus is in ShortName when the window first becomes active.
     ui->ShortName->setFocus(Qt::OtherFocusReason);
 
-    // Save takes the platform's key. Exit keeps Ctrl+X and Save As Ctrl+A,
-    // which users of the editor know, but a text field keeps those for Cut
-    // and Select All: the menu items show (as their first key) keys that
-    // work everywhere, Ctrl+Q with the platform's Quit keys (some platforms
-    // have none) and Ctrl+Shift+S with the platform's Save As key.
-    ui->OverwriteTFile->setShortcuts(QKeySequence::Save);
-    ui->Exit->setShortcuts(
-        joinedKeys({QKeySequence(Qt::CTRL | Qt::Key_Q)},
-                   QKeySequence::keyBindings(QKeySequence::Quit) + ui->Exit->shortcuts()));
-    ui->SaveTFile->setShortcuts(
-        joinedKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-                   QKeySequence::keyBindings(QKeySequence::SaveAs) + ui->SaveTFile->shortcuts()));
-
-    // File > New first, Open Recent below Open.
-    m_newPack = new QAction(QStringLiteral("&New"), this);
-    m_newPack->setObjectName(QStringLiteral("NewPack"));
-    m_newPack->setShortcuts(QKeySequence::New);
-    ui->File1->insertAction(ui->OpenTFile, m_newPack);
-    // Help > About Qt after About: Qt's own box on the Qt version in use.
-    m_aboutQt = new QAction(QStringLiteral("About &Qt"), this);
-    m_aboutQt->setObjectName(QStringLiteral("AboutQt"));
-    m_aboutQt->setMenuRole(QAction::AboutQtRole);
-    ui->Help->addAction(m_aboutQt);
-    auto *recentMenu = new QMenu(QStringLiteral("Open &Recent"), this);
-    recentMenu->setObjectName(QStringLiteral("OpenRecent"));
-    ui->File1->insertMenu(ui->OverwriteTFile, recentMenu);
-    m_recentPacks = new RecentPacksMenu(recentMenu, *m_remembered);
-    // Undo and Redo take the platform's keys, Redo Ctrl+Y too where the
-    // platform has only Ctrl+Shift+Z; Add, Duplicate and Move have theirs in
-    // the layout. The Delete key belongs to the treasure list, so that it
-    // still deletes characters in the fields.
-    ui->UndoStep->setShortcuts(QKeySequence::Undo);
-    ui->RedoStep->setShortcuts(joinedKeys(QKeySequence::keyBindings(QKeySequence::Redo),
-                                          {QKeySequence(Qt::CTRL | Qt::Key_Y)}));
-    // Cut, Copy, Paste and Select All on the text field that has the focus,
-    // after Redo, with the platform's keys.
-    const std::pair<QAction **, QKeySequence::StandardKey> textItems[] = {
-        {&m_cutText, QKeySequence::Cut},
-        {&m_copyText, QKeySequence::Copy},
-        {&m_pasteText, QKeySequence::Paste},
-        {&m_selectAllText, QKeySequence::SelectAll},
-    };
-    QAction *const firstTreasureItem = ui->AddTreasure;
-    for (const auto &[item, keys] : textItems) {
-        *item = new QAction(this);
-        (*item)->setShortcuts(keys);
-        ui->EditMenu->insertAction(firstTreasureItem, *item);
-    }
-    m_cutText->setObjectName(QStringLiteral("CutText"));
-    m_copyText->setObjectName(QStringLiteral("CopyText"));
-    m_pasteText->setObjectName(QStringLiteral("PasteText"));
-    m_selectAllText->setObjectName(QStringLiteral("SelectAllText"));
-    ui->EditMenu->insertSeparator(firstTreasureItem);
-    auto *deleteKey = new QAction(ui->TreasureList);
-    deleteKey->setShortcut(QKeySequence::Delete);
-    deleteKey->setShortcutContext(Qt::WidgetShortcut);
-    connect(deleteKey, &QAction::triggered, ui->DeleteTreasure, &QAction::trigger);
-    ui->TreasureList->addAction(deleteKey);
+    m_added = setUpMenus(*this, *ui, *m_remembered);
 }
 
 void TMainForm::connectHandlers()
@@ -313,8 +228,8 @@ void TMainForm::connectHandlers()
         {ui->OpenBMP, &TMainForm::OpenBMPClick},
         {ui->CreateMask, &TMainForm::CreateMaskClick},
         {ui->AddTreasure, &TMainForm::AddTreasureClick},
-        {m_newPack, &TMainForm::NewTFileClick},
-        {m_aboutQt, &TMainForm::AboutQtClick},
+        {m_added.newPack, &TMainForm::NewTFileClick},
+        {m_added.aboutQt, &TMainForm::AboutQtClick},
         {ui->UndoStep, &TMainForm::UndoStepClick},
         {ui->RedoStep, &TMainForm::RedoStepClick},
         {ui->DuplicateTreasure, &TMainForm::DuplicateTreasureClick},
@@ -325,7 +240,7 @@ void TMainForm::connectHandlers()
     for (const auto &[action, handler] : commands)
         connect(action, &QAction::triggered, this, handle(handler));
 
-    connect(m_recentPacks, &RecentPacksMenu::packChosen, this,
+    connect(m_added.recentPacks, &RecentPacksMenu::packChosen, this,
             [this](const QString &path) { runReportingErrors([&] { openRecentPack(path); }); });
     // Another copy of the editor may have opened packs since.
     connect(ui->File1, &QMenu::aboutToShow, m_remembered.get(),
@@ -335,8 +250,8 @@ void TMainForm::connectHandlers()
     qApp->installEventFilter(m_shortcutFilter.get());
     m_textCommands = std::make_unique<TextFieldCommands>(
         this, QList<QWidget *>{ui->ShortName, ui->TreasureName, ui->Comments, ui->Copyright},
-        TextFieldCommands::Items{ui->UndoStep, ui->RedoStep, m_cutText, m_copyText, m_pasteText,
-                                 m_selectAllText});
+        TextFieldCommands::Items{ui->UndoStep, ui->RedoStep, m_added.cutText, m_added.copyText,
+                                 m_added.pasteText, m_added.selectAllText});
 
     // The boxes take drops of their own, so that a drag that was refused
     // elsewhere in the window is asked again over them.
@@ -381,112 +296,24 @@ void TMainForm::ApplyLanguage()
     const int clientHeight = m_placement->clientHeight();
     const auto keepClientHeight = qScopeGuard([&] { m_placement->setClientHeight(clientHeight); });
 
-    m_editor->language().load();
+    LanguageTables &language = m_editor->language();
+    language.load();
+    const TextTable &labels = language.labelTexts();
     // Qt's own texts (message box buttons, file dialogs) follow; a language
     // Qt has no translation for shows them in English.
-    const TextTable &menus = m_editor->language().menuTexts();
-    const TextTable &labels = m_editor->language().labelTexts();
-    m_qtTranslation.use(m_editor->language().langCode(), labelText(labels, LabelLine::FolderType));
-    const QByteArray face = faceName(labels);
-
-    // Undo and Redo carry the names of their steps (showEditCommands).
-    const std::pair<QAction *, MenuLine::Line> menuItems[] = {
-        {ui->File1->menuAction(), MenuLine::FileMenu},
-        {ui->OpenTFile, MenuLine::Open},
-        {ui->SaveTFile, MenuLine::SaveAs},
-        {ui->Exit, MenuLine::Exit},
-        {ui->Config->menuAction(), MenuLine::ConfigMenu},
-        {ui->ImageEditor, MenuLine::ImageEditor},
-        {ui->LanguageSet, MenuLine::LanguageSet},
-        {ui->Help->menuAction(), MenuLine::HelpMenu},
-        {ui->About, MenuLine::About},
-        {ui->EditImage, MenuLine::EditImage},
-        {ui->OpenBMP, MenuLine::LoadBitmap},
-        {ui->CreateMask, MenuLine::MakeMask},
-        {ui->AddTreasure, MenuLine::AddTreasure},
-        {ui->DeleteTreasure, MenuLine::DeleteTreasure},
-        {ui->OverwriteTFile, MenuLine::Save},
-        {m_newPack, MenuLine::NewPack},
-        {m_aboutQt, MenuLine::AboutQt},
-        {ui->DrawImage, MenuLine::Draw},
-        {m_cutText, MenuLine::CutText},
-        {m_copyText, MenuLine::CopyText},
-        {m_pasteText, MenuLine::PasteText},
-        {m_selectAllText, MenuLine::SelectAllText},
-        {ui->EditMenu->menuAction(), MenuLine::EditMenu},
-        {ui->DuplicateTreasure, MenuLine::Duplicate},
-        {ui->MoveTreasureUp, MenuLine::MoveUp},
-        {ui->MoveTreasureDown, MenuLine::MoveDown},
-    };
-    for (const auto &[item, line] : menuItems)
-        item->setText(menuText(menus, line));
-    m_recentPacks->setTitle(menuText(menus, MenuLine::OpenRecent));
-    m_recentPacks->setClearText(menuText(menus, MenuLine::ClearRecent));
+    m_qtTranslation.use(language.langCode(), labelText(labels, LabelLine::FolderType));
+    applyMenuTexts(*ui, m_added, language.menuTexts());
     showEditCommands();
-
     ErrorDisplay::setTitle(labelText(labels, LabelLine::ProgramName));
     ErrorDisplay::setUnknownErrorText(
-        messageText(m_editor->language().messageTexts(), MessageLine::UnexpectedError));
-    setFaceName(this, face);
+        messageText(language.messageTexts(), MessageLine::UnexpectedError));
+    setFaceName(this, faceName(labels));
     showCaption();
-
-    QWidget *const captioned[] = {
-        ui->TListLabel, ui->ImageLabel,  ui->MaskLabel, ui->TSCheck,
-        ui->NameLabel,  ui->DetailLabel, ui->ComLabel,  ui->CopyLabel,
-    };
-    for (int i = 0; i < int(std::size(captioned)); ++i) {
-        const QString caption = labelText(labels, LabelLine::Line(LabelLine::FirstMainLabel + i));
-        if (auto *label = qobject_cast<QLabel *>(captioned[i]))
-            label->setText(labelCaption(caption));
-        else
-            ui->TSCheck->setText(caption);
-        setFaceName(captioned[i], face);
-    }
-
-    for (QWidget *field :
-         {static_cast<QWidget *>(ui->ShortName), static_cast<QWidget *>(ui->TreasureName),
-          static_cast<QWidget *>(ui->Comments), static_cast<QWidget *>(ui->Copyright)})
-        setFaceName(field, face);
-
-    nameControlsForScreenReaders();
+    applyLabelTexts(*ui, labels);
 
     m_placement->fitLabelHeights();
     // The list's font decides how wide it needs to be for the widest name.
     m_placement->placeControls();
-}
-
-void TMainForm::nameControlsForScreenReaders()
-{
-    const TextTable &labels = m_editor->language().labelTexts();
-    const auto caption = [&](int line) {
-        return withoutAccessKeys(
-            labelText(labels, LabelLine::Line(LabelLine::FirstMainLabel + line)));
-    };
-    const std::pair<QWidget *, QString> named[] = {
-        {ui->TreasureList, caption(0)}, {ui->TreasureImage, caption(1)},
-        {ui->ImageBase, caption(1)},    {ui->TreasureMask, caption(2)},
-        {ui->MaskBase, caption(2)},     {ui->ShortName, caption(4)},
-        {ui->TreasureName, caption(5)}, {ui->Comments, caption(6)},
-        {ui->Copyright, caption(7)},
-    };
-    for (const auto &[control, name] : named)
-        control->setAccessibleName(name);
-
-    // The boxes name the items of their popup as it holds them.
-    QStringList items;
-    for (const QAction *item : ui->PopupMenu1->actions()) {
-        if (!item->isSeparator())
-            items << item->iconText();
-    }
-    const QString itemList = items.join(QStringLiteral(", "));
-    const QString picture = labelText(labels, LabelLine::PictureBoxDescription).arg(itemList);
-    const QString mask = labelText(labels, LabelLine::MaskBoxDescription).arg(itemList);
-    for (QWidget *box : {ui->TreasureImage, ui->ImageBase})
-        box->setAccessibleDescription(picture);
-    for (QWidget *box : {ui->TreasureMask, ui->MaskBase})
-        box->setAccessibleDescription(mask);
-    ui->TreasureList->setAccessibleDescription(
-        labelText(labels, LabelLine::TreasureListDescription));
 }
 
 QString TMainForm::runFileDialog(FileToChoose kind, const FilePreviewMaker &makePreview)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main_form_menus.h"
 #include "pack_document.h"
 #include "pack_failure_report.h"
 #include "pack_io.h"
@@ -125,9 +126,6 @@ private:
     // enabled item is active, so that Enter runs it and a screen reader
     // reads it.
     void showPicturePopupFromKeys(const QPoint &globalPos);
-    // The names and descriptions a screen reader reads, in the language's
-    // texts: the labels' captions name the controls they stand over.
-    void nameControlsForScreenReaders();
     void showMemoTexts();
     void showNoEntry();
     void showCurrentPictures();
@@ -204,14 +202,7 @@ private:
     std::unique_ptr<TextFieldCommands> m_textCommands;
     std::unique_ptr<FileDropFilter> m_dropFilter;
     QtTranslation m_qtTranslation;
-    QAction *m_newPack = nullptr;
-    QAction *m_aboutQt = nullptr;
-    // Edit > Cut, Copy, Paste and Select All, on the focused text field.
-    QAction *m_cutText = nullptr;
-    QAction *m_copyText = nullptr;
-    QAction *m_pasteText = nullptr;
-    QAction *m_selectAllText = nullptr;
-    RecentPacksMenu *m_recentPacks = nullptr;
+    AddedMenuItems m_added;
     // The controls at their places as the window grows.
     std::unique_ptr<ControlPlacement> m_placement;
     bool m_showingEntry = false;    // the name and the flag being set from the entry

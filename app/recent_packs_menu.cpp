@@ -10,7 +10,7 @@
 RecentPacksMenu::RecentPacksMenu(QMenu *menu, RememberedChoices &remembered)
     : QObject(menu)
     , m_menu(menu)
-    , m_clear(new QAction(QStringLiteral("&Clear list"), menu))
+    , m_clear(new QAction(menu))
 {
     m_clear->setObjectName(QStringLiteral("ClearRecentPacks"));
     m_menu->setToolTipsVisible(true);
