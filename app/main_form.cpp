@@ -1,7 +1,6 @@
 #include "main_form.h"
 
 #include "about_box.h"
-#include "bitmap_judgement.h"
 #include "code_page.h"
 #include "code_point_list.h"
 #include "control_placement.h"
@@ -21,7 +20,6 @@
 #include "pack_editor.h"
 #include "picture_box.h"
 #include "picture_preview.h"
-#include "pixel_canvas.h"
 #include "recent_packs_menu.h"
 #include "remembered_choices.h"
 #include "shortcut_filter.h"
@@ -855,24 +853,12 @@ void TMainForm::OpenBMPClick()
 
 void TMainForm::DrawImageClick()
 {
-    const TreasureEntry *entry = m_editor->currentEntry();
-    if (!entry)
+    std::optional<PixelCanvas> canvas = m_editor->canvasToDraw(*m_prompts);
+    if (!canvas)
         return;
-    const ImageKind kind = m_editor->targetKind();
+    const ImageKind kind = canvas->kind();
     const LanguageTables &language = m_editor->language();
-    std::optional<PixelCanvas> canvas = PixelCanvas::fromBitmap(entry->image(kind), kind);
-    if (!canvas) {
-        // The rule the image breaks, as loading it would name it.
-        const Bitmap &image = entry->image(kind);
-        const BitmapJudgement judgement =
-            judgeBitmap(parseBitmapHeader(image.toBytes()), kind, language.programDir());
-        if (judgement.refusal)
-            m_prompts->warn(*judgement.refusal);
-        else
-            m_prompts->warnText(labelText(language.labelTexts(), LabelLine::CannotDrawImage));
-        return;
-    }
-    DrawingWindow window(std::move(*canvas), entry->Image, language.labelTexts(),
+    DrawingWindow window(std::move(*canvas), m_editor->currentEntry()->Image, language.labelTexts(),
                          language.programDir(), *m_prompts, this);
     if (window.exec() == QDialog::Accepted && window.drawnBitmap())
         m_editor->storeDrawnImage(kind, *window.drawnBitmap());

@@ -2,6 +2,7 @@
 
 #include "accept_bitmap.h"
 #include "bitmap_header.h"
+#include "bitmap_judgement.h"
 #include "code_page.h"
 #include "convert_to_palette.h"
 #include "editor_step.h"
@@ -559,6 +560,25 @@ void PackEditor::keepUnstoredDrawing(const QString &path, const QByteArray &sent
     const QString kept = keepDrawingCopy(paintFileFolder(m_language.messageTexts()), drawing,
                                          m_language.messageTexts());
     prompts.inform(MessageLine::RefusedDrawingKept, {QDir::toNativeSeparators(kept)});
+}
+
+std::optional<PixelCanvas> PackEditor::canvasToDraw(UserPrompts &prompts) const
+{
+    const TreasureEntry *entry = currentEntry();
+    if (!entry)
+        return std::nullopt;
+    const ImageKind kind = targetKind();
+    const Bitmap &image = entry->image(kind);
+    std::optional<PixelCanvas> canvas = PixelCanvas::fromBitmap(image, kind);
+    if (canvas)
+        return canvas;
+    const BitmapJudgement judgement =
+        judgeBitmap(parseBitmapHeader(image.toBytes()), kind, m_language.programDir());
+    if (judgement.refusal)
+        prompts.warn(*judgement.refusal);
+    else
+        prompts.warnText(labelText(m_language.labelTexts(), LabelLine::CannotDrawImage));
+    return std::nullopt;
 }
 
 void PackEditor::storeDrawnImage(ImageKind kind, const Bitmap &bitmap)
