@@ -192,8 +192,9 @@ void TMainForm::connectHandlers()
         {ui->Copyright, PackText::Copyright},
     };
     for (const auto &[memo, which] : memos) {
+        // A memo showing the document's text sends nothing.
         connect(memo, &QPlainTextEdit::textChanged, this, [this, memo = memo, which = which] {
-            if (!m_showingMemos)
+            if (memo->toPlainText() != m_editor->packText(which))
                 runReportingErrors([&] { commitMemo(memo, which); });
         });
         // What was typed in the memo is one step until the focus leaves it.
@@ -365,21 +366,18 @@ void TMainForm::commitShownName()
 void TMainForm::commitMemo(QPlainTextEdit *memo, PackText which)
 {
     const QString shown = memo->toPlainText();
-    QString unstorable;
-    {
-        const QScopedValueRollback<bool> committing(m_committingMemo, true);
-        unstorable = m_editor->setPackText(which, shown);
-    }
+    const int typedUpTo = memo->textCursor().position();
+    // The stored text comes back through packTextChanged.
+    const QString unstorable = m_editor->setPackText(which, shown);
     const QString stored = m_editor->packText(which);
     if (shown != stored) {
+        // A text cut where it was already as long as the pack holds stores
+        // nothing new, and the memo shows what it holds all the same.
+        showPackText(which);
         // The cursor stays behind the same characters, as they are stored.
-        const QString before = shown.left(memo->textCursor().position());
+        const QString before = shown.left(typedUpTo);
         const int cursor =
             int(std::min(memoTextFromBytes(memoTextToBytes(before)).size(), stored.size()));
-        {
-            const QScopedValueRollback<bool> showing(m_showingMemos, true);
-            memo->setPlainText(stored);
-        }
         QTextCursor moved = memo->textCursor();
         moved.setPosition(cursor);
         memo->setTextCursor(moved);
@@ -534,7 +532,6 @@ void TMainForm::ShortNameExit()
 
 void TMainForm::showMemoTexts()
 {
-    const QScopedValueRollback<bool> showing(m_showingMemos, true);
     ui->TreasureName->setPlainText(m_editor->packText(PackText::Detail));
     ui->Comments->setPlainText(m_editor->packText(PackText::Comment));
     ui->Copyright->setPlainText(m_editor->packText(PackText::Copyright));
@@ -659,13 +656,10 @@ QPlainTextEdit *TMainForm::memoOf(PackText which) const
 
 void TMainForm::showPackText(PackText which)
 {
-    if (m_committingMemo)
-        return;
     QPlainTextEdit *memo = memoOf(which);
     const QString stored = m_editor->packText(which);
     if (memo->toPlainText() == stored)
         return;
-    const QScopedValueRollback<bool> showing(m_showingMemos, true);
     memo->setPlainText(stored);
     // Where the text was taken back, the user goes on typing at its end.
     memo->moveCursor(QTextCursor::End);

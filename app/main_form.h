@@ -150,7 +150,7 @@ private:
     void moveCurrentEntry(int offset);
     // An undone or redone step: the fields show the current entry again.
     void showCurrentEntry();
-    // A pack text stored anew: its memo shows it, unless it was just typed.
+    // A pack text stored anew: its memo shows it, where it shows another.
     void showPackText(PackText which);
     QPlainTextEdit *memoOf(PackText which) const;
     // The Edit menu's items enabled as the pack allows, Undo and Redo
@@ -206,8 +206,6 @@ private:
     // The controls at their places as the window grows.
     std::unique_ptr<ControlPlacement> m_placement;
     bool m_showingEntry = false;    // the name and the flag being set from the entry
-    bool m_showingMemos = false;    // memos being filled from the document
-    bool m_committingMemo = false;  // a memo's text being stored
     bool m_waitingForPaint = false; // the paint program has the picture
     QPointer<QWidget> m_focusBeforePaint;
     // The notice in the status bar, and the field it is about, if any.
