@@ -43,7 +43,6 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTextCursor>
 
@@ -168,13 +167,14 @@ void TMainForm::connectHandlers()
 
     // What the name field and the flag show is stored as it changes, so the
     // document always holds it: the caption's mark, the question before
-    // unsaved changes are dropped, Save and Undo agree with the screen.
-    connect(ui->ShortName, &QLineEdit::textChanged, this, [this] {
-        if (!m_showingEntry)
+    // unsaved changes are dropped, Save and Undo agree with the screen. A
+    // field showing what the entry holds sends nothing.
+    connect(ui->ShortName, &QLineEdit::textChanged, this, [this](const QString &shown) {
+        if (m_editor->nameDiffers(shown))
             runReportingErrors([this] { commitShownName(); });
     });
-    connect(ui->TSCheck, &QCheckBox::toggled, this, [this] {
-        if (!m_showingEntry)
+    connect(ui->TSCheck, &QCheckBox::toggled, this, [this](bool checked) {
+        if (m_editor->enabledDiffers(checked))
             runReportingErrors([this] { TSCheckClick(); });
     });
     connect(ui->ShortName, &QLineEdit::returnPressed, this, [this] {
@@ -354,10 +354,7 @@ void TMainForm::commitShownName()
         const QString before = shown.left(field->cursorPosition());
         const int cursor =
             int(std::min(CodePage::decode(CodePage::encode(before)).size(), stored.size()));
-        {
-            const QScopedValueRollback<bool> showing(m_showingEntry, true);
-            field->setText(stored);
-        }
+        field->setText(stored);
         field->setCursorPosition(cursor);
     }
     showUnstorableNotice(field, unstorable);
@@ -497,8 +494,6 @@ void TMainForm::TreasureListClick()
     const TreasureEntry *entry = m_editor->currentEntry();
     if (!entry)
         return;
-    // Showing what the entry holds commits nothing.
-    const QScopedValueRollback<bool> showing(m_showingEntry, true);
     ui->TSCheck->setChecked(entry->Enabled != 0);
     showCurrentPictures();
     ui->ShortName->setText(m_editor->entryName(m_editor->currentIndex()));
@@ -539,7 +534,6 @@ void TMainForm::showMemoTexts()
 
 void TMainForm::showNoEntry()
 {
-    const QScopedValueRollback<bool> showing(m_showingEntry, true);
     ui->ShortName->clear();
     ui->TSCheck->setChecked(false);
     ui->TreasureImage->clear();

@@ -205,7 +205,6 @@ private:
     AddedMenuItems m_added;
     // The controls at their places as the window grows.
     std::unique_ptr<ControlPlacement> m_placement;
-    bool m_showingEntry = false;    // the name and the flag being set from the entry
     bool m_waitingForPaint = false; // the paint program has the picture
     QPointer<QWidget> m_focusBeforePaint;
     // The notice in the status bar, and the field it is about, if any.
