@@ -1,28 +1,27 @@
 #include "main_form.h"
 
 #include "about_box.h"
-#include "bitmap_judgement.h"
 #include "code_page.h"
 #include "code_point_list.h"
+#include "control_placement.h"
 #include "default_images.h"
 #include "drawing_window.h"
 #include "ed_set_dlg.h"
-#include "english_labels.h"
 #include "error_display.h"
 #include "file_drop_filter.h"
 #include "focus_exit_tracker.h"
 #include "form_look.h"
 #include "lang_set_dlg.h"
-#include "layout_growth.h"
+#include "language_texts.h"
+#include "main_form_menus.h"
+#include "main_form_texts.h"
 #include "memo_text.h"
 #include "message_line.h"
 #include "pack_editor.h"
 #include "picture_box.h"
 #include "picture_preview.h"
-#include "pixel_canvas.h"
-#include "recent_pack_list.h"
 #include "recent_packs_menu.h"
-#include "settings_store.h"
+#include "remembered_choices.h"
 #include "shortcut_filter.h"
 #include "text_field_commands.h"
 #include "treasure_list_box.h"
@@ -38,58 +37,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QScopedValueRollback>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTextCursor>
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
-
-namespace {
-
-// What Save As proposes for a pack not yet saved.
-const QString NewPackName = QStringLiteral("tzlxxx");
-
-// The remembered folder of kind while it still exists; empty otherwise.
-QString rememberedFolder(FileToChoose kind)
-{
-    const QString folder = SettingsStore::lastFolder(kind);
-    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
-}
-
-// The keys of first, then those of second it lacks, each once.
-QList<QKeySequence> joinedKeys(const QList<QKeySequence> &first, const QList<QKeySequence> &second)
-{
-    QList<QKeySequence> keys;
-    for (const QKeySequence &key : first + second) {
-        if (!key.isEmpty() && !keys.contains(key))
-            keys.append(key);
-    }
-    return keys;
-}
-
-// A label's caption as read aloud: '&' marks an access key and is not
-// read, "&&" is one '&'.
-QString withoutAccessKeys(const QString &caption)
-{
-    QString read;
-    for (int i = 0; i < caption.size(); ++i) {
-        if (caption.at(i) == QLatin1Char('&') && ++i == caption.size())
-            break;
-        read += caption.at(i);
-    }
-    return read;
-}
-
-} // namespace
 
 // The layout's resources live in a static library; make sure they link in.
 static void initFormResources()
@@ -100,7 +57,7 @@ static void initFormResources()
 TMainForm::TMainForm(const QString &programDir, QWidget *parent, UserPrompts *prompts)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TMainForm>())
-    , m_chosenSavePack(NewPackName)
+    , m_remembered(std::make_unique<RememberedChoices>())
 {
     try {
         setUpLayout();
@@ -114,10 +71,7 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent, UserPrompts *pr
         ui->TreasureList->setModel(m_model);
         connectHandlers();
         ApplyLanguage();
-        showRecentPacks();
-        proposeRememberedFolders();
-        restoreWindowPlacement(*this, SettingsStore::windowGeometry(),
-                               SettingsStore::windowState());
+        restoreWindowPlacement(*this, m_remembered->windowGeometry(), m_remembered->windowState());
     } catch (...) {
         detachHandlers();
         throw;
@@ -147,12 +101,6 @@ void TMainForm::setUpLayout()
     menuFont.setResolveMask(QFont::AllPropertiesResolved);
     menuBar()->setFont(menuFont);
 
-    // The controls sit at their places in a client area of the layout's
-    // height between the menu bar and the status bar, whatever height the
-    // bars have here; ApplyLanguage keeps the client area's height as its
-    // captions and fonts change the bars. The window may grow
-    // (placeControls) but not become smaller than the layout: the main
-    // window's layout adds the bars' heights to the central widget's minimum.
     // The status bar shows the notices of the fields in a label of its own,
     // where they take no focus, a screen reader reads them and no menu's
     // status tip takes them away. However long, a notice never widens the
@@ -162,12 +110,10 @@ void TMainForm::setUpLayout()
     m_notice->setTextFormat(Qt::PlainText);
     m_notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(m_notice, 1);
-    m_layoutClientSize = QSize(width(), property("clientHeight").toInt());
-    for (QWidget *control : centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        m_layoutGeometry.insert(control, control->geometry());
-    centralWidget()->setMinimumSize(m_layoutClientSize);
-    centralWidget()->installEventFilter(this);
-    setClientHeight(m_layoutClientSize.height());
+    // The controls at their places, with the bars as they are now;
+    // ApplyLanguage keeps the client area's height as its captions and fonts
+    // change the bars.
+    m_placement = std::make_unique<ControlPlacement>(*this, *ui);
 
     ui->TreasureList->setItemDelegate(new TreasureListDelegate(ui->TreasureList));
     ui->ImageBase->setBitmap(defaultPicture());
@@ -181,68 +127,7 @@ void TMainForm::setUpLayout()
     // The focus is in ShortName when the window first becomes active.
     ui->ShortName->setFocus(Qt::OtherFocusReason);
 
-    // Save takes the platform's key. Exit keeps Ctrl+X and Save As Ctrl+A,
-    // which users of the editor know, but a text field keeps those for Cut
-    // and Select All: the menu items show (as their first key) keys that
-    // work everywhere, Ctrl+Q with the platform's Quit keys (some platforms
-    // have none) and Ctrl+Shift+S with the platform's Save As key.
-    ui->OverwriteTFile->setShortcuts(QKeySequence::Save);
-    ui->Exit->setShortcuts(
-        joinedKeys({QKeySequence(Qt::CTRL | Qt::Key_Q)},
-                   QKeySequence::keyBindings(QKeySequence::Quit) + ui->Exit->shortcuts()));
-    ui->SaveTFile->setShortcuts(
-        joinedKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-                   QKeySequence::keyBindings(QKeySequence::SaveAs) + ui->SaveTFile->shortcuts()));
-    m_saveItemText = ui->OverwriteTFile->text();
-
-    // File > New first, Open Recent below Open.
-    m_newPack = new QAction(QStringLiteral("&New"), this);
-    m_newPack->setObjectName(QStringLiteral("NewPack"));
-    m_newPack->setShortcuts(QKeySequence::New);
-    ui->File1->insertAction(ui->OpenTFile, m_newPack);
-    // Help > About Qt after About: Qt's own box on the Qt version in use.
-    m_aboutQt = new QAction(QStringLiteral("About &Qt"), this);
-    m_aboutQt->setObjectName(QStringLiteral("AboutQt"));
-    m_aboutQt->setMenuRole(QAction::AboutQtRole);
-    ui->Help->addAction(m_aboutQt);
-    auto *recentMenu = new QMenu(QStringLiteral("Open &Recent"), this);
-    recentMenu->setObjectName(QStringLiteral("OpenRecent"));
-    ui->File1->insertMenu(ui->OverwriteTFile, recentMenu);
-    m_recentPacks = new RecentPacksMenu(recentMenu);
-    // Undo and Redo take the platform's keys, Redo Ctrl+Y too where the
-    // platform has only Ctrl+Shift+Z; Add, Duplicate and Move have theirs in
-    // the layout. The Delete key belongs to the treasure list, so that it
-    // still deletes characters in the fields.
-    ui->UndoStep->setShortcuts(QKeySequence::Undo);
-    ui->RedoStep->setShortcuts(joinedKeys(QKeySequence::keyBindings(QKeySequence::Redo),
-                                          {QKeySequence(Qt::CTRL | Qt::Key_Y)}));
-    // Cut, Copy, Paste and Select All on the text field that has the focus,
-    // after Redo, with the platform's keys.
-    const std::pair<QAction **, QKeySequence::StandardKey> textItems[] = {
-        {&m_cutText, QKeySequence::Cut},
-        {&m_copyText, QKeySequence::Copy},
-        {&m_pasteText, QKeySequence::Paste},
-        {&m_selectAllText, QKeySequence::SelectAll},
-    };
-    QAction *const firstTreasureItem = ui->AddTreasure;
-    for (const auto &[item, keys] : textItems) {
-        *item = new QAction(this);
-        (*item)->setShortcuts(keys);
-        ui->EditMenu->insertAction(firstTreasureItem, *item);
-    }
-    m_cutText->setObjectName(QStringLiteral("CutText"));
-    m_copyText->setObjectName(QStringLiteral("CopyText"));
-    m_pasteText->setObjectName(QStringLiteral("PasteText"));
-    m_selectAllText->setObjectName(QStringLiteral("SelectAllText"));
-    ui->EditMenu->insertSeparator(firstTreasureItem);
-    auto *deleteKey = new QAction(ui->TreasureList);
-    deleteKey->setShortcut(QKeySequence::Delete);
-    deleteKey->setShortcutContext(Qt::WidgetShortcut);
-    connect(deleteKey, &QAction::triggered, ui->DeleteTreasure, &QAction::trigger);
-    ui->TreasureList->addAction(deleteKey);
-    for (const QAction *item : {ui->EditMenu->menuAction(), ui->UndoStep, ui->RedoStep,
-                                ui->DuplicateTreasure, ui->MoveTreasureUp, ui->MoveTreasureDown})
-        m_editItemTexts << item->text();
+    m_added = setUpMenus(*this, *ui, *m_remembered);
 }
 
 void TMainForm::connectHandlers()
@@ -279,13 +164,14 @@ void TMainForm::connectHandlers()
 
     // What the name field and the flag show is stored as it changes, so the
     // document always holds it: the caption's mark, the question before
-    // unsaved changes are dropped, Save and Undo agree with the screen.
-    connect(ui->ShortName, &QLineEdit::textChanged, this, [this] {
-        if (!m_showingEntry)
+    // unsaved changes are dropped, Save and Undo agree with the screen. A
+    // field showing what the entry holds sends nothing.
+    connect(ui->ShortName, &QLineEdit::textChanged, this, [this](const QString &shown) {
+        if (m_editor->nameDiffers(shown))
             runReportingErrors([this] { commitShownName(); });
     });
-    connect(ui->TSCheck, &QCheckBox::toggled, this, [this] {
-        if (!m_showingEntry)
+    connect(ui->TSCheck, &QCheckBox::toggled, this, [this](bool checked) {
+        if (m_editor->enabledDiffers(checked))
             runReportingErrors([this] { TSCheckClick(); });
     });
     connect(ui->ShortName, &QLineEdit::returnPressed, this, [this] {
@@ -303,8 +189,9 @@ void TMainForm::connectHandlers()
         {ui->Copyright, PackText::Copyright},
     };
     for (const auto &[memo, which] : memos) {
+        // A memo showing the document's text sends nothing.
         connect(memo, &QPlainTextEdit::textChanged, this, [this, memo = memo, which = which] {
-            if (!m_showingMemos)
+            if (memo->toPlainText() != m_editor->packText(which))
                 runReportingErrors([&] { commitMemo(memo, which); });
         });
         // What was typed in the memo is one step until the focus leaves it.
@@ -337,8 +224,8 @@ void TMainForm::connectHandlers()
         {ui->OpenBMP, &TMainForm::OpenBMPClick},
         {ui->CreateMask, &TMainForm::CreateMaskClick},
         {ui->AddTreasure, &TMainForm::AddTreasureClick},
-        {m_newPack, &TMainForm::NewTFileClick},
-        {m_aboutQt, &TMainForm::AboutQtClick},
+        {m_added.newPack, &TMainForm::NewTFileClick},
+        {m_added.aboutQt, &TMainForm::AboutQtClick},
         {ui->UndoStep, &TMainForm::UndoStepClick},
         {ui->RedoStep, &TMainForm::RedoStepClick},
         {ui->DuplicateTreasure, &TMainForm::DuplicateTreasureClick},
@@ -349,19 +236,18 @@ void TMainForm::connectHandlers()
     for (const auto &[action, handler] : commands)
         connect(action, &QAction::triggered, this, handle(handler));
 
-    connect(m_recentPacks, &RecentPacksMenu::packChosen, this,
+    connect(m_added.recentPacks, &RecentPacksMenu::packChosen, this,
             [this](const QString &path) { runReportingErrors([&] { openRecentPack(path); }); });
-    connect(m_recentPacks, &RecentPacksMenu::clearChosen, this,
-            handle(&TMainForm::clearRecentPacks));
     // Another copy of the editor may have opened packs since.
-    connect(ui->File1, &QMenu::aboutToShow, this, handle(&TMainForm::showRecentPacks));
+    connect(ui->File1, &QMenu::aboutToShow, m_remembered.get(),
+            &RememberedChoices::rereadRecentPacks);
 
     m_shortcutFilter = std::make_unique<ShortcutFilter>(this);
     qApp->installEventFilter(m_shortcutFilter.get());
     m_textCommands = std::make_unique<TextFieldCommands>(
         this, QList<QWidget *>{ui->ShortName, ui->TreasureName, ui->Comments, ui->Copyright},
-        TextFieldCommands::Items{ui->UndoStep, ui->RedoStep, m_cutText, m_copyText, m_pasteText,
-                                 m_selectAllText});
+        TextFieldCommands::Items{ui->UndoStep, ui->RedoStep, m_added.cutText, m_added.copyText,
+                                 m_added.pasteText, m_added.selectAllText});
 
     // The boxes take drops of their own, so that a drag that was refused
     // elsewhere in the window is asked again over them.
@@ -392,8 +278,7 @@ void TMainForm::detachHandlers()
         qApp->removeEventFilter(m_dropFilter.get());
     m_dropFilter.reset();
     m_exitTracker.reset();
-    if (QWidget *client = centralWidget())
-        client->removeEventFilter(this);
+    m_placement.reset();
     const QList<QObject *> children = findChildren<QObject *>();
     for (QObject *child : children)
         disconnect(child, nullptr, this, nullptr);
@@ -404,264 +289,39 @@ void TMainForm::detachHandlers()
 void TMainForm::ApplyLanguage()
 {
     // However far the language gets, the client area keeps its height.
-    const int clientHeight = height() - barsHeight();
-    const auto keepClientHeight = qScopeGuard([&] { setClientHeight(clientHeight); });
+    const int clientHeight = m_placement->clientHeight();
+    const auto keepClientHeight = qScopeGuard([&] { m_placement->setClientHeight(clientHeight); });
 
-    m_editor->language().load();
+    LanguageTables &language = m_editor->language();
+    language.load();
+    const TextTable &labels = language.labelTexts();
     // Qt's own texts (message box buttons, file dialogs) follow; a language
     // Qt has no translation for shows them in English.
-    const TextTable &menus = m_editor->language().menuTexts();
-    const TextTable &labels = m_editor->language().labelTexts();
-    m_qtTranslation.use(m_editor->language().langCode(),
-                        labelOrEnglish(labels, LabelLine::FolderType));
-    const QByteArray face = labels.lineBytes(LabelLine::FaceName);
-
-    // MenuTexts lines 0..13, in this order.
-    QAction *const menuItems[] = {
-        ui->File1->menuAction(),
-        ui->OpenTFile,
-        ui->SaveTFile,
-        ui->Exit,
-        ui->Config->menuAction(),
-        ui->ImageEditor,
-        ui->LanguageSet,
-        ui->Help->menuAction(),
-        ui->About,
-        ui->EditImage,
-        ui->OpenBMP,
-        ui->CreateMask,
-        ui->AddTreasure,
-        ui->DeleteTreasure,
-    };
-    for (int line = 0; line < int(std::size(menuItems)); ++line)
-        menuItems[line]->setText(menus.line(line));
-    // Lines added later: a language made before them shows the layout's text.
-    ui->OverwriteTFile->setText(
-        m_editor->language().hasMenu(MenuLine::Save) ? menus.line(MenuLine::Save) : m_saveItemText);
-    const auto menuText = [&](MenuLine::Line line, const QString &english) {
-        return m_editor->language().hasMenu(line) ? menus.line(line) : english;
-    };
-    m_newPack->setText(menuText(MenuLine::NewPack, QStringLiteral("&New")));
-    m_recentPacks->setTitle(menuText(MenuLine::OpenRecent, QStringLiteral("Open &Recent")));
-    m_recentPacks->setClearText(menuText(MenuLine::ClearRecent, QStringLiteral("&Clear list")));
-    m_aboutQt->setText(menuText(MenuLine::AboutQt, QStringLiteral("About &Qt")));
-    ui->DrawImage->setText(menuText(MenuLine::Draw, QStringLiteral("Draw")));
-    m_cutText->setText(menuText(MenuLine::CutText, QStringLiteral("Cu&t")));
-    m_copyText->setText(menuText(MenuLine::CopyText, QStringLiteral("C&opy")));
-    m_pasteText->setText(menuText(MenuLine::PasteText, QStringLiteral("Pa&ste")));
-    m_selectAllText->setText(menuText(MenuLine::SelectAllText, QStringLiteral("Select &All")));
-    QAction *const editItems[] = {
-        ui->EditMenu->menuAction(), ui->UndoStep,       ui->RedoStep,
-        ui->DuplicateTreasure,      ui->MoveTreasureUp, ui->MoveTreasureDown};
-    for (int i = 0; i < int(std::size(editItems)); ++i) {
-        const auto line = MenuLine::Line(MenuLine::EditMenu + i);
-        editItems[i]->setText(m_editor->language().hasMenu(line) ? menus.line(line)
-                                                                 : m_editItemTexts.at(i));
-    }
+    m_qtTranslation.use(language.langCode(), labelText(labels, LabelLine::FolderType));
+    applyMenuTexts(*ui, m_added, language.menuTexts());
     showEditCommands();
-
-    ErrorDisplay::setTitle(labels.line(LabelLine::ProgramName));
-    ErrorDisplay::setUnknownErrorText(m_editor->language().message(MessageLine::UnexpectedError));
-    setFaceName(this, face);
+    ErrorDisplay::setTitle(labelText(labels, LabelLine::ProgramName));
+    ErrorDisplay::setUnknownErrorText(
+        messageText(language.messageTexts(), MessageLine::UnexpectedError));
+    setFaceName(this, faceName(labels));
     showCaption();
+    applyLabelTexts(*ui, labels);
 
-    QWidget *const captioned[] = {
-        ui->TListLabel, ui->ImageLabel,  ui->MaskLabel, ui->TSCheck,
-        ui->NameLabel,  ui->DetailLabel, ui->ComLabel,  ui->CopyLabel,
-    };
-    for (int i = 0; i < int(std::size(captioned)); ++i) {
-        const QString caption = labels.line(LabelLine::FirstMainLabel + i);
-        if (auto *label = qobject_cast<QLabel *>(captioned[i]))
-            label->setText(labelCaption(caption));
-        else
-            ui->TSCheck->setText(caption);
-        setFaceName(captioned[i], face);
-    }
-
-    for (QWidget *field :
-         {static_cast<QWidget *>(ui->ShortName), static_cast<QWidget *>(ui->TreasureName),
-          static_cast<QWidget *>(ui->Comments), static_cast<QWidget *>(ui->Copyright)})
-        setFaceName(field, face);
-
-    nameControlsForScreenReaders();
-
-    fitLabelHeights();
+    m_placement->fitLabelHeights();
     // The list's font decides how wide it needs to be for the widest name.
-    placeControls();
-}
-
-void TMainForm::nameControlsForScreenReaders()
-{
-    const TextTable &labels = m_editor->language().labelTexts();
-    const auto caption = [&](int line) {
-        return withoutAccessKeys(labels.line(LabelLine::FirstMainLabel + line));
-    };
-    const std::pair<QWidget *, QString> named[] = {
-        {ui->TreasureList, caption(0)}, {ui->TreasureImage, caption(1)},
-        {ui->ImageBase, caption(1)},    {ui->TreasureMask, caption(2)},
-        {ui->MaskBase, caption(2)},     {ui->ShortName, caption(4)},
-        {ui->TreasureName, caption(5)}, {ui->Comments, caption(6)},
-        {ui->Copyright, caption(7)},
-    };
-    for (const auto &[control, name] : named)
-        control->setAccessibleName(name);
-
-    // The boxes name the items of their popup as it holds them.
-    QStringList items;
-    for (const QAction *item : ui->PopupMenu1->actions()) {
-        if (!item->isSeparator())
-            items << item->iconText();
-    }
-    const QString itemList = items.join(QStringLiteral(", "));
-    const QString picture = labelOrEnglish(labels, LabelLine::PictureBoxDescription).arg(itemList);
-    const QString mask = labelOrEnglish(labels, LabelLine::MaskBoxDescription).arg(itemList);
-    for (QWidget *box : {ui->TreasureImage, ui->ImageBase})
-        box->setAccessibleDescription(picture);
-    for (QWidget *box : {ui->TreasureMask, ui->MaskBase})
-        box->setAccessibleDescription(mask);
-    ui->TreasureList->setAccessibleDescription(
-        labelOrEnglish(labels, LabelLine::TreasureListDescription));
-}
-
-int TMainForm::barsHeight() const
-{
-    const int menuHeight = menuBar()->heightForWidth(width());
-    return (menuHeight > 0 ? menuHeight : menuBar()->sizeHint().height())
-        + statusBar()->sizeHint().height();
-}
-
-// A maximised or full-screen window keeps the size it was given: its
-// client area is what the bars leave.
-void TMainForm::setClientHeight(int clientHeight)
-{
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
-        return;
-    resize(width(), clientHeight + barsHeight());
-}
-
-bool TMainForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == centralWidget() && event->type() == QEvent::Resize)
-        placeControls();
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void TMainForm::placeControls()
-{
-    // The list needs its frame and room for the scroll bar beside the items.
-    const TreasureListBox *list = ui->TreasureList;
-    const int listWidthForNames = TreasureListDelegate::widthForWidestName(list->fontMetrics())
-        + 2 * list->frameWidth()
-        + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
-    const LayoutGrowth growth =
-        shareExtraRoom(centralWidget()->size() - m_layoutClientSize,
-                       listWidthForNames - m_layoutGeometry.value(list).width());
-    const int shift = growth.listWidth;
-    const int secondMemo = growth.memoHeights[0];
-    const int thirdMemo = secondMemo + growth.memoHeights[1];
-
-    // The controls beside the list move with its right edge, the memos'
-    // labels with their memo's top; the list's caption stays centred over it.
-    const std::pair<QWidget *, QPoint> moved[] = {
-        {ui->TListLabel, {shift / 2, 0}},    {ui->ImageLabel, {shift, 0}},
-        {ui->MaskLabel, {shift, 0}},         {ui->TreasureImage, {shift, 0}},
-        {ui->TreasureMask, {shift, 0}},      {ui->TSCheck, {shift, 0}},
-        {ui->ImageBase, {shift, 0}},         {ui->MaskBase, {shift, 0}},
-        {ui->NameLabel, {shift, 0}},         {ui->ShortName, {shift, 0}},
-        {ui->DetailLabel, {shift, 0}},       {ui->ComLabel, {shift, secondMemo}},
-        {ui->CopyLabel, {shift, thirdMemo}},
-    };
-    // Their sizes stay (a label's height follows its font).
-    for (const auto &[control, offset] : moved)
-        control->move(m_layoutGeometry.value(control).topLeft() + offset);
-
-    const std::pair<QWidget *, QRect> grown[] = {
-        {ui->TreasureList, {0, 0, growth.listWidth, growth.listHeight}},
-        {ui->TreasureName, {shift, 0, growth.memoWidth, growth.memoHeights[0]}},
-        {ui->Comments, {shift, secondMemo, growth.memoWidth, growth.memoHeights[1]}},
-        {ui->Copyright, {shift, thirdMemo, growth.memoWidth, growth.memoHeights[2]}},
-    };
-    for (const auto &[control, change] : grown) {
-        const QRect laidOut = m_layoutGeometry.value(control);
-        control->setGeometry(laidOut.x() + change.x(), laidOut.y() + change.y(),
-                             laidOut.width() + change.width(), laidOut.height() + change.height());
-    }
-}
-
-// The labels are 12 pixels high, the cell height of the face the layout was
-// made with; a face with a taller line would lose its descenders, so a label
-// grows to its font's line height, up to 16 pixels, where the control below
-// it begins. Positions and widths stay as laid out.
-void TMainForm::fitLabelHeights()
-{
-    for (QLabel *label : {ui->TListLabel, ui->ImageLabel, ui->MaskLabel, ui->NameLabel,
-                          ui->DetailLabel, ui->ComLabel, ui->CopyLabel})
-        label->resize(label->width(), std::clamp(label->fontMetrics().height(), 12, 16));
+    m_placement->placeControls();
 }
 
 QString TMainForm::runFileDialog(FileToChoose kind, const FilePreviewMaker &makePreview)
 {
-    QString &chosen = kind == FileToChoose::OpenPack ? m_chosenPack
-        : kind == FileToChoose::SavePack             ? m_chosenSavePack
-                                                     : m_chosenPicture;
     const QString &packPath = m_editor->packPath();
-    const QString &proposed =
-        kind == FileToChoose::SavePack && !packPath.isEmpty() ? packPath : chosen;
+    const QString proposed = kind == FileToChoose::SavePack && !packPath.isEmpty()
+        ? packPath
+        : m_remembered->proposedFile(kind);
     const QString path = m_prompts->chooseFile(kind, proposed, makePreview);
-    if (!path.isEmpty()) {
-        chosen = path;
-        rememberQuietly(
-            [&] { SettingsStore::setLastFolder(kind, QFileInfo(path).absolutePath()); });
-    }
+    if (!path.isEmpty())
+        m_remembered->fileChosen(kind, path);
     return path;
-}
-
-// At a start the dialogs propose the folders last chosen in them (Save As
-// with the name of a new pack) instead of the working folder.
-void TMainForm::proposeRememberedFolders()
-{
-    m_chosenPack = rememberedFolder(FileToChoose::OpenPack);
-    const QString saveFolder = rememberedFolder(FileToChoose::SavePack);
-    m_chosenSavePack = saveFolder.isEmpty() ? NewPackName : QDir(saveFolder).filePath(NewPackName);
-    m_chosenPicture = rememberedFolder(FileToChoose::OpenPicture);
-}
-
-void TMainForm::rememberQuietly(const std::function<void()> &store)
-{
-    try {
-        store();
-    } catch (const SettingsWriteError &error) {
-        qWarning("%s", error.what());
-    }
-}
-
-void TMainForm::showRecentPacks()
-{
-    m_recentPacks->showPacks(SettingsStore::recentPacks());
-}
-
-void TMainForm::rememberRecentPack(const QString &path)
-{
-    rememberQuietly([&] {
-        SettingsStore::setRecentPacks(
-            RecentPackList::withPackFirst(SettingsStore::recentPacks(), path));
-    });
-    showRecentPacks();
-}
-
-void TMainForm::forgetRecentPack(const QString &path)
-{
-    rememberQuietly([&] {
-        SettingsStore::setRecentPacks(
-            RecentPackList::withoutPack(SettingsStore::recentPacks(), path));
-    });
-    showRecentPacks();
-}
-
-void TMainForm::clearRecentPacks()
-{
-    rememberQuietly([] { SettingsStore::setRecentPacks({}); });
-    showRecentPacks();
 }
 
 // A pack that is gone replaces nothing: no question about the changes.
@@ -669,13 +329,8 @@ void TMainForm::openRecentPack(const QString &path)
 {
     if (!QFileInfo::exists(path)) {
         const QString shown = QDir::toNativeSeparators(path);
-        if (m_editor->language().hasMessage(MessageLine::RecentPackGone))
-            m_prompts->warn(MessageLine::RecentPackGone, {shown});
-        else
-            m_prompts->warnText(
-                QStringLiteral("The pack no longer exists and was taken off the list: %1")
-                    .arg(shown));
-        forgetRecentPack(path);
+        m_prompts->warn(MessageLine::RecentPackGone, {shown});
+        m_remembered->forgetPack(path);
         return;
     }
     if (mayDropUnsavedChanges())
@@ -696,10 +351,7 @@ void TMainForm::commitShownName()
         const QString before = shown.left(field->cursorPosition());
         const int cursor =
             int(std::min(CodePage::decode(CodePage::encode(before)).size(), stored.size()));
-        {
-            const QScopedValueRollback<bool> showing(m_showingEntry, true);
-            field->setText(stored);
-        }
+        field->setText(stored);
         field->setCursorPosition(cursor);
     }
     showUnstorableNotice(field, unstorable);
@@ -708,21 +360,18 @@ void TMainForm::commitShownName()
 void TMainForm::commitMemo(QPlainTextEdit *memo, PackText which)
 {
     const QString shown = memo->toPlainText();
-    QString unstorable;
-    {
-        const QScopedValueRollback<bool> committing(m_committingMemo, true);
-        unstorable = m_editor->setPackText(which, shown);
-    }
+    const int typedUpTo = memo->textCursor().position();
+    // The stored text comes back through packTextChanged.
+    const QString unstorable = m_editor->setPackText(which, shown);
     const QString stored = m_editor->packText(which);
     if (shown != stored) {
+        // A text cut where it was already as long as the pack holds stores
+        // nothing new, and the memo shows what it holds all the same.
+        showPackText(which);
         // The cursor stays behind the same characters, as they are stored.
-        const QString before = shown.left(memo->textCursor().position());
+        const QString before = shown.left(typedUpTo);
         const int cursor =
             int(std::min(memoTextFromBytes(memoTextToBytes(before)).size(), stored.size()));
-        {
-            const QScopedValueRollback<bool> showing(m_showingMemos, true);
-            memo->setPlainText(stored);
-        }
         QTextCursor moved = memo->textCursor();
         moved.setPosition(cursor);
         memo->setTextCursor(moved);
@@ -760,8 +409,7 @@ bool TMainForm::mayDropUnsavedChanges()
 {
     if (!m_editor->isModified())
         return true;
-    // A language without the question keeps the old way: nothing is asked.
-    if (!m_editor->language().hasMessage(MessageLine::UnsavedChanges))
+    if (!m_editor->language().ways().asksBeforeDroppingChanges)
         return true;
     switch (m_prompts->askToSaveChanges()) {
     case SaveAnswer::Discard:
@@ -797,7 +445,7 @@ std::function<void()> TMainForm::droppedFileCommand(const QString &file, const Q
 void TMainForm::showCaption()
 {
     const QString programName =
-        windowCaption(m_editor->language().labelTexts().line(LabelLine::ProgramName));
+        windowCaption(labelText(m_editor->language().labelTexts(), LabelLine::ProgramName));
     const QString path = m_editor->packPath();
     setWindowFilePath(path);
     // The marker follows the modified state, also for a pack not saved yet.
@@ -843,8 +491,6 @@ void TMainForm::TreasureListClick()
     const TreasureEntry *entry = m_editor->currentEntry();
     if (!entry)
         return;
-    // Showing what the entry holds commits nothing.
-    const QScopedValueRollback<bool> showing(m_showingEntry, true);
     ui->TSCheck->setChecked(entry->Enabled != 0);
     showCurrentPictures();
     ui->ShortName->setText(m_editor->entryName(m_editor->currentIndex()));
@@ -878,7 +524,6 @@ void TMainForm::ShortNameExit()
 
 void TMainForm::showMemoTexts()
 {
-    const QScopedValueRollback<bool> showing(m_showingMemos, true);
     ui->TreasureName->setPlainText(m_editor->packText(PackText::Detail));
     ui->Comments->setPlainText(m_editor->packText(PackText::Comment));
     ui->Copyright->setPlainText(m_editor->packText(PackText::Copyright));
@@ -886,7 +531,6 @@ void TMainForm::showMemoTexts()
 
 void TMainForm::showNoEntry()
 {
-    const QScopedValueRollback<bool> showing(m_showingEntry, true);
     ui->ShortName->clear();
     ui->TSCheck->setChecked(false);
     ui->TreasureImage->clear();
@@ -1003,13 +647,10 @@ QPlainTextEdit *TMainForm::memoOf(PackText which) const
 
 void TMainForm::showPackText(PackText which)
 {
-    if (m_committingMemo)
-        return;
     QPlainTextEdit *memo = memoOf(which);
     const QString stored = m_editor->packText(which);
     if (memo->toPlainText() == stored)
         return;
-    const QScopedValueRollback<bool> showing(m_showingMemos, true);
     memo->setPlainText(stored);
     // Where the text was taken back, the user goes on typing at its end.
     memo->moveCursor(QTextCursor::End);
@@ -1018,23 +659,22 @@ void TMainForm::showPackText(PackText which)
 void TMainForm::showEditCommands()
 {
     const LanguageTables &language = m_editor->language();
-    const auto named = [&](QAction *action, int itemIndex, MenuLine::Line line,
+    const auto named = [&](QAction *action, MenuLine::Line line,
                            std::optional<MessageLine::Line> step) {
-        QString text = language.hasMenu(line) ? language.menuTexts().line(line)
-                                              : m_editItemTexts.value(itemIndex);
+        QString text = menuText(language.menuTexts(), line);
         if (step) {
             // After the item's word, before a mnemonic written behind it
             // ("元に戻す(&U)").
             static const QRegularExpression trailingMnemonic(QStringLiteral("\\(&.\\)$"));
             const QRegularExpressionMatch mnemonic = trailingMnemonic.match(text);
             const int at = mnemonic.hasMatch() ? int(mnemonic.capturedStart()) : int(text.size());
-            text.insert(at, QLatin1Char(' ') + language.message(*step));
+            text.insert(at, QLatin1Char(' ') + messageText(language.messageTexts(), *step));
         }
         action->setText(text);
         action->setEnabled(step.has_value());
     };
-    named(ui->UndoStep, 1, MenuLine::Undo, m_editor->undoStepName());
-    named(ui->RedoStep, 2, MenuLine::Redo, m_editor->redoStepName());
+    named(ui->UndoStep, MenuLine::Undo, m_editor->undoStepName());
+    named(ui->RedoStep, MenuLine::Redo, m_editor->redoStepName());
 
     const int slot = m_editor->currentIndex();
     const bool hasEntry = m_editor->currentEntry() != nullptr;
@@ -1060,7 +700,7 @@ void TMainForm::openPackFile(const QString &path)
 {
     const FileResult<void> status = m_editor->openPack(path);
     if (status.ok())
-        rememberRecentPack(path);
+        m_remembered->packUsed(path);
     else
         reportPackFailure(status.problem(), PackOperation::Read, path);
 }
@@ -1104,7 +744,7 @@ bool TMainForm::writePackFile(const QString &path)
 {
     const FileResult<void> status = m_editor->savePackAs(path);
     if (status.ok())
-        rememberRecentPack(path);
+        m_remembered->packUsed(path);
     else
         reportPackFailure(status.problem(), PackOperation::Write, path);
     return status.ok();
@@ -1133,10 +773,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    rememberQuietly([this] {
-        SettingsStore::setWindowGeometry(saveGeometry());
-        SettingsStore::setWindowState(saveState());
-    });
+    m_remembered->rememberWindow(saveGeometry(), saveState());
     event->accept();
 }
 
@@ -1201,24 +838,12 @@ void TMainForm::OpenBMPClick()
 
 void TMainForm::DrawImageClick()
 {
-    const TreasureEntry *entry = m_editor->currentEntry();
-    if (!entry)
+    std::optional<PixelCanvas> canvas = m_editor->canvasToDraw(*m_prompts);
+    if (!canvas)
         return;
-    const ImageKind kind = m_editor->targetKind();
+    const ImageKind kind = canvas->kind();
     const LanguageTables &language = m_editor->language();
-    std::optional<PixelCanvas> canvas = PixelCanvas::fromBitmap(entry->image(kind), kind);
-    if (!canvas) {
-        // The rule the image breaks, as loading it would name it.
-        const Bitmap &image = entry->image(kind);
-        const BitmapJudgement judgement =
-            judgeBitmap(parseBitmapHeader(image.toBytes()), kind, language.programDir());
-        if (judgement.refusal)
-            m_prompts->warn(*judgement.refusal);
-        else
-            m_prompts->warnText(labelOrEnglish(language.labelTexts(), LabelLine::CannotDrawImage));
-        return;
-    }
-    DrawingWindow window(std::move(*canvas), entry->Image, language.labelTexts(),
+    DrawingWindow window(std::move(*canvas), m_editor->currentEntry()->Image, language.labelTexts(),
                          language.programDir(), *m_prompts, this);
     if (window.exec() == QDialog::Accepted && window.drawnBitmap())
         m_editor->storeDrawnImage(kind, *window.drawnBitmap());
@@ -1239,8 +864,7 @@ void TMainForm::CreateMaskClick()
 
 void TMainForm::ImageEditorClick()
 {
-    TEdSetDlg dialog(m_editor->language().labelTexts(), SettingsStore::setPaintProgram, *m_prompts,
-                     this);
+    TEdSetDlg dialog(m_editor->language().labelTexts(), *m_remembered, *m_prompts, this);
     dialog.exec();
 }
 
@@ -1249,13 +873,12 @@ void TMainForm::ImageEditorClick()
 void TMainForm::LanguageSetClick()
 {
     TLangSetDlg dialog(m_editor->language().programDir(), *m_prompts, this);
-    dialog.setListName(
-        labelOrEnglish(m_editor->language().labelTexts(), LabelLine::LanguageListName));
+    dialog.setListName(labelText(m_editor->language().labelTexts(), LabelLine::LanguageListName));
     dialog.exec();
     if (dialog.chosenCode())
         m_editor->language().setLangCode(*dialog.chosenCode());
     runReportingErrors([this] {
-        SettingsStore::setLanguageCode(m_editor->language().langCode());
+        m_remembered->setLanguageCode(m_editor->language().langCode());
         ApplyLanguage();
     });
 }

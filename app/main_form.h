@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main_form_menus.h"
 #include "pack_document.h"
 #include "pack_failure_report.h"
 #include "pack_io.h"
@@ -7,10 +8,8 @@
 #include "qt_translation.h"
 #include "user_prompts.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
-#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -19,12 +18,14 @@
 namespace Ui {
 class TMainForm;
 }
+class ControlPlacement;
 class FileDropFilter;
 class FocusExitTracker;
 class PackEditor;
 class QLabel;
 class QPlainTextEdit;
 class RecentPacksMenu;
+class RememberedChoices;
 class ShortcutFilter;
 class TextFieldCommands;
 class TreasureListModel;
@@ -71,8 +72,6 @@ protected:
     // while the paint program runs; with unsaved changes the user is asked
     // first, and only Discard or a successful Save lets it close.
     void closeEvent(QCloseEvent *event) override;
-    // The central widget's resizes place the controls for its new size.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public slots:
     // Treasure list and editing fields. TreasureListClick is the display
@@ -119,16 +118,6 @@ public slots:
 
 private:
     void setUpLayout();
-    void fitLabelHeights();
-    // The height of the menu bar at the window's width and of the status bar
-    // together, and the window's height for a client area of clientHeight
-    // between them.
-    int barsHeight() const;
-    void setClientHeight(int clientHeight);
-    // Places the controls for the client area's size: at their places in the
-    // layout at its own size, the list and the memos grown by the room
-    // beyond it (LayoutGrowth) and the others moved along with them.
-    void placeControls();
     void connectHandlers();
     void detachHandlers();
     void showTreasureListPopup(const QPoint &pos);
@@ -137,9 +126,6 @@ private:
     // enabled item is active, so that Enter runs it and a screen reader
     // reads it.
     void showPicturePopupFromKeys(const QPoint &globalPos);
-    // The names and descriptions a screen reader reads, in the language's
-    // texts: the labels' captions name the controls they stand over.
-    void nameControlsForScreenReaders();
     void showMemoTexts();
     void showNoEntry();
     void showCurrentPictures();
@@ -164,7 +150,7 @@ private:
     void moveCurrentEntry(int offset);
     // An undone or redone step: the fields show the current entry again.
     void showCurrentEntry();
-    // A pack text stored anew: its memo shows it, unless it was just typed.
+    // A pack text stored anew: its memo shows it, where it shows another.
     void showPackText(PackText which);
     QPlainTextEdit *memoOf(PackText which) const;
     // The Edit menu's items enabled as the pack allows, Undo and Redo
@@ -185,16 +171,6 @@ private:
     // at path; one that no longer exists is said so (nothing asked) and taken
     // off the list.
     void openRecentPack(const QString &path);
-    // The list of Open Recent as stored, with path put first or taken off.
-    void showRecentPacks();
-    void rememberRecentPack(const QString &path);
-    void forgetRecentPack(const QString &path);
-    void clearRecentPacks();
-    // The folders of the file dialogs as the last start left them.
-    void proposeRememberedFolders();
-    // Stores what the editor remembers; a value that cannot be stored is
-    // logged and dropped, never in the way of the command or of closing.
-    void rememberQuietly(const std::function<void()> &store);
     // What a file dropped at windowPos runs: a pack anywhere opens (after
     // the unsaved-changes question); a bitmap on the picture or the mask
     // box is loaded into it as by Load from bitmapfile. Nothing for other
@@ -209,11 +185,13 @@ private:
     bool runReportingErrors(const std::function<void()> &step);
     void beginPaintWait();
     void endPaintWait();
-    // Runs the file dialog of kind, proposing the name last chosen in it
+    // Runs the file dialog of kind, proposing the name remembered for it
     // (Save As: the pack's own file once it has one).
     QString runFileDialog(FileToChoose kind, const FilePreviewMaker &makePreview = {});
 
     std::unique_ptr<Ui::TMainForm> ui;
+    // The choices kept between starts: every settings access of the window.
+    std::unique_ptr<RememberedChoices> m_remembered;
     std::unique_ptr<PackEditor> m_editor;
     // What the commands ask of the user, in the language of the editor's
     // tables: the prompts given, else the window's own (m_ownPrompts).
@@ -225,32 +203,9 @@ private:
     std::unique_ptr<TextFieldCommands> m_textCommands;
     std::unique_ptr<FileDropFilter> m_dropFilter;
     QtTranslation m_qtTranslation;
-    // The full name last chosen in each file dialog, proposed the next time;
-    // Save As proposes "tzlxxx" until a name is chosen in it.
-    QString m_chosenPack;
-    QString m_chosenSavePack;
-    QString m_chosenPicture;
-    QAction *m_newPack = nullptr;
-    QAction *m_aboutQt = nullptr;
-    // Edit > Cut, Copy, Paste and Select All, on the focused text field.
-    QAction *m_cutText = nullptr;
-    QAction *m_copyText = nullptr;
-    QAction *m_pasteText = nullptr;
-    QAction *m_selectAllText = nullptr;
-    RecentPacksMenu *m_recentPacks = nullptr;
-    // File > Save as the layout names it: a language without the item's
-    // line shows it.
-    QString m_saveItemText;
-    // The client area and the controls' places as laid out.
-    QSize m_layoutClientSize;
-    QHash<const QWidget *, QRect> m_layoutGeometry;
-    // The Edit menu's texts as the layout names them, for a language
-    // without their lines (its title, Undo, Redo, Duplicate, Move up and
-    // down).
-    QStringList m_editItemTexts;
-    bool m_showingEntry = false;    // the name and the flag being set from the entry
-    bool m_showingMemos = false;    // memos being filled from the document
-    bool m_committingMemo = false;  // a memo's text being stored
+    AddedMenuItems m_added;
+    // The controls at their places as the window grows.
+    std::unique_ptr<ControlPlacement> m_placement;
     bool m_waitingForPaint = false; // the paint program has the picture
     QPointer<QWidget> m_focusBeforePaint;
     // The notice in the status bar, and the field it is about, if any.

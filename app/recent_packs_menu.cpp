@@ -1,19 +1,22 @@
 #include "recent_packs_menu.h"
 
+#include "remembered_choices.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 
-RecentPacksMenu::RecentPacksMenu(QMenu *menu)
+RecentPacksMenu::RecentPacksMenu(QMenu *menu, RememberedChoices &remembered)
     : QObject(menu)
     , m_menu(menu)
-    , m_clear(new QAction(QStringLiteral("&Clear list"), menu))
+    , m_clear(new QAction(menu))
 {
     m_clear->setObjectName(QStringLiteral("ClearRecentPacks"));
     m_menu->setToolTipsVisible(true);
-    connect(m_clear, &QAction::triggered, this, &RecentPacksMenu::clearChosen);
-    showPacks({});
+    connect(m_clear, &QAction::triggered, &remembered, &RememberedChoices::clearRecentPacks);
+    connect(&remembered, &RememberedChoices::recentPacksChanged, this, &RecentPacksMenu::showPacks);
+    showPacks(remembered.recentPacks());
 }
 
 void RecentPacksMenu::showPacks(const QStringList &packs)

@@ -6,27 +6,30 @@
 
 class QAction;
 class QMenu;
+class RememberedChoices;
 
 // File > Open Recent: one item per pack, newest first, its file name
 // numbered &1, &2, ... and its full path as the tooltip, then Clear list.
-// The menu is disabled while the list is empty. It shows the list it is
-// given; what choosing does is the window's.
+// The menu is disabled while the list is empty. It follows the list as
+// remembered, and Clear list empties it there; what choosing a pack does
+// is the window's.
 class RecentPacksMenu : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit RecentPacksMenu(QMenu *menu);
+    // remembered must outlive the menu.
+    RecentPacksMenu(QMenu *menu, RememberedChoices &remembered);
 
-    void showPacks(const QStringList &packs);
     void setTitle(const QString &title);
     void setClearText(const QString &text);
 
 signals:
     void packChosen(const QString &path);
-    void clearChosen();
 
 private:
+    void showPacks(const QStringList &packs);
+
     QMenu *m_menu;
     QAction *m_clear;
 };

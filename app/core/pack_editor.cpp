@@ -1,10 +1,13 @@
 #include "pack_editor.h"
 
+#include "bitmap_header.h"
 #include "bitmap_import.h"
+#include "bitmap_judgement.h"
 #include "code_page.h"
 #include "editor_step.h"
 #include "entry_name_step.h"
 #include "first_start_language.h"
+#include "language_texts.h"
 #include "memo_text.h"
 #include "pack_text_step.h"
 #include "paint_program.h"
@@ -355,6 +358,25 @@ void PackEditor::editImage(UserPrompts &prompts, const PaintWait &wait)
     if (std::optional<Bitmap> drawn =
             edit.run(SettingsStore::paintProgram(), entry->image(kind), kind))
         storeDrawnImage(kind, *drawn);
+}
+
+std::optional<PixelCanvas> PackEditor::canvasToDraw(UserPrompts &prompts) const
+{
+    const TreasureEntry *entry = currentEntry();
+    if (!entry)
+        return std::nullopt;
+    const ImageKind kind = targetKind();
+    const Bitmap &image = entry->image(kind);
+    std::optional<PixelCanvas> canvas = PixelCanvas::fromBitmap(image, kind);
+    if (canvas)
+        return canvas;
+    const BitmapJudgement judgement =
+        judgeBitmap(parseBitmapHeader(image.toBytes()), kind, m_language.programDir());
+    if (judgement.refusal)
+        prompts.warn(*judgement.refusal);
+    else
+        prompts.warnText(labelText(m_language.labelTexts(), LabelLine::CannotDrawImage));
+    return std::nullopt;
 }
 
 void PackEditor::storeDrawnImage(ImageKind kind, const Bitmap &bitmap)

@@ -6,6 +6,7 @@
 #include "pack_document.h"
 #include "pack_io.h"
 #include "paint_program_run.h"
+#include "pixel_canvas.h"
 #include "user_prompts.h"
 
 class EditorStep;
@@ -167,6 +168,11 @@ public:
     }
     // Make maskimage: white where the picture is black, black elsewhere.
     void makeMask();
+    // Draw: the canvas of the current entry's picture or mask
+    // (targetKind()); nothing without a current entry, nor for an image the
+    // canvas cannot take: the user is told the rule it breaks, as loading it
+    // would name it (CannotDrawImage when it breaks none).
+    std::optional<PixelCanvas> canvasToDraw(UserPrompts &prompts) const;
     // The drawing window's result: bitmap becomes the current entry's
     // picture or mask as one step (StepPicture, StepMask), as a loaded one
     // is stored. Nothing without a current entry, nor when the entry holds

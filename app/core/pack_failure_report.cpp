@@ -1,21 +1,18 @@
 #include "pack_failure_report.h"
 
 #include "file_problem_text.h"
+#include "language_texts.h"
 #include "message_line.h"
-#include "text_table.h"
 
 #include <QDir>
 
 namespace {
 
-MessageLine::Line messageLineOf(const FileProblem &problem, PackOperation operation,
-                                const TextTable &messages)
+MessageLine::Line messageLineOf(const FileProblem &problem, PackOperation operation)
 {
     if (problem.kind == FileProblem::Kind::NoMemory)
         return MessageLine::NoMemory;
-    if (operation == PackOperation::Write && messages.has(MessageLine::CannotWrite))
-        return MessageLine::CannotWrite;
-    return MessageLine::CannotOpen;
+    return operation == PackOperation::Write ? MessageLine::CannotWrite : MessageLine::CannotOpen;
 }
 
 // Whether the reason says no more than the message line above it: "the
@@ -30,7 +27,7 @@ bool reasonRepeatsTheLine(const FileProblem &problem, MessageLine::Line line)
     case Reason::CannotOpen:
         return line == MessageLine::CannotOpen;
     case Reason::CannotWrite:
-        return line == MessageLine::CannotWrite || line == MessageLine::CannotOpen;
+        return line == MessageLine::CannotWrite;
     case Reason::NoMemory:
         return line == MessageLine::NoMemory;
     default:
@@ -49,8 +46,8 @@ PackFailureReport packFailureReport(const FileProblem &problem, PackOperation op
         report.text = problemText(messages, MessageLine::PackUnreadable, problem);
         return report;
     }
-    const MessageLine::Line line = messageLineOf(problem, operation, messages);
-    report.text = messages.line(line) + QLatin1Char('\n') + QDir::toNativeSeparators(path);
+    const MessageLine::Line line = messageLineOf(problem, operation);
+    report.text = messageText(messages, line) + QLatin1Char('\n') + QDir::toNativeSeparators(path);
     const QString reason = problemReasonText(messages, problem);
     if (!reason.isEmpty() && !reasonRepeatsTheLine(problem, line))
         report.text += QLatin1Char('\n') + reason;

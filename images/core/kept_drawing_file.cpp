@@ -1,8 +1,8 @@
 #include "kept_drawing_file.h"
 
-#include "english_messages.h"
 #include "file_content_type.h"
 #include "image_file_error.h"
+#include "language_texts.h"
 #include "new_private_file.h"
 
 #include <QDateTime>
@@ -35,13 +35,13 @@ QString keepDrawingCopy(const QString &folder, const QByteArray &bytes, const Te
         case NewFileCreation::NameTaken:
             continue;
         case NewFileCreation::Failed:
-            throw ImageFileError(messageOrEnglish(messages, MessageLine::RefusedCopyNotWritten)
-                                     .arg(QDir::toNativeSeparators(path), reason)
+            throw ImageFileError(messageText(messages, MessageLine::RefusedCopyNotWritten,
+                                             {QDir::toNativeSeparators(path), reason})
                                      .toStdString());
         }
     }
     throw ImageFileError(
-        messageOrEnglish(messages, MessageLine::RefusedCopyNamesTaken)
-            .arg(QDir::toNativeSeparators(dir.absolutePath()), name(1), name(MaxAttempts))
+        messageText(messages, MessageLine::RefusedCopyNamesTaken,
+                    {QDir::toNativeSeparators(dir.absolutePath()), name(1), name(MaxAttempts)})
             .toStdString());
 }

@@ -1,7 +1,7 @@
 #include "paint_file_folder.h"
 
-#include "english_messages.h"
 #include "image_file_error.h"
+#include "language_texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,12 +13,12 @@ QString paintFileFolder(const TextTable &messages)
     // whatever program runs the editor (a test, say).
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (cache.isEmpty())
-        throw ImageFileError(messageOrEnglish(messages, MessageLine::NoCacheFolder).toStdString());
+        throw ImageFileError(messageText(messages, MessageLine::NoCacheFolder).toStdString());
     const QString folder = QDir(cache).filePath(QStringLiteral("hoardwick"));
     if (!QDir().mkpath(folder)
         || !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        throw ImageFileError(messageOrEnglish(messages, MessageLine::PaintFolderNotMade)
-                                 .arg(QDir::toNativeSeparators(folder))
+        throw ImageFileError(messageText(messages, MessageLine::PaintFolderNotMade,
+                                         {QDir::toNativeSeparators(folder)})
                                  .toStdString());
     return folder;
 }

@@ -2,6 +2,7 @@
 
 #include "bitmap_import.h"
 #include "kept_drawing_file.h"
+#include "language_texts.h"
 #include "paint_file_folder.h"
 #include "temp_bitmap_file.h"
 
@@ -81,7 +82,7 @@ std::optional<Bitmap> PaintProgramEdit::run(const QString &program, const Bitmap
             return bitmap;
         // A refused file that the user changed holds their drawing: rather
         // than lose it, it can go back to the paint program to be put right.
-        if (!m_language.hasMessage(MessageLine::ReopenPaintProgram) || *edited == sent
+        if (!m_language.ways().offersPaintProgramAgain || *edited == sent
             || !m_prompts.ask(MessageLine::ReopenPaintProgram))
             break;
         before = *edited;
@@ -103,9 +104,11 @@ PaintProgramEdit::AfterPaint PaintProgramEdit::paintFile(const QString &program,
     const auto changedFile = [&] { return !fileHolds(path, before, read) && read; };
     switch (run.end) {
     case PaintProgramRun::End::NotStarted:
-        if (m_language.hasMessage(MessageLine::PaintProgramNotStarted)) {
-            m_prompts.warn(MessageLine::PaintProgramNotStarted,
-                           {named, m_language.message(startFailureLine(run.startFailure))});
+        if (m_language.ways().namesUnstartedPaintProgram) {
+            m_prompts.warn(
+                MessageLine::PaintProgramNotStarted,
+                {named,
+                 messageText(m_language.messageTexts(), startFailureLine(run.startFailure))});
             return AfterPaint::KeepPicture;
         }
         // A language without the message: the paint wait still begins and
@@ -116,7 +119,7 @@ PaintProgramEdit::AfterPaint PaintProgramEdit::paintFile(const QString &program,
             m_wait.ends();
         return AfterPaint::Judge;
     case PaintProgramRun::End::Crashed:
-        if (!m_language.hasMessage(MessageLine::PaintProgramCrashed))
+        if (!m_language.ways().namesCrashedPaintProgram)
             return AfterPaint::Judge;
         if (changedFile()) {
             m_prompts.warn(MessageLine::PaintProgramCrashedFileChanged, {named});
@@ -125,7 +128,7 @@ PaintProgramEdit::AfterPaint PaintProgramEdit::paintFile(const QString &program,
         m_prompts.warn(MessageLine::PaintProgramCrashed, {named});
         return AfterPaint::KeepPicture;
     case PaintProgramRun::End::ExitCode:
-        if (!m_language.hasMessage(MessageLine::PaintProgramExitCode))
+        if (!m_language.ways().namesFailedPaintProgram)
             return AfterPaint::Judge;
         if (changedFile()) {
             m_prompts.warn(MessageLine::PaintProgramExitCodeFileChanged,
@@ -148,13 +151,12 @@ PaintProgramEdit::AfterPaint PaintProgramEdit::waitWhileUnchanged(const QString 
     // program quit without saving: the user knows, and says when to judge.
     // A language made before the wait existed (without its first line)
     // judges at once, as then.
-    if (!m_language.hasMessage(MessageLine::SaveThenPressOk) || !fileHolds(path, before, read))
+    if (!m_language.ways().waitsForPaintHandOff || !fileHolds(path, before, read))
         return AfterPaint::Judge;
     for (;;) {
         if (!m_prompts.confirm(MessageLine::PaintProgramEndedFileUnchanged))
             return AfterPaint::KeepPicture;
-        if (!fileHolds(path, before, read)
-            || !m_language.hasMessage(MessageLine::FileStillUnchanged))
+        if (!fileHolds(path, before, read) || !m_language.ways().asksToWaitAgain)
             return AfterPaint::Judge;
         if (!m_prompts.ask(MessageLine::FileStillUnchanged))
             return AfterPaint::KeepPicture;
@@ -166,7 +168,7 @@ void PaintProgramEdit::keepUnstoredDrawing(const QString &path, const QByteArray
 {
     // A language without the message keeps nothing, as before: a copy
     // nobody is told of would only clutter the folder.
-    if (!m_language.hasMessage(MessageLine::RefusedDrawingKept))
+    if (!m_language.ways().keepsUnstoredDrawing)
         return;
     // The file as the edit leaves it (a copy still running may have saved
     // since), else what was last read of it.

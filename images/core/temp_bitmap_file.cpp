@@ -1,7 +1,7 @@
 #include "temp_bitmap_file.h"
 
-#include "english_messages.h"
 #include "image_file_error.h"
+#include "language_texts.h"
 #include "new_private_file.h"
 
 #include <QDateTime>
@@ -26,14 +26,14 @@ TempBitmapFile::TempBitmapFile(const QString &folder, const QByteArray &bytes,
         case NewFileCreation::NameTaken:
             continue;
         case NewFileCreation::Failed:
-            throw ImageFileError(messageOrEnglish(messages, MessageLine::TempBitmapNotWritten)
-                                     .arg(QDir::toNativeSeparators(path), reason)
+            throw ImageFileError(messageText(messages, MessageLine::TempBitmapNotWritten,
+                                             {QDir::toNativeSeparators(path), reason})
                                      .toStdString());
         }
     }
     throw ImageFileError(
-        messageOrEnglish(messages, MessageLine::TempBitmapNamesTaken)
-            .arg(QDir::toNativeSeparators(dir.absolutePath()), name(0), name(MaxAttempts - 1))
+        messageText(messages, MessageLine::TempBitmapNamesTaken,
+                    {QDir::toNativeSeparators(dir.absolutePath()), name(0), name(MaxAttempts - 1)})
             .toStdString());
 }
 

@@ -4,8 +4,8 @@
 #include "canvas_image.h"
 #include "canvas_preview.h"
 #include "drawing_session.h"
-#include "english_labels.h"
 #include "form_look.h"
+#include "language_texts.h"
 #include "palette_view.h"
 #include "pixel_canvas_view.h"
 #include "reference_palette.h"
@@ -48,9 +48,7 @@ DrawingWindow::DrawingWindow(PixelCanvas canvas, const Bitmap &picture, const Te
     m_session = new DrawingSession(std::move(canvas), this);
     setWindowTitle(windowCaption(label(kind == ImageKind::Picture ? LabelLine::DrawPictureCaption
                                                                   : LabelLine::DrawMaskCaption)));
-    setFaceName(this,
-                labels.has(LabelLine::FaceName) ? labels.lineBytes(LabelLine::FaceName)
-                                                : QByteArray());
+    setFaceName(this, faceName(labels));
 
     m_canvasView = new PixelCanvasView(*m_session);
     if (kind == ImageKind::Mask)
@@ -70,9 +68,7 @@ DrawingWindow::DrawingWindow(PixelCanvas canvas, const Bitmap &picture, const Te
     m_preview = new CanvasPreview(*m_session);
     m_paletteView = new PaletteView(*m_session);
     m_buttonColours = new QLabel;
-    m_convert = new QPushButton(labels.has(LabelLine::ConvertButton)
-                                    ? labels.line(LabelLine::ConvertButton)
-                                    : QStringLiteral("Convert to the reference palette"));
+    m_convert = new QPushButton(label(LabelLine::ConvertButton));
     m_convert->setAutoDefault(false);
     m_cursorInfo = new QLabel;
     m_cursorInfo->setMinimumWidth(m_paletteView->sizeHint().width());
@@ -141,7 +137,7 @@ DrawingWindow::~DrawingWindow() = default;
 
 QString DrawingWindow::label(LabelLine::Line line) const
 {
-    return labelOrEnglish(m_labels, line);
+    return labelText(m_labels, line);
 }
 
 QAction *DrawingWindow::addCommand(LabelLine::Line name, const QList<QKeySequence> &keys,

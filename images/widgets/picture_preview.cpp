@@ -3,8 +3,8 @@
 #include "bitmap.h"
 #include "bitmap_header.h"
 #include "bitmap_image.h"
-#include "english_messages.h"
 #include "file_problem_text.h"
+#include "language_texts.h"
 #include "picture_box.h"
 
 #include <QFileInfo>
@@ -31,7 +31,8 @@ QString compressionName(const TextTable &messages, std::uint32_t compression)
     case 3:
         return QStringLiteral("BITFIELDS");
     default:
-        return messageOrEnglish(messages, MessageLine::PreviewCompression).arg(compression);
+        return messageText(messages, MessageLine::PreviewCompression,
+                           {QString::number(compression)});
     }
 }
 
@@ -40,10 +41,14 @@ QString compressionName(const TextTable &messages, std::uint32_t compression)
 // bitmap tells its size and depth then.
 QString factsText(const TextTable &messages, const BitmapHeader &header, const Bitmap &bitmap)
 {
-    const QString size = messageOrEnglish(messages, MessageLine::PreviewSize);
+    const auto size = [&](auto width, auto height, auto depth) {
+        return messageText(
+            messages, MessageLine::PreviewSize,
+            {QString::number(width), QString::number(height), QString::number(depth)});
+    };
     if (header.HeaderSize == 12)
-        return size.arg(bitmap.width()).arg(bitmap.height()).arg(bitmap.bitsPerPixel());
-    QString facts = size.arg(header.Width).arg(header.Height).arg(header.BitsPerPixel);
+        return size(bitmap.width(), bitmap.height(), bitmap.bitsPerPixel());
+    QString facts = size(header.Width, header.Height, header.BitsPerPixel);
     const QString compression = compressionName(messages, header.Compression);
     if (!compression.isEmpty())
         facts += QStringLiteral(", ") + compression;
@@ -97,9 +102,13 @@ void PicturePreview::clear()
     m_findings->clear();
 }
 
-QString PicturePreview::messageText(MessageLine::Line line) const
+QString PicturePreview::findingText(MessageLine::Line line) const
 {
-    return m_messages.has(line) ? m_messages.line(line) : m_messages.missingLineText(line);
+    try {
+        return messageText(m_messages, line);
+    } catch (const IndexError &error) {
+        return QString::fromUtf8(error.what());
+    }
 }
 
 void PicturePreview::showFile(const QString &path)
@@ -115,7 +124,7 @@ void PicturePreview::showFile(const QString &path)
     const FileResult<QByteArray> bytes = Bitmap::readFile(path);
     const FileResult<Bitmap> bitmap = bytes ? Bitmap::fromFileBytes(path, *bytes) : bytes.problem();
     if (!bitmap) {
-        m_facts->setText(messageOrEnglish(m_messages, MessageLine::NoPreview));
+        m_facts->setText(messageText(m_messages, MessageLine::NoPreview));
         m_findings->setText(problemText(
             m_messages, bytes ? MessageLine::BitmapUnusable : MessageLine::BitmapReadFailed,
             bitmap.problem()));
@@ -135,6 +144,6 @@ void PicturePreview::showFile(const QString &path)
     m_facts->setText(factsText(m_messages, header, *bitmap));
     QStringList findings;
     for (const MessageLine::Line line : judgeBitmap(header, m_kind, m_programDir).findings())
-        findings.append(messageText(line));
+        findings.append(findingText(line));
     m_findings->setText(findings.join(QLatin1Char('\n')));
 }

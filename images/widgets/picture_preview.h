@@ -36,8 +36,9 @@ public:
 
 private:
     void clear();
-    // The message line, or what the lookup says of a line a short table lacks.
-    QString messageText(MessageLine::Line line) const;
+    // The message line, or what the lookup says of a line a short table
+    // lacks: the pane shows the picture all the same.
+    QString findingText(MessageLine::Line line) const;
 
     QString m_programDir;
     TextTable m_messages;

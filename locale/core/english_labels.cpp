@@ -1,10 +1,10 @@
-#include "english_labels.h"
-
-#include "text_table.h"
+#include "english_texts.h"
 
 QString englishLabel(LabelLine::Line line)
 {
     switch (line) {
+    case LabelLine::ConvertButton:
+        return QStringLiteral("Convert to the reference palette");
     case LabelLine::DrawPictureCaption:
         return QStringLiteral("Draw Picture");
     case LabelLine::DrawMaskCaption:
@@ -77,9 +77,4 @@ QString englishLabel(LabelLine::Line line)
     default:
         return QString();
     }
-}
-
-QString labelOrEnglish(const TextTable &labels, LabelLine::Line line)
-{
-    return labels.has(line) ? labels.line(line) : englishLabel(line);
 }

@@ -1,10 +1,29 @@
-#include "english_messages.h"
-
-#include "text_table.h"
+#include "english_texts.h"
 
 QString englishMessage(MessageLine::Line line)
 {
     switch (line) {
+    case MessageLine::UnsavedChanges:
+        return QStringLiteral("There are unsaved changes. Save them before going on?");
+    case MessageLine::ReopenPaintProgram:
+        return QStringLiteral("The picture from the paint program was not taken. Open it in the "
+                              "paint program again to correct it?");
+    case MessageLine::SaveThenPressOk:
+        return QStringLiteral("Edit and save the picture in the paint program, then press OK.");
+    case MessageLine::PaintProgramNotStarted:
+        return QStringLiteral("The paint program \"%1\" cannot be started: %2");
+    case MessageLine::PaintProgramExitCode:
+        return QStringLiteral(
+            "The paint program \"%1\" ended with exit code %2. The picture was not changed.");
+    case MessageLine::PaintProgramCrashed:
+        return QStringLiteral("The paint program \"%1\" crashed. The picture was not changed.");
+    case MessageLine::FileStillUnchanged:
+        return QStringLiteral(
+            "The file has not been changed yet. Wait for the paint program again?");
+    case MessageLine::RefusedDrawingKept:
+        return QStringLiteral("The picture was not taken. Your drawing is kept in %1.");
+    case MessageLine::RecentPackGone:
+        return QStringLiteral("The pack no longer exists and was taken off the list: %1");
     case MessageLine::DeleteQuestion:
         return QStringLiteral("Delete this treasure? Every treasure after it moves up one slot, "
                               "so a game that refers to a treasure by its slot number would find "
@@ -132,12 +151,4 @@ QString englishMessage(MessageLine::Line line)
     default:
         return QString();
     }
-}
-
-QString messageOrEnglish(const TextTable &messages, MessageLine::Line line)
-{
-    if (messages.has(line))
-        return messages.line(line);
-    const QString english = englishMessage(line);
-    return english.isNull() ? messages.line(line) : english;
 }

@@ -1,6 +1,6 @@
 #include "file_problem_text.h"
 
-#include "english_messages.h"
+#include "language_texts.h"
 
 #include <QDir>
 
@@ -58,7 +58,7 @@ QString problemReasonText(const TextTable &messages, const FileProblem &problem)
     const std::optional<MessageLine::Line> line = reasonLine(problem.reason);
     if (!line)
         return problem.problem;
-    const QString text = messageOrEnglish(messages, *line);
+    const QString text = messageText(messages, *line);
     return text.contains(QLatin1String("%1")) ? text.arg(problem.value) : text;
 }
 
@@ -67,5 +67,5 @@ QString problemText(const TextTable &messages, MessageLine::Line form, const Fil
     const QString reason = problemReasonText(messages, problem);
     if (problem.path.isEmpty())
         return reason;
-    return messageOrEnglish(messages, form).arg(QDir::toNativeSeparators(problem.path), reason);
+    return messageText(messages, form, {QDir::toNativeSeparators(problem.path), reason});
 }

@@ -1,7 +1,8 @@
 #include "language_tables.h"
 
-#include "english_messages.h"
 #include "language_file_path.h"
+
+#include <QScopeGuard>
 
 LanguageTables::LanguageTables(const QString &programDir, const QString &langCode)
     : m_programDir(programDir)
@@ -11,15 +12,12 @@ LanguageTables::LanguageTables(const QString &programDir, const QString &langCod
 
 void LanguageTables::load()
 {
+    const auto decideWays =
+        qScopeGuard([this] { m_ways = languageWaysOf(m_labelTexts, m_messageTexts); });
     m_menuTexts.LoadFromFile(
         languageFilePath(m_programDir, QStringLiteral("hkmenuitems"), m_langCode));
     m_labelTexts.LoadFromFile(
         languageFilePath(m_programDir, QStringLiteral("hklabels"), m_langCode));
     m_messageTexts.LoadFromFile(
         languageFilePath(m_programDir, QStringLiteral("hkmessages"), m_langCode));
-}
-
-QString LanguageTables::message(MessageLine::Line line) const
-{
-    return messageOrEnglish(m_messageTexts, line);
 }

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "language_ways.h"
 #include "message_line.h"
 #include "text_table.h"
 
 #include <QString>
 
 // The texts of one language: the menu, label and message tables read from
-// <programDir>/ltexts/hk{menuitems,labels,messages}.<langCode>. A language
-// file made before a line existed lacks it; has*() tell, so that a caller
-// can go on as the program did before the line.
+// <programDir>/ltexts/hk{menuitems,labels,messages}.<langCode>, looked up
+// with language_texts.h. A language file made before a line existed lacks
+// it; where the program then goes on as it did before the line, ways() says
+// so.
 class LanguageTables
 {
 public:
@@ -21,19 +23,14 @@ public:
 
     // Loads the three tables of langCode, menus first; a file that cannot be
     // read raises FileOpenError (the tables loaded before it stay loaded).
+    // The ways follow the tables as loaded.
     void load();
 
     const TextTable &menuTexts() const { return m_menuTexts; }
     const TextTable &labelTexts() const { return m_labelTexts; }
     const TextTable &messageTexts() const { return m_messageTexts; }
 
-    bool hasMenu(MenuLine::Line line) const { return m_menuTexts.has(line); }
-    bool hasLabel(LabelLine::Line line) const { return m_labelTexts.has(line); }
-    bool hasMessage(MessageLine::Line line) const { return m_messageTexts.has(line); }
-    // Message line `line`; one the language file lacks is shown in English
-    // when it came after the first language files (englishMessage), else
-    // raises IndexError as a lookup beyond the table does.
-    QString message(MessageLine::Line line) const;
+    const LanguageWays &ways() const { return m_ways; }
 
 private:
     QString m_programDir;
@@ -41,4 +38,5 @@ private:
     TextTable m_menuTexts;
     TextTable m_labelTexts;
     TextTable m_messageTexts;
+    LanguageWays m_ways;
 };

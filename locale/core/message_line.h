@@ -155,10 +155,24 @@ enum Line : int {
 };
 } // namespace LabelLine
 
-// MenuTexts (hkmenuitems.<code>); lines 0..13 are the items of the layout,
-// in the order the window lists them.
+// MenuTexts (hkmenuitems.<code>).
 namespace MenuLine {
 enum Line : int {
+    // Lines 0..13: the items of the layout.
+    FileMenu = 0,
+    Open = 1,
+    SaveAs = 2,
+    Exit = 3,
+    ConfigMenu = 4,
+    ImageEditor = 5,
+    LanguageSet = 6,
+    HelpMenu = 7,
+    About = 8,
+    EditImage = 9, // the picture boxes' popup
+    LoadBitmap = 10,
+    MakeMask = 11,
+    AddTreasure = 12, // the treasure list's popup and the Edit menu
+    DeleteTreasure = 13,
     Save = 14, // File > Save (a language without it: the English text)
     // The Edit menu (a language without them: the English texts).
     EditMenu = 15,

@@ -8,7 +8,6 @@
 #include <functional>
 
 class FilePreview;
-class TextTable;
 
 // The answers to the palette question: refuse the picture, keep its own
 // palette, or convert it to the reference palette.
@@ -65,7 +64,3 @@ public:
     // The standard error display.
     virtual void showError(const QString &text) = 0;
 };
-
-// Message line `line` of messages with args filled in (at most three); a line
-// the table lacks reads as messageOrEnglish() does.
-QString messageText(const TextTable &messages, MessageLine::Line line, const QStringList &args);

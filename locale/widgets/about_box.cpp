@@ -2,6 +2,7 @@
 
 #include "error_display.h"
 #include "form_look.h"
+#include "language_texts.h"
 #include "message_line.h"
 #include "text_table.h"
 #include "ui_about.h"
@@ -61,20 +62,21 @@ TAboutBox::~TAboutBox() = default;
 // A failing step is shown and the later steps do not run.
 void TAboutBox::FormShow()
 {
-    runShowingErrorsOn([this](const QString &text) { m_prompts.showError(text); },
-                       [this] {
-                           const TextTable &labels = m_labels;
-                           setFaceName(this, labels.lineBytes(LabelLine::FaceName));
-                           // The labels without a font of their own follow the window's face.
-                           for (QLabel *label : {ui->Version, ui->VersinNo, ui->Copyright})
-                               fitToText(label);
-                           setWindowTitle(windowCaption(labels.line(LabelLine::AboutCaption)));
-                           setFaceName(ui->ApName, labels.lineBytes(LabelLine::FaceName));
-                           fitLineHeight(ui->ApName);
-                           ui->ApName->setText(labelCaption(labels.line(LabelLine::ProgramName)));
-                           // The icon shows no text of its own.
-                           ui->ProgramIcon->setAccessibleName(ui->ApName->text());
-                       });
+    runShowingErrorsOn(
+        [this](const QString &text) { m_prompts.showError(text); },
+        [this] {
+            const TextTable &labels = m_labels;
+            setFaceName(this, faceName(labels));
+            // The labels without a font of their own follow the window's face.
+            for (QLabel *label : {ui->Version, ui->VersinNo, ui->Copyright})
+                fitToText(label);
+            setWindowTitle(windowCaption(labelText(labels, LabelLine::AboutCaption)));
+            setFaceName(ui->ApName, faceName(labels));
+            fitLineHeight(ui->ApName);
+            ui->ApName->setText(labelCaption(labelText(labels, LabelLine::ProgramName)));
+            // The icon shows no text of its own.
+            ui->ProgramIcon->setAccessibleName(ui->ApName->text());
+        });
 }
 
 void TAboutBox::Button1Click()

@@ -1,26 +1,23 @@
 #include "ed_set_dlg.h"
 
 #include "chosen_file_dialog.h"
-#include "english_labels.h"
 #include "error_display.h"
 #include "form_look.h"
+#include "language_texts.h"
 #include "message_line.h"
-#include "settings_store.h"
+#include "remembered_choices.h"
 #include "text_table.h"
 #include "ui_edset.h"
 #include "user_prompts.h"
 
 #include <QDir>
-#include <QFileInfo>
 
-#include <utility>
-
-TEdSetDlg::TEdSetDlg(const TextTable &labels, PathStore store, UserPrompts &prompts,
+TEdSetDlg::TEdSetDlg(const TextTable &labels, RememberedChoices &remembered, UserPrompts &prompts,
                      QWidget *parent)
     : ModalFormDialog(parent)
     , ui(std::make_unique<Ui::TEdSetDlg>())
     , m_labels(labels)
-    , m_store(std::move(store))
+    , m_remembered(remembered)
     , m_prompts(prompts)
 {
     ui->setupUi(this);
@@ -44,14 +41,14 @@ void TEdSetDlg::FormShow()
     runShowingErrorsOn([this](const QString &text) { m_prompts.showError(text); },
                        [this] {
                            const TextTable &labels = m_labels;
-                           setFaceName(this, labels.lineBytes(LabelLine::FaceName));
+                           setFaceName(this, faceName(labels));
                            setWindowTitle(
-                               windowCaption(labels.line(LabelLine::ImageEditorCaption)));
-                           setFaceName(ui->Editor, labels.lineBytes(LabelLine::FaceName));
-                           setFaceName(ui->OpnBtn, labels.lineBytes(LabelLine::FaceName));
-                           ui->OpnBtn->setText(labels.line(LabelLine::BrowseButton));
+                               windowCaption(labelText(labels, LabelLine::ImageEditorCaption)));
+                           setFaceName(ui->Editor, faceName(labels));
+                           setFaceName(ui->OpnBtn, faceName(labels));
+                           ui->OpnBtn->setText(labelText(labels, LabelLine::BrowseButton));
                            nameFieldForScreenReaders(labels);
-                           if (const auto stored = SettingsStore::storedPaintProgram())
+                           if (const auto stored = m_remembered.paintProgram())
                                ui->Editor->setText(*stored);
                        });
 }
@@ -59,26 +56,20 @@ void TEdSetDlg::FormShow()
 // No label stands by the field: the dialog's caption names it.
 void TEdSetDlg::nameFieldForScreenReaders(const TextTable &labels)
 {
-    ui->Editor->setAccessibleName(labels.line(LabelLine::ImageEditorCaption));
+    ui->Editor->setAccessibleName(labelText(labels, LabelLine::ImageEditorCaption));
     ui->Editor->setAccessibleDescription(
-        labelOrEnglish(labels, LabelLine::PaintProgramFieldDescription));
+        labelText(labels, LabelLine::PaintProgramFieldDescription));
 }
 
 void TEdSetDlg::OpnBtnClick()
 {
     // The dialog opens in the folder last chosen in it, also at a later start.
-    const QString folder = SettingsStore::lastFolder(FileToChoose::PaintProgram);
     const QString chosen = chooseFile(this, fileDialogSetup(FileToChoose::PaintProgram),
-                                      QFileInfo(folder).isDir() ? folder : QString());
+                                      m_remembered.proposedFile(FileToChoose::PaintProgram));
     if (chosen.isEmpty())
         return;
     ui->Editor->setText(QDir::toNativeSeparators(chosen));
-    try {
-        SettingsStore::setLastFolder(FileToChoose::PaintProgram, QFileInfo(chosen).absolutePath());
-    } catch (const SettingsWriteError &error) {
-        // Only the folder is not remembered; the choice stands.
-        qWarning("%s", error.what());
-    }
+    m_remembered.fileChosen(FileToChoose::PaintProgram, chosen);
 }
 
 void TEdSetDlg::OkBtnClick()
@@ -88,7 +79,7 @@ void TEdSetDlg::OkBtnClick()
         return;
     // A failed write is shown and the dialog stays open.
     if (runShowingErrorsOn([this](const QString &text) { m_prompts.showError(text); },
-                           [&] { m_store(path); })) {
+                           [&] { m_remembered.setPaintProgram(path); })) {
         m_chosenPath = path;
         accept();
     }

@@ -4,30 +4,27 @@
 
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 namespace Ui {
 class TEdSetDlg;
 }
+class RememberedChoices;
 class TextTable;
 class UserPrompts;
 
 // The image editor dialog: the path of the external paint program, shown as
-// the settings hold it and handed to the caller's store when confirmed.
-// Created for one showing.
+// remembered and remembered anew when confirmed. Created for one showing.
 class TEdSetDlg : public ModalFormDialog
 {
     Q_OBJECT
 
 public:
-    // Stores a confirmed path; raises when it cannot.
-    using PathStore = std::function<void(const QString &path)>;
-
     // labels: the LabelTexts of the language in use, read at every showing;
-    // store: where OK puts the path (the dialog stays open when it raises);
-    // prompts: where its failures are shown.
-    TEdSetDlg(const TextTable &labels, PathStore store, UserPrompts &prompts,
+    // remembered: the paint program and the folder Browse opens in (the
+    // dialog stays open when OK cannot store the path); prompts: where its
+    // failures are shown.
+    TEdSetDlg(const TextTable &labels, RememberedChoices &remembered, UserPrompts &prompts,
               QWidget *parent = nullptr);
     ~TEdSetDlg() override;
 
@@ -44,7 +41,7 @@ private:
 
     std::unique_ptr<Ui::TEdSetDlg> ui; // Editor, OpnBtn, OkBtn, CancelBtn
     const TextTable &m_labels;
-    PathStore m_store;
+    RememberedChoices &m_remembered;
     UserPrompts &m_prompts;
     QString m_chosenPath;
 };

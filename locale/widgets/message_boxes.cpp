@@ -1,7 +1,7 @@
 #include "message_boxes.h"
 
+#include "language_texts.h"
 #include "message_line.h"
-#include "text_table.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -29,33 +29,25 @@ public:
     }
 };
 
-// A label table made before the information caption existed gives the
-// question's, as the information box had then.
-QString informationCaption(const TextTable &labels)
-{
-    return labels.line(labels.has(LabelLine::InformationCaption) ? LabelLine::InformationCaption
-                                                                 : LabelLine::QuestionCaption);
-}
-
 } // namespace
 
 void ShowWarning(QWidget *owner, const TextTable &labels, const QString &text)
 {
-    PlainBox box(QMessageBox::Warning, labels.line(LabelLine::WarningCaption), text,
+    PlainBox box(QMessageBox::Warning, labelText(labels, LabelLine::WarningCaption), text,
                  QMessageBox::Ok, owner);
     box.exec();
 }
 
 void showInformation(QWidget *owner, const TextTable &labels, const QString &text)
 {
-    PlainBox box(QMessageBox::Information, informationCaption(labels), text, QMessageBox::Ok,
-                 owner);
+    PlainBox box(QMessageBox::Information, labelText(labels, LabelLine::InformationCaption), text,
+                 QMessageBox::Ok, owner);
     box.exec();
 }
 
 bool confirmInformation(QWidget *owner, const TextTable &labels, const QString &text)
 {
-    PlainBox box(QMessageBox::Information, informationCaption(labels), text,
+    PlainBox box(QMessageBox::Information, labelText(labels, LabelLine::InformationCaption), text,
                  QMessageBox::Ok | QMessageBox::Cancel, owner);
     box.setDefaultButton(QMessageBox::Ok);
     // As the question: only an explicit OK goes on.
@@ -65,7 +57,7 @@ bool confirmInformation(QWidget *owner, const TextTable &labels, const QString &
 bool askQuestion(QWidget *owner, const TextTable &labels, const QString &text,
                  DefaultAnswer byDefault)
 {
-    PlainBox box(QMessageBox::Question, labels.line(LabelLine::QuestionCaption), text,
+    PlainBox box(QMessageBox::Question, labelText(labels, LabelLine::QuestionCaption), text,
                  QMessageBox::Yes | QMessageBox::No, owner);
     box.setDefaultButton(byDefault == DefaultAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
     // Only an explicit Yes goes on: a box closed in any other way (Escape,
@@ -76,7 +68,7 @@ bool askQuestion(QWidget *owner, const TextTable &labels, const QString &text,
 QuestionAnswer askThreeWayQuestion(QWidget *owner, const TextTable &labels, const QString &text,
                                    const QString &thirdButton)
 {
-    PlainBox box(QMessageBox::Question, labels.line(LabelLine::QuestionCaption), text,
+    PlainBox box(QMessageBox::Question, labelText(labels, LabelLine::QuestionCaption), text,
                  QMessageBox::Yes | QMessageBox::No, owner);
     QPushButton *third = box.addButton(thirdButton, QMessageBox::AcceptRole);
     box.setDefaultButton(QMessageBox::Yes);
@@ -92,7 +84,7 @@ QuestionAnswer askThreeWayQuestion(QWidget *owner, const TextTable &labels, cons
 
 SaveAnswer askToSaveChanges(QWidget *owner, const TextTable &labels, const QString &text)
 {
-    PlainBox box(QMessageBox::Question, labels.line(LabelLine::QuestionCaption), text,
+    PlainBox box(QMessageBox::Question, labelText(labels, LabelLine::QuestionCaption), text,
                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
     // Enter keeps the work; only the Discard button throws it away.
     box.setDefaultButton(QMessageBox::Save);

@@ -3,6 +3,7 @@
 #include "chosen_file_dialog.h"
 #include "error_display.h"
 #include "language_tables.h"
+#include "language_texts.h"
 #include "message_boxes.h"
 
 WidgetPrompts::WidgetPrompts(QWidget *owner, const LanguageTables &language)
@@ -30,12 +31,13 @@ void WidgetPrompts::inform(MessageLine::Line line, const QStringList &args)
 bool WidgetPrompts::confirm(MessageLine::Line line)
 {
     return confirmInformation(m_owner, m_language.labelTexts(),
-                              messageText(m_language.messageTexts(), line, {}));
+                              messageText(m_language.messageTexts(), line));
 }
 
 bool WidgetPrompts::ask(MessageLine::Line line)
 {
-    return askQuestion(m_owner, m_language.labelTexts(), m_language.message(line));
+    return askQuestion(m_owner, m_language.labelTexts(),
+                       messageText(m_language.messageTexts(), line));
 }
 
 bool WidgetPrompts::askText(const QString &text)
@@ -51,10 +53,11 @@ bool WidgetPrompts::askToDiscard(const QString &text)
 PaletteAnswer WidgetPrompts::askPalette()
 {
     const TextTable &labels = m_language.labelTexts();
-    const QString text = m_language.messageTexts().line(MessageLine::PaletteQuestion);
-    if (!m_language.hasLabel(LabelLine::ConvertButton))
+    const QString text = messageText(m_language.messageTexts(), MessageLine::PaletteQuestion);
+    if (!m_language.ways().offersPaletteConversion)
         return askQuestion(m_owner, labels, text) ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
-    switch (askThreeWayQuestion(m_owner, labels, text, labels.line(LabelLine::ConvertButton))) {
+    switch (
+        askThreeWayQuestion(m_owner, labels, text, labelText(labels, LabelLine::ConvertButton))) {
     case QuestionAnswer::Yes:
         return PaletteAnswer::Keep;
     case QuestionAnswer::Third:
@@ -68,7 +71,7 @@ PaletteAnswer WidgetPrompts::askPalette()
 SaveAnswer WidgetPrompts::askToSaveChanges()
 {
     return ::askToSaveChanges(m_owner, m_language.labelTexts(),
-                              m_language.messageTexts().line(MessageLine::UnsavedChanges));
+                              messageText(m_language.messageTexts(), MessageLine::UnsavedChanges));
 }
 
 QString WidgetPrompts::chooseFile(FileToChoose kind, const QString &proposed,

@@ -2,8 +2,9 @@
 // Delete and Move: every step taken back and done again to the exact bytes
 // of the pack, with the signals the views follow, and the modified state as
 // the clean state of the steps.
-#include "english_messages.h"
+#include "english_texts.h"
 #include "language_tables.h"
+#include "language_texts.h"
 #include "message_line.h"
 #include "pack_builders.h"
 #include "pack_editor.h"
@@ -655,9 +656,9 @@ void TestUndo::deleteAsksFirst()
     PackEditor &editor = *m_editor;
     editor.language().setLangCode(QStringLiteral("tt"));
     editor.language().load();
-    QCOMPARE(editor.language().hasMessage(MessageLine::DeleteQuestion), withLine);
+    QCOMPARE(editor.language().messageTexts().has(MessageLine::DeleteQuestion), withLine);
     // The English text stands in for the line, word for word.
-    QCOMPARE(editor.language().message(MessageLine::DeleteQuestion), shipped);
+    QCOMPARE(messageText(editor.language().messageTexts(), MessageLine::DeleteQuestion), shipped);
     QCOMPARE(englishMessage(MessageLine::DeleteQuestion), shipped);
     QVERIFY(editor.openPack(writePack(*m_work, QStringLiteral("tzl.pac"), packOf({"a", "b", "c"})))
                 .ok());

@@ -6,8 +6,8 @@
 #include "default_images.h"
 #include "drawing_session.h"
 #include "drawing_window.h"
-#include "english_labels.h"
 #include "language_tables.h"
+#include "language_texts.h"
 #include "message_line.h"
 #include "modal_driver.h"
 #include "pack_builders.h"
@@ -912,7 +912,7 @@ void TestDrawingWindow::realQuestionKeepsTheDrawing()
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
     QCOMPARE(modals.unexpected(), QStringList());
-    QCOMPARE(asked, labelOrEnglish(language.labelTexts(), LabelLine::DiscardDrawingQuestion));
+    QCOMPARE(asked, labelText(language.labelTexts(), LabelLine::DiscardDrawingQuestion));
     QCOMPARE(window.isVisible(), stays);
     if (stays) {
         QCOMPARE(int(window.session().canvas().indexAt(QPoint(3, 3))), Blue);
@@ -1147,7 +1147,7 @@ void TestDrawingWindow::drawItemFollowsTheLanguage()
     QVERIFY(m_w->openInLanguage(
         menus, ProgramFolder::shipped(QStringLiteral("ltexts/hklabels.") + code),
         ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.") + code)));
-    QCOMPARE(m_w->editor().language().hasMenu(MenuLine::Draw), hasLine);
+    QCOMPARE(m_w->editor().language().menuTexts().has(MenuLine::Draw), hasLine);
     auto *draw = m_w->form().findChild<QAction *>(QStringLiteral("DrawImage"));
     QVERIFY(draw);
     QCOMPARE(draw->text(), text);

@@ -1233,7 +1233,7 @@ void TestImageCommands::paletteQuestionWithoutConvertLine()
     form.AddTreasureClick();
     const QString path = m_w->scratch.path(QStringLiteral("websafe.bmp"));
     writeFile(path, WebSafePicture().toBytes());
-    QVERIFY(!editor().language().hasLabel(LabelLine::ConvertButton));
+    QVERIFY(!editor().language().ways().offersPaletteConversion);
     m_w->prompts.palette = PaletteAnswer::Keep;
 
     m_w->prompts.chosenFiles << path;

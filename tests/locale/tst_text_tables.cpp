@@ -5,6 +5,8 @@
 #include "code_point_list.h"
 #include "file_read_limits.h"
 #include "language_file_path.h"
+#include "language_texts.h"
+#include "message_line.h"
 #include "program_folder.h"
 #include "scratch_folder.h"
 #include "settings_folder.h"
@@ -34,6 +36,8 @@ private slots:
     void lookupBeyondTableNamesLine_data();
     void lookupBeyondTableNamesLine();
     void lookupDecodesCp932();
+    void lookupOfLinesAFileLacks_data();
+    void lookupOfLinesAFileLacks();
     void languageFilePaths();
 
     void codePointListNamesEachCharacter_data();
@@ -183,6 +187,55 @@ void TestTextTables::lookupBeyondTableNamesLine()
             QCOMPARE(message, table.missingLineText(n));
         }
     }
+}
+
+void TestTextTables::lookupOfLinesAFileLacks_data()
+{
+    QTest::addColumn<QString>("baseName");
+    QTest::addColumn<int>("firstLines"); // how many lines the first language files had
+    QTest::newRow("menus") << QStringLiteral("hkmenuitems") << 14;
+    QTest::newRow("labels") << QStringLiteral("hklabels") << 15;
+    QTest::newRow("messages") << QStringLiteral("hkmessages") << 12;
+}
+
+// A file made with the first language files answers every later line as
+// the English file has it (or as its own older line said it then); a line
+// of the first files that a file lacks is the index error.
+void TestTextTables::lookupOfLinesAFileLacks()
+{
+    QFETCH(QString, baseName);
+    QFETCH(int, firstLines);
+    TextTable english;
+    english.LoadFromFile(languageFilePath(ShippedProgramDir(), baseName, QStringLiteral("en")));
+    TextTable japanese;
+    japanese.LoadFromFile(languageFilePath(ShippedProgramDir(), baseName, QStringLiteral("ja")));
+    Lines first;
+    for (int n = 0; n < firstLines; ++n)
+        first << japanese.lineBytes(n);
+    TextTable old;
+    old.setLines(first);
+    const auto lookUp = [&](const TextTable &table, int n) {
+        if (baseName == QLatin1String("hkmenuitems"))
+            return menuText(table, MenuLine::Line(n));
+        if (baseName == QLatin1String("hklabels"))
+            return labelText(table, LabelLine::Line(n));
+        return messageText(table, MessageLine::Line(n));
+    };
+
+    for (int n = 0; n < english.count(); ++n) {
+        QCOMPARE(lookUp(japanese, n), japanese.line(n));
+        // Line 16 of the messages is shown no more.
+        if (n < firstLines || (baseName == QLatin1String("hkmessages") && n == 16))
+            continue;
+        QString expected = english.line(n);
+        if (baseName == QLatin1String("hklabels") && n == LabelLine::InformationCaption)
+            expected = japanese.line(LabelLine::QuestionCaption);
+        if (baseName == QLatin1String("hkmessages") && n == MessageLine::CannotWrite)
+            expected = japanese.line(MessageLine::CannotOpen);
+        QVERIFY2(lookUp(old, n) == expected, qPrintable(QStringLiteral("line %1").arg(n)));
+    }
+    old.setLines(first.mid(0, firstLines - 1));
+    QVERIFY_THROWS_EXCEPTION(IndexError, lookUp(old, firstLines - 1));
 }
 
 void TestTextTables::lookupDecodesCp932()

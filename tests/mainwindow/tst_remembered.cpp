@@ -3,9 +3,11 @@
 // File > New. A second start is a new window on the same settings folder.
 #include "ed_set_dlg.h"
 #include "hoardwick_application.h"
+#include "language_texts.h"
 #include "message_line.h"
 #include "pack_builders.h"
 #include "pack_io.h"
+#include "remembered_choices.h"
 #include "settings_store.h"
 #include "test_window.h"
 #include "text_table.h"
@@ -287,9 +289,12 @@ void TestRemembered::languageWithoutTheNewLines()
     QCOMPARE(recentMenu(*m_w)->title(), QStringLiteral("Open &Recent"));
     recentItem(*m_w, QStringLiteral("tzlgone.pac"))->trigger();
     QCOMPARE(m_w->prompts.events,
-             QStringList{QStringLiteral("warning: The pack no longer exists and was taken off "
-                                        "the list: ")
+             QStringList{QStringLiteral("warning %1: ").arg(int(MessageLine::RecentPackGone))
                          + native(gone)});
+    QCOMPARE(messageText(m_w->editor().language().messageTexts(), MessageLine::RecentPackGone,
+                         {native(gone)}),
+             QStringLiteral("The pack no longer exists and was taken off the list: ")
+                 + native(gone));
     QVERIFY(!recentMenu(*m_w)->menuAction()->isEnabled());
 }
 
@@ -424,7 +429,6 @@ void TestRemembered::paintProgramFolderAcrossStarts()
     QVERIFY(m_w->open());
     const QString folder = m_w->scratch.path(QStringLiteral("tools"));
     QVERIFY(QDir().mkdir(folder));
-    const auto noStore = [](const QString &) {};
     // Browse in the real file dialog: the folder it opens in, and the
     // program chosen there (none: the dialog is cancelled).
     QStringList opened;
@@ -445,7 +449,8 @@ void TestRemembered::paintProgramFolderAcrossStarts()
             QTest::keyClicks(name, QFileInfo(chosen).fileName());
             QTest::keyClick(name, Qt::Key_Return);
         });
-        TEdSetDlg dialog(m_w->editor().language().labelTexts(), noStore, m_w->prompts,
+        RememberedChoices remembered;
+        TEdSetDlg dialog(m_w->editor().language().labelTexts(), remembered, m_w->prompts,
                          &m_w->form());
         dialog.OpnBtnClick();
         QVERIFY(run->ran && !run->forced);

@@ -1,0 +1,94 @@
+#include "main_form_menus.h"
+
+#include "recent_packs_menu.h"
+#include "ui_main_form.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+
+namespace {
+
+// The keys of first, then those of second it lacks, each once.
+QList<QKeySequence> joinedKeys(const QList<QKeySequence> &first, const QList<QKeySequence> &second)
+{
+    QList<QKeySequence> keys;
+    for (const QKeySequence &key : first + second) {
+        if (!key.isEmpty() && !keys.contains(key))
+            keys.append(key);
+    }
+    return keys;
+}
+
+QAction *namedAction(QMainWindow &window, const char *name)
+{
+    auto *action = new QAction(&window);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+} // namespace
+
+AddedMenuItems setUpMenus(QMainWindow &window, Ui::TMainForm &ui, RememberedChoices &remembered)
+{
+    // Save takes the platform's key. Exit keeps Ctrl+X and Save As Ctrl+A,
+    // which users of the editor know, but a text field keeps those for Cut
+    // and Select All: the menu items show (as their first key) keys that
+    // work everywhere, Ctrl+Q with the platform's Quit keys (some platforms
+    // have none) and Ctrl+Shift+S with the platform's Save As key.
+    ui.OverwriteTFile->setShortcuts(QKeySequence::Save);
+    ui.Exit->setShortcuts(
+        joinedKeys({QKeySequence(Qt::CTRL | Qt::Key_Q)},
+                   QKeySequence::keyBindings(QKeySequence::Quit) + ui.Exit->shortcuts()));
+    ui.SaveTFile->setShortcuts(
+        joinedKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+                   QKeySequence::keyBindings(QKeySequence::SaveAs) + ui.SaveTFile->shortcuts()));
+
+    AddedMenuItems added;
+    added.newPack = namedAction(window, "NewPack");
+    added.newPack->setShortcuts(QKeySequence::New);
+    ui.File1->insertAction(ui.OpenTFile, added.newPack);
+    // Qt's own box on the Qt version in use.
+    added.aboutQt = namedAction(window, "AboutQt");
+    added.aboutQt->setMenuRole(QAction::AboutQtRole);
+    ui.Help->addAction(added.aboutQt);
+    auto *recentMenu = new QMenu(&window);
+    recentMenu->setObjectName(QStringLiteral("OpenRecent"));
+    ui.File1->insertMenu(ui.OverwriteTFile, recentMenu);
+    added.recentPacks = new RecentPacksMenu(recentMenu, remembered);
+
+    // Undo and Redo take the platform's keys, Redo Ctrl+Y too where the
+    // platform has only Ctrl+Shift+Z; Add, Duplicate and Move have theirs in
+    // the layout. The Delete key belongs to the treasure list, so that it
+    // still deletes characters in the fields.
+    ui.UndoStep->setShortcuts(QKeySequence::Undo);
+    ui.RedoStep->setShortcuts(joinedKeys(QKeySequence::keyBindings(QKeySequence::Redo),
+                                         {QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+    // Cut, Copy, Paste and Select All after Redo, with the platform's keys.
+    struct TextItem
+    {
+        QAction **item;
+        QKeySequence::StandardKey keys;
+        const char *name;
+    };
+    const TextItem textItems[] = {
+        {&added.cutText, QKeySequence::Cut, "CutText"},
+        {&added.copyText, QKeySequence::Copy, "CopyText"},
+        {&added.pasteText, QKeySequence::Paste, "PasteText"},
+        {&added.selectAllText, QKeySequence::SelectAll, "SelectAllText"},
+    };
+    QAction *const firstTreasureItem = ui.AddTreasure;
+    for (const TextItem &text : textItems) {
+        *text.item = namedAction(window, text.name);
+        (*text.item)->setShortcuts(text.keys);
+        ui.EditMenu->insertAction(firstTreasureItem, *text.item);
+    }
+    ui.EditMenu->insertSeparator(firstTreasureItem);
+    auto *deleteKey = new QAction(ui.TreasureList);
+    deleteKey->setShortcut(QKeySequence::Delete);
+    deleteKey->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(deleteKey, &QAction::triggered, ui.DeleteTreasure, &QAction::trigger);
+    ui.TreasureList->addAction(deleteKey);
+    return added;
+}
