@@ -30,6 +30,9 @@ public:
     TreasureEntry *entry(int i);
     const TreasureEntry *entry(int i) const;
 
+    // Makes room for count entries, so that appending up to that many
+    // moves none of them.
+    void reserveEntries(int count);
     // Appends an entry at slot entryCount(); returns its slot, or -1 when all
     // 256 slots are in use (nothing is stored then).
     int appendEntry(TreasureEntry entry);

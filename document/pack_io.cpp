@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <functional>
 #include <new>
 #include <optional>
 #include <vector>
@@ -356,40 +357,46 @@ PackStatus parseWalked(const QByteArray &bytes, const SizeFieldWalk &walk, PackD
         document.text(PackText::Comment) = readField(data + TextOffsets[1], TextFieldSize);
         document.text(PackText::Copyright) = readField(data + TextOffsets[2], TextFieldSize);
         std::memcpy(document.PackCode.data(), data + CodeOffset, 4);
+        // Room for every entry at once: growing would move them all again
+        // and again.
+        document.reserveEntries(n);
         for (int i = 0; i < n; ++i)
             document.appendEntry(readRecord(data + FixedSize + qsizetype(RecordSize) * i));
 
+        // The saved size comes from the headers, before any pixels are
+        // decoded: a few bytes of RLE data must not cost more memory than
+        // the limit allows. Made once for all the bitmaps.
         PackSizeBudget budget(packHeadSize(n));
-        for (int k = 0; k < 2 * n; ++k) {
-            const int i = k % n;
-            const ImageKind kind = kindOfBitmap(k, n);
-            const qsizetype p = qsizetype(walk.start(k));
-            // Formatted only on failure: this runs for up to 512 bitmaps.
-            const auto where = [&] {
-                return QStringLiteral("%1 at byte %2").arg(bitmapName(i, kind), QString::number(p));
-            };
-            // The saved size comes from the headers, before any pixels are
-            // decoded: a few bytes of RLE data must not cost more memory
-            // than the limit allows. A bitmap in saved form shares the
-            // pack's bytes: no copy.
-            bool beyond = false;
-            const auto admit = [&](qint64 savedSize) {
-                beyond = !budget.admit(savedSize);
-                return !beyond;
-            };
-            FileResult<Bitmap> bitmap =
-                Bitmap::fromBytes(bytes, p, qsizetype(walk.start(k + 1)) - p, admit);
-            if (beyond)
-                return damaged(fileName, budget.overLimit(where()),
-                               FileProblem::Reason::PackTooLarge, QString::number(MaxPackBytes));
-            if (!bitmap)
-                return damaged(fileName,
-                               QStringLiteral("%1: not a readable bitmap: %2")
-                                   .arg(where(), bitmap.problem().problem),
-                               kind == ImageKind::Picture ? FileProblem::Reason::PackPicture
-                                                          : FileProblem::Reason::PackMask,
-                               QString::number(i));
-            document.entry(i)->image(kind) = std::move(*bitmap);
+        bool beyond = false;
+        const std::function<bool(qint64)> admit = [&budget, &beyond](qint64 savedSize) {
+            beyond = !budget.admit(savedSize);
+            return !beyond;
+        };
+        int k = 0; // the bitmap's place in the pack
+        for (const ImageKind kind : ImageKinds) {
+            for (int i = 0; i < n; ++i, ++k) {
+                const qsizetype p = qsizetype(walk.start(k));
+                // Formatted only on failure: this runs for up to 512 bitmaps.
+                const auto where = [&] {
+                    return QStringLiteral("%1 at byte %2")
+                        .arg(bitmapName(i, kind), QString::number(p));
+                };
+                // A bitmap in saved form shares the pack's bytes: no copy.
+                FileResult<Bitmap> bitmap =
+                    Bitmap::fromBytes(bytes, p, qsizetype(walk.start(k + 1)) - p, admit);
+                if (beyond)
+                    return damaged(fileName, budget.overLimit(where()),
+                                   FileProblem::Reason::PackTooLarge,
+                                   QString::number(MaxPackBytes));
+                if (!bitmap)
+                    return damaged(fileName,
+                                   QStringLiteral("%1: not a readable bitmap: %2")
+                                       .arg(where(), bitmap.problem().problem),
+                                   kind == ImageKind::Picture ? FileProblem::Reason::PackPicture
+                                                              : FileProblem::Reason::PackMask,
+                                   QString::number(i));
+                document.entry(i)->image(kind) = std::move(*bitmap);
+            }
         }
         // Sharing would keep bytes behind the bitmaps alive that are more
         // than the bitmaps themselves; then each takes its own copy.
