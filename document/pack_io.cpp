@@ -46,9 +46,15 @@ QByteArray readField(const char *p, int field)
     return QByteArray(text, used);
 }
 
-// The field is already zero-filled.
+// The field is already zero-filled. A text that fits is copied as it is:
+// only a longer one needs the cut at whole characters.
 void writeField(char *p, const QByteArray &text, int field)
 {
+    if (text.size() <= field) {
+        p[0] = char(text.size());
+        std::memcpy(p + 1, text.constData(), std::size_t(text.size()));
+        return;
+    }
     const QByteArray cut = CodePage::cutToWholeCharacters(text, field);
     p[0] = char(cut.size());
     std::memcpy(p + 1, cut.constData(), std::size_t(cut.size()));
@@ -138,12 +144,12 @@ QString bitmapName(int entry, ImageKind kind)
              kind == ImageKind::Picture ? QStringLiteral("picture") : QStringLiteral("mask"));
 }
 
-// The fixed part and the entry records: everything before the bitmaps.
-QByteArray packHead(const PackDocument &document)
+// Writes the fixed part and the entry records, everything before the
+// bitmaps, into the packHeadSize() bytes at d.
+void writePackHead(char *d, const PackDocument &document)
 {
     const int n = document.entryCount();
-    QByteArray out(packHeadSize(n), '\0');
-    char *d = out.data();
+    std::memset(d, 0, std::size_t(packHeadSize(n)));
     writeU32(d + 0, 0xFFFFFFFFu);
     std::memcpy(d + 4, "PGAC", 4);
     writeU32(d + 8, 1);
@@ -159,21 +165,36 @@ QByteArray packHead(const PackDocument &document)
     writeU32(d + CountOffset, quint32(2 * n));
     for (int i = 0; i < n; ++i)
         writeRecord(d + FixedSize + qsizetype(RecordSize) * i, *document.entry(i));
+}
+
+// The fixed part and the entry records on their own.
+QByteArray packHead(const PackDocument &document)
+{
+    QByteArray out(packHeadSize(document.entryCount()), Qt::Uninitialized);
+    writePackHead(out.data(), document);
     return out;
 }
 
+// Hands each bitmap's saved form to put in the order the pack holds them:
+// all pictures, then all masks. Bitmap k of them is entry k % n of kind
+// kindOfBitmap(k, n).
+template<class Put>
+void forEachSavedBitmap(const PackDocument &document, Put put)
+{
+    for (const ImageKind kind : ImageKinds) {
+        for (int i = 0; i < document.entryCount(); ++i)
+            put(document.entry(i)->image(kind).savedForm());
+    }
+}
+
 // The pieces of the pack file in order, each a view of bytes that live on:
-// the head, then all pictures, then all masks, each as its saved form.
-// Bitmap k of them is entry k % n of kind kindOfBitmap(k, n).
+// the head, then the bitmaps.
 std::vector<QByteArrayView> packPieces(const PackDocument &document, const QByteArray &head)
 {
     std::vector<QByteArrayView> pieces;
     pieces.reserve(std::size_t(1 + 2 * document.entryCount()));
     pieces.push_back(head);
-    for (const ImageKind kind : ImageKinds) {
-        for (int i = 0; i < document.entryCount(); ++i)
-            pieces.push_back(document.entry(i)->image(kind).savedForm());
-    }
+    forEachSavedBitmap(document, [&pieces](QByteArrayView saved) { pieces.push_back(saved); });
     return pieces;
 }
 
@@ -435,15 +456,18 @@ PackStatus parsePack(const QByteArray &bytes, PackDocument &into, const QString 
 
 QByteArray serializePack(const PackDocument &document)
 {
-    const QByteArray head = packHead(document);
-    const std::vector<QByteArrayView> pieces = packPieces(document, head);
-    qsizetype total = 0;
-    for (const QByteArrayView piece : pieces)
-        total += piece.size();
-    QByteArray out;
-    out.reserve(total);
-    for (const QByteArrayView piece : pieces)
-        out += piece;
+    // The pieces WritePack writes, each copied once, straight into an array
+    // of the pack's size.
+    const qsizetype headSize = packHeadSize(document.entryCount());
+    qsizetype total = headSize;
+    forEachSavedBitmap(document, [&total](QByteArrayView saved) { total += saved.size(); });
+    QByteArray out(total, Qt::Uninitialized);
+    writePackHead(out.data(), document);
+    char *next = out.data() + headSize;
+    forEachSavedBitmap(document, [&next](QByteArrayView saved) {
+        std::memcpy(next, saved.data(), std::size_t(saved.size()));
+        next += saved.size();
+    });
     return out;
 }
 
