@@ -497,24 +497,27 @@ Refusal readLayout(const unsigned char *d, std::int64_t n, Layout &layout)
     return Refusal();
 }
 
-// Why the size bytes at offset do not lie inside buffer; empty when they do.
+// Whether the size bytes at offset lie inside buffer.
+bool liesInside(const QByteArray &buffer, qsizetype offset, qsizetype size)
+{
+    return offset >= 0 && size >= 0 && offset <= buffer.size() && size <= buffer.size() - offset;
+}
+
+// Why the size bytes at offset do not lie inside buffer.
 Refusal outsideBuffer(const QByteArray &buffer, qsizetype offset, qsizetype size)
 {
-    if (offset < 0 || size < 0 || offset > buffer.size() || size > buffer.size() - offset)
-        return Refusal{FileProblem::Reason::BitmapCut,
-                       QStringLiteral("%1 bytes at offset %2 lie outside the %3 bytes given")
-                           .arg(size)
-                           .arg(offset)
-                           .arg(buffer.size())};
-    return Refusal();
+    return Refusal{FileProblem::Reason::BitmapCut,
+                   QStringLiteral("%1 bytes at offset %2 lie outside the %3 bytes given")
+                       .arg(size)
+                       .arg(offset)
+                       .arg(buffer.size())};
 }
 
 // readLayout for the size bytes at offset in buffer, which must lie inside it.
 Refusal readPart(const QByteArray &buffer, qsizetype offset, qsizetype size, Layout &layout)
 {
-    const Refusal outside = outsideBuffer(buffer, offset, size);
-    if (!outside.isEmpty())
-        return outside;
+    if (!liesInside(buffer, offset, size))
+        return outsideBuffer(buffer, offset, size);
     return readLayout(reinterpret_cast<const unsigned char *>(buffer.constData()) + offset, size,
                       layout);
 }
@@ -614,9 +617,8 @@ FileResult<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offset,
         return damagedBytes(refusal);
     };
     const std::int64_t n = size;
-    const Refusal outside = outsideBuffer(buffer, offset, size);
-    if (!outside.isEmpty())
-        return refuse(outside);
+    if (!liesInside(buffer, offset, size))
+        return refuse(outsideBuffer(buffer, offset, size));
     // Only now is offset known to lie inside the buffer.
     const auto *d = reinterpret_cast<const unsigned char *>(buffer.constData()) + offset;
 
