@@ -4,16 +4,6 @@
 #include <cassert>
 #include <utility>
 
-TreasureEntry *PackDocument::entry(int i)
-{
-    return i >= 0 && i < entryCount() ? &m_entries[std::size_t(i)] : nullptr;
-}
-
-const TreasureEntry *PackDocument::entry(int i) const
-{
-    return i >= 0 && i < entryCount() ? &m_entries[std::size_t(i)] : nullptr;
-}
-
 void PackDocument::reserveEntries(int count)
 {
     m_entries.reserve(std::size_t(std::clamp(count, 0, MaxEntries)));

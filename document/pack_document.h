@@ -27,8 +27,14 @@ public:
     bool isFull() const { return entryCount() >= MaxEntries; }
     // The entry at slot i, or nullptr when i is outside 0..entryCount()-1.
     // Adding an entry may move the others.
-    TreasureEntry *entry(int i);
-    const TreasureEntry *entry(int i) const;
+    TreasureEntry *entry(int i)
+    {
+        return i >= 0 && i < entryCount() ? &m_entries[std::size_t(i)] : nullptr;
+    }
+    const TreasureEntry *entry(int i) const
+    {
+        return i >= 0 && i < entryCount() ? &m_entries[std::size_t(i)] : nullptr;
+    }
 
     // Makes room for count entries, so that appending up to that many
     // moves none of them.
