@@ -2,6 +2,8 @@
 
 #include "about_box.h"
 #include "bitmap_judgement.h"
+#include "code_page.h"
+#include "code_point_list.h"
 #include "default_images.h"
 #include "drawing_window.h"
 #include "ed_set_dlg.h"
@@ -22,10 +24,12 @@
 #include "recent_packs_menu.h"
 #include "settings_store.h"
 #include "shortcut_filter.h"
+#include "text_field_commands.h"
 #include "treasure_list_box.h"
 #include "treasure_list_delegate.h"
 #include "treasure_list_model.h"
 #include "ui_main_form.h"
+#include "user_prompts.h"
 #include "widget_prompts.h"
 #include "window_placement.h"
 #include "window_prompts.h"
@@ -36,11 +40,13 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTextCursor>
 
@@ -58,6 +64,17 @@ QString rememberedFolder(FileToChoose kind)
 {
     const QString folder = SettingsStore::lastFolder(kind);
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+// The keys of first, then those of second it lacks, each once.
+QList<QKeySequence> joinedKeys(const QList<QKeySequence> &first, const QList<QKeySequence> &second)
+{
+    QList<QKeySequence> keys;
+    for (const QKeySequence &key : first + second) {
+        if (!key.isEmpty() && !keys.contains(key))
+            keys.append(key);
+    }
+    return keys;
 }
 
 // A label's caption as read aloud: '&' marks an access key and is not
@@ -134,11 +151,20 @@ void TMainForm::setUpLayout()
     menuBar()->setFont(menuFont);
 
     // The controls sit at their places in a client area of the layout's
-    // height below the menu bar, whatever height the menu bar has here;
-    // ApplyLanguage keeps the client area's height as its captions change
-    // the bar. The window may grow (placeControls) but not become smaller
-    // than the layout: the main window's layout adds the bar's height to the
-    // central widget's minimum.
+    // height between the menu bar and the status bar, whatever height the
+    // bars have here; ApplyLanguage keeps the client area's height as its
+    // captions and fonts change the bars. The window may grow
+    // (placeControls) but not become smaller than the layout: the main
+    // window's layout adds the bars' heights to the central widget's minimum.
+    // The status bar shows the notices of the fields in a label of its own,
+    // where they take no focus, a screen reader reads them and no menu's
+    // status tip takes them away. However long, a notice never widens the
+    // window.
+    m_notice = new QLabel(statusBar());
+    m_notice->setObjectName(QStringLiteral("Notice"));
+    m_notice->setTextFormat(Qt::PlainText);
+    m_notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(m_notice, 1);
     m_layoutClientSize = QSize(width(), property("clientHeight").toInt());
     for (QWidget *control : centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         m_layoutGeometry.insert(control, control->geometry());
@@ -158,17 +184,18 @@ void TMainForm::setUpLayout()
     // The focus is in ShortName when the window first becomes active.
     ui->ShortName->setFocus(Qt::OtherFocusReason);
 
-    // Save takes the platform's key, Exit Ctrl+Q and the platform's Quit keys
-    // (some platforms have none) besides Ctrl+X; Ctrl+A stays Save As: users
-    // of the editor know them.
+    // Save takes the platform's key. Exit keeps Ctrl+X and Save As Ctrl+A,
+    // which users of the editor know, but a text field keeps those for Cut
+    // and Select All: the menu items show (as their first key) keys that
+    // work everywhere, Ctrl+Q with the platform's Quit keys (some platforms
+    // have none) and Ctrl+Shift+S with the platform's Save As key.
     ui->OverwriteTFile->setShortcuts(QKeySequence::Save);
-    QList<QKeySequence> exitKeys = ui->Exit->shortcuts();
-    for (const QKeySequence &key : QKeySequence::keyBindings(QKeySequence::Quit)
-             + QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)}) {
-        if (!exitKeys.contains(key))
-            exitKeys.append(key);
-    }
-    ui->Exit->setShortcuts(exitKeys);
+    ui->Exit->setShortcuts(
+        joinedKeys({QKeySequence(Qt::CTRL | Qt::Key_Q)},
+                   QKeySequence::keyBindings(QKeySequence::Quit) + ui->Exit->shortcuts()));
+    ui->SaveTFile->setShortcuts(
+        joinedKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+                   QKeySequence::keyBindings(QKeySequence::SaveAs) + ui->SaveTFile->shortcuts()));
     m_saveItemText = ui->OverwriteTFile->text();
 
     // File > New first, Open Recent below Open.
@@ -185,11 +212,32 @@ void TMainForm::setUpLayout()
     recentMenu->setObjectName(QStringLiteral("OpenRecent"));
     ui->File1->insertMenu(ui->OverwriteTFile, recentMenu);
     m_recentPacks = new RecentPacksMenu(recentMenu);
-    // Undo and Redo take the platform's keys; Add, Duplicate and Move have
-    // theirs in the layout. The Delete key belongs to the treasure list, so
-    // that it still deletes characters in the fields.
+    // Undo and Redo take the platform's keys, Redo Ctrl+Y too where the
+    // platform has only Ctrl+Shift+Z; Add, Duplicate and Move have theirs in
+    // the layout. The Delete key belongs to the treasure list, so that it
+    // still deletes characters in the fields.
     ui->UndoStep->setShortcuts(QKeySequence::Undo);
-    ui->RedoStep->setShortcuts(QKeySequence::Redo);
+    ui->RedoStep->setShortcuts(joinedKeys(QKeySequence::keyBindings(QKeySequence::Redo),
+                                          {QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+    // Cut, Copy, Paste and Select All on the text field that has the focus,
+    // after Redo, with the platform's keys.
+    const std::pair<QAction **, QKeySequence::StandardKey> textItems[] = {
+        {&m_cutText, QKeySequence::Cut},
+        {&m_copyText, QKeySequence::Copy},
+        {&m_pasteText, QKeySequence::Paste},
+        {&m_selectAllText, QKeySequence::SelectAll},
+    };
+    QAction *const firstTreasureItem = ui->AddTreasure;
+    for (const auto &[item, keys] : textItems) {
+        *item = new QAction(this);
+        (*item)->setShortcuts(keys);
+        ui->EditMenu->insertAction(firstTreasureItem, *item);
+    }
+    m_cutText->setObjectName(QStringLiteral("CutText"));
+    m_copyText->setObjectName(QStringLiteral("CopyText"));
+    m_pasteText->setObjectName(QStringLiteral("PasteText"));
+    m_selectAllText->setObjectName(QStringLiteral("SelectAllText"));
+    ui->EditMenu->insertSeparator(firstTreasureItem);
     auto *deleteKey = new QAction(ui->TreasureList);
     deleteKey->setShortcut(QKeySequence::Delete);
     deleteKey->setShortcutContext(Qt::WidgetShortcut);
@@ -227,16 +275,22 @@ void TMainForm::connectHandlers()
             });
     ui->TreasureList->followCurrentIndex(*m_editor);
     connect(ui->TreasureList, &TreasureListBox::entryDropped, this, [this](int from, int to) {
-        runReportingErrors([&] {
-            commitFields();
-            m_editor->moveEntry(from, to);
-        });
+        runReportingErrors([&] { m_editor->moveEntry(from, to); });
     });
     connect(ui->TreasureList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { runReportingErrors([&] { showTreasureListPopup(pos); }); });
 
-    connect(ui->ShortName, &QLineEdit::textChanged, this, &TMainForm::showEditCommands);
-    connect(ui->TSCheck, &QCheckBox::toggled, this, &TMainForm::showEditCommands);
+    // What the name field and the flag show is stored as it changes, so the
+    // document always holds it: the caption's mark, the question before
+    // unsaved changes are dropped, Save and Undo agree with the screen.
+    connect(ui->ShortName, &QLineEdit::textChanged, this, [this] {
+        if (!m_showingEntry)
+            runReportingErrors([this] { commitShownName(); });
+    });
+    connect(ui->TSCheck, &QCheckBox::toggled, this, [this] {
+        if (!m_showingEntry)
+            runReportingErrors([this] { TSCheckClick(); });
+    });
     connect(ui->ShortName, &QLineEdit::returnPressed, this, [this] {
         runReportingErrors([this] {
             QChar key(13);
@@ -245,7 +299,6 @@ void TMainForm::connectHandlers()
     });
     m_exitTracker = std::make_unique<FocusExitTracker>(this);
     m_exitTracker->setExitHandler(ui->ShortName, handle(&TMainForm::ShortNameExit));
-    m_exitTracker->setExitHandler(ui->TSCheck, handle(&TMainForm::TSCheckClick));
 
     const std::pair<QPlainTextEdit *, PackText> memos[] = {
         {ui->TreasureName, PackText::Detail},
@@ -308,6 +361,10 @@ void TMainForm::connectHandlers()
 
     m_shortcutFilter = std::make_unique<ShortcutFilter>(this);
     qApp->installEventFilter(m_shortcutFilter.get());
+    m_textCommands = std::make_unique<TextFieldCommands>(
+        this, QList<QWidget *>{ui->ShortName, ui->TreasureName, ui->Comments, ui->Copyright},
+        TextFieldCommands::Items{ui->UndoStep, ui->RedoStep, m_cutText, m_copyText, m_pasteText,
+                                 m_selectAllText});
 
     // The boxes take drops of their own, so that a drag that was refused
     // elsewhere in the window is asked again over them.
@@ -333,6 +390,7 @@ void TMainForm::detachHandlers()
     if (m_shortcutFilter)
         qApp->removeEventFilter(m_shortcutFilter.get());
     m_shortcutFilter.reset();
+    m_textCommands.reset();
     if (m_dropFilter)
         qApp->removeEventFilter(m_dropFilter.get());
     m_dropFilter.reset();
@@ -349,7 +407,7 @@ void TMainForm::detachHandlers()
 void TMainForm::ApplyLanguage()
 {
     // However far the language gets, the client area keeps its height.
-    const int clientHeight = height() - menuBarHeight();
+    const int clientHeight = height() - barsHeight();
     const auto keepClientHeight = qScopeGuard([&] { setClientHeight(clientHeight); });
 
     m_editor->language().load();
@@ -391,6 +449,10 @@ void TMainForm::ApplyLanguage()
     m_recentPacks->setClearText(menuText(MenuLine::ClearRecent, QStringLiteral("&Clear list")));
     m_aboutQt->setText(menuText(MenuLine::AboutQt, QStringLiteral("About &Qt")));
     ui->DrawImage->setText(menuText(MenuLine::Draw, QStringLiteral("Draw")));
+    m_cutText->setText(menuText(MenuLine::CutText, QStringLiteral("Cu&t")));
+    m_copyText->setText(menuText(MenuLine::CopyText, QStringLiteral("C&opy")));
+    m_pasteText->setText(menuText(MenuLine::PasteText, QStringLiteral("Pa&ste")));
+    m_selectAllText->setText(menuText(MenuLine::SelectAllText, QStringLiteral("Select &All")));
     QAction *const editItems[] = {
         ui->EditMenu->menuAction(), ui->UndoStep,       ui->RedoStep,
         ui->DuplicateTreasure,      ui->MoveTreasureUp, ui->MoveTreasureDown};
@@ -464,19 +526,20 @@ void TMainForm::nameControlsForScreenReaders()
         labelOrEnglish(labels, LabelLine::TreasureListDescription));
 }
 
-int TMainForm::menuBarHeight() const
+int TMainForm::barsHeight() const
 {
-    const int height = menuBar()->heightForWidth(width());
-    return height > 0 ? height : menuBar()->sizeHint().height();
+    const int menuHeight = menuBar()->heightForWidth(width());
+    return (menuHeight > 0 ? menuHeight : menuBar()->sizeHint().height())
+        + statusBar()->sizeHint().height();
 }
 
 // A maximised or full-screen window keeps the size it was given: its
-// client area is what the bar leaves.
+// client area is what the bars leave.
 void TMainForm::setClientHeight(int clientHeight)
 {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    resize(width(), clientHeight + menuBarHeight());
+    resize(width(), clientHeight + barsHeight());
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
@@ -622,14 +685,27 @@ void TMainForm::openRecentPack(const QString &path)
         openPackFile(path);
 }
 
+// The characters the pack cannot hold are typed all the same: the name is
+// stored as it is typed, and the field shows what was stored.
 void TMainForm::commitShownName()
 {
-    const QString unstorable = m_editor->commitName(ui->ShortName->text());
-    // The field shows what the entry holds: '?' for what the code page
-    // cannot hold, the name cut where the pack cuts it.
-    if (m_editor->nameDiffers(ui->ShortName->text()))
-        ui->ShortName->setText(m_editor->entryName(m_editor->currentIndex()));
-    warnUnstorable(unstorable);
+    QLineEdit *field = ui->ShortName;
+    const QString shown = field->text();
+    const QString unstorable = m_editor->commitName(shown);
+    if (m_editor->nameDiffers(shown)) {
+        // '?' for what the code page cannot hold, the name cut where the
+        // pack cuts it; the cursor stays behind the same characters.
+        const QString stored = m_editor->entryName(m_editor->currentIndex());
+        const QString before = shown.left(field->cursorPosition());
+        const int cursor =
+            int(std::min(CodePage::decode(CodePage::encode(before)).size(), stored.size()));
+        {
+            const QScopedValueRollback<bool> showing(m_showingEntry, true);
+            field->setText(stored);
+        }
+        field->setCursorPosition(cursor);
+    }
+    showUnstorableNotice(field, unstorable);
 }
 
 void TMainForm::commitMemo(QPlainTextEdit *memo, PackText which)
@@ -643,39 +719,49 @@ void TMainForm::commitMemo(QPlainTextEdit *memo, PackText which)
     const QString stored = m_editor->packText(which);
     if (shown != stored) {
         // The cursor stays behind the same characters, as they are stored.
-        const int cursor = memo->textCursor().position();
-        const int storedCursor = int(
-            std::min(memoTextFromBytes(memoTextToBytes(shown.left(cursor))).size(), stored.size()));
+        const QString before = shown.left(memo->textCursor().position());
+        const int cursor =
+            int(std::min(memoTextFromBytes(memoTextToBytes(before)).size(), stored.size()));
         {
             const QScopedValueRollback<bool> showing(m_showingMemos, true);
             memo->setPlainText(stored);
         }
         QTextCursor moved = memo->textCursor();
-        moved.setPosition(storedCursor);
+        moved.setPosition(cursor);
         memo->setTextCursor(moved);
     }
-    warnUnstorable(unstorable);
+    showUnstorableNotice(memo, unstorable);
 }
 
-// A language without the warning still shows what was stored.
-void TMainForm::warnUnstorable(const QString &characters)
+// The notice names the field by its label, as a screen reader does; it
+// stays until another field is changed or another pack is shown, so that
+// the keys typed after the character do not take it away.
+void TMainForm::showUnstorableNotice(const QWidget *field, const QString &characters)
 {
-    if (characters.isEmpty() || !m_editor->language().hasMessage(MessageLine::UnstorableCharacters))
+    if (characters.isEmpty()) {
+        if (field != m_noticeField)
+            clearNotice();
         return;
-    m_prompts->warn(MessageLine::UnstorableCharacters, {characters});
+    }
+    m_noticeField = field;
+    const QString notice =
+        messageText(m_editor->language().messageTexts(), MessageLine::UnstorableInField,
+                    {field->accessibleName(), codePointList(characters)});
+    m_notice->setText(notice);
+    // A notice cut off by a narrow window shows whole over it.
+    m_notice->setToolTip(notice);
 }
 
-// A name typed or a flag changed in the fields but not committed yet is
-// unsaved work too: the question covers it (Save commits it first).
-bool TMainForm::hasUncommittedFields() const
+void TMainForm::clearNotice()
 {
-    return m_editor->nameDiffers(ui->ShortName->text())
-        || m_editor->enabledDiffers(ui->TSCheck->isChecked());
+    m_noticeField = nullptr;
+    m_notice->clear();
+    m_notice->setToolTip(QString());
 }
 
 bool TMainForm::mayDropUnsavedChanges()
 {
-    if (!m_editor->isModified() && !hasUncommittedFields())
+    if (!m_editor->isModified())
         return true;
     // A language without the question keeps the old way: nothing is asked.
     if (!m_editor->language().hasMessage(MessageLine::UnsavedChanges))
@@ -688,9 +774,6 @@ bool TMainForm::mayDropUnsavedChanges()
     case SaveAnswer::Save:
         break;
     }
-    // The question counted what the fields show as unsaved: it is saved.
-    commitShownName();
-    TSCheckClick();
     return saveToOwnFile();
 }
 
@@ -730,14 +813,15 @@ void TMainForm::showCaption()
 }
 
 // While the paint program has the picture, nothing may change the entry or
-// end the program: the window takes no input (it still paints, should the
-// window manager bring it back) and refuses to close.
+// end the program: the window takes no input (it still paints) and refuses
+// to close. It stays where and as it is, maximised or not, rather than
+// minimised: a desktop without a task bar could not bring it back, and
+// some systems let no program restore its own minimised window.
 void TMainForm::beginPaintWait()
 {
     m_waitingForPaint = true;
     m_focusBeforePaint = focusWidget();
     setEnabled(false);
-    showMinimized();
 }
 
 void TMainForm::endPaintWait()
@@ -746,7 +830,10 @@ void TMainForm::endPaintWait()
     // Disabling took the focus away without an exit of the field.
     if (m_focusBeforePaint)
         m_focusBeforePaint->setFocus(Qt::OtherFocusReason);
-    showNormal();
+    // The paint program's window is gone: the editor comes to the front
+    // for what follows (the file judged, its boxes).
+    raise();
+    activateWindow();
     m_waitingForPaint = false;
 }
 
@@ -756,10 +843,11 @@ void TMainForm::endPaintWait()
 // nothing while there is none.
 void TMainForm::TreasureListClick()
 {
-    const TARRAY *entry = m_editor->currentEntry();
+    const TreasureEntry *entry = m_editor->currentEntry();
     if (!entry)
         return;
-    // Setting the box this way commits nothing: only its exit event does.
+    // Showing what the entry holds commits nothing.
+    const QScopedValueRollback<bool> showing(m_showingEntry, true);
     ui->TSCheck->setChecked(entry->Enabled != 0);
     showCurrentPictures();
     ui->ShortName->setText(m_editor->entryName(m_editor->currentIndex()));
@@ -768,7 +856,7 @@ void TMainForm::TreasureListClick()
 void TMainForm::showCurrentPictures()
 {
     const int slot = m_editor->currentIndex();
-    const TARRAY *entry = m_editor->entry(slot);
+    const TreasureEntry *entry = m_editor->entry(slot);
     if (!entry)
         return;
     ui->TreasureImage->setBitmap(entry->Image, m_model->picture(slot));
@@ -783,12 +871,12 @@ void TMainForm::TSCheckClick()
 void TMainForm::ShortNameKeyPress(QChar &Key)
 {
     if (Key == QChar(13))
-        commitShownName();
+        m_editor->endTypingStep();
 }
 
 void TMainForm::ShortNameExit()
 {
-    commitShownName();
+    m_editor->endTypingStep();
 }
 
 void TMainForm::showMemoTexts()
@@ -801,6 +889,7 @@ void TMainForm::showMemoTexts()
 
 void TMainForm::showNoEntry()
 {
+    const QScopedValueRollback<bool> showing(m_showingEntry, true);
     ui->ShortName->clear();
     ui->TSCheck->setChecked(false);
     ui->TreasureImage->clear();
@@ -810,6 +899,8 @@ void TMainForm::showNoEntry()
 // The first entry, if any, is shown when the editor makes it current.
 void TMainForm::documentReplaced()
 {
+    // A notice about the texts of another pack no longer holds.
+    clearNotice();
     showMemoTexts();
     if (m_editor->entryCount() == 0)
         showNoEntry();
@@ -837,15 +928,8 @@ void TMainForm::NewTFileClick()
         m_editor->newPack();
 }
 
-void TMainForm::commitFields()
-{
-    commitShownName();
-    TSCheckClick();
-}
-
 void TMainForm::UndoStepClick()
 {
-    commitFields();
     if (!m_editor->canUndo())
         return;
     m_editor->undo();
@@ -854,7 +938,6 @@ void TMainForm::UndoStepClick()
 
 void TMainForm::RedoStepClick()
 {
-    commitFields();
     if (!m_editor->canRedo())
         return;
     m_editor->redo();
@@ -875,7 +958,6 @@ void TMainForm::showCurrentEntry()
 // the command is disabled and does nothing.
 void TMainForm::DuplicateTreasureClick()
 {
-    commitFields();
     m_editor->duplicateEntry();
 }
 
@@ -883,7 +965,6 @@ void TMainForm::DuplicateTreasureClick()
 // treasure by its slot.
 void TMainForm::DeleteTreasureClick()
 {
-    commitFields();
     m_editor->deleteEntry(*m_prompts);
 }
 
@@ -899,7 +980,6 @@ void TMainForm::MoveTreasureDownClick()
 
 void TMainForm::moveCurrentEntry(int offset)
 {
-    commitFields();
     const int slot = m_editor->currentIndex();
     if (m_editor->currentEntry())
         m_editor->moveEntry(slot, slot + offset);
@@ -956,16 +1036,8 @@ void TMainForm::showEditCommands()
         action->setText(text);
         action->setEnabled(step.has_value());
     };
-    // What the fields show but the entry does not hold yet is committed
-    // first: the step Undo takes back, and no step is left to redo.
-    const QString shownName = ui->ShortName->text();
-    const bool flagShown = ui->TSCheck->isChecked();
-    const std::optional<MessageLine::Line> uncommitted = m_editor->nameDiffers(shownName)
-        ? std::optional(MessageLine::StepRename)
-        : m_editor->enabledDiffers(flagShown) ? std::optional(MessageLine::StepEnabled)
-                                              : std::nullopt;
-    named(ui->UndoStep, 1, MenuLine::Undo, uncommitted ? uncommitted : m_editor->undoStepName());
-    named(ui->RedoStep, 2, MenuLine::Redo, uncommitted ? std::nullopt : m_editor->redoStepName());
+    named(ui->UndoStep, 1, MenuLine::Undo, m_editor->undoStepName());
+    named(ui->RedoStep, 2, MenuLine::Redo, m_editor->redoStepName());
 
     const int slot = m_editor->currentIndex();
     const bool hasEntry = m_editor->currentEntry() != nullptr;
@@ -989,18 +1061,18 @@ void TMainForm::OpenTFileClick()
 // File > Open after its dialog; a pack that cannot be read changes nothing.
 void TMainForm::openPackFile(const QString &path)
 {
-    const PackStatus status = m_editor->openPack(path);
+    const FileResult<void> status = m_editor->openPack(path);
     if (status.ok())
         rememberRecentPack(path);
     else
-        reportPackFailure(status, PackOperation::Read, path);
+        reportPackFailure(status.problem(), PackOperation::Read, path);
 }
 
-void TMainForm::reportPackFailure(const PackStatus &status, PackOperation operation,
+void TMainForm::reportPackFailure(const FileProblem &problem, PackOperation operation,
                                   const QString &path)
 {
     const PackFailureReport report =
-        packFailureReport(status, operation, path, m_editor->language().messageTexts());
+        packFailureReport(problem, operation, path, m_editor->language().messageTexts());
     if (report.warning)
         m_prompts->warnText(report.text);
     else
@@ -1033,11 +1105,11 @@ bool TMainForm::saveAs()
 
 bool TMainForm::writePackFile(const QString &path)
 {
-    const PackStatus status = m_editor->savePackAs(path);
+    const FileResult<void> status = m_editor->savePackAs(path);
     if (status.ok())
         rememberRecentPack(path);
     else
-        reportPackFailure(status, PackOperation::Write, path);
+        reportPackFailure(status.problem(), PackOperation::Write, path);
     return status.ok();
 }
 

@@ -22,9 +22,11 @@ class TMainForm;
 class FileDropFilter;
 class FocusExitTracker;
 class PackEditor;
+class QLabel;
 class QPlainTextEdit;
 class RecentPacksMenu;
 class ShortcutFilter;
+class TextFieldCommands;
 class TreasureListModel;
 
 // The editor's one main window: wires the controls of its layout
@@ -39,8 +41,6 @@ class TMainForm : public QMainWindow
     Q_OBJECT
 
 public:
-    using TARRAY = ::TARRAY;
-
     // Makes the pack editor on programDir (which reads LangCode from the
     // settings store), loads the language and captions the window. Whatever
     // it raises propagates. What the window asks of the user goes to
@@ -76,18 +76,19 @@ protected:
 
 public slots:
     // Treasure list and editing fields. TreasureListClick is the display
-    // step: it follows the editor's currentIndexChanged.
+    // step: it follows the editor's currentIndexChanged. The name and the
+    // flag are stored as they change (TSCheckClick on each toggle); Enter
+    // (Key 13) and the exit from the name end its step of typing, so that
+    // what is typed next is undone on its own.
     void TreasureListClick();
     void TSCheckClick();
-    // Key is the typed character; Enter (13) commits the name.
     void ShortNameKeyPress(QChar &Key);
     void ShortNameExit();
     void AddTreasureClick();
     // File > New: after the unsaved-changes question, an empty pack with no
     // file yet.
     void NewTFileClick();
-    // The Edit menu: each commits what the name field and the flag show
-    // first, as a command that changes the pack does.
+    // The Edit menu.
     void UndoStepClick();
     void RedoStepClick();
     void DuplicateTreasureClick();
@@ -119,9 +120,10 @@ public slots:
 private:
     void setUpLayout();
     void fitLabelHeights();
-    // The menu bar's height at the window's width, and the window's height
-    // for a client area of clientHeight below it.
-    int menuBarHeight() const;
+    // The height of the menu bar at the window's width and of the status bar
+    // together, and the window's height for a client area of clientHeight
+    // between them.
+    int barsHeight() const;
     void setClientHeight(int clientHeight);
     // Places the controls for the client area's size: at their places in the
     // layout at its own size, the list and the memos grown by the room
@@ -147,13 +149,17 @@ private:
     // follow the current entry's.
     void listRowsChanged(int first, int last);
     // Tells the user why the pack at path could not be read or written.
-    void reportPackFailure(const PackStatus &status, PackOperation operation, const QString &path);
-    // The commits of the name field and of a memo: the field then shows what
-    // was stored, and the characters that could not be are named.
+    void reportPackFailure(const FileProblem &problem, PackOperation operation,
+                           const QString &path);
+    // The commits of the name field and of a memo as they are typed in: the
+    // field then shows what was stored, and a notice names the characters
+    // that could not be.
     void commitShownName();
     void commitMemo(QPlainTextEdit *memo, PackText which);
-    // The name field and the flag committed, before a command.
-    void commitFields();
+    // The notice in the status bar that characters typed into field could
+    // not be stored (none: a notice about another field goes), and its end.
+    void showUnstorableNotice(const QWidget *field, const QString &characters);
+    void clearNotice();
     // The current entry, if any, moved by offset slots.
     void moveCurrentEntry(int offset);
     // An undone or redone step: the fields show the current entry again.
@@ -166,12 +172,9 @@ private:
     void showEditCommands();
     // An entry taken out: with none left, the fields show no entry.
     void entryRemoved();
-    void warnUnstorable(const QString &characters);
-    // A name typed or a flag changed but not committed yet.
-    bool hasUncommittedFields() const;
     // True when nothing unsaved would be lost: there is none, the user
-    // discarded it, or saved it (what the fields show included); asks only
-    // when the language has the question's line.
+    // discarded it, or saved it; asks only when the language has the
+    // question's line.
     bool mayDropUnsavedChanges();
     // File > Save and Save As; false when nothing was written (the dialog
     // cancelled, or the write failed and was reported).
@@ -218,6 +221,7 @@ private:
     TreasureListModel *m_model = nullptr;
     std::unique_ptr<FocusExitTracker> m_exitTracker;
     std::unique_ptr<ShortcutFilter> m_shortcutFilter;
+    std::unique_ptr<TextFieldCommands> m_textCommands;
     std::unique_ptr<FileDropFilter> m_dropFilter;
     QtTranslation m_qtTranslation;
     // The full name last chosen in each file dialog, proposed the next time;
@@ -227,6 +231,11 @@ private:
     QString m_chosenPicture;
     QAction *m_newPack = nullptr;
     QAction *m_aboutQt = nullptr;
+    // Edit > Cut, Copy, Paste and Select All, on the focused text field.
+    QAction *m_cutText = nullptr;
+    QAction *m_copyText = nullptr;
+    QAction *m_pasteText = nullptr;
+    QAction *m_selectAllText = nullptr;
     RecentPacksMenu *m_recentPacks = nullptr;
     // File > Save as the layout names it: a language without the item's
     // line shows it.
@@ -238,8 +247,12 @@ private:
     // without their lines (its title, Undo, Redo, Duplicate, Move up and
     // down).
     QStringList m_editItemTexts;
+    bool m_showingEntry = false;    // the name and the flag being set from the entry
     bool m_showingMemos = false;    // memos being filled from the document
     bool m_committingMemo = false;  // a memo's text being stored
     bool m_waitingForPaint = false; // the paint program has the picture
     QPointer<QWidget> m_focusBeforePaint;
+    // The notice in the status bar, and the field it is about, if any.
+    QLabel *m_notice = nullptr;
+    const QWidget *m_noticeField = nullptr;
 };

@@ -41,6 +41,11 @@ bool WindowPrompts::askText(const QString &text)
     return m_inner.askText(text);
 }
 
+bool WindowPrompts::askToDiscard(const QString &text)
+{
+    return m_inner.askToDiscard(text);
+}
+
 PaletteAnswer WindowPrompts::askPalette()
 {
     return m_inner.askPalette();

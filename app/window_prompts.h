@@ -23,6 +23,7 @@ public:
     bool confirm(MessageLine::Line line) override;
     bool ask(MessageLine::Line line) override;
     bool askText(const QString &text) override;
+    bool askToDiscard(const QString &text) override;
     PaletteAnswer askPalette() override;
     SaveAnswer askToSaveChanges() override;
     QString chooseFile(FileToChoose kind, const QString &proposed,

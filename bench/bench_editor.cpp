@@ -234,6 +234,7 @@ public:
     bool confirm(MessageLine::Line) override { return true; }
     bool ask(MessageLine::Line) override { return true; }
     bool askText(const QString &) override { return true; }
+    bool askToDiscard(const QString &) override { return true; }
     PaletteAnswer askPalette() override { return PaletteAnswer::Refuse; }
     SaveAnswer askToSaveChanges() override { return SaveAnswer::Cancel; }
     QString chooseFile(FileToChoose, const QString &, const FilePreviewMaker &) override

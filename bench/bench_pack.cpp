@@ -62,7 +62,7 @@ void BM_ParsePack(benchmark::State &state)
 {
     for (auto _ : state) {
         PackDocument doc;
-        const PackStatus status = parsePack(fixture().bytes, doc, QStringLiteral("full.pac"));
+        const FileResult<void> status = parsePack(fixture().bytes, doc, QStringLiteral("full.pac"));
         if (!status.ok())
             state.SkipWithError("parse failed");
         benchmark::DoNotOptimize(doc.entryCount());

@@ -7,7 +7,7 @@ PackDocument FullPackDocument()
     doc.text(PackText::Comment) = QByteArray(255, 'c');
     doc.text(PackText::Copyright) = "(c)";
     for (int i = 0; i < PackDocument::MaxEntries; ++i) {
-        TARRAY e = TARRAY::newEntry();
+        TreasureEntry e = TreasureEntry::newEntry();
         e.Name = "treasure " + QByteArray::number(i);
         for (int y = 0; y < 32; ++y)
             e.Image.setPixelIndex(y, y, std::uint32_t((i + y) % 256));

@@ -792,14 +792,24 @@ qsizetype Bitmap::rowsOffset() const
     return tableOffset() + 4 * qsizetype(m_tableEntries);
 }
 
-std::vector<Bitmap::Color> Bitmap::colorTable() const
+std::int32_t Bitmap::xPelsPerMeter() const
+{
+    return isNull() ? 0 : std::int32_t(u32At(bytesAt(FileHeaderSize) + XPelsField));
+}
+
+std::int32_t Bitmap::yPelsPerMeter() const
+{
+    return isNull() ? 0 : std::int32_t(u32At(bytesAt(FileHeaderSize) + YPelsField));
+}
+
+ColorTable Bitmap::colorTable() const
 {
     if (m_tableEntries == 0)
         return {};
-    std::vector<Color> table(static_cast<std::size_t>(m_tableEntries));
+    ColorTable table(static_cast<std::size_t>(m_tableEntries));
     const unsigned char *t = bytesAt(tableOffset());
-    for (Color &c : table) {
-        c = Color{t[0], t[1], t[2], 0};
+    for (TableColor &c : table) {
+        c = TableColor{t[0], t[1], t[2], 0};
         t += 4;
     }
     return table;
@@ -907,13 +917,12 @@ Bitmap Bitmap::mask(std::uint32_t transparentRgb) const
         }
     }
     // The mask keeps this bitmap's resolution.
-    const unsigned char *h = bytesAt(FileHeaderSize);
-    return fromParts(m_width, m_height, 1, {Color{0, 0, 0, 0}, Color{0xFF, 0xFF, 0xFF, 0}},
-                     std::move(rows), std::int32_t(u32At(h + XPelsField)),
-                     std::int32_t(u32At(h + YPelsField)));
+    return fromParts(m_width, m_height, 1,
+                     {TableColor{0, 0, 0, 0}, TableColor{0xFF, 0xFF, 0xFF, 0}}, std::move(rows),
+                     xPelsPerMeter(), yPelsPerMeter());
 }
 
-Bitmap Bitmap::fromParts(int width, int height, int bitsPerPixel, std::vector<Color> colorTable,
+Bitmap Bitmap::fromParts(int width, int height, int bitsPerPixel, ColorTable colorTable,
                          QByteArray rows, std::int32_t xPelsPerMeter, std::int32_t yPelsPerMeter)
 {
     if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide)
@@ -946,7 +955,7 @@ Bitmap Bitmap::fromParts(int width, int height, int bitsPerPixel, std::vector<Co
     putU32(info + YPelsField, std::uint32_t(yPelsPerMeter));
     putU32(info + ClrUsedField, std::uint32_t(colorTable.size()));
     char *t = info + InfoHeaderSize;
-    for (const Color &c : colorTable) {
+    for (const TableColor &c : colorTable) {
         t[0] = static_cast<char>(c.blue);
         t[1] = static_cast<char>(c.green);
         t[2] = static_cast<char>(c.red);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "color_table.h"
 #include "file_result.h"
 
 #include <QByteArray>
@@ -26,18 +27,6 @@
 class Bitmap
 {
 public:
-    struct Color
-    {
-        std::uint8_t blue = 0;
-        std::uint8_t green = 0;
-        std::uint8_t red = 0;
-        std::uint8_t reserved = 0;
-        bool operator==(const Color &o) const
-        {
-            return blue == o.blue && green == o.green && red == o.red && reserved == o.reserved;
-        }
-    };
-
     // Largest width or height accepted when loading.
     static constexpr int MaxSide = 16384;
 
@@ -104,8 +93,13 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     int bitsPerPixel() const { return m_bitsPerPixel; }
+    // The resolution the saved header gives, in pixels per metre, as the
+    // file holds it: 0 when unknown, and any other value (even a negative
+    // one) kept so that saving writes it back unchanged.
+    std::int32_t xPelsPerMeter() const;
+    std::int32_t yPelsPerMeter() const;
     // The colour table read from the saved form (reserved bytes are 0).
-    std::vector<Color> colorTable() const;
+    ColorTable colorTable() const;
 
     // The colour-table index at (x, y), y counted from the top row, for
     // depths of 8 bits or less; the packed pixel value for deeper ones
@@ -130,7 +124,7 @@ public:
     // depth, rows length, or an indexed depth without a colour table): the
     // parts come from the program, never from a file, so that is a mistake
     // in the calling code rather than a problem to show the user.
-    static Bitmap fromParts(int width, int height, int bitsPerPixel, std::vector<Color> colorTable,
+    static Bitmap fromParts(int width, int height, int bitsPerPixel, ColorTable colorTable,
                             QByteArray rows, std::int32_t xPelsPerMeter = 0,
                             std::int32_t yPelsPerMeter = 0);
 

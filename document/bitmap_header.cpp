@@ -4,9 +4,6 @@
 
 #include <QtEndian>
 
-#include <algorithm>
-#include <cstring>
-
 namespace {
 
 // Little-endian unsigned value of `width` bytes at offset; missing bytes are 0.
@@ -49,11 +46,8 @@ BitmapHeader parseBitmapHeader(const QByteArray &leadingBytes)
     BitmapHeader header;
     static_cast<BitmapHeaderFields &>(header) = readBitmapHeaderFields(bytes, size);
     const std::int64_t offset = header.colorTableOffset();
-    if (offset < size) {
-        const std::int64_t available =
-            std::min<std::int64_t>(size - offset, BitmapHeader::ColorTableSize);
-        std::memcpy(header.ColorTable.data(), bytes + offset, std::size_t(available));
-    }
+    if (offset < size)
+        header.Colors = readColorTable(bytes + offset, size - offset, FullColorTableEntries);
     return header;
 }
 

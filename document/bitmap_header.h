@@ -1,11 +1,11 @@
 #pragma once
 
+#include "color_table.h"
 #include "file_result.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <array>
 #include <cstdint>
 
 // The fields of a bitmap file at their fixed offsets: those of the 14-byte
@@ -44,9 +44,8 @@ BitmapHeaderFields readBitmapHeaderFields(const unsigned char *bytes, std::int64
 // the longer headers (108 or 124 bytes, as GIMP writes) are compared right.
 struct BitmapHeader : BitmapHeaderFields
 {
-    static constexpr int ColorTableSize = 1024; // 256 x blue, green, red, reserved
-
-    std::array<std::uint8_t, ColorTableSize> ColorTable{};
+    // All 256 entries, reserved bytes as the file holds them.
+    ColorTable Colors = ColorTable(FullColorTableEntries);
 
     // Where the colour table starts in the file.
     std::int64_t colorTableOffset() const { return FileHeaderSize + std::int64_t(HeaderSize); }
@@ -55,7 +54,7 @@ struct BitmapHeader : BitmapHeaderFields
 // The header from the leading bytes of a bitmap file. Bytes that a short
 // file cannot supply count as zero, so any input gives a definite header; a
 // header size that puts the colour table beyond the bytes gives a table of
-// zeros.
+// zero entries.
 BitmapHeader parseBitmapHeader(const QByteArray &leadingBytes);
 
 // Reads the header from the file at path, read whole as Bitmap::readFile()

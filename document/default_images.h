@@ -11,4 +11,4 @@ Bitmap defaultMask();
 // The 256 entries of the default picture's colour table: the six-level
 // colour cube with black moved to the end, then red, green, blue and grey
 // ramps of ten levels each, then black.
-std::vector<Bitmap::Color> defaultPalette();
+ColorTable defaultPalette();

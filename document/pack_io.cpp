@@ -60,43 +60,36 @@ void writeField(char *p, const QByteArray &text, int field)
     std::memcpy(p + 1, cut.constData(), std::size_t(cut.size()));
 }
 
-PackStatus failure(PackStatus::Code code, const QString &path, const QString &problem,
-                   FileProblem::Reason reason, const QString &value = QString())
+FileProblem failure(FileProblem::Kind kind, const QString &path, const QString &problem,
+                    FileProblem::Reason reason, const QString &value = QString())
 {
-    PackStatus status;
-    status.code = code;
-    switch (code) {
-    case PackStatus::Code::Ok:
-    case PackStatus::Code::CannotOpen:
-        status.kind = FileProblem::Kind::CannotOpen;
-        break;
-    case PackStatus::Code::NoMemory:
-        status.kind = FileProblem::Kind::NoMemory;
-        break;
-    case PackStatus::Code::Damaged:
-        status.kind = FileProblem::Kind::Damaged;
-        break;
-    }
-    status.path = path;
-    status.problem = problem;
-    status.reason = reason;
-    status.value = value;
-    return status;
+    FileProblem failed;
+    failed.kind = kind;
+    failed.path = path;
+    failed.problem = problem;
+    failed.reason = reason;
+    failed.value = value;
+    return failed;
 }
 
-PackStatus damaged(const QString &fileName, const QString &problem, FileProblem::Reason reason,
-                   const QString &value = QString())
+FileProblem damaged(const QString &fileName, const QString &problem, FileProblem::Reason reason,
+                    const QString &value = QString())
 {
-    return failure(PackStatus::Code::Damaged, fileName, problem, reason, value);
+    return failure(FileProblem::Kind::Damaged, fileName, problem, reason, value);
 }
 
-// The same failure of a file read or written on the way.
-PackStatus failure(PackStatus::Code code, const FileProblem &problem)
+// The same failure of a file read or written on the way, under the kind
+// the pack's message lines know.
+FileProblem failure(FileProblem::Kind kind, const FileProblem &problem)
 {
-    PackStatus status = failure(code, problem.path, problem.problem, problem.reason, problem.value);
-    status.systemReason = problem.systemReason;
-    return status;
+    FileProblem failed =
+        failure(kind, problem.path, problem.problem, problem.reason, problem.value);
+    failed.systemReason = problem.systemReason;
+    return failed;
 }
+
+// The record's name in the pack format's own terms.
+using TARRAY = TreasureEntry;
 
 TARRAY readRecord(const char *r)
 {
@@ -360,8 +353,8 @@ QString SizeFieldWalk::problem() const
 // Parses a pack whose size fields have been walked, over these bytes or a
 // part of them that holds the whole pack; `into` is replaced only when the
 // whole pack has been read.
-PackStatus parseWalked(const QByteArray &bytes, const SizeFieldWalk &walk, PackDocument &into,
-                       const QString &fileName)
+FileResult<void> parseWalked(const QByteArray &bytes, const SizeFieldWalk &walk, PackDocument &into,
+                             const QString &fileName)
 {
     if (!walk.fits(bytes.size())) {
         SizeFieldWalk again;
@@ -434,7 +427,7 @@ PackStatus parseWalked(const QByteArray &bytes, const SizeFieldWalk &walk, PackD
         into = std::move(document);
         return {};
     } catch (const std::bad_alloc &) {
-        return failure(PackStatus::Code::NoMemory, fileName,
+        return failure(FileProblem::Kind::NoMemory, fileName,
                        QStringLiteral("not enough memory to read the pack"),
                        FileProblem::Reason::NoMemory);
     }
@@ -447,7 +440,7 @@ qint64 packHeadSize(int entries)
     return FixedSize + qint64(RecordSize) * entries;
 }
 
-PackStatus parsePack(const QByteArray &bytes, PackDocument &into, const QString &fileName)
+FileResult<void> parsePack(const QByteArray &bytes, PackDocument &into, const QString &fileName)
 {
     SizeFieldWalk walk;
     walk.walk(bytes.constData(), bytes.size(), bytes.size());
@@ -471,7 +464,7 @@ QByteArray serializePack(const PackDocument &document)
     return out;
 }
 
-PackStatus ReadPack(const QString &path, PackDocument &into)
+FileResult<void> ReadPack(const QString &path, PackDocument &into)
 {
     // The walk that finds where the pack ends as the file is read is the
     // one the parse goes by.
@@ -484,18 +477,18 @@ PackStatus ReadPack(const QString &path, PackDocument &into)
     if (!file) {
         switch (file.problem().kind) {
         case FileProblem::Kind::CannotOpen:
-            return failure(PackStatus::Code::CannotOpen, file.problem());
+            return failure(FileProblem::Kind::CannotOpen, file.problem());
         case FileProblem::Kind::TooLarge:
         case FileProblem::Kind::Damaged:
-            return failure(PackStatus::Code::Damaged, file.problem());
+            return failure(FileProblem::Kind::Damaged, file.problem());
         case FileProblem::Kind::NoMemory:
-            return failure(PackStatus::Code::NoMemory, file.problem());
+            return failure(FileProblem::Kind::NoMemory, file.problem());
         }
     }
     return parseWalked(*file, walk, into, path);
 }
 
-PackStatus WritePack(const QString &path, const PackDocument &document)
+FileResult<void> WritePack(const QString &path, const PackDocument &document)
 {
     QByteArray head;
     std::vector<QByteArrayView> pieces;
@@ -503,7 +496,7 @@ PackStatus WritePack(const QString &path, const PackDocument &document)
         head = packHead(document);
         pieces = packPieces(document, head);
     } catch (const std::bad_alloc &) {
-        return failure(PackStatus::Code::NoMemory, path,
+        return failure(FileProblem::Kind::NoMemory, path,
                        QStringLiteral("not enough memory to write the pack"),
                        FileProblem::Reason::NoMemory);
     }
@@ -513,13 +506,13 @@ PackStatus WritePack(const QString &path, const PackDocument &document)
     PackSizeBudget budget(head.size());
     for (int k = 0; k < 2 * n; ++k) {
         if (!budget.admit(pieces[std::size_t(k + 1)].size()))
-            return failure(PackStatus::Code::CannotOpen, path,
+            return failure(FileProblem::Kind::CannotOpen, path,
                            budget.overLimit(bitmapName(k % n, kindOfBitmap(k, n))),
                            FileProblem::Reason::PackTooLarge, QString::number(MaxPackBytes));
     }
     // The new pack replaces the old file only once every byte is on disk.
     const FileResult<void> written = writeFileAtomically(path, pieces);
     if (!written)
-        return failure(PackStatus::Code::CannotOpen, written.problem());
+        return failure(FileProblem::Kind::CannotOpen, written.problem());
     return {};
 }

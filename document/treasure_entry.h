@@ -37,6 +37,3 @@ struct TreasureEntry
     bool operator==(const TreasureEntry &o) const;
     bool operator!=(const TreasureEntry &o) const { return !(*this == o); }
 };
-
-// The record's name in the pack format's own terms.
-using TARRAY = TreasureEntry;

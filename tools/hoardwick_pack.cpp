@@ -117,8 +117,8 @@ int runNew(const QStringList &args)
     PackDocument document;
     for (int i = 0; i < entries; ++i)
         document.addNewEntry();
-    const PackStatus status = WritePack(positional[0], document);
-    return status.ok() ? Success : fail(status);
+    const FileResult<void> status = WritePack(positional[0], document);
+    return status.ok() ? Success : fail(status.problem());
 }
 
 QString describeBitmap(const Bitmap &b)
@@ -142,9 +142,9 @@ int runInfo(const QStringList &args)
     if (!plainArguments(args, 1, &problem))
         return wrongUsage(problem);
     PackDocument document;
-    const PackStatus status = ReadPack(args[0], document);
+    const FileResult<void> status = ReadPack(args[0], document);
     if (!status.ok())
-        return fail(status);
+        return fail(status.problem());
 
     printLine(stdout, QStringLiteral("detail: ") + describeText(document.text(PackText::Detail)));
     printLine(stdout, QStringLiteral("comment: ") + describeText(document.text(PackText::Comment)));
@@ -155,7 +155,7 @@ int runInfo(const QStringList &args)
                   + displayCodePageText(QByteArray(document.PackCode.data(), 4)));
     printLine(stdout, QStringLiteral("entries: %1").arg(document.entryCount()));
     for (int i = 0; i < document.entryCount(); ++i) {
-        const TARRAY &e = *document.entry(i);
+        const TreasureEntry &e = *document.entry(i);
         printLine(stdout,
                   QStringLiteral("entry %1: name %2, enabled %3, value0 %4, code %5, "
                                  "value1 %6, value2 %7, value3 %8")
@@ -177,9 +177,9 @@ int runExtract(const QStringList &args)
     if (!plainArguments(args, 2, &problem))
         return wrongUsage(problem);
     PackDocument document;
-    const PackStatus status = ReadPack(args[0], document);
+    const FileResult<void> status = ReadPack(args[0], document);
     if (!status.ok())
-        return fail(status);
+        return fail(status.problem());
 
     FolderWriter folder(args[1]);
     problem = folder.open();
@@ -209,8 +209,8 @@ int runBuild(const QStringList &args)
     } catch (const ManifestError &e) {
         return fail(QString::fromUtf8(e.what()));
     }
-    const PackStatus status = WritePack(args[1], document);
-    return status.ok() ? Success : fail(status);
+    const FileResult<void> status = WritePack(args[1], document);
+    return status.ok() ? Success : fail(status.problem());
 }
 
 int runResave(const QStringList &args)
@@ -219,10 +219,10 @@ int runResave(const QStringList &args)
     if (!plainArguments(args, 2, &problem))
         return wrongUsage(problem);
     PackDocument document;
-    PackStatus status = ReadPack(args[0], document);
+    FileResult<void> status = ReadPack(args[0], document);
     if (status.ok())
         status = WritePack(args[1], document);
-    return status.ok() ? Success : fail(status);
+    return status.ok() ? Success : fail(status.problem());
 }
 
 int run(const QStringList &arguments)

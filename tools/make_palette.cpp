@@ -18,7 +18,7 @@ int main(int argc, char **argv)
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
 
-    const std::vector<Bitmap::Color> palette = defaultPalette();
+    const ColorTable palette = defaultPalette();
     if (palette.size() != 256) {
         std::fprintf(stderr,
                      "hoardwick-make-palette: the default palette has %zu entries, not 256\n",
@@ -27,7 +27,7 @@ int main(int argc, char **argv)
     }
     QByteArray table;
     table.reserve(1024);
-    for (const Bitmap::Color &c : palette) {
+    for (const TableColor &c : palette) {
         table.append(char(c.blue));
         table.append(char(c.green));
         table.append(char(c.red));

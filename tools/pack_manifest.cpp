@@ -321,7 +321,7 @@ PackDocument Reader::read()
     const auto hi = std::int64_t(std::numeric_limits<std::int32_t>::max());
     for (int i = 0; i < count; ++i) {
         const QByteArray prefix = "entry." + QByteArray::number(i) + '.';
-        TARRAY entry;
+        TreasureEntry entry;
         entry.Name = text(prefix + "name");
         entry.Value0 = std::int32_t(number(prefix + "value0", lo, hi));
         entry.Enabled = std::uint8_t(number(prefix + "enabled", 0, 1));
@@ -368,7 +368,7 @@ QByteArray PackManifest::write(const PackDocument &document)
     out += bytesLine("code", QByteArray(document.PackCode.data(), 4));
     out += numberLine("entries", document.entryCount());
     for (int i = 0; i < document.entryCount(); ++i) {
-        const TARRAY &e = *document.entry(i);
+        const TreasureEntry &e = *document.entry(i);
         const QByteArray prefix = "entry." + QByteArray::number(i) + '.';
         out += '\n';
         out += bytesLine(prefix + "name", e.Name);

@@ -13,34 +13,23 @@
 
 namespace {
 
-void setUpDialog(QFileDialog &dialog, FileKind kind)
+void setUpDialog(QFileDialog &dialog, const FileDialogSetup &setup)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(kind == FileKind::SavePack ? QFileDialog::AcceptSave
-                                                    : QFileDialog::AcceptOpen);
+    // Save asks before it replaces a file (Qt's own question).
+    dialog.setAcceptMode(setup.mode == FileDialogSetup::Mode::Save ? QFileDialog::AcceptSave
+                                                                   : QFileDialog::AcceptOpen);
     // Also a typed name of a file that does not exist is taken: Open then
     // reports that it cannot open it.
     dialog.setFileMode(QFileDialog::AnyFile);
-    switch (kind) {
-    case FileKind::OpenPack:
-    case FileKind::SavePack:
-        // One filter whose description is its pattern.
-        dialog.setNameFilter(QStringLiteral("tzl*.pac"));
-        dialog.setProxyModel(new FileDateInLocale(&dialog));
-        // Save As asks before it replaces a file (Qt's own question).
-        dialog.setDefaultSuffix(QStringLiteral("pac"));
-        break;
-    case FileKind::OpenPicture:
-        dialog.setNameFilter(QStringLiteral("*.bmp"));
-        dialog.setProxyModel(new FileDateInLocale(&dialog));
-        dialog.setDefaultSuffix(QStringLiteral("bmp"));
-        break;
-    case FileKind::PaintProgram:
-        // Programs need not carry an extension: list the files one may run,
-        // and the folders to move through.
+    if (setup.pattern.isEmpty()) {
         dialog.setProxyModel(new ProgramFileFilter(&dialog));
-        break;
+    } else {
+        dialog.setNameFilter(setup.pattern);
+        dialog.setProxyModel(new FileDateInLocale(&dialog));
     }
+    if (!setup.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(setup.defaultSuffix);
 }
 
 // Qt's file dialog leaves its name field's completion list open when it is
@@ -76,11 +65,11 @@ void addPreview(QFileDialog &dialog, FilePreview *pane)
 
 // One dialog per showing: a dialog kept between showings keeps its name
 // field's completion popup, which then outlives the dialog.
-QString chooseFile(QWidget *owner, FileKind kind, const QString &proposed,
+QString chooseFile(QWidget *owner, const FileDialogSetup &setup, const QString &proposed,
                    const FileDialogOptions &options)
 {
     FileDialog dialog(owner);
-    setUpDialog(dialog, kind);
+    setUpDialog(dialog, setup);
     hideCompletionsWhenDone(dialog);
     FilePreview *pane = options.makePreview ? options.makePreview() : nullptr;
     if (pane)

@@ -7,12 +7,20 @@
 class FilePreview;
 class QWidget;
 
-// The file dialogs of the program, each with its own filter.
-enum class FileKind {
-    OpenPack,     // "tzl*.pac", suffix "pac"
-    SavePack,     // "tzl*.pac", suffix "pac"; asks before replacing a file
-    OpenPicture,  // "*.bmp", suffix "bmp"
-    PaintProgram, // the programs one may run
+// What a file dialog lists and how it takes a name.
+struct FileDialogSetup
+{
+    enum class Mode {
+        Open,
+        Save, // asks before replacing a file
+    };
+    Mode mode = Mode::Open;
+    // The one filter, whose description is its pattern ("tzl*.pac"); empty
+    // lists the files one may run (programs need not carry an extension)
+    // and the folders to move through.
+    QString pattern;
+    // Added to a typed name that has no suffix; none when empty.
+    QString defaultSuffix;
 };
 
 // What a showing may add to its dialog.
@@ -23,9 +31,9 @@ struct FileDialogOptions
     std::function<FilePreview *()> makePreview;
 };
 
-// Shows the file dialog of kind modally, owned by owner, proposing the file
+// Shows a file dialog of setup modally, owned by owner, proposing the file
 // proposed (a folder: the dialog opens in it); returns the chosen file's
 // full name, or an empty string when the user cancelled. A typed name is
 // taken even when no such file exists.
-QString chooseFile(QWidget *owner, FileKind kind, const QString &proposed,
+QString chooseFile(QWidget *owner, const FileDialogSetup &setup, const QString &proposed,
                    const FileDialogOptions &options = {});

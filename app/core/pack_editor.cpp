@@ -5,6 +5,8 @@
 #include "code_page.h"
 #include "convert_to_palette.h"
 #include "editor_step.h"
+#include "entry_name_step.h"
+#include "file_content_type.h"
 #include "file_problem_text.h"
 #include "first_start_language.h"
 #include "image_file_error.h"
@@ -28,21 +30,6 @@
 namespace {
 
 constexpr std::uint32_t Black = 0x000000;
-
-// Decodes the bytes of the file at path that the rules accepted, converted
-// to the reference palette when that was the answer; the codec's refusal
-// (no "BM", say) names the file and goes to the standard error display.
-Bitmap loadAcceptedBitmap(const QString &path, const QByteArray &bytes,
-                          const Acceptance &acceptance, const TextTable &messages)
-{
-    FileResult<Bitmap> bitmap = Bitmap::fromFileBytes(path, bytes);
-    if (!bitmap)
-        throw ImageFileError(
-            problemText(messages, MessageLine::BitmapUnusable, bitmap.problem()).toStdString());
-    if (acceptance.decision == Acceptance::ConvertToReference)
-        return convertToPalette(*bitmap, acceptance.referenceTable);
-    return std::move(*bitmap);
-}
 
 // Reads the file at path into read; whether it holds exactly these bytes.
 bool fileHolds(const QString &path, const QByteArray &bytes, std::optional<QByteArray> &read)
@@ -108,10 +95,10 @@ void PackEditor::setCurrentIndex(int slot)
     emit currentIndexChanged(slot);
 }
 
-PackStatus PackEditor::openPack(const QString &path)
+FileResult<void> PackEditor::openPack(const QString &path)
 {
     PackDocument read;
-    const PackStatus status = ReadPack(path, read);
+    const FileResult<void> status = ReadPack(path, read);
     if (!status.ok())
         return status;
     m_document = std::move(read);
@@ -129,9 +116,9 @@ PackStatus PackEditor::openPack(const QString &path)
     return status;
 }
 
-PackStatus PackEditor::savePackAs(const QString &path)
+FileResult<void> PackEditor::savePackAs(const QString &path)
 {
-    const PackStatus status = WritePack(path, m_document);
+    const FileResult<void> status = WritePack(path, m_document);
     if (status.ok()) {
         setPackPath(path);
         m_steps.setClean();
@@ -300,15 +287,19 @@ bool PackEditor::moveEntry(int from, int to)
 QString PackEditor::commitName(const QString &shown)
 {
     TreasureEntry *entry = m_document.entry(m_currentIndex);
-    if (!entry)
+    // A name shown as the entry holds it keeps its bytes, and the entry is
+    // unchanged.
+    if (!entry || !nameDiffers(shown))
         return QString();
-    // A name shown as it was keeps its bytes, and the entry is unchanged.
-    if (!nameDiffers(shown))
-        return QString();
-    const StorableText stored = storableText(shown, TreasureEntry::MaxNameBytes);
+    StorableText stored = storableText(shown, TreasureEntry::MaxNameBytes);
     if (stored.bytes != entry->Name) {
-        runEntryStep<QByteArray>(MessageLine::StepRename, m_currentIndex, entry->Name, stored.bytes,
-                                 [](TreasureEntry &e, const QByteArray &name) { e.Name = name; });
+        const auto store = [this](int slot, const QByteArray &name) {
+            m_document.entry(slot)->Name = name;
+            emit entryChanged(slot);
+            setCurrentIndex(slot);
+        };
+        runStep(new EntryNameStep(m_currentIndex, entry->Name, std::move(stored.bytes), m_typingRun,
+                                  store));
     }
     return stored.unstorable;
 }
@@ -376,6 +367,34 @@ void PackEditor::storeImage(ImageKind kind, Bitmap bitmap)
                          m_currentIndex, held, std::move(bitmap), set);
 }
 
+std::optional<Bitmap> PackEditor::acceptFile(const QString &path, const QByteArray &bytes,
+                                             ImageKind kind, UserPrompts &prompts)
+{
+    const TextTable &messages = m_language.messageTexts();
+    // Bytes that are no bitmap at all (a PNG, a text, nothing) are told so,
+    // as the codec tells it, before a rule could speak of their size.
+    if (fileContentType(bytes) != FileContentType::Bitmap) {
+        FileProblem notBitmap;
+        notBitmap.kind = FileProblem::Kind::Damaged;
+        notBitmap.path = path;
+        notBitmap.reason = FileProblem::Reason::NotBitmap;
+        prompts.showError(problemText(messages, MessageLine::BitmapUnusable, notBitmap));
+        return std::nullopt;
+    }
+    const Acceptance acceptance =
+        AcceptBitmap(parseBitmapHeader(bytes), path, kind, m_language.programDir(), prompts);
+    if (!acceptance.accepted())
+        return std::nullopt;
+    FileResult<Bitmap> bitmap = Bitmap::fromFileBytes(path, bytes);
+    if (!bitmap) {
+        prompts.showError(problemText(messages, MessageLine::BitmapUnusable, bitmap.problem()));
+        return std::nullopt;
+    }
+    if (acceptance.decision == Acceptance::ConvertToReference)
+        return convertToPalette(*bitmap, acceptance.referenceTable);
+    return std::move(*bitmap);
+}
+
 void PackEditor::loadImageFile(const QString &path, UserPrompts &prompts)
 {
     if (!currentEntry())
@@ -394,11 +413,8 @@ void PackEditor::loadImageFile(const QString &path, UserPrompts &prompts)
             problemText(m_language.messageTexts(), MessageLine::BitmapReadFailed, bytes.problem())
                 .toStdString());
     }
-    const Acceptance acceptance =
-        AcceptBitmap(parseBitmapHeader(*bytes), kind, m_language.programDir(), prompts);
-    if (!acceptance.accepted())
-        return;
-    storeImage(kind, loadAcceptedBitmap(path, *bytes, acceptance, m_language.messageTexts()));
+    if (std::optional<Bitmap> bitmap = acceptFile(path, *bytes, kind, prompts))
+        storeImage(kind, std::move(*bitmap));
 }
 
 void PackEditor::editImage(UserPrompts &prompts)
@@ -420,40 +436,38 @@ void PackEditor::editImage(UserPrompts &prompts)
     TempBitmapFile temp(paintFileFolder(m_language.messageTexts()), sent,
                         m_language.messageTexts());
 
+    // What the file held when the program last started (the picture sent,
+    // then each refused drawing sent back), and when it was last read.
     QByteArray before = sent;
+    QByteArray lastRead = sent;
     for (;;) {
         // The file as last read while waiting for the user, if it was.
         std::optional<QByteArray> edited;
         if (paintFile(editor, temp.path(), before, prompts, edited) == AfterPaint::KeepPicture)
-            return;
+            break;
         // Read once: the header judged is that of the pixels loaded, and the
-        // bytes refused are those compared, sent back or kept.
+        // bytes refused are those compared and sent back.
         if (!edited)
             edited = Bitmap::readFile(temp.path()).toOptional();
         if (!edited) {
             prompts.warn(MessageLine::EditedFileGone);
-            return;
+            break;
         }
-        const Acceptance acceptance =
-            AcceptBitmap(parseBitmapHeader(*edited), kind, m_language.programDir(), prompts);
-        if (acceptance.accepted()) {
-            Bitmap bitmap =
-                loadAcceptedBitmap(temp.path(), *edited, acceptance, m_language.messageTexts());
+        lastRead = *edited;
+        if (std::optional<Bitmap> bitmap = acceptFile(temp.path(), *edited, kind, prompts)) {
             // What the entry holds already is no change.
-            if (bitmap.toBytes() != sent)
-                storeImage(kind, std::move(bitmap));
+            if (bitmap->toBytes() != sent)
+                storeImage(kind, std::move(*bitmap));
             return;
         }
         // A refused file that the user changed holds their drawing: rather
         // than lose it, it can go back to the paint program to be put right.
-        if (!m_language.hasMessage(MessageLine::ReopenPaintProgram) || *edited == sent)
-            return;
-        if (!prompts.ask(MessageLine::ReopenPaintProgram)) {
-            keepRefusedDrawing(*edited, prompts);
-            return;
-        }
+        if (!m_language.hasMessage(MessageLine::ReopenPaintProgram) || *edited == sent
+            || !prompts.ask(MessageLine::ReopenPaintProgram))
+            break;
         before = *edited;
     }
+    keepUnstoredDrawing(temp.path(), sent, lastRead, prompts);
 }
 
 PackEditor::AfterPaint PackEditor::paintFile(const QString &program, const QString &path,
@@ -464,6 +478,10 @@ PackEditor::AfterPaint PackEditor::paintFile(const QString &program, const QStri
                          [&prompts] { prompts.paintWaitEnds(); }};
     const PaintProgramRun run = m_paintProgramRunner(program, path, wait);
     const QString named = QDir::toNativeSeparators(program);
+    // A program that failed but changed the file may well have saved the
+    // user's drawing first (many crash on the way out): the file is judged,
+    // the user told; only a file as it was is left.
+    const auto changedFile = [&] { return !fileHolds(path, before, read) && read; };
     switch (run.end) {
     case PaintProgramRun::End::NotStarted:
         if (m_language.hasMessage(MessageLine::PaintProgramNotStarted)) {
@@ -479,12 +497,20 @@ PackEditor::AfterPaint PackEditor::paintFile(const QString &program, const QStri
     case PaintProgramRun::End::Crashed:
         if (!m_language.hasMessage(MessageLine::PaintProgramCrashed))
             return AfterPaint::Judge;
+        if (changedFile()) {
+            prompts.warn(MessageLine::PaintProgramCrashedFileChanged, {named});
+            return AfterPaint::Judge;
+        }
         prompts.warn(MessageLine::PaintProgramCrashed, {named});
         return AfterPaint::KeepPicture;
     case PaintProgramRun::End::ExitCode:
-        // Whatever a failed program left in the file is not taken.
         if (!m_language.hasMessage(MessageLine::PaintProgramExitCode))
             return AfterPaint::Judge;
+        if (changedFile()) {
+            prompts.warn(MessageLine::PaintProgramExitCodeFileChanged,
+                         {named, QString::number(run.exitCode)});
+            return AfterPaint::Judge;
+        }
         prompts.warn(MessageLine::PaintProgramExitCode, {named, QString::number(run.exitCode)});
         return AfterPaint::KeepPicture;
     case PaintProgramRun::End::Normal:
@@ -499,10 +525,12 @@ PackEditor::AfterPaint PackEditor::waitWhileUnchanged(const QString &path, const
 {
     // Nothing tells a hand-off to a copy still editing the file from a
     // program quit without saving: the user knows, and says when to judge.
+    // A language made before the wait existed (without its first line)
+    // judges at once, as then.
     if (!m_language.hasMessage(MessageLine::SaveThenPressOk) || !fileHolds(path, before, read))
         return AfterPaint::Judge;
     for (;;) {
-        if (!prompts.confirm(MessageLine::SaveThenPressOk))
+        if (!prompts.confirm(MessageLine::PaintProgramEndedFileUnchanged))
             return AfterPaint::KeepPicture;
         if (!fileHolds(path, before, read)
             || !m_language.hasMessage(MessageLine::FileStillUnchanged))
@@ -512,11 +540,19 @@ PackEditor::AfterPaint PackEditor::waitWhileUnchanged(const QString &path, const
     }
 }
 
-void PackEditor::keepRefusedDrawing(const QByteArray &drawing, UserPrompts &prompts)
+void PackEditor::keepUnstoredDrawing(const QString &path, const QByteArray &sent,
+                                     const QByteArray &lastRead, UserPrompts &prompts)
 {
     // A language without the message keeps nothing, as before: a copy
     // nobody is told of would only clutter the folder.
     if (!m_language.hasMessage(MessageLine::RefusedDrawingKept))
+        return;
+    // The file as the command leaves it (a copy still running may have saved
+    // since), else what was last read of it.
+    const QByteArray drawing = Bitmap::readFile(path).toOptional().value_or(lastRead);
+    // The picture as it was sent is no drawing of the user's, nor is an
+    // empty file.
+    if (drawing == sent || drawing.isEmpty())
         return;
     const QString kept = keepDrawingCopy(paintFileFolder(m_language.messageTexts()), drawing,
                                          m_language.messageTexts());

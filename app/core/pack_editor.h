@@ -23,7 +23,7 @@ class EditorStep;
 // (ImageTag) and the language tables (ProgramDir, LangCode), and runs
 // every command on them. Views follow its signals; it knows no widget.
 //
-// Failures the user is told about come back as results (PackStatus) or go
+// Failures the user is told about come back as results (FileResult) or go
 // through the prompts of the image commands; what the program sends to the
 // standard error display (a language file or bitmap that cannot be read, a
 // settings value that cannot be stored) is raised as an exception.
@@ -64,11 +64,11 @@ public:
     // the open one, making its first entry (if any) the
     // current one (documentReplaced, then currentIndexChanged); nothing is
     // left to undo or redo. On failure nothing changes.
-    PackStatus openPack(const QString &path);
+    FileResult<void> openPack(const QString &path);
     // Writes the document to the pack at path, which then becomes packPath()
     // with the document unmodified; the entries do not change. On failure
     // nothing changes.
-    PackStatus savePackAs(const QString &path);
+    FileResult<void> savePackAs(const QString &path);
     // File > New: an empty pack (no entries, empty texts, the default code)
     // that has no file yet and is unmodified (documentReplaced).
     void newPack();
@@ -95,8 +95,9 @@ public:
     // (StepRename...); nothing when there is none.
     std::optional<MessageLine::Line> undoStepName() const;
     std::optional<MessageLine::Line> redoStepName() const;
-    // Typing into a pack text is one step until this is called (the text
-    // field lost the focus) or another step, an undo or a redo comes.
+    // Typing into a pack text or a name is one step until this is called
+    // (the field lost the focus, or Enter in the name) or another step, an
+    // undo, a redo or a save comes.
     void endTypingStep() { ++m_typingRun; }
 
     // Appends a new entry with the default values and makes it current
@@ -118,21 +119,24 @@ public:
     // are the same.
     bool moveEntry(int from, int to);
     // The commits of edited values into the current entry (nothing without
-    // one). A name shown as the entry holds it keeps its exact
-    // bytes, even bytes that do not decode. Another is stored as the code
-    // page encodes it, cut at whole characters to what the pack holds
-    // (TreasureEntry::MaxNameBytes); a name that stores the same bytes
-    // changes nothing. Returns the characters the code page cannot hold,
+    // one), made as the user types or clicks. A name shown as the entry holds
+    // it keeps its exact bytes, even bytes that do not decode. Another is
+    // stored as the code page encodes it, cut at whole characters to what
+    // the pack holds (TreasureEntry::MaxNameBytes); a name that stores the
+    // same bytes changes nothing. The renames of one entry in one run of
+    // typing are one step (StepRename), as the typing of a pack text is
+    // (endTypingStep); undone, it gives back the very bytes the entry held
+    // before the run. Returns the characters the code page cannot hold,
     // each once, in order (stored as '?'); the stored name is then
-    // entryName(currentIndex()), no longer shown.
+    // entryName(currentIndex()), no longer shown. Each change of the flag
+    // is a step of its own (StepEnabled).
     QString commitName(const QString &shown);
     // The name of the entry at slot as text: its bytes decoded from the code
     // page; empty when slot names no entry.
     QString entryName(int slot) const;
     void commitEnabled(bool enabled);
     // Whether a shown value differs from what the current entry holds (false
-    // without a current entry): only then does its commit store anything,
-    // and until then the value is unsaved work.
+    // without a current entry): only then does its commit store anything.
     bool nameDiffers(const QString &shown) const;
     bool enabledDiffers(bool enabled) const;
 
@@ -145,8 +149,11 @@ public:
     QString setPackText(PackText which, const QString &shown);
 
     // The image commands on the current entry and targetKind() (nothing
-    // without a current entry). Refusals go through the prompts; a bitmap that the
-    // rules accepted but the codec cannot load raises ImageFileError.
+    // without a current entry). Both judge a file alike (acceptFile): bytes
+    // that are no bitmap file at all (a PNG, a JPEG, a text, an empty file)
+    // and a bitmap the rules accepted but the codec cannot load are named
+    // with the reason on the standard error display; the rules' refusals
+    // name the file and what they found in it.
     // Load from bitmapfile: the file at path is read once, whole;
     // a missing file warns CannotOpen, one that the checked reader refuses
     // (not a regular file, larger than MaxBitmapFileBytes) raises
@@ -154,16 +161,20 @@ public:
     void loadImageFile(const QString &path, UserPrompts &prompts);
     // Edit: the picture or mask through the paint program of the settings,
     // in a file of paintFileFolder() that stays until the command ends. A
-    // program that cannot be started, crashes or ends with an exit code
-    // other than 0 is named in a warning and the picture stays as it was.
-    // One that ends normally leaving the file as it was (handed to a copy
-    // already running, or quit without saving) asks the user to confirm:
-    // OK judges the file, or asks whether to wait again while it is still
-    // unchanged; Cancel keeps the picture. A file that the program changed
-    // but the rules refuse can go back to the program, as often as the user
-    // answers Yes; a No keeps a copy of it (keepDrawingCopy) and says where.
-    // A result the entry already holds changes nothing. Messages a language
-    // file lacks are left out, as before they existed: the file is judged.
+    // program that cannot be started is named in a warning and the picture
+    // stays as it was. One that crashes or ends with an exit code other
+    // than 0 is named in a warning too: a file it left as it was keeps the
+    // picture, a file it changed is judged. One that ends normally leaving
+    // the file as it was (handed to a copy already running, or quit without
+    // saving) asks the user to confirm: OK judges the file, or asks whether
+    // to wait again while it is still unchanged; Cancel keeps the picture. A
+    // file that the program changed but the rules refuse can go back to the
+    // program, as often as the user answers Yes. Whenever the command ends
+    // without storing a drawing while the file holds one other than the
+    // picture sent, that drawing is kept (keepDrawingCopy) and the user told
+    // where. A result the entry already holds changes nothing. Messages a
+    // language file lacks are left out, as before they existed: the file is
+    // judged.
     void editImage(UserPrompts &prompts);
     // What Edit runs the paint program with; runPaintProgram unless set.
     void setPaintProgramRunner(PaintProgramRunner runner)
@@ -238,8 +249,16 @@ private:
     // file as last read goes to read, to be judged without reading it again.
     AfterPaint waitWhileUnchanged(const QString &path, const QByteArray &before,
                                   UserPrompts &prompts, std::optional<QByteArray> &read);
-    // The user refused to send the refused file back: keep their drawing, the bytes judged.
-    void keepRefusedDrawing(const QByteArray &drawing, UserPrompts &prompts);
+    // The bitmap that bytes, read from the file at path, make for kind once
+    // judged (converted to the reference palette when that was the answer);
+    // nothing when refused, the user told why.
+    std::optional<Bitmap> acceptFile(const QString &path, const QByteArray &bytes, ImageKind kind,
+                                     UserPrompts &prompts);
+    // The end of an edit that stored nothing: a file that holds a drawing
+    // other than the picture sent (else, when it cannot be read, the bytes
+    // last read of it) is kept in a copy the user is told of.
+    void keepUnstoredDrawing(const QString &path, const QByteArray &sent,
+                             const QByteArray &lastRead, UserPrompts &prompts);
     // Makes a loaded bitmap the current entry's picture or mask.
     void storeImage(ImageKind kind, Bitmap bitmap);
 
@@ -253,6 +272,6 @@ private:
     PaintProgramRunner m_paintProgramRunner;
     // Every change made, to undo; its clean state is the state saved.
     QUndoStack m_steps;
-    // The run of typing that pack text steps merge in.
+    // The run of typing that pack text and name steps merge in.
     int m_typingRun = 0;
 };

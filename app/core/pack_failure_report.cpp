@@ -8,10 +8,10 @@
 
 namespace {
 
-MessageLine::Line messageLineOf(const PackStatus &status, PackOperation operation,
+MessageLine::Line messageLineOf(const FileProblem &problem, PackOperation operation,
                                 const TextTable &messages)
 {
-    if (status.code == PackStatus::Code::NoMemory)
+    if (problem.kind == FileProblem::Kind::NoMemory)
         return MessageLine::NoMemory;
     if (operation == PackOperation::Write && messages.has(MessageLine::CannotWrite))
         return MessageLine::CannotWrite;
@@ -21,12 +21,12 @@ MessageLine::Line messageLineOf(const PackStatus &status, PackOperation operatio
 // Whether the reason says no more than the message line above it: "the
 // file cannot be opened" under "The file cannot be opened.", where the
 // system gave no reason of its own.
-bool reasonRepeatsTheLine(const PackStatus &status, MessageLine::Line line)
+bool reasonRepeatsTheLine(const FileProblem &problem, MessageLine::Line line)
 {
-    if (!status.systemReason.isEmpty())
+    if (!problem.systemReason.isEmpty())
         return false;
     using Reason = FileProblem::Reason;
-    switch (status.reason) {
+    switch (problem.reason) {
     case Reason::CannotOpen:
         return line == MessageLine::CannotOpen;
     case Reason::CannotWrite:
@@ -40,19 +40,19 @@ bool reasonRepeatsTheLine(const PackStatus &status, MessageLine::Line line)
 
 } // namespace
 
-PackFailureReport packFailureReport(const PackStatus &status, PackOperation operation,
+PackFailureReport packFailureReport(const FileProblem &problem, PackOperation operation,
                                     const QString &path, const TextTable &messages)
 {
     PackFailureReport report;
-    if (status.code == PackStatus::Code::Damaged) {
+    if (problem.kind == FileProblem::Kind::Damaged) {
         report.warning = false;
-        report.text = problemText(messages, MessageLine::PackUnreadable, status);
+        report.text = problemText(messages, MessageLine::PackUnreadable, problem);
         return report;
     }
-    const MessageLine::Line line = messageLineOf(status, operation, messages);
+    const MessageLine::Line line = messageLineOf(problem, operation, messages);
     report.text = messages.line(line) + QLatin1Char('\n') + QDir::toNativeSeparators(path);
-    const QString reason = problemReasonText(messages, status);
-    if (!reason.isEmpty() && !reasonRepeatsTheLine(status, line))
+    const QString reason = problemReasonText(messages, problem);
+    if (!reason.isEmpty() && !reasonRepeatsTheLine(problem, line))
         report.text += QLatin1Char('\n') + reason;
     return report;
 }

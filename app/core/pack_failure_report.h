@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pack_io.h"
+#include "file_result.h"
 
 #include <QString>
 
@@ -23,7 +23,7 @@ struct PackFailureReport
     QString text;
 };
 
-// The report of a failed status of operation on the file at path (as given
-// to the reader or writer). A missing message line raises IndexError.
-PackFailureReport packFailureReport(const PackStatus &status, PackOperation operation,
+// The report of the problem that stopped the operation on the pack at path
+// (as given to the reader or writer). A missing message line raises IndexError.
+PackFailureReport packFailureReport(const FileProblem &problem, PackOperation operation,
                                     const QString &path, const TextTable &messages);

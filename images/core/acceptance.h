@@ -1,9 +1,6 @@
 #pragma once
 
-#include "bitmap_header.h"
-
-#include <array>
-#include <cstdint>
+#include "color_table.h"
 
 // What AcceptBitmap decided about a bitmap file: refused, accepted as it
 // is, or accepted once converted to the reference palette, whose colour
@@ -13,7 +10,7 @@ struct Acceptance
     enum Decision { Refused, Accepted, ConvertToReference };
 
     Decision decision = Refused;
-    std::array<std::uint8_t, BitmapHeader::ColorTableSize> referenceTable{};
+    ColorTable referenceTable;
 
     bool accepted() const { return decision != Refused; }
 };

@@ -1,9 +1,5 @@
 #include "bitmap_judgement.h"
 
-#include "file_read_limits.h"
-#include "language_file_path.h"
-#include "regular_file_read.h"
-
 namespace {
 
 constexpr std::int32_t RequiredSide = 32;
@@ -23,31 +19,7 @@ std::optional<MessageLine::Line> firstRefusal(const BitmapHeader &header, ImageK
     return std::nullopt;
 }
 
-void comparePalette(const BitmapHeader &header, const QString &programDir,
-                    BitmapJudgement &judgement)
-{
-    const RegularFileRead file =
-        readRegularFile(referencePalettePath(programDir), MaxReferencePaletteBytes);
-    if (!file) {
-        judgement.palette = BitmapJudgement::Palette::NoReference;
-        return;
-    }
-    const QByteArray &reference = *file;
-
-    // Bytes a short reference file cannot supply count as zero.
-    for (qsizetype i = 0; i < reference.size() && i < BitmapHeader::ColorTableSize; ++i)
-        judgement.referenceTable[size_t(i)] = std::uint8_t(reference[i]);
-    judgement.palette = judgement.referenceTable == header.ColorTable
-        ? BitmapJudgement::Palette::Same
-        : BitmapJudgement::Palette::Differs;
-}
-
 } // namespace
-
-QString referencePalettePath(const QString &programDir)
-{
-    return programFilePath(programDir, QString::fromLatin1(ReferencePaletteFileName));
-}
 
 QList<MessageLine::Line> BitmapJudgement::findings() const
 {
@@ -65,11 +37,27 @@ QList<MessageLine::Line> BitmapJudgement::findings() const
     return {};
 }
 
-BitmapJudgement judgeBitmap(const BitmapHeader &header, ImageKind kind, const QString &programDir)
+BitmapJudgement judgeBitmap(const BitmapHeader &header, ImageKind kind,
+                            const std::optional<ColorTable> &reference)
 {
     BitmapJudgement judgement;
     judgement.refusal = firstRefusal(header, kind);
-    if (!judgement.refusal && kind == ImageKind::Picture)
-        comparePalette(header, programDir, judgement);
+    if (judgement.refusal || kind != ImageKind::Picture)
+        return judgement;
+    if (!reference) {
+        judgement.palette = BitmapJudgement::Palette::NoReference;
+        return judgement;
+    }
+    judgement.referenceTable = *reference;
+    judgement.palette = *reference == header.Colors ? BitmapJudgement::Palette::Same
+                                                    : BitmapJudgement::Palette::Differs;
     return judgement;
+}
+
+BitmapJudgement judgeBitmap(const BitmapHeader &header, ImageKind kind, const QString &programDir)
+{
+    // The file is read only for a picture that passes the other checks.
+    const bool compared = !firstRefusal(header, kind) && kind == ImageKind::Picture;
+    return judgeBitmap(header, kind,
+                       compared ? readReferencePalette(programDir) : std::optional<ColorTable>());
 }

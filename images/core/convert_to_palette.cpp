@@ -1,12 +1,8 @@
 #include "convert_to_palette.h"
 
-#include <vector>
-
 namespace {
 
-constexpr int TableEntries = BitmapHeader::ColorTableSize / 4;
-
-int squaredDistance(const Bitmap::Color &a, std::uint32_t rgb)
+int squaredDistance(const TableColor &a, std::uint32_t rgb)
 {
     const int dr = int(a.red) - int((rgb >> 16) & 0xFF);
     const int dg = int(a.green) - int((rgb >> 8) & 0xFF);
@@ -16,7 +12,7 @@ int squaredDistance(const Bitmap::Color &a, std::uint32_t rgb)
 
 } // namespace
 
-int nearestIndex(const std::vector<Bitmap::Color> &colors, std::uint32_t rgb)
+int nearestIndex(const ColorTable &colors, std::uint32_t rgb)
 {
     if (colors.empty())
         return 0;
@@ -32,13 +28,12 @@ int nearestIndex(const std::vector<Bitmap::Color> &colors, std::uint32_t rgb)
     return best;
 }
 
-Bitmap convertToPalette(const Bitmap &picture,
-                        const std::array<std::uint8_t, BitmapHeader::ColorTableSize> &table)
+Bitmap convertToPalette(const Bitmap &picture, const ColorTable &table)
 {
-    std::vector<Bitmap::Color> colors(TableEntries);
-    for (int i = 0; i < TableEntries; ++i)
-        colors[size_t(i)] = Bitmap::Color{table[size_t(4 * i)], table[size_t(4 * i + 1)],
-                                          table[size_t(4 * i + 2)], 0};
+    // The saved table has 0 in every reserved byte.
+    ColorTable colors = table;
+    for (TableColor &c : colors)
+        c.reserved = 0;
 
     const int width = picture.width();
     const int height = picture.height();
@@ -50,7 +45,7 @@ Bitmap convertToPalette(const Bitmap &picture,
         for (int x = 0; x < width; ++x) {
             const std::uint32_t rgb = picture.pixelRgb(x, y) & 0xFFFFFF;
             const std::uint32_t own = picture.pixelIndex(x, y);
-            const bool kept = indexed && own < std::uint32_t(TableEntries)
+            const bool kept = indexed && own < std::uint32_t(colors.size())
                 && squaredDistance(colors[own], rgb) == 0;
             row[x] = char(kept ? int(own) : nearestIndex(colors, rgb));
         }

@@ -235,12 +235,17 @@ void DrawingSession::paste(int width, int height, const std::vector<std::uint32_
     apply(std::move(next));
 }
 
-void DrawingSession::convertToTable(const std::vector<Bitmap::Color> &table)
+void DrawingSession::convertToTable(const ColorTable &table)
 {
     endStroke();
     PixelCanvas next = m_canvas;
     next.convertToTable(table);
     apply(std::move(next));
+}
+
+bool DrawingSession::tableDiffersFrom(const ColorTable &reference) const
+{
+    return m_canvas.kind() == ImageKind::Picture && m_canvas.colorTable() != reference;
 }
 
 bool DrawingSession::canUndo() const

@@ -72,7 +72,12 @@ public:
     // A picture only: the canvas takes table (256 colours) in place of its
     // own, each cell mapped as the conversion to the reference palette maps
     // a pixel. One step.
-    void convertToTable(const std::vector<Bitmap::Color> &table);
+    void convertToTable(const ColorTable &table);
+    // Whether the canvas is a picture whose colour table differs from
+    // reference (the reference palette): entry by entry, reserved bytes
+    // too, so a table of another length differs. A mask never differs: it
+    // has no palette to convert.
+    bool tableDiffersFrom(const ColorTable &reference) const;
 
     bool canUndo() const;
     bool canRedo() const;

@@ -1,6 +1,7 @@
 #include "kept_drawing_file.h"
 
 #include "english_messages.h"
+#include "file_content_type.h"
 #include "image_file_error.h"
 #include "new_private_file.h"
 
@@ -19,9 +20,11 @@ QString keepDrawingCopy(const QString &folder, const QByteArray &bytes, const Te
     const QDir dir(folder);
     const QString stem = QStringLiteral("refused-")
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const auto name = [&stem](int attempt) {
-        return (attempt == 1 ? stem : stem + QStringLiteral("-%1").arg(attempt))
-            + QStringLiteral(".bmp");
+    // A PNG saved by the paint program stays a ".png", so that the user
+    // and the file manager know it for what it is.
+    const QString extension = QLatin1Char('.') + fileExtension(fileContentType(bytes));
+    const auto name = [&stem, &extension](int attempt) {
+        return (attempt == 1 ? stem : stem + QStringLiteral("-%1").arg(attempt)) + extension;
     };
     for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
         const QString path = dir.filePath(name(attempt));

@@ -3,7 +3,6 @@
 #include "convert_to_palette.h"
 
 #include <QByteArray>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,20 +13,9 @@ namespace {
 // Make mask's key colour: white in the mask where the picture has it.
 constexpr std::uint32_t MaskKey = 0x000000;
 
-// Where the resolution fields lie in a saved form (40-byte header).
-constexpr qsizetype XPelsOffset = 38;
-constexpr qsizetype YPelsOffset = 42;
-
-std::vector<Bitmap::Color> blackAndWhite()
+ColorTable blackAndWhite()
 {
-    return {Bitmap::Color{0, 0, 0, 0}, Bitmap::Color{0xFF, 0xFF, 0xFF, 0}};
-}
-
-std::int32_t savedInt(QByteArrayView saved, qsizetype offset)
-{
-    if (saved.size() < offset + 4)
-        return 0;
-    return qFromLittleEndian<std::int32_t>(saved.data() + offset);
+    return {TableColor{0, 0, 0, 0}, TableColor{0xFF, 0xFF, 0xFF, 0}};
 }
 
 } // namespace
@@ -47,8 +35,8 @@ std::optional<PixelCanvas> PixelCanvas::fromBitmap(const Bitmap &bitmap, ImageKi
     PixelCanvas canvas;
     canvas.m_kind = kind;
     canvas.m_bitsPerPixel = depth;
-    canvas.m_xPelsPerMeter = savedInt(bitmap.savedForm(), XPelsOffset);
-    canvas.m_yPelsPerMeter = savedInt(bitmap.savedForm(), YPelsOffset);
+    canvas.m_xPelsPerMeter = bitmap.xPelsPerMeter();
+    canvas.m_yPelsPerMeter = bitmap.yPelsPerMeter();
     canvas.m_table = kind == ImageKind::Picture ? bitmap.colorTable() : blackAndWhite();
     for (int y = 0; y < Side; ++y) {
         for (int x = 0; x < Side; ++x) {
@@ -70,15 +58,15 @@ void PixelCanvas::keepOwnTable(const Bitmap &mask)
             m_ownIndices[size_t(y * Side + x)] = std::uint8_t(mask.pixelIndex(x, y));
     // The table must hold an index, within the depth, that reads as black
     // and one that reads as white, or a drawn cell could not be written.
-    const std::vector<Bitmap::Color> table = mask.colorTable();
+    const ColorTable table = mask.colorTable();
     const int reach = 1 << m_bitsPerPixel;
     for (int ink = 0; ink < 2; ++ink) {
-        const Bitmap::Color pure = m_table[size_t(ink)];
+        const TableColor pure = m_table[size_t(ink)];
         const int index = nearestIndex(
             table, std::uint32_t(pure.red) << 16 | std::uint32_t(pure.green) << 8 | pure.blue);
         if (table.empty() || index >= reach)
             return;
-        const Bitmap::Color &found = table[size_t(index)];
+        const TableColor &found = table[size_t(index)];
         const std::uint32_t foundRgb =
             std::uint32_t(found.red) << 16 | std::uint32_t(found.green) << 8 | found.blue;
         if (nearestIndex(m_table, foundRgb) != ink)
@@ -255,18 +243,12 @@ void PixelCanvas::paste(int width, int height, const std::vector<std::uint32_t> 
                 nearestIndex(m_table, pixels[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF));
 }
 
-void PixelCanvas::convertToTable(const std::vector<Bitmap::Color> &table)
+void PixelCanvas::convertToTable(const ColorTable &table)
 {
-    if (m_kind != ImageKind::Picture || table.size() != size_t(BitmapHeader::ColorTableSize / 4))
+    if (m_kind != ImageKind::Picture || table.size() != size_t(FullColorTableEntries))
         return;
-    std::array<std::uint8_t, BitmapHeader::ColorTableSize> bytes{};
-    for (size_t i = 0; i < table.size(); ++i) {
-        bytes[4 * i] = table[i].blue;
-        bytes[4 * i + 1] = table[i].green;
-        bytes[4 * i + 2] = table[i].red;
-    }
     // The conversion itself, so that a drawn picture maps as a loaded one does.
-    const Bitmap converted = convertToPalette(toBitmap(), bytes);
+    const Bitmap converted = convertToPalette(toBitmap(), table);
     m_table = converted.colorTable();
     for (int y = 0; y < Side; ++y)
         for (int x = 0; x < Side; ++x)

@@ -40,7 +40,7 @@ public:
     Bitmap toBitmap() const;
 
     ImageKind kind() const { return m_kind; }
-    const std::vector<Bitmap::Color> &colorTable() const { return m_table; }
+    const ColorTable &colorTable() const { return m_table; }
 
     // The colour picker: the index at cell, 0 outside the grid.
     std::uint8_t indexAt(QPoint cell) const;
@@ -77,7 +77,7 @@ public:
     // A picture only: table (256 colours) in place of its own, each cell
     // mapped as convertToPalette maps a pixel. Does nothing on a mask's
     // canvas or for a table of another size.
-    void convertToTable(const std::vector<Bitmap::Color> &table);
+    void convertToTable(const ColorTable &table);
 
     // The smallest rectangle of cells whose index differs from other's
     // (the table not looked at); empty when none does.
@@ -99,12 +99,12 @@ private:
 
     ImageKind m_kind = ImageKind::Picture;
     std::array<std::uint8_t, Side * Side> m_cells{}; // rows top first
-    std::vector<Bitmap::Color> m_table;
+    ColorTable m_table;
     int m_bitsPerPixel = 8;
     // A mask's own table, the index of each cell as it came and the cell as
     // it was read, and the indices of black and white in that table: what
     // toBitmap writes back. No own table when it cannot show both.
-    std::vector<Bitmap::Color> m_ownTable;
+    ColorTable m_ownTable;
     std::array<std::uint8_t, Side * Side> m_ownIndices{};
     std::array<std::uint8_t, Side * Side> m_readCells{};
     std::array<std::uint8_t, 2> m_inkIndices{};

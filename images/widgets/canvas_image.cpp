@@ -2,10 +2,10 @@
 
 QRgb canvasColour(const PixelCanvas &canvas, std::uint8_t index)
 {
-    const std::vector<Bitmap::Color> &table = canvas.colorTable();
+    const ColorTable &table = canvas.colorTable();
     if (index >= table.size())
         return qRgb(0, 0, 0);
-    const Bitmap::Color &c = table[index];
+    const TableColor &c = table[index];
     return qRgb(c.red, c.green, c.blue);
 }
 

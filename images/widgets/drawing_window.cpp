@@ -1,8 +1,6 @@
 #include "drawing_window.h"
 
-#include "bitmap_header.h"
 #include "bitmap_image.h"
-#include "bitmap_judgement.h"
 #include "canvas_image.h"
 #include "canvas_preview.h"
 #include "drawing_session.h"
@@ -10,6 +8,7 @@
 #include "form_look.h"
 #include "palette_view.h"
 #include "pixel_canvas_view.h"
+#include "reference_palette.h"
 #include "text_table.h"
 #include "user_prompts.h"
 
@@ -41,7 +40,8 @@ DrawingWindow::DrawingWindow(PixelCanvas canvas, const Bitmap &picture, const Te
     : QDialog(parent)
     , m_labels(labels)
     , m_prompts(prompts)
-    , m_programDir(programDir)
+    , m_reference(canvas.kind() == ImageKind::Picture ? readReferencePalette(programDir)
+                                                      : std::nullopt)
     , m_picture(picture)
 {
     const ImageKind kind = canvas.kind();
@@ -126,8 +126,10 @@ DrawingWindow::DrawingWindow(PixelCanvas canvas, const Bitmap &picture, const Te
         m_undo->setEnabled(m_session->canUndo());
         m_redo->setEnabled(m_session->canRedo());
     });
-    connect(m_convert, &QPushButton::clicked, this,
-            [this] { m_session->convertToTable(m_reference); });
+    connect(m_convert, &QPushButton::clicked, this, [this] {
+        if (m_reference)
+            m_session->convertToTable(*m_reference);
+    });
 
     m_undo->setEnabled(false);
     m_redo->setEnabled(false);
@@ -240,8 +242,13 @@ void DrawingWindow::buildCommands(QToolBar *bar, QToolBar *editBar)
     zoomInKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Equal));
     m_undo = command(editBar, LabelLine::UndoCommand, QKeySequence::keyBindings(QKeySequence::Undo),
                      "undo", [this] { m_session->undo(); });
-    m_redo = command(editBar, LabelLine::RedoCommand, QKeySequence::keyBindings(QKeySequence::Redo),
-                     "redo", [this] { m_session->redo(); });
+    // Ctrl+Y too, the Redo key of many programs, where the platform's Redo
+    // lacks it (a key twice in one action would make it ambiguous).
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        redoKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    m_redo =
+        command(editBar, LabelLine::RedoCommand, redoKeys, "redo", [this] { m_session->redo(); });
     command(editBar, LabelLine::CopyCommand, QKeySequence::keyBindings(QKeySequence::Copy), "copy",
             [this] { copyToClipboard(); });
     command(editBar, LabelLine::PasteCommand, QKeySequence::keyBindings(QKeySequence::Paste),
@@ -276,20 +283,7 @@ void DrawingWindow::showButtonColours()
 
 void DrawingWindow::judgePalette()
 {
-    bool differs = false;
-    if (m_session->canvas().kind() == ImageKind::Picture) {
-        const QByteArray bytes = m_session->canvas().toBitmap().toBytes();
-        const BitmapJudgement judgement =
-            judgeBitmap(parseBitmapHeader(bytes), ImageKind::Picture, m_programDir);
-        differs = judgement.palette == BitmapJudgement::Palette::Differs;
-        if (differs) {
-            const auto &t = judgement.referenceTable;
-            m_reference.resize(t.size() / 4);
-            for (size_t i = 0; i < m_reference.size(); ++i)
-                m_reference[i] = {t[4 * i], t[4 * i + 1], t[4 * i + 2], t[4 * i + 3]};
-        }
-    }
-    m_convert->setVisible(differs);
+    m_convert->setVisible(m_reference && m_session->tableDiffersFrom(*m_reference));
 }
 
 void DrawingWindow::copyToClipboard()
@@ -334,7 +328,8 @@ void DrawingWindow::reject()
         m_session->cancelStroke();
         return;
     }
-    if (m_session->isModified() && !m_prompts.askText(label(LabelLine::DiscardDrawingQuestion)))
+    if (m_session->isModified()
+        && !m_prompts.askToDiscard(label(LabelLine::DiscardDrawingQuestion)))
         return;
     m_drawn.reset();
     QDialog::reject();

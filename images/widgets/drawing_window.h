@@ -69,7 +69,9 @@ private:
 
     const TextTable &m_labels;
     UserPrompts &m_prompts;
-    QString m_programDir;
+    // The reference palette, read once as the window opens (a picture's
+    // only): Convert shows while the picture's table differs from it.
+    std::optional<ColorTable> m_reference;
     Bitmap m_picture;
     DrawingSession *m_session = nullptr;
     PixelCanvasView *m_canvasView = nullptr;
@@ -80,7 +82,5 @@ private:
     QPushButton *m_convert = nullptr;
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;
-    // The reference palette while the picture's own table differs from it.
-    std::vector<Bitmap::Color> m_reference;
     std::optional<Bitmap> m_drawn;
 };

@@ -98,6 +98,37 @@ QString englishMessage(MessageLine::Line line)
         return QStringLiteral("%1 × %2, %3 bpp");
     case MessageLine::PreviewCompression:
         return QStringLiteral("compression %1");
+    case MessageLine::WrongSizeFound:
+        return QStringLiteral("\"%1\" is %2 × %3 pixels; the bitmap must be exactly 32 × 32 "
+                              "pixels. Resize or crop it to that size.");
+    case MessageLine::PictureDepthFound:
+        return QStringLiteral("\"%1\" is a %2-bit bitmap; a picture must be 8-bit indexed (256 "
+                              "colours). Save it in that format.");
+    case MessageLine::MaskDepthFound:
+        return QStringLiteral("\"%1\" is a %2-bit bitmap; a mask must be 8-bit indexed (256 "
+                              "colours) or 1-bit (black and white). Save it in one of those "
+                              "formats.");
+    case MessageLine::OldHeaderFound:
+        return QStringLiteral("\"%1\" has the old 12-byte OS/2 header; save it as a standard "
+                              "Windows bitmap (BMP).");
+    case MessageLine::CompressedFound:
+        return QStringLiteral("\"%1\" is a compressed bitmap, which is not supported; save it "
+                              "uncompressed (without RLE).");
+    case MessageLine::PaintProgramExitCodeFileChanged:
+        return QStringLiteral("The paint program \"%1\" ended with exit code %2, but it changed "
+                              "the file. The file is checked as usual; look at the picture "
+                              "before you save the pack.");
+    case MessageLine::PaintProgramCrashedFileChanged:
+        return QStringLiteral("The paint program \"%1\" crashed, but it changed the file. The "
+                              "file is checked as usual; look at the picture before you save "
+                              "the pack.");
+    case MessageLine::PaintProgramEndedFileUnchanged:
+        return QStringLiteral("The paint program has ended and the file is unchanged. If the "
+                              "picture is still open in a paint program, save it there, then "
+                              "press OK to check the file again; press Cancel to keep the "
+                              "picture as it was.");
+    case MessageLine::UnstorableInField:
+        return QStringLiteral("%1: cannot be stored in the pack, kept as \"?\": %2");
     default:
         return QString();
     }

@@ -19,16 +19,17 @@ enum Line : int {
     WrongSize = 11,              // not exactly 32 x 32
     UnsavedChanges = 12,         // the question before unsaved changes are dropped
     ReopenPaintProgram = 13,     // the edited picture was refused: edit it again?
-    SaveThenPressOk = 14,        // the paint program handed the file on and ended
+    SaveThenPressOk = 14,        // no longer shown: a language with it waits for a hand-off
     PaintProgramNotStarted = 15, // %1 the program, %2 the reason
-    UnstorableCharacters = 16,   // %1 the characters the code page cannot hold
-    CannotWrite = 17,            // a file cannot be saved (a language without it: CannotOpen)
-    PaintProgramExitCode = 18,   // %1 the program, %2 its exit code
-    PaintProgramCrashed = 19,    // %1 the program
-    FileStillUnchanged = 20,     // OK pressed, the file as it was: wait again?
-    RefusedDrawingKept = 21,     // %1 the copy of the refused file
-    RecentPackGone = 22,         // %1 a pack of the recent list that no longer exists
-    DeleteQuestion = 23,         // before a treasure is deleted: the later ones change slot
+    // 16: a box that named the characters the code page cannot hold; the
+    // notice of line 75 (UnstorableInField) says it now.
+    CannotWrite = 17,          // a file cannot be saved (a language without it: CannotOpen)
+    PaintProgramExitCode = 18, // %1 the program, %2 its exit code
+    PaintProgramCrashed = 19,  // %1 the program
+    FileStillUnchanged = 20,   // OK pressed, the file as it was: wait again?
+    RefusedDrawingKept = 21,   // %1 the copy of the refused file
+    RecentPackGone = 22,       // %1 a pack of the recent list that no longer exists
+    DeleteQuestion = 23,       // before a treasure is deleted: the later ones change slot
     // The names of the undo steps, shown after Undo and Redo.
     StepRename = 24,
     StepEnabled = 25,
@@ -80,6 +81,23 @@ enum Line : int {
     // The picture dialog's pane.
     PreviewSize = 65,        // %1 width, %2 height, %3 bits per pixel
     PreviewCompression = 66, // %1 the number of a compression without a name
+    // Lines 67 onward, like 34..66: a language without them shows the
+    // English text. The refusals of a bitmap file by the rules, each naming
+    // the file (%1) and what was found in it.
+    WrongSizeFound = 67,    // %2 width, %3 height
+    PictureDepthFound = 68, // %2 bits per pixel
+    MaskDepthFound = 69,    // %2 bits per pixel
+    OldHeaderFound = 70,
+    CompressedFound = 71,
+    // A paint program that failed after it changed the file, which is then
+    // judged: %1 the program, %2 its exit code.
+    PaintProgramExitCodeFileChanged = 72,
+    PaintProgramCrashedFileChanged = 73,
+    // The paint program ended and left the file as it was: OK checks it
+    // again, Cancel keeps the picture.
+    PaintProgramEndedFileUnchanged = 74,
+    // The notice in the status bar of characters a field cannot store.
+    UnstorableInField = 75, // %1 the field's label, %2 the characters with their code points
 };
 } // namespace MessageLine
 
@@ -155,5 +173,11 @@ enum Line : int {
     ClearRecent = 23, // Open Recent > Clear list
     Draw = 24,        // the picture boxes' popup: Draw
     AboutQt = 25,     // Help > About Qt (a language without it: the English text)
+    // The Edit menu's items on the text field that has the focus (a language
+    // without them: the English texts).
+    CutText = 26,
+    CopyText = 27,
+    PasteText = 28,
+    SelectAllText = 29,
 };
 } // namespace MenuLine

@@ -12,7 +12,9 @@ QString messageText(const TextTable &messages, MessageLine::Line line, const QSt
         return text;
     case 1:
         return text.arg(args.at(0));
-    default:
+    case 2:
         return text.arg(args.at(0), args.at(1));
+    default:
+        return text.arg(args.at(0), args.at(1), args.at(2));
     }
 }

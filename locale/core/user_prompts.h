@@ -50,6 +50,9 @@ public:
     virtual bool ask(MessageLine::Line line) = 0;
     // The question box with a text made elsewhere (a label line).
     virtual bool askText(const QString &text) = 0;
+    // That question when Yes throws the user's work away: No is the
+    // default, so Enter keeps the work.
+    virtual bool askToDiscard(const QString &text) = 0;
     // Whether to keep a picture's own palette, refuse it or convert it.
     virtual PaletteAnswer askPalette() = 0;
     // Save, Discard or Cancel before unsaved changes are dropped.
@@ -67,6 +70,6 @@ public:
     virtual void paintWaitEnds() = 0;
 };
 
-// Message line `line` of messages with args filled in (at most two); a line
+// Message line `line` of messages with args filled in (at most three); a line
 // the table lacks reads as messageOrEnglish() does.
 QString messageText(const TextTable &messages, MessageLine::Line line, const QStringList &args);

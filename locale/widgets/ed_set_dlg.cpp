@@ -1,8 +1,8 @@
 #include "ed_set_dlg.h"
 
+#include "chosen_file_dialog.h"
 #include "english_labels.h"
 #include "error_display.h"
-#include "file_chooser.h"
 #include "form_look.h"
 #include "message_line.h"
 #include "settings_store.h"
@@ -68,8 +68,8 @@ void TEdSetDlg::OpnBtnClick()
 {
     // The dialog opens in the folder last chosen in it, also at a later start.
     const QString folder = SettingsStore::lastFolder(FileToChoose::PaintProgram);
-    const QString chosen =
-        chooseFile(this, FileKind::PaintProgram, QFileInfo(folder).isDir() ? folder : QString());
+    const QString chosen = chooseFile(this, fileDialogSetup(FileToChoose::PaintProgram),
+                                      QFileInfo(folder).isDir() ? folder : QString());
     if (chosen.isEmpty())
         return;
     ui->Editor->setText(QDir::toNativeSeparators(chosen));

@@ -62,10 +62,12 @@ bool confirmInformation(QWidget *owner, const TextTable &labels, const QString &
     return box.exec() == QMessageBox::Ok;
 }
 
-bool askQuestion(QWidget *owner, const TextTable &labels, const QString &text)
+bool askQuestion(QWidget *owner, const TextTable &labels, const QString &text,
+                 DefaultAnswer byDefault)
 {
     PlainBox box(QMessageBox::Question, labels.line(LabelLine::QuestionCaption), text,
                  QMessageBox::Yes | QMessageBox::No, owner);
+    box.setDefaultButton(byDefault == DefaultAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
     // Only an explicit Yes goes on: a box closed in any other way (Escape,
     // the close box, rejected by the program) refuses.
     return box.exec() == QMessageBox::Yes;

@@ -26,10 +26,14 @@ void showInformation(QWidget *owner, const TextTable &labels, const QString &tex
 // or a box closed in any other way, returns false (the caller abandons).
 bool confirmInformation(QWidget *owner, const TextTable &labels, const QString &text);
 
+// The answer Enter gives in a question box.
+enum class DefaultAnswer { Yes, No };
+
 // The question box: question icon, Yes and No, caption LabelTexts line 14.
 // Returns true only for an explicit Yes; No, or a box closed in any other
-// way, returns false (the caller abandons).
-bool askQuestion(QWidget *owner, const TextTable &labels, const QString &text);
+// way, returns false (the caller abandons). Enter gives byDefault.
+bool askQuestion(QWidget *owner, const TextTable &labels, const QString &text,
+                 DefaultAnswer byDefault = DefaultAnswer::Yes);
 
 // The answers of a question box with a third button.
 enum class QuestionAnswer { No, Yes, Third };

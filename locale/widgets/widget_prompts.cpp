@@ -1,7 +1,7 @@
 #include "widget_prompts.h"
 
+#include "chosen_file_dialog.h"
 #include "error_display.h"
-#include "file_chooser.h"
 #include "language_tables.h"
 #include "message_boxes.h"
 
@@ -30,7 +30,7 @@ void WidgetPrompts::inform(MessageLine::Line line, const QStringList &args)
 bool WidgetPrompts::confirm(MessageLine::Line line)
 {
     return confirmInformation(m_owner, m_language.labelTexts(),
-                              m_language.messageTexts().line(line));
+                              messageText(m_language.messageTexts(), line, {}));
 }
 
 bool WidgetPrompts::ask(MessageLine::Line line)
@@ -41,6 +41,11 @@ bool WidgetPrompts::ask(MessageLine::Line line)
 bool WidgetPrompts::askText(const QString &text)
 {
     return askQuestion(m_owner, m_language.labelTexts(), text);
+}
+
+bool WidgetPrompts::askToDiscard(const QString &text)
+{
+    return askQuestion(m_owner, m_language.labelTexts(), text, DefaultAnswer::No);
 }
 
 PaletteAnswer WidgetPrompts::askPalette()
@@ -69,24 +74,9 @@ SaveAnswer WidgetPrompts::askToSaveChanges()
 QString WidgetPrompts::chooseFile(FileToChoose kind, const QString &proposed,
                                   const FilePreviewMaker &makePreview)
 {
-    FileKind dialog = FileKind::OpenPack;
-    switch (kind) {
-    case FileToChoose::OpenPack:
-        dialog = FileKind::OpenPack;
-        break;
-    case FileToChoose::SavePack:
-        dialog = FileKind::SavePack;
-        break;
-    case FileToChoose::OpenPicture:
-        dialog = FileKind::OpenPicture;
-        break;
-    case FileToChoose::PaintProgram:
-        dialog = FileKind::PaintProgram;
-        break;
-    }
     FileDialogOptions options;
     options.makePreview = makePreview;
-    return ::chooseFile(m_owner, dialog, proposed, options);
+    return ::chooseFile(m_owner, fileDialogSetup(kind), proposed, options);
 }
 
 void WidgetPrompts::showError(const QString &text)

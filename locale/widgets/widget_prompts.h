@@ -21,6 +21,7 @@ public:
     bool confirm(MessageLine::Line line) override;
     bool ask(MessageLine::Line line) override;
     bool askText(const QString &text) override;
+    bool askToDiscard(const QString &text) override;
     // Keep the picture's own palette (Yes), refuse it (No) or, when the
     // label table has the button's line, convert it to the reference palette.
     PaletteAnswer askPalette() override;

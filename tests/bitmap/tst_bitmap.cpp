@@ -47,7 +47,7 @@ BmpFields indexed8(int headerSize = 40)
     s.height = 2;
     s.bitsPerPixel = 8;
     s.colorsUsed = 6;
-    s.colorTable = ColorTable(Table6);
+    s.colorTable = TableBytes(Table6);
     s.pixels = PackRows(3, 8, Indices3x2);
     return s;
 }
@@ -58,7 +58,7 @@ BmpFields indexed8Table9()
 {
     BmpFields s = indexed8();
     s.colorsUsed = 9;
-    s.colorTable = ColorTable(padTable(Table6, 9));
+    s.colorTable = TableBytes(padTable(Table6, 9));
     return s;
 }
 
@@ -90,7 +90,7 @@ BmpFields rle(int bpp, int width, int height, const QByteArray &stream)
     s.bitsPerPixel = bpp;
     s.compression = bpp == 8 ? 1 : 2;
     s.colorsUsed = 6;
-    s.colorTable = ColorTable(Table6);
+    s.colorTable = TableBytes(Table6);
     s.pixels = stream;
     return s;
 }
@@ -132,6 +132,8 @@ private slots:
     void loadsPixels();
     void savedHeader_data();
     void savedHeader();
+    void resolution_data();
+    void resolution();
     void savedFormRoundTrip_data();
     void savedFormRoundTrip();
     void nearlySavedFormIsRewritten_data();
@@ -244,12 +246,12 @@ void TestBitmap::paletteOfTheDefaultPicture()
     QFETCH(std::uint32_t, rgb);
     const QByteArray bytes = defaultPicture().toBytes();
     const QByteArray entry = bytes.mid(54 + 4 * index, 4);
-    const QByteArray expected = ColorTable({rgb});
+    const QByteArray expected = TableBytes({rgb});
     QCOMPARE(entry.toHex(), expected.toHex());
 
-    const std::vector<Bitmap::Color> palette = defaultPalette();
+    const ColorTable palette = defaultPalette();
     QCOMPARE(int(palette.size()), 256);
-    const Bitmap::Color c = palette[std::size_t(index)];
+    const TableColor c = palette[std::size_t(index)];
     QCOMPARE((std::uint32_t(c.red) << 16) | (std::uint32_t(c.green) << 8) | c.blue, rgb);
     QCOMPARE(c.reserved, std::uint8_t(0));
 }
@@ -258,7 +260,7 @@ void TestBitmap::defaultPaletteIsDistinct()
 {
     // Black moved to the end must not leave a second black in the cube.
     QSet<std::uint32_t> seen;
-    for (const Bitmap::Color &c : defaultPalette())
+    for (const TableColor &c : defaultPalette())
         seen.insert((std::uint32_t(c.red) << 16) | (std::uint32_t(c.green) << 8) | c.blue);
     QCOMPARE(seen.size(), 256);
 }
@@ -313,13 +315,13 @@ void TestBitmap::loadsPixels_data()
 
     {
         BmpFields s = indexed8(12);
-        s.colorTable = ColorTable(padTable(Table6, 256), 3);
+        s.colorTable = TableBytes(padTable(Table6, 256), 3);
         QTest::newRow("8-bit, core header") << BuildBmp(s) << 8 << 3 << Rgb3x2;
     }
     {
         BmpFields s =
             direct(1, {{1, 0, 1, 1, 0, 0, 0, 0, 1, 1}, {0, 1, 0, 0, 0, 0, 0, 1, 0, 0}}, 12);
-        s.colorTable = ColorTable({0x00FF00, 0xFF00FF}, 3);
+        s.colorTable = TableBytes({0x00FF00, 0xFF00FF}, 3);
         QTest::newRow("1-bit, core header, two bytes a row")
             << BuildBmp(s) << 1 << 10
             << QList<std::uint32_t>{0xFF00FF, 0x00FF00, 0xFF00FF, 0xFF00FF, 0x00FF00,
@@ -332,26 +334,26 @@ void TestBitmap::loadsPixels_data()
         << 3 << Rgb3x2;
     {
         BmpFields s = direct(1, {{1, 0, 1}, {0, 1, 1}});
-        s.colorTable = ColorTable({0x123456, 0xABCDEF});
+        s.colorTable = TableBytes({0x123456, 0xABCDEF});
         QTest::newRow("1-bit, full table")
             << BuildBmp(s) << 1 << 3
             << QList<std::uint32_t>{0xABCDEF, 0x123456, 0xABCDEF, 0x123456, 0xABCDEF, 0xABCDEF};
     }
     {
         BmpFields s = direct(4, Indices3x2);
-        s.colorTable = ColorTable(padTable(Table6, 16));
+        s.colorTable = TableBytes(padTable(Table6, 16));
         QTest::newRow("4-bit, full table") << BuildBmp(s) << 4 << 3 << Rgb3x2;
     }
     {
         BmpFields s = indexed8();
         s.colorsUsed = 0;
-        s.colorTable = ColorTable(padTable(Table6, 256));
+        s.colorTable = TableBytes(padTable(Table6, 256));
         QTest::newRow("8-bit, colours used 0") << BuildBmp(s) << 8 << 3 << Rgb3x2;
     }
     {
         BmpFields s = indexed8();
         s.colorsUsed = 2;
-        s.colorTable = ColorTable({0xFF0000, 0x00FF00});
+        s.colorTable = TableBytes({0xFF0000, 0x00FF00});
         s.pixels = PackRows(3, 8, {{0, 1, 7}});
         s.height = 1;
         QTest::newRow("8-bit, index beyond the table shows black")
@@ -415,7 +417,7 @@ void TestBitmap::loadsPixels_data()
         BmpFields s = direct(1, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}});
         s.height = -3;
         s.pixels = PackRows(3, 1, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, false);
-        s.colorTable = ColorTable({0x000000, 0xFFFFFF});
+        s.colorTable = TableBytes({0x000000, 0xFFFFFF});
         QTest::newRow("1-bit top-down")
             << BuildBmp(s) << 1 << 3
             << QList<std::uint32_t>{0xFFFFFF, 0, 0, 0, 0, 0xFFFFFF, 0, 0xFFFFFF, 0};
@@ -465,7 +467,7 @@ void TestBitmap::loadsPixels()
     QCOMPARE(bmp->height(), int(expected.size()) / width);
     QCOMPARE(pixelsOf(*bmp), expected);
     QCOMPARE(bmp->pixelRgb(0, 0) >> 24, 0xFFu);
-    for (const Bitmap::Color &c : bmp->colorTable())
+    for (const TableColor &c : bmp->colorTable())
         QCOMPARE(c.reserved, std::uint8_t(0));
 
     // The saved form describes exactly what it holds and loads back to the
@@ -511,7 +513,7 @@ void TestBitmap::savedHeader_data()
     {
         BmpFields s = indexed8();
         s.colorsUsed = 0;
-        s.colorTable = ColorTable(padTable(Table6, 256));
+        s.colorTable = TableBytes(padTable(Table6, 256));
         s.sizeImage = 12345;
         const QByteArray file = BuildBmp(s);
         QByteArray h = header(file);
@@ -553,7 +555,7 @@ void TestBitmap::savedHeader_data()
     }
     {
         BmpFields s = indexed8(12);
-        s.colorTable = ColorTable(padTable(Table6, 256), 3);
+        s.colorTable = TableBytes(padTable(Table6, 256), 3);
         const QByteArray file = BuildBmp(s);
         BmpFields e = indexed8();
         e.colorsUsed = 256;
@@ -571,6 +573,48 @@ void TestBitmap::savedHeader()
     QCOMPARE(bmp->toBytes().mid(14, 40).toHex(), header.toHex());
 }
 
+// The resolution is read from the saved header as a signed value, whatever
+// header the file had; a core header has none.
+void TestBitmap::resolution_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<std::int32_t>("x");
+    QTest::addColumn<std::int32_t>("y");
+
+    auto withResolution = [](int headerSize, std::int32_t x, std::int32_t y) {
+        BmpFields s = indexed8(headerSize);
+        s.xPelsPerMeter = x;
+        s.yPelsPerMeter = y;
+        return BuildBmp(s);
+    };
+    QTest::newRow("none") << withResolution(40, 0, 0) << 0 << 0;
+    QTest::newRow("usual, x and y apart") << withResolution(40, 2835, 1234) << 2835 << 1234;
+    QTest::newRow("negative and extremes")
+        << withResolution(40, -1, std::numeric_limits<std::int32_t>::min()) << -1
+        << std::numeric_limits<std::int32_t>::min();
+    QTest::newRow("largest") << withResolution(40, std::numeric_limits<std::int32_t>::max(), -3780)
+                             << std::numeric_limits<std::int32_t>::max() << -3780;
+    QTest::newRow("long header") << withResolution(124, 3780, 3779) << 3780 << 3779;
+    BmpFields core = indexed8(12);
+    core.colorTable = TableBytes(padTable(Table6, 256), 3);
+    QTest::newRow("core header") << BuildBmp(core) << 0 << 0;
+}
+
+void TestBitmap::resolution()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(std::int32_t, x);
+    QFETCH(std::int32_t, y);
+    const FileResult<Bitmap> bmp = Bitmap::fromBytes(file);
+    QVERIFY2(bmp, qPrintable(bmp.problem().message()));
+    QCOMPARE(bmp->xPelsPerMeter(), x);
+    QCOMPARE(bmp->yPelsPerMeter(), y);
+    const Bitmap mask = bmp->mask(0);
+    QCOMPARE(mask.xPelsPerMeter(), x);
+    QCOMPARE(mask.yPelsPerMeter(), y);
+    QCOMPARE(Bitmap().xPelsPerMeter(), 0);
+}
+
 void TestBitmap::savedFormRoundTrip_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -582,13 +626,13 @@ void TestBitmap::savedFormRoundTrip_data()
         s.colorsUsed = 16;
         s.sizeImage = 8;
         s.xPelsPerMeter = 2835;
-        s.colorTable = ColorTable(padTable(Table6, 16));
+        s.colorTable = TableBytes(padTable(Table6, 16));
         QTest::newRow("4-bit") << BuildBmp(s);
     }
     {
         BmpFields s = direct(1, {{1, 0, 1, 0, 1, 0, 1}, {0, 1, 0, 1, 0, 1, 0}});
         s.colorsUsed = 2;
-        s.colorTable = ColorTable({0, 0xFFFFFF});
+        s.colorTable = TableBytes({0, 0xFFFFFF});
         s.pixels = QByteArray::fromHex("ab01feff"
                                        "55aa0102"); // junk in the padding
         QTest::newRow("1-bit with junk in the padding") << BuildBmp(s);
@@ -597,7 +641,7 @@ void TestBitmap::savedFormRoundTrip_data()
         BmpFields s = indexed8();
         s.colorsUsed = 3;
         s.colorsImportant = 7;
-        s.colorTable = ColorTable({0xFF, 0xFF00, 0xFF0000});
+        s.colorTable = TableBytes({0xFF, 0xFF00, 0xFF0000});
         QTest::newRow("8-bit, short table, indices beyond it") << BuildBmp(s);
     }
     {
@@ -608,7 +652,7 @@ void TestBitmap::savedFormRoundTrip_data()
     {
         BmpFields s = direct(24, {{1, 2}});
         s.colorsUsed = 2;
-        s.colorTable = ColorTable({0x102030, 0x405060});
+        s.colorTable = TableBytes({0x102030, 0x405060});
         QTest::newRow("24-bit with a table") << BuildBmp(s);
     }
     QTest::newRow("16-bit bit fields")
@@ -948,7 +992,7 @@ void TestBitmap::truncatedFiles_data()
     QTest::newRow("saved form") << BuildBmp(indexed8());
     {
         BmpFields s = indexed8(12);
-        s.colorTable = ColorTable(padTable(Table6, 256), 3);
+        s.colorTable = TableBytes(padTable(Table6, 256), 3);
         QTest::newRow("core header") << BuildBmp(s);
     }
     {
@@ -1009,7 +1053,7 @@ void TestBitmap::setPixelIndex()
     QFETCH(std::uint32_t, value);
 
     const int width = 9, height = 3;
-    std::vector<Bitmap::Color> table;
+    ColorTable table;
     if (bpp <= 8)
         table = {{0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0}};
     const QByteArray rows((width * bpp + 31) / 32 * 4 * height, '\0');
@@ -1062,7 +1106,7 @@ void TestBitmap::mask_data()
     {
         BmpFields s = indexed8();
         s.colorsUsed = 3;
-        s.colorTable = ColorTable({0x000000, 0xFF0000, 0x000000});
+        s.colorTable = TableBytes({0x000000, 0xFF0000, 0x000000});
         s.pixels = PackRows(3, 8, {{0, 1, 2}, {1, 1, 7}});
         QTest::newRow("matched by colour, not by index")
             << BuildBmp(s) << 0u << QList<std::uint32_t>{1, 0, 1, 0, 0, 1};
@@ -1083,7 +1127,7 @@ void TestBitmap::mask()
     QCOMPARE(m.width(), picture->width());
     QCOMPARE(m.height(), picture->height());
     QCOMPARE(m.bitsPerPixel(), 1);
-    const std::vector<Bitmap::Color> blackWhite = {{0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0}};
+    const ColorTable blackWhite = {{0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0}};
     QVERIFY(m.colorTable() == blackWhite);
     QList<std::uint32_t> bits;
     for (int y = 0; y < m.height(); ++y)
@@ -1147,7 +1191,7 @@ void TestBitmap::equality_data()
         << base << build(indexed8(), [](BmpFields &s) { s.colorTable[0] = 1; }) << false;
     QTest::newRow("table longer") << base << build(indexed8(), [](BmpFields &s) {
         s.colorsUsed = 7;
-        s.colorTable += ColorTable({0});
+        s.colorTable += TableBytes({0});
     }) << false;
     QTest::newRow("top-down and bottom-up of the same pixels") << build(
         indexed8(), [](BmpFields &s) { s.sizeImage = 8; }) << build(indexed8(), [](BmpFields &s) {
@@ -1156,11 +1200,11 @@ void TestBitmap::equality_data()
     }) << true;
     QTest::newRow("core header and its 40-byte equivalent") << build(
         indexed8(12), [](BmpFields &s) {
-            s.colorTable = ColorTable(padTable(Table6, 256), 3);
+            s.colorTable = TableBytes(padTable(Table6, 256), 3);
         }) << build(indexed8(), [](BmpFields &s) {
         s.sizeImage = 8;
         s.colorsUsed = 256;
-        s.colorTable = ColorTable(padTable(Table6, 256));
+        s.colorTable = TableBytes(padTable(Table6, 256));
     }) << true;
 }
 

@@ -89,7 +89,7 @@ QByteArray BuildBmp(const BmpFields &fields)
     return out;
 }
 
-QByteArray ColorTable(const QList<std::uint32_t> &rgb, int entrySize)
+QByteArray TableBytes(const QList<std::uint32_t> &rgb, int entrySize)
 {
     QByteArray out;
     for (std::uint32_t c : rgb) {

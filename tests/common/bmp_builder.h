@@ -34,7 +34,7 @@ QByteArray BuildBmp(const BmpFields &fields);
 
 // Colour-table bytes for 0xRRGGBB colours: blue, green, red (and 0 when
 // entrySize is 4).
-QByteArray ColorTable(const QList<std::uint32_t> &rgb, int entrySize = 4);
+QByteArray TableBytes(const QList<std::uint32_t> &rgb, int entrySize = 4);
 
 // Uncompressed pixel rows from values given top row first: indices for the
 // indexed depths, the packed value for 16 and 32 bits, 0xRRGGBB for 24 bits.

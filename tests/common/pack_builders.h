@@ -10,9 +10,9 @@
 #include <QString>
 
 // A new entry (default mask) with this name, enabled flag and picture.
-inline TARRAY entryOf(const QByteArray &name, bool enabled, const Bitmap &picture)
+inline TreasureEntry entryOf(const QByteArray &name, bool enabled, const Bitmap &picture)
 {
-    TARRAY entry = TARRAY::newEntry();
+    TreasureEntry entry = TreasureEntry::newEntry();
     entry.Name = name;
     entry.Enabled = enabled ? 1 : 0;
     entry.Image = picture;
@@ -25,7 +25,7 @@ inline PackDocument packOf(const QList<QByteArray> &names)
 {
     PackDocument document;
     for (const QByteArray &name : names) {
-        TARRAY entry = TARRAY::newEntry();
+        TreasureEntry entry = TreasureEntry::newEntry();
         entry.Name = name;
         document.appendEntry(entry);
     }

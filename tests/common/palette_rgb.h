@@ -7,6 +7,6 @@
 // The colour of a default palette entry as a drawn pixel shows it.
 inline QRgb paletteRgb(int colourIndex)
 {
-    const Bitmap::Color c = defaultPalette().at(std::size_t(colourIndex));
+    const TableColor c = defaultPalette().at(std::size_t(colourIndex));
     return qRgb(c.red, c.green, c.blue);
 }

@@ -33,7 +33,7 @@ inline Bitmap redOnBlack()
 // differs from the reference palette.
 inline Bitmap foreignPicture()
 {
-    std::vector<Bitmap::Color> palette = defaultPalette();
+    ColorTable palette = defaultPalette();
     std::reverse(palette.begin(), palette.end());
     return Bitmap::fromParts(32, 32, 8, palette, QByteArray(32 * 32, char(3)));
 }
@@ -41,7 +41,7 @@ inline Bitmap foreignPicture()
 // A 4-bit picture, a depth the rules refuse for a picture.
 inline Bitmap fourBit()
 {
-    return Bitmap::fromParts(32, 32, 4, std::vector<Bitmap::Color>(16), QByteArray(16 * 32, '\0'));
+    return Bitmap::fromParts(32, 32, 4, ColorTable(16), QByteArray(16 * 32, '\0'));
 }
 
 // A picture of 24 bits per pixel, which the rules refuse for a picture.

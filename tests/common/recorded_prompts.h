@@ -11,8 +11,9 @@
 // Stands in for the user of the commands: records each box as one line of
 // events and answers from a queue. The lines: "warning 3", "warning 15: a |
 // b" (a line with its arguments), "warning: text" (a made text),
-// "information 21: path", "OK box 14", "question 13", "question: text" (a
-// made text), "palette",
+// "information 21: path", "OK box 74", "question 13", "question: text" (a
+// made text), "question, No by default: text" (a question whose Yes throws
+// work away), "palette",
 // "save question", "choose open pack: proposed" (", with preview" when the
 // dialog would show one), "error: text", "wait begins", "wait ends". Answers are
 // "OK", "Cancel", "Yes", "No" for the boxes with two buttons and "Save",
@@ -93,6 +94,11 @@ public:
     bool askText(const QString &text) override
     {
         events << QStringLiteral("question: ") + text;
+        return take({QStringLiteral("Yes"), QStringLiteral("No")}) == QLatin1String("Yes");
+    }
+    bool askToDiscard(const QString &text) override
+    {
+        events << QStringLiteral("question, No by default: ") + text;
         return take({QStringLiteral("Yes"), QStringLiteral("No")}) == QLatin1String("Yes");
     }
     PaletteAnswer askPalette() override

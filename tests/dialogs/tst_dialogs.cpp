@@ -2,10 +2,10 @@
 // file dialogs, each shown from the main window's commands (or, for the
 // file dialogs, through the program's one way of showing them).
 #include "about_box.h"
+#include "chosen_file_dialog.h"
 #include "code_page.h"
 #include "default_images.h"
 #include "ed_set_dlg.h"
-#include "file_chooser.h"
 #include "hoardwick_application.h"
 #include "lang_set_dlg.h"
 #include "language_file_path.h"
@@ -43,7 +43,7 @@
 
 using Lines = QList<QByteArray>;
 
-Q_DECLARE_METATYPE(FileKind)
+Q_DECLARE_METATYPE(FileToChoose)
 
 namespace {
 
@@ -1038,7 +1038,7 @@ void TestDialogs::screenReaderNames()
 
 void TestDialogs::realFileDialogs_data()
 {
-    QTest::addColumn<FileKind>("kind");
+    QTest::addColumn<FileToChoose>("kind");
     QTest::addColumn<QString>("proposed");  // a name in the test's folder, or empty
     QTest::addColumn<QString>("shownName"); // the name the dialog then shows
     QTest::addColumn<bool>("saves");
@@ -1049,29 +1049,29 @@ void TestDialogs::realFileDialogs_data()
 
     const QStringList packs{QStringLiteral("tzl*.pac")};
     QTest::addRow("Open: a typed name of no file is taken, with the suffix")
-        << FileKind::OpenPack << QStringLiteral("tzl3.pac") << QStringLiteral("tzl3.pac") << false
-        << packs << QStringLiteral("pac") << QStringLiteral("tzlnew")
+        << FileToChoose::OpenPack << QStringLiteral("tzl3.pac") << QStringLiteral("tzl3.pac")
+        << false << packs << QStringLiteral("pac") << QStringLiteral("tzlnew")
         << QStringLiteral("tzlnew.pac");
-    QTest::addRow("Open cancelled") << FileKind::OpenPack << QString() << QString() << false
+    QTest::addRow("Open cancelled") << FileToChoose::OpenPack << QString() << QString() << false
                                     << packs << QStringLiteral("pac") << QString() << QString();
     QTest::addRow("Save As: the first proposal gets the suffix")
-        << FileKind::SavePack << QStringLiteral("tzlxxx") << QStringLiteral("tzlxxx.pac") << true
-        << packs << QStringLiteral("pac") << QStringLiteral("tzlnew")
+        << FileToChoose::SavePack << QStringLiteral("tzlxxx") << QStringLiteral("tzlxxx.pac")
+        << true << packs << QStringLiteral("pac") << QStringLiteral("tzlnew")
         << QStringLiteral("tzlnew.pac");
-    QTest::addRow("picture") << FileKind::OpenPicture << QStringLiteral("red.bmp")
+    QTest::addRow("picture") << FileToChoose::OpenPicture << QStringLiteral("red.bmp")
                              << QStringLiteral("red.bmp") << false
                              << QStringList{QStringLiteral("*.bmp")} << QStringLiteral("bmp")
                              << QStringLiteral("new") << QStringLiteral("new.bmp");
     QTest::addRow("paint program: no suffix added")
-        << FileKind::PaintProgram << QString() << QString() << false << QStringList() << QString()
-        << QStringLiteral("painter") << QStringLiteral("painter");
+        << FileToChoose::PaintProgram << QString() << QString() << false << QStringList()
+        << QString() << QStringLiteral("painter") << QStringLiteral("painter");
 }
 
 // Each showing makes its own dialog, owned by the caller's window, set up
 // for its kind and proposing the name last chosen.
 void TestDialogs::realFileDialogs()
 {
-    QFETCH(FileKind, kind);
+    QFETCH(FileToChoose, kind);
     QFETCH(QString, proposed);
     QFETCH(QString, shownName);
     QFETCH(bool, saves);
@@ -1113,7 +1113,7 @@ void TestDialogs::realFileDialogs()
         QTest::keyClick(name, Qt::Key_Return);
     });
     const QString proposal = proposed.isEmpty() ? QString() : folder.path(proposed);
-    const QString result = chooseFile(&owner, kind, proposal);
+    const QString result = chooseFile(&owner, fileDialogSetup(kind), proposal);
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
     QCOMPARE(result, chosen.isEmpty() ? QString() : folder.path(chosen));
@@ -1216,7 +1216,7 @@ void TestDialogs::paintProgramDialogListsFoldersAndPrograms()
         QTRY_COMPARE(listed(), (QStringList{QStringLiteral("painter"), QStringLiteral("sub")}));
         dialog->reject();
     });
-    QCOMPARE(chooseFile(&owner, FileKind::PaintProgram, QString()), QString());
+    QCOMPARE(chooseFile(&owner, fileDialogSetup(FileToChoose::PaintProgram), QString()), QString());
     QVERIFY(run->ran && !run->forced);
 }
 
@@ -1236,13 +1236,14 @@ QStringList ShownPopups()
 
 void TestDialogs::fileDialogsLeaveNoPopupBehind_data()
 {
-    QTest::addColumn<FileKind>("kind");
+    QTest::addColumn<FileToChoose>("kind");
     QTest::addColumn<QString>("typed"); // the name of a file in the folder
-    QTest::addRow("Open") << FileKind::OpenPack << QStringLiteral("tzl01.pac");
-    QTest::addRow("Save As over a file") << FileKind::SavePack << QStringLiteral("tzl01.pac");
-    QTest::addRow("Load from bitmap file") << FileKind::OpenPicture << QStringLiteral("red.bmp");
+    QTest::addRow("Open") << FileToChoose::OpenPack << QStringLiteral("tzl01.pac");
+    QTest::addRow("Save As over a file") << FileToChoose::SavePack << QStringLiteral("tzl01.pac");
+    QTest::addRow("Load from bitmap file")
+        << FileToChoose::OpenPicture << QStringLiteral("red.bmp");
     QTest::addRow("Browse for the paint program")
-        << FileKind::PaintProgram << QStringLiteral("painter");
+        << FileToChoose::PaintProgram << QStringLiteral("painter");
 }
 
 // A name typed into a real file dialog opens its completion list; the
@@ -1250,7 +1251,7 @@ void TestDialogs::fileDialogsLeaveNoPopupBehind_data()
 // reaches the window.
 void TestDialogs::fileDialogsLeaveNoPopupBehind()
 {
-    QFETCH(FileKind, kind);
+    QFETCH(FileToChoose, kind);
     QFETCH(QString, typed);
     const ScratchFolder &folder = m_w->scratch;
     const QByteArray pack = serializePack(packOf({QByteArray()}));
@@ -1285,7 +1286,7 @@ void TestDialogs::fileDialogsLeaveNoPopupBehind()
     };
     {
         m_w->useRealFileDialogs();
-        if (kind == FileKind::PaintProgram) {
+        if (kind == FileToChoose::PaintProgram) {
             const auto run = m_w->modals.onNext([&](QWidget *modal) {
                 EditorDialog d(modal);
                 QVERIFY(d.complete);
@@ -1302,7 +1303,7 @@ void TestDialogs::fileDialogsLeaveNoPopupBehind()
             const auto run = m_w->modals.onNext(typeAndEnter);
             // Save As over the file asks first: replace it.
             std::shared_ptr<const ModalRun> replace;
-            if (kind == FileKind::SavePack) {
+            if (kind == FileToChoose::SavePack) {
                 replace = m_w->modals.onNext([](QWidget *modal) {
                     auto *box = qobject_cast<QMessageBox *>(modal);
                     QVERIFY(box);
@@ -1310,12 +1311,13 @@ void TestDialogs::fileDialogsLeaveNoPopupBehind()
                 });
             }
             // Open first asks about the entry added: the user discards it.
-            if (kind == FileKind::OpenPack)
+            if (kind == FileToChoose::OpenPack)
                 m_w->prompts.answers << QStringLiteral("Discard");
-            if (kind == FileKind::OpenPack)
+            if (kind == FileToChoose::OpenPack)
                 QTest::keyClick(form.windowHandle(), Qt::Key_O, Qt::ControlModifier);
-            else if (kind == FileKind::SavePack)
-                QTest::keyClick(form.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+            else if (kind == FileToChoose::SavePack)
+                QTest::keyClick(form.windowHandle(), Qt::Key_S,
+                                Qt::ControlModifier | Qt::ShiftModifier);
             else
                 m_w->ui.OpenBMP->trigger();
             QVERIFY(run->ran && !run->forced);
@@ -1327,32 +1329,33 @@ void TestDialogs::fileDialogsLeaveNoPopupBehind()
     QCOMPARE(popupsInDialog, QStringList());
     QCOMPARE(ShownPopups(), QStringList());
     QCOMPARE(m_w->boxes(),
-             kind == FileKind::OpenPack ? QStringList{QStringLiteral("save question")}
-                                        : QStringList());
+             kind == FileToChoose::OpenPack ? QStringList{QStringLiteral("save question")}
+                                            : QStringList());
     const int choicesBefore = int(m_w->fileChoices().size());
 
-    // Ctrl+A, as the window system delivers it, reaches the window.
-    QTest::keyClick(form.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    // Save As's Ctrl+Shift+S, as the window system delivers it, reaches the
+    // window.
+    QTest::keyClick(form.windowHandle(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(m_w->fileChoices().mid(choicesBefore),
              QStringList{QStringLiteral("choose save pack")});
 }
 
 void TestDialogs::typedFolderOpensIt_data()
 {
-    QTest::addColumn<FileKind>("kind");
+    QTest::addColumn<FileToChoose>("kind");
     QTest::addColumn<QString>("typed");  // a folder, from the folder shown
     QTest::addColumn<QString>("opened"); // the folder then shown, in the test's folder
     QTest::addColumn<QString>("chosen"); // after "tzlnew" is typed there
     QTest::addRow("Open, a folder inside")
-        << FileKind::OpenPack << QStringLiteral("sub") << QStringLiteral("sub")
+        << FileToChoose::OpenPack << QStringLiteral("sub") << QStringLiteral("sub")
         << QStringLiteral("sub/tzlnew.pac");
     QTest::addRow("Save As, a folder with a slash")
-        << FileKind::SavePack << QStringLiteral("sub/") << QStringLiteral("sub")
+        << FileToChoose::SavePack << QStringLiteral("sub/") << QStringLiteral("sub")
         << QStringLiteral("sub/tzlnew.pac");
-    QTest::addRow("picture, the folder above") << FileKind::OpenPicture << QStringLiteral("../")
+    QTest::addRow("picture, the folder above") << FileToChoose::OpenPicture << QStringLiteral("../")
                                                << QString() << QStringLiteral("tzlnew.bmp");
     QTest::addRow("paint program, a whole path")
-        << FileKind::PaintProgram << QStringLiteral("*sub") << QStringLiteral("sub")
+        << FileToChoose::PaintProgram << QStringLiteral("*sub") << QStringLiteral("sub")
         << QStringLiteral("sub/tzlnew");
 }
 
@@ -1361,7 +1364,7 @@ void TestDialogs::typedFolderOpensIt_data()
 // default suffix), wherever the program was started.
 void TestDialogs::typedFolderOpensIt()
 {
-    QFETCH(FileKind, kind);
+    QFETCH(FileToChoose, kind);
     QFETCH(QString, typed);
     QFETCH(QString, opened);
     QFETCH(QString, chosen);
@@ -1393,7 +1396,7 @@ void TestDialogs::typedFolderOpensIt()
         QTest::keyClicks(name, QStringLiteral("tzlnew"));
         QTest::keyClick(name, Qt::Key_Return);
     });
-    const QString result = chooseFile(&owner, kind, QString());
+    const QString result = chooseFile(&owner, fileDialogSetup(kind), QString());
     QVERIFY(run->ran && !run->forced);
     const QString base = opened.isEmpty() ? top.path() : shown.path();
     QVERIFY(!result.isEmpty());

@@ -7,6 +7,7 @@
 #include "longer_bitmap_header.h"
 #include "memo_text.h"
 #include "message_line.h"
+#include "other_image_files.h"
 #include "pack_builders.h"
 #include "pack_editor.h"
 #include "pack_failure_report.h"
@@ -20,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtEndian>
 #include <QtTest>
@@ -273,10 +275,10 @@ void TestPackEditor::cleanup()
 PackEditor &TestPackEditor::openThree(int current)
 {
     m_editor = std::make_unique<PackEditor>(ShippedProgramDir());
-    const PackStatus status =
+    const FileResult<void> status =
         m_editor->openPack(writePack(*m_work, QStringLiteral("tzl3.pac"), ThreeEntries()));
     if (!status.ok())
-        qFatal("cannot open the fixture pack: %s", qPrintable(status.message()));
+        qFatal("cannot open the fixture pack: %s", qPrintable(status.problem().message()));
     m_editor->setCurrentIndex(current);
     return *m_editor;
 }
@@ -352,7 +354,7 @@ void TestPackEditor::openReplacesTheDocument()
     m_editor->addEntry();
     Signals spies(*m_editor);
 
-    const PackStatus status =
+    const FileResult<void> status =
         m_editor->openPack(writePack(*m_work, QStringLiteral("tzl3.pac"), ThreeEntries()));
     QVERIFY(status.ok());
     QCOMPARE(spies.replaced.size(), 1);
@@ -389,16 +391,16 @@ void TestPackEditor::failedOpenChangesNothing_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("bytes"); // written to file unless empty
-    QTest::addColumn<int>("code");         // PackStatus::Code
+    QTest::addColumn<int>("code");         // FileProblem::Kind
     QTest::addColumn<bool>("warning");     // else the standard error display
 
     QTest::addRow("missing file") << QStringLiteral("tzlmissing.pac") << QByteArray()
-                                  << int(PackStatus::Code::CannotOpen) << true;
-    QTest::addRow("a folder") << QString() << QByteArray() << int(PackStatus::Code::CannotOpen)
+                                  << int(FileProblem::Kind::CannotOpen) << true;
+    QTest::addRow("a folder") << QString() << QByteArray() << int(FileProblem::Kind::CannotOpen)
                               << true;
     QTest::addRow("cut short") << QStringLiteral("tzlcut.pac")
                                << serializePack(ThreeEntries()).left(500)
-                               << int(PackStatus::Code::Damaged) << false;
+                               << int(FileProblem::Kind::Damaged) << false;
 }
 
 void TestPackEditor::failedOpenChangesNothing()
@@ -417,9 +419,10 @@ void TestPackEditor::failedOpenChangesNothing()
                                         : m_work->write(file, bytes);
     Signals spies(editor);
 
-    const PackStatus status = editor.openPack(path);
-    QCOMPARE(int(status.code), code);
-    QCOMPARE(packFailureReport(status, PackOperation::Read, path, editor.language().messageTexts())
+    const FileResult<void> status = editor.openPack(path);
+    QCOMPARE(int(status.problem().kind), code);
+    QCOMPARE(packFailureReport(status.problem(), PackOperation::Read, path,
+                               editor.language().messageTexts())
                  .warning,
              warning);
     QCOMPARE(spies.count(), 0);
@@ -448,11 +451,11 @@ void TestPackEditor::saveWritesTheDocumentAsItIs()
     QCOMPARE(spies.count(), 0);
     // A file that cannot be made is reported with the save failure's line.
     const QString unmade = m_work->path(QStringLiteral("no/such/folder.pac"));
-    const PackStatus failed = editor.savePackAs(unmade);
-    QVERIFY(
-        packFailureReport(failed, PackOperation::Write, unmade, editor.language().messageTexts())
-            .text.startsWith(editor.language().messageTexts().line(MessageLine::CannotWrite)
-                             + '\n'));
+    const FileResult<void> failed = editor.savePackAs(unmade);
+    QVERIFY(packFailureReport(failed.problem(), PackOperation::Write, unmade,
+                              editor.language().messageTexts())
+                .text.startsWith(editor.language().messageTexts().line(MessageLine::CannotWrite)
+                                 + '\n'));
     QCOMPARE(editor.packPath(), path);
 }
 
@@ -469,8 +472,8 @@ void TestPackEditor::addAppendsAndSelects()
     QCOMPARE(spies.added.at(1).at(0).toInt(), 4);
     QCOMPARE(spies.count(), 2);
     QCOMPARE(editor.currentIndex(), 4);
-    QCOMPARE(*editor.entry(3), TARRAY::newEntry());
-    QCOMPARE(*editor.entry(4), TARRAY::newEntry());
+    QCOMPARE(*editor.entry(3), TreasureEntry::newEntry());
+    QCOMPARE(*editor.entry(4), TreasureEntry::newEntry());
     QCOMPARE(*editor.entry(2), *ThreeEntries().entry(2));
 }
 
@@ -901,11 +904,11 @@ void TestPackEditor::failureReportNamesFileAndReason()
         bytes[lastMask] = 'X';
         path = m_work->write(QStringLiteral("tzl %1 mask.pac"), bytes);
     }
-    const PackStatus status = saves ? editor.savePackAs(path) : editor.openPack(path);
+    const FileResult<void> status = saves ? editor.savePackAs(path) : editor.openPack(path);
     QVERIFY(!status.ok());
 
     const PackFailureReport report = packFailureReport(
-        status, saves ? PackOperation::Write : PackOperation::Read, path, messages);
+        status.problem(), saves ? PackOperation::Write : PackOperation::Read, path, messages);
     QCOMPARE(report.warning, line >= 0);
     if (line < 0) {
         QCOMPARE(report.text,
@@ -1017,7 +1020,7 @@ void TestPackEditor::failureReportGivesTheSystemsReason()
     };
     const QStringList before = entries();
 
-    PackStatus status;
+    FileResult<void> status;
     {
         std::optional<RefusedByPermissions> asRefused;
         if (needsPermissionBits) {
@@ -1030,7 +1033,7 @@ void TestPackEditor::failureReportGivesTheSystemsReason()
     QVERIFY(!status.ok());
 
     const PackFailureReport report = packFailureReport(
-        status, saves ? PackOperation::Write : PackOperation::Read, path, messages);
+        status.problem(), saves ? PackOperation::Write : PackOperation::Read, path, messages);
     QVERIFY(report.warning);
     const QStringList lines = report.text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
@@ -1051,19 +1054,19 @@ void TestPackEditor::failureReportGivesTheSystemsReason()
 // cannot be opened.") is left out: the line and the file say it all.
 void TestPackEditor::failureReportSaysNoReasonTwice_data()
 {
-    QTest::addColumn<int>("code");      // PackStatus::Code
+    QTest::addColumn<int>("code");      // FileProblem::Kind
     QTest::addColumn<int>("reason");    // FileProblem::Reason
     QTest::addColumn<bool>("writes");   // else reads
     QTest::addColumn<QString>("words"); // the system's, or none
     QTest::addColumn<QString>("shown"); // the third line, or none
 
     using R = FileProblem::Reason;
-    const int cannotOpen = int(PackStatus::Code::CannotOpen);
+    const int cannotOpen = int(FileProblem::Kind::CannotOpen);
     QTest::addRow("open, no words")
         << cannotOpen << int(R::CannotOpen) << false << QString() << QString();
     QTest::addRow("save, no words")
         << cannotOpen << int(R::CannotWrite) << true << QString() << QString();
-    QTest::addRow("no memory") << int(PackStatus::Code::NoMemory) << int(R::NoMemory) << false
+    QTest::addRow("no memory") << int(FileProblem::Kind::NoMemory) << int(R::NoMemory) << false
                                << QString() << QString();
     QTest::addRow("open, the system's words")
         << cannotOpen << int(R::CannotOpen) << false << QStringLiteral("Input/output error")
@@ -1082,17 +1085,17 @@ void TestPackEditor::failureReportSaysNoReasonTwice()
     QFETCH(QString, shown);
     PackEditor &editor = openThree(0);
     editor.language().load();
-    PackStatus status;
-    status.code = PackStatus::Code(code);
-    status.reason = FileProblem::Reason(reason);
-    status.systemReason = words;
+    FileProblem problem;
+    problem.kind = FileProblem::Kind(code);
+    problem.reason = FileProblem::Reason(reason);
+    problem.systemReason = words;
     const QString path = m_work->path(QStringLiteral("tzl1.pac"));
-    status.path = path;
+    problem.path = path;
 
     const TextTable &messages = editor.language().messageTexts();
     const PackFailureReport report = packFailureReport(
-        status, writes ? PackOperation::Write : PackOperation::Read, path, messages);
-    const MessageLine::Line line = code == int(PackStatus::Code::NoMemory) ? MessageLine::NoMemory
+        problem, writes ? PackOperation::Write : PackOperation::Read, path, messages);
+    const MessageLine::Line line = code == int(FileProblem::Kind::NoMemory) ? MessageLine::NoMemory
         : writes ? MessageLine::CannotWrite
                  : MessageLine::CannotOpen;
     QStringList expected{messages.line(line), QDir::toNativeSeparators(path)};
@@ -1133,23 +1136,39 @@ void TestPackEditor::loadImageFile_data()
     QTest::addColumn<QList<MessageLine::Line>>("warnings");
     QTest::addColumn<int>("questions");
     QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("error"); // what the error display says after the file's name
 
-    std::vector<Bitmap::Color> reversed = defaultPalette();
+    ColorTable reversed = defaultPalette();
     std::reverse(reversed.begin(), reversed.end());
     const QByteArray foreign =
         Bitmap::fromParts(32, 32, 8, reversed, QByteArray(32 * 32, char(3))).toBytes();
     const QByteArray blue = solidPicture(Blue).toBytes();
     using Lines = QList<MessageLine::Line>;
     const std::optional<ImageKind> picture = ImageKind::Picture, mask = ImageKind::Mask, noBox;
-    QTest::addRow("picture") << picture << blue << true << Lines() << 0 << true;
-    QTest::addRow("foreign palette, Yes") << picture << foreign << true << Lines() << 1 << true;
-    QTest::addRow("foreign palette, No") << picture << foreign << false << Lines() << 1 << false;
+    const QString notBitmap =
+        QStringLiteral(" is not a usable bitmap: it is not a bitmap file (it does not begin with "
+                       "\"BM\")");
+    QTest::addRow("picture") << picture << blue << true << Lines() << 0 << true << "";
+    QTest::addRow("foreign palette, Yes")
+        << picture << foreign << true << Lines() << 1 << true << "";
+    QTest::addRow("foreign palette, No")
+        << picture << foreign << false << Lines() << 1 << false << "";
     QTest::addRow("too small") << picture << solidPicture(Blue, 16).toBytes() << true
-                               << Lines{MessageLine::WrongSize} << 0 << false;
+                               << Lines{MessageLine::WrongSizeFound} << 0 << false << "";
     QTest::addRow("no such file") << picture << QByteArray() << true
-                                  << Lines{MessageLine::CannotOpen} << 0 << false;
-    QTest::addRow("mask, palette not judged") << mask << foreign << false << Lines() << 0 << true;
-    QTest::addRow("no box pressed: the mask") << noBox << blue << false << Lines() << 0 << true;
+                                  << Lines{MessageLine::CannotOpen} << 0 << false << "";
+    QTest::addRow("mask, palette not judged")
+        << mask << foreign << false << Lines() << 0 << true << "";
+    QTest::addRow("no box pressed: the mask")
+        << noBox << blue << false << Lines() << 0 << true << "";
+    // Not a bitmap at all: said so, not that its size is wrong.
+    QTest::addRow("a PNG") << picture << pngPicture() << true << Lines() << 0 << false << notBitmap;
+    QTest::addRow("a text, on the mask")
+        << mask << QByteArray("not a picture\n") << true << Lines() << 0 << false << notBitmap;
+    // The rules accept its header; the codec finds the pixels cut short.
+    QTest::addRow("cut inside the pixels")
+        << picture << blue.left(blue.size() - 100) << true << Lines() << 0 << false
+        << QStringLiteral(" is not a usable bitmap: the file ends before the bitmap does");
 }
 
 // Into the current entry's picture or mask, as the tag says, when the rules
@@ -1162,11 +1181,12 @@ void TestPackEditor::loadImageFile()
     QFETCH(QList<MessageLine::Line>, warnings);
     QFETCH(int, questions);
     QFETCH(bool, stored);
+    QFETCH(QString, error);
     PackEditor &editor = openThree(1);
     editor.setImageTag(tag);
     const QString path = file.isEmpty() ? m_work->path(QStringLiteral("missing.bmp"))
                                         : m_work->write(QStringLiteral("chosen.bmp"), file);
-    const TARRAY before = *editor.currentEntry();
+    const TreasureEntry before = *editor.currentEntry();
     Signals spies(editor);
     RecordedPrompts prompted;
     prompted.palette = answer ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
@@ -1175,12 +1195,16 @@ void TestPackEditor::loadImageFile()
 
     QCOMPARE(prompted.warnings, QList<int>(warnings.begin(), warnings.end()));
     QCOMPARE(prompted.paletteQuestions, questions);
+    const QStringList errors = error.isEmpty()
+        ? QStringList()
+        : QStringList{QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"') + error};
+    QCOMPARE(prompted.errors(), errors);
     QCOMPARE(spies.changed.size(), stored ? 1 : 0);
     QCOMPARE(spies.count(), spies.changed.size());
     const ImageKind kind = tag == ImageKind::Picture ? ImageKind::Picture : ImageKind::Mask;
     const ImageKind other = kind == ImageKind::Picture ? ImageKind::Mask : ImageKind::Picture;
     const Bitmap loaded = stored ? *Bitmap::fromBytes(file) : Bitmap();
-    const TARRAY &entry = *editor.currentEntry();
+    const TreasureEntry &entry = *editor.currentEntry();
     QCOMPARE(entry.image(kind), stored ? loaded : before.image(kind));
     QCOMPARE(entry.image(other), before.image(other));
     QCOMPARE(editor.imageTag(), tag);
@@ -1192,11 +1216,24 @@ QByteArray TestPackEditor::paintFixture(const QString &name)
         return solidPicture(Blue).toBytes();
     if (name == QLatin1String("rgb"))
         return trueColour().toBytes();
+    if (name == QLatin1String("64 x 64"))
+        return solidPicture(Blue, 64).toBytes();
     // Entry 0's own picture, as it is and with a longer header.
     if (name == QLatin1String("red"))
         return solidPicture(Red).toBytes();
     if (name == QLatin1String("red, longer header"))
         return WithHeaderSize(solidPicture(Red), 124);
+    // Saved in another format, or not a picture at all.
+    if (name == QLatin1String("png"))
+        return pngPicture();
+    if (name == QLatin1String("jpeg"))
+        return jpegPicture();
+    if (name == QLatin1String("gif"))
+        return gifPicture();
+    if (name == QLatin1String("text"))
+        return QByteArrayLiteral("a note, not a picture\n");
+    if (name == QLatin1String("empty"))
+        return QByteArray();
     qFatal("no paint fixture %s", qPrintable(name));
 }
 
@@ -1207,21 +1244,35 @@ void TestPackEditor::editImage_data()
     // The user's answers, in order: "OK", "Cancel", "Yes", "No"; "OK after
     // <fixture>" when the copy already running saves it while the box is up.
     QTest::addColumn<QStringList>("answers");
+    // The events; <file> stands for the paint program's file, <kept> for
+    // the kept copy.
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QString>("taken"); // the fixture that becomes the picture, if any
-    QTest::addColumn<QString>("kept");  // the fixture kept as the refused drawing, if any
+    // The fixture kept as the refused drawing, if any, and the extension of
+    // the copy.
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("extension");
 
     using Runs = QList<PaintRun>;
     const QString program = QStringLiteral("/opt/paint/fake painter");
     const QString run = QStringLiteral("run");
-    const QString handOff = QStringLiteral("OK box 14");
-    const QString waitAgain = QStringLiteral("question 20");
-    const QString reopen = QStringLiteral("question 13");
-    const QString depth = QStringLiteral("warning 3");
+    const QString handOff =
+        QStringLiteral("OK box %1").arg(int(MessageLine::PaintProgramEndedFileUnchanged));
+    const QString waitAgain =
+        QStringLiteral("question %1").arg(int(MessageLine::FileStillUnchanged));
+    const QString reopen = QStringLiteral("question %1").arg(int(MessageLine::ReopenPaintProgram));
     // A warning naming a message line and its arguments.
     const auto warning = [](MessageLine::Line line, const QStringList &args) {
         return QStringLiteral("warning %1: ").arg(int(line)) + args.join(QStringLiteral(" | "));
     };
+    // The rules' refusals name the file and what they found.
+    const QString depth24 = warning(MessageLine::PictureDepthFound, {"<file>", "24"});
+    const QString size64 = warning(MessageLine::WrongSizeFound, {"<file>", "64", "64"});
+    const QString notBitmap =
+        QStringLiteral("error: \"<file>\" is not a usable bitmap: it is not a bitmap file (it does "
+                       "not begin with \"BM\")");
+    const QString keptInfo =
+        QStringLiteral("information %1: <kept>").arg(int(MessageLine::RefusedDrawingKept));
     const int all = -1;
 
     QTest::addRow("not started")
@@ -1229,87 +1280,168 @@ void TestPackEditor::editImage_data()
         << QStringList{run,
                        warning(MessageLine::PaintProgramNotStarted,
                                {program, QStringLiteral("it was not found, or it may not be run")})}
-        << QString() << QString();
+        << QString() << QString() << QString();
     // Each way of not starting is told in words of its own.
     QTest::addRow("not started in time")
         << all << Runs{NotStarted(PaintProgramRun::StartFailure::TimedOut)} << QStringList()
         << QStringList{run,
                        warning(MessageLine::PaintProgramNotStarted,
                                {program, QStringLiteral("it did not start in time")})}
-        << QString() << QString();
+        << QString() << QString() << QString();
     QTest::addRow("failed while starting")
         << all << Runs{NotStarted(PaintProgramRun::StartFailure::Failed)} << QStringList()
         << QStringList{run,
                        warning(MessageLine::PaintProgramNotStarted,
                                {program, QStringLiteral("it failed while starting")})}
-        << QString() << QString();
-    // Whatever a failed program left in the file is not taken, and no box
-    // asks for a save.
+        << QString() << QString() << QString();
+    // A failed program that left the file as it was: nothing to judge, and
+    // no box asks for a save.
     QTest::addRow("crashed") << all << Runs{Crashes()} << QStringList()
                              << QStringList{run,
                                             warning(MessageLine::PaintProgramCrashed, {program})}
-                             << QString() << QString();
-    QTest::addRow("crashed after writing a picture")
-        << all << Runs{Crashes("blue")} << QStringList()
-        << QStringList{run, warning(MessageLine::PaintProgramCrashed, {program})} << QString()
-        << QString();
+                             << QString() << QString() << QString();
     QTest::addRow("exit code 1") << all << Runs{Ends(1)} << QStringList()
                                  << QStringList{run,
                                                 warning(MessageLine::PaintProgramExitCode,
                                                         {program, QStringLiteral("1")})}
-                                 << QString() << QString();
-    QTest::addRow("exit code 127 after writing a picture")
-        << all << Runs{Ends(127, "blue")} << QStringList()
+                                 << QString() << QString() << QString();
+    // One that changed the file may have saved the drawing first: the file
+    // is judged as usual, the user told that the program failed.
+    QTest::addRow("saved, then crashed")
+        << all << Runs{Crashes("blue")} << QStringList()
+        << QStringList{run, warning(MessageLine::PaintProgramCrashedFileChanged, {program})}
+        << "blue" << QString() << QString();
+    QTest::addRow("saved, then exit code 1")
+        << all << Runs{Ends(1, "blue")} << QStringList()
         << QStringList{run,
-                       warning(MessageLine::PaintProgramExitCode, {program, QStringLiteral("127")})}
-        << QString() << QString();
+                       warning(MessageLine::PaintProgramExitCodeFileChanged,
+                               {program, QStringLiteral("1")})}
+        << "blue" << QString() << QString();
+    QTest::addRow("saved 64 x 64, then exit code 127, not sent back")
+        << all << Runs{Ends(127, "64 x 64")} << QStringList{"No"}
+        << QStringList{run,
+                       warning(MessageLine::PaintProgramExitCodeFileChanged,
+                               {program, QStringLiteral("127")}),
+                       size64, reopen, keptInfo}
+        << QString() << "64 x 64"
+        << "bmp";
+    QTest::addRow("saved 24-bit, then crashed, sent back, put right")
+        << all << Runs{Crashes("rgb"), Ends(0, "blue")} << QStringList{"Yes"}
+        << QStringList{run, warning(MessageLine::PaintProgramCrashedFileChanged, {program}),
+                       depth24, reopen, run}
+        << "blue" << QString() << QString();
 
     QTest::addRow("saved, ended") << all << Runs{Ends(0, "blue")} << QStringList()
-                                  << QStringList{run} << "blue" << QString();
+                                  << QStringList{run} << "blue" << QString() << QString();
     // Ended, the file as it was: handed to a copy already running, or quit
     // without saving.
     QTest::addRow("hand-off, saved while the box is up")
         << all << Runs{Ends(0)} << QStringList{"OK after blue"} << QStringList{run, handOff}
-        << "blue" << QString();
-    QTest::addRow("hand-off, Cancel") << all << Runs{Ends(0)} << QStringList{"Cancel"}
-                                      << QStringList{run, handOff} << QString() << QString();
+        << "blue" << QString() << QString();
+    QTest::addRow("hand-off, Cancel")
+        << all << Runs{Ends(0)} << QStringList{"Cancel"} << QStringList{run, handOff} << QString()
+        << QString() << QString();
     QTest::addRow("unchanged at OK, wait again, then saved")
         << all << Runs{Ends(0)} << QStringList{"OK", "Yes", "OK after blue"}
-        << QStringList{run, handOff, waitAgain, handOff} << "blue" << QString();
+        << QStringList{run, handOff, waitAgain, handOff} << "blue" << QString() << QString();
     QTest::addRow("unchanged at OK, no more waiting")
         << all << Runs{Ends(0)} << QStringList{"OK", "Yes", "OK", "No"}
-        << QStringList{run, handOff, waitAgain, handOff, waitAgain} << QString() << QString();
+        << QStringList{run, handOff, waitAgain, handOff, waitAgain} << QString() << QString()
+        << QString();
     QTest::addRow("unchanged at OK, Cancel on the second box")
         << all << Runs{Ends(0)} << QStringList{"OK", "Yes", "Cancel"}
-        << QStringList{run, handOff, waitAgain, handOff} << QString() << QString();
+        << QStringList{run, handOff, waitAgain, handOff} << QString() << QString() << QString();
+    // Cancelled while the copy still running saves: its drawing is kept.
+    QTest::addRow("hand-off, saved, then Cancel")
+        << all << Runs{Ends(0)} << QStringList{"Cancel after rgb"}
+        << QStringList{run, handOff, keptInfo} << QString() << "rgb"
+        << "bmp";
 
     QTest::addRow("refused, sent back, put right")
         << all << Runs{Ends(0, "rgb"), Ends(0, "blue")} << QStringList{"Yes"}
-        << QStringList{run, depth, reopen, run} << "blue" << QString();
+        << QStringList{run, depth24, reopen, run} << "blue" << QString() << QString();
     // The refused file is the one the second run gets: left as it was, the
     // box comes as after the first run.
     QTest::addRow("refused, sent back, left as it was")
         << all << Runs{Ends(0, "rgb"), Ends(0)} << QStringList{"Yes", "OK after blue"}
-        << QStringList{run, depth, reopen, run, handOff} << "blue" << QString();
+        << QStringList{run, depth24, reopen, run, handOff} << "blue" << QString() << QString();
     QTest::addRow("refused, not sent back: the drawing is kept")
         << all << Runs{Ends(0, "rgb")} << QStringList{"No"}
-        << QStringList{run, depth, reopen,
-                       QStringLiteral("information %1: <kept>")
-                           .arg(int(MessageLine::RefusedDrawingKept))}
-        << QString() << "rgb";
+        << QStringList{run, depth24, reopen, keptInfo} << QString() << "rgb"
+        << "bmp";
+    // However the command ends after a refusal, the refused drawing is kept
+    // and named, as when it is not sent back.
+    QTest::addRow("refused, sent back, quit without saving, Cancel")
+        << all << Runs{Ends(0, "rgb"), Ends(0)} << QStringList{"Yes", "Cancel"}
+        << QStringList{run, depth24, reopen, run, handOff, keptInfo} << QString() << "rgb"
+        << "bmp";
+    QTest::addRow("refused, sent back, quit without saving, OK, no more waiting")
+        << all << Runs{Ends(0, "64 x 64"), Ends(0)} << QStringList{"Yes", "OK", "No"}
+        << QStringList{run, size64, reopen, run, handOff, waitAgain, keptInfo} << QString()
+        << "64 x 64"
+        << "bmp";
     QTest::addRow("refused, sent back, a failed run")
         << all << Runs{Ends(0, "rgb"), Ends(2)} << QStringList{"Yes"}
-        << QStringList{run, depth, reopen, run,
-                       warning(MessageLine::PaintProgramExitCode, {program, "2"})}
-        << QString() << QString();
+        << QStringList{run,
+                       depth24,
+                       reopen,
+                       run,
+                       warning(MessageLine::PaintProgramExitCode, {program, "2"}),
+                       keptInfo}
+        << QString() << "rgb"
+        << "bmp";
+    QTest::addRow("refused, sent back, crashed")
+        << all << Runs{Ends(0, "rgb"), Crashes()} << QStringList{"Yes"}
+        << QStringList{run,
+                       depth24,
+                       reopen,
+                       run,
+                       warning(MessageLine::PaintProgramCrashed, {program}),
+                       keptInfo}
+        << QString() << "rgb"
+        << "bmp";
+    QTest::addRow("refused, sent back, not started")
+        << all << Runs{Ends(0, "rgb"), NotStarted()} << QStringList{"Yes"}
+        << QStringList{run,
+                       depth24,
+                       reopen,
+                       run,
+                       warning(MessageLine::PaintProgramNotStarted,
+                               {program, QStringLiteral("it was not found, or it may not be run")}),
+                       keptInfo}
+        << QString() << "rgb"
+        << "bmp";
+    // Refused again after the second run: what is kept is the last drawing.
+    QTest::addRow("refused, sent back, refused again, No")
+        << all << Runs{Ends(0, "rgb"), Ends(0, "64 x 64")} << QStringList{"Yes", "No"}
+        << QStringList{run, depth24, reopen, run, size64, reopen, keptInfo} << QString()
+        << "64 x 64"
+        << "bmp";
+
+    // Saved in another format: said to be no bitmap, and kept as what it is.
+    for (const char *format : {"png", "jpeg", "gif", "text"}) {
+        const QString extension = format == QByteArray("jpeg") ? QStringLiteral("jpg")
+            : format == QByteArray("text")                     ? QStringLiteral("bin")
+                                                               : QString::fromLatin1(format);
+        QTest::addRow("%s saved, not sent back", format)
+            << all << Runs{Ends(0, format)} << QStringList{"No"}
+            << QStringList{run, notBitmap, reopen, keptInfo} << QString() << format << extension;
+    }
+    QTest::addRow("png saved, sent back, put right")
+        << all << Runs{Ends(0, "png"), Ends(0, "blue")} << QStringList{"Yes"}
+        << QStringList{run, notBitmap, reopen, run} << "blue" << QString() << QString();
+    // An empty file holds no drawing to keep.
+    QTest::addRow("emptied, not sent back")
+        << all << Runs{Ends(0, "empty")} << QStringList{"No"} << QStringList{run, notBitmap, reopen}
+        << QString() << QString() << QString();
 
     // A result the entry holds already changes nothing.
     QTest::addRow("refused, sent back, drawn back as it was")
         << all << Runs{Ends(0, "rgb"), Ends(0, "red")} << QStringList{"Yes"}
-        << QStringList{run, depth, reopen, run} << QString() << QString();
+        << QStringList{run, depth24, reopen, run} << QString() << QString() << QString();
     QTest::addRow("the same picture with a longer header")
         << all << Runs{Ends(0, "red, longer header")} << QStringList() << QStringList{run}
-        << QString() << QString();
+        << QString() << QString() << QString();
 
     // Languages made before a message existed go on as they did then: the
     // file is judged.
@@ -1317,22 +1449,22 @@ void TestPackEditor::editImage_data()
     QTest::addRow("language before the not-started warning")
         << int(MessageLine::PaintProgramNotStarted) << Runs{NotStarted()} << QStringList()
         << QStringList{run, QStringLiteral("wait begins"), QStringLiteral("wait ends")} << QString()
-        << QString();
+        << QString() << QString();
     QTest::addRow("language before the exit-code warning")
         << int(MessageLine::PaintProgramExitCode) << Runs{Ends(1, "blue")} << QStringList()
-        << QStringList{run} << "blue" << QString();
+        << QStringList{run} << "blue" << QString() << QString();
     QTest::addRow("language before the crash warning")
         << int(MessageLine::PaintProgramCrashed) << Runs{Crashes("blue")} << QStringList()
-        << QStringList{run} << "blue" << QString();
+        << QStringList{run} << "blue" << QString() << QString();
     QTest::addRow("language before the wait-again question")
         << int(MessageLine::FileStillUnchanged) << Runs{Ends(0)} << QStringList{"OK"}
-        << QStringList{run, handOff} << QString() << QString();
+        << QStringList{run, handOff} << QString() << QString() << QString();
     QTest::addRow("language before the kept-drawing message")
         << int(MessageLine::RefusedDrawingKept) << Runs{Ends(0, "rgb")} << QStringList{"No"}
-        << QStringList{run, depth, reopen} << QString() << QString();
+        << QStringList{run, depth24, reopen} << QString() << QString() << QString();
     QTest::addRow("language before the OK box")
         << int(MessageLine::SaveThenPressOk) << Runs{Ends(0)} << QStringList() << QStringList{run}
-        << QString() << QString();
+        << QString() << QString() << QString();
 }
 
 // Edit on entry 0's picture with a stand-in for the paint program: what
@@ -1347,6 +1479,7 @@ void TestPackEditor::editImage()
     QFETCH(QStringList, shown);
     QFETCH(QString, taken);
     QFETCH(QString, kept);
+    QFETCH(QString, extension);
 
     ProgramFolder folder;
     QString programDir = ShippedProgramDir();
@@ -1368,12 +1501,12 @@ void TestPackEditor::editImage()
              messageLines < 0);
     QVERIFY(editor.openPack(writePack(*m_work, QStringLiteral("tzl3.pac"), ThreeEntries())).ok());
     editor.setImageTag(ImageKind::Picture);
-    const TARRAY before = *editor.currentEntry();
+    const TreasureEntry before = *editor.currentEntry();
     const QString program = QStringLiteral("/opt/paint/fake painter");
     SettingsStore::WriteString(QStringLiteral("GEDIT"), program);
     const QString paintFolder = m_work->path(QStringLiteral("cache/hoardwick"));
     const auto keptFiles = [&] {
-        return QDir(paintFolder).entryList({QStringLiteral("refused-*.bmp")}, QDir::Files);
+        return QDir(paintFolder).entryList({QStringLiteral("refused-*")}, QDir::Files);
     };
 
     // The boxes and the runs, in order.
@@ -1410,10 +1543,10 @@ void TestPackEditor::editImage()
     prompts.whileAsked = [&](const QString &given) {
         // The file stays while a box is up, for a copy still editing it.
         fileThroughout = fileThroughout && !files.isEmpty() && QFile::exists(files.last());
-        const QString after = QStringLiteral("OK after ");
-        if (given.startsWith(after) && !files.isEmpty()) {
+        const QString after = QStringLiteral(" after ");
+        if (given.contains(after) && !files.isEmpty()) {
             QFile paint(files.last());
-            const QByteArray bytes = paintFixture(given.mid(after.size()));
+            const QByteArray bytes = paintFixture(given.section(after, 1));
             if (!paint.open(QIODevice::WriteOnly | QIODevice::Truncate)
                 || paint.write(bytes) != bytes.size())
                 qWarning("cannot write %s", qPrintable(files.last()));
@@ -1424,13 +1557,16 @@ void TestPackEditor::editImage()
 
     editor.editImage(prompts);
 
-    // The kept copy's name is made at random.
+    // The names of the paint program's file and of the kept copy are made
+    // from the time.
     QStringList events = prompts.events;
     const QStringList copies = keptFiles();
     if (copies.size() == 1)
         events.replaceInStrings(
             QDir::toNativeSeparators(QDir(paintFolder).filePath(copies.first())),
             QStringLiteral("<kept>"));
+    if (!files.isEmpty())
+        events.replaceInStrings(QDir::toNativeSeparators(files.first()), QStringLiteral("<file>"));
     QCOMPARE(events, shown);
     QCOMPARE(prompts.answers, QStringList());
     QCOMPARE(prompts.misplaced, QStringList());
@@ -1445,7 +1581,7 @@ void TestPackEditor::editImage()
         QVERIFY2(!QFile::exists(files.first()), "the paint program's file is left behind");
     }
 
-    TARRAY expected = before;
+    TreasureEntry expected = before;
     if (!taken.isEmpty())
         expected.Image = *Bitmap::fromBytes(paintFixture(taken));
     QCOMPARE(*editor.currentEntry(), expected);
@@ -1455,9 +1591,13 @@ void TestPackEditor::editImage()
     QCOMPARE(spies.count(), spies.changed.size());
 
     // The refused drawing, kept in a file of its own that only its owner
-    // may read.
+    // may read, named for what it holds.
     QCOMPARE(copies.size(), kept.isEmpty() ? 0 : 1);
     if (!kept.isEmpty()) {
+        QVERIFY2(QRegularExpression(QStringLiteral("^refused-\\d{8}-\\d{6}\\.") + extension + '$')
+                     .match(copies.first())
+                     .hasMatch(),
+                 qPrintable(copies.first()));
         QFile copy(QDir(paintFolder).filePath(copies.first()));
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), paintFixture(kept));

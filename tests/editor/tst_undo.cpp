@@ -100,6 +100,7 @@ private slots:
     void replacingThePackLeavesNoStep_data();
     void replacingThePackLeavesNoStep();
     void typingIsOneStepUntilEnded();
+    void typedNameIsOneStepUntilEnded();
 
     void treasureCommands_data();
     void treasureCommands();
@@ -134,10 +135,10 @@ PackEditor &TestUndo::open(const PackDocument &document, int current)
 {
     m_editor = std::make_unique<PackEditor>(ShippedProgramDir());
     m_editor->language().load();
-    const PackStatus status =
+    const FileResult<void> status =
         m_editor->openPack(writePack(*m_work, QStringLiteral("tzlundo.pac"), document));
     if (!status.ok())
-        qFatal("cannot open the fixture pack: %s", qPrintable(status.message()));
+        qFatal("cannot open the fixture pack: %s", qPrintable(status.problem().message()));
     m_editor->setCurrentIndex(current);
     return *m_editor;
 }
@@ -152,7 +153,9 @@ void TestUndo::everyStepUndoesAndRedoes_data()
 
     using namespace MessageLine;
     QTest::addRow("rename undecodable") << "rename" << 1 << int(StepRename) << 1 << 1;
+    QTest::addRow("name typed key by key") << "typed name" << 1 << int(StepRename) << 1 << 1;
     QTest::addRow("flag") << "flag" << 0 << int(StepEnabled) << 0 << 0;
+    QTest::addRow("flag set") << "flag set" << 1 << int(StepEnabled) << 1 << 1;
     QTest::addRow("text") << "text" << 2 << int(StepTyping) << 2 << 2;
     QTest::addRow("add") << "add" << 1 << int(StepAdd) << 1 << 3;
     QTest::addRow("duplicate first") << "duplicate" << 0 << int(StepDuplicate) << 0 << 3;
@@ -191,8 +194,16 @@ void TestUndo::everyStepUndoesAndRedoes()
 
     if (command == QLatin1String("rename")) {
         editor.commitName(QStringLiteral("Ruby"));
+    } else if (command == QLatin1String("typed name")) {
+        // As the name field stores it: every key, into one step.
+        const QString shown = editor.entryName(1);
+        for (const QString &typed : {shown + QStringLiteral("x"), shown + QStringLiteral(u"x€"),
+                                     QStringLiteral("R"), QStringLiteral("Ru")})
+            editor.commitName(typed);
     } else if (command == QLatin1String("flag")) {
         editor.commitEnabled(false);
+    } else if (command == QLatin1String("flag set")) {
+        editor.commitEnabled(true);
     } else if (command == QLatin1String("text")) {
         editor.setPackText(PackText::Comment, QStringLiteral("edited"));
     } else if (command == QLatin1String("add")) {
@@ -244,8 +255,11 @@ void TestUndo::everyStepUndoesAndRedoes()
     QCOMPARE(prompts.misplaced, QStringList());
     const QByteArray after = serializePack(editor.document());
     QVERIFY(after != before);
-    const QStringList done = log.take();
+    QStringList done = log.take();
     QVERIFY(!done.isEmpty());
+    // Keys merged into one step are heard once when it is done again.
+    if (command == QLatin1String("typed name"))
+        done.removeDuplicates();
     QVERIFY(editor.isModified());
     QCOMPARE(editor.undoStepName(), std::optional(MessageLine::Line(name)));
     QCOMPARE(editor.redoStepName(), std::nullopt);
@@ -318,6 +332,7 @@ void TestUndo::modifiedFollowsTheSavedStep()
     };
 
     editor.commitName(QStringLiteral("One"));
+    editor.endTypingStep();
     editor.commitName(QStringLiteral("Two"));
     QVERIFY(editor.savePackAs(m_work->path(QStringLiteral("tzlsaved.pac"))).ok());
     QCOMPARE(marked(), (QList<bool>{true, false}));
@@ -440,6 +455,39 @@ void TestUndo::typingIsOneStepUntilEnded()
     editor.setPackText(PackText::Comment, QStringLiteral("xyq"));
     editor.undo();
     QCOMPARE(editor.packText(PackText::Comment), QStringLiteral("xy"));
+}
+
+// The renames of one entry one after another are one step, until the typing
+// is ended, another step comes, the pack is saved or another entry is
+// renamed; typing back to the name the step began with leaves no step.
+void TestUndo::typedNameIsOneStepUntilEnded()
+{
+    PackEditor &editor = open(ThreeEntries(), 0);
+    editor.commitName(QStringLiteral("Alphax"));
+    editor.commitName(QStringLiteral("Alpha"));
+    QVERIFY(!editor.canUndo());
+    QVERIFY(!editor.isModified());
+
+    editor.commitName(QStringLiteral("A1"));
+    editor.commitName(QStringLiteral("A12"));
+    editor.endTypingStep();
+    editor.commitName(QStringLiteral("A123"));
+    editor.commitEnabled(false);
+    editor.commitName(QStringLiteral("A1234"));
+    QVERIFY(editor.savePackAs(m_work->path(QStringLiteral("tzlnamed.pac"))).ok());
+    editor.commitName(QStringLiteral("A12345"));
+    editor.setCurrentIndex(2);
+    editor.commitName(QStringLiteral("G"));
+    editor.setCurrentIndex(0);
+    editor.commitName(QStringLiteral("A123456"));
+
+    const QList<QByteArray> names{"A12345", "A12345", "A1234", "A123", "A123", "A12", "Alpha"};
+    for (const QByteArray &expected : names) {
+        editor.undo();
+        QCOMPARE(editor.entry(0)->Name, expected);
+    }
+    QVERIFY(!editor.canUndo());
+    QCOMPARE(serializePack(editor.document()), serializePack(ThreeEntries()));
 }
 
 void TestUndo::treasureCommands_data()

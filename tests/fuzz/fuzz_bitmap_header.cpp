@@ -18,7 +18,7 @@ const QString &programDir()
         QFile file(dir.filePath(QString::fromLatin1(ReferencePaletteFileName)));
         if (!file.open(QIODevice::WriteOnly))
             return false;
-        for (const Bitmap::Color &c : defaultPalette()) {
+        for (const TableColor &c : defaultPalette()) {
             const char entry[4] = {char(c.blue), char(c.green), char(c.red), 0};
             file.write(entry, 4);
         }
@@ -29,19 +29,20 @@ const QString &programDir()
     return path;
 }
 
-// The line of the first check that fails, or -1 when only the palette is
-// left to judge (pictures) or everything passes (masks).
+// The line that tells the first check that fails, or -1 when only the
+// palette is left to judge (pictures) or everything passes (masks).
 int firstFailingLine(const BitmapHeader &h, ImageKind kind)
 {
     if (h.HeaderSize == 12)
-        return MessageLine::OldHeader;
+        return MessageLine::OldHeaderFound;
     if (h.Width != 32 || h.Height != 32)
-        return MessageLine::WrongSize;
+        return MessageLine::WrongSizeFound;
     if (kind == ImageKind::Picture ? h.BitsPerPixel != 8
                                    : (h.BitsPerPixel != 8 && h.BitsPerPixel != 1))
-        return kind == ImageKind::Picture ? MessageLine::PictureDepth : MessageLine::MaskDepth;
+        return kind == ImageKind::Picture ? MessageLine::PictureDepthFound
+                                          : MessageLine::MaskDepthFound;
     if (h.Compression != 0)
-        return MessageLine::Compressed;
+        return MessageLine::CompressedFound;
     return -1;
 }
 
@@ -62,7 +63,8 @@ int FuzzBitmapHeader(const std::uint8_t *data, std::size_t size)
 
     RecordedPrompts prompts;
     prompts.palette = answerYes ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
-    const Acceptance acceptance = AcceptBitmap(header, kind, programDir(), prompts);
+    const Acceptance acceptance =
+        AcceptBitmap(header, QStringLiteral("fuzzed.bmp"), kind, programDir(), prompts);
     const bool accepted = acceptance.accepted();
     FUZZ_CHECK(acceptance.decision != Acceptance::ConvertToReference);
 
@@ -80,11 +82,15 @@ int FuzzBitmapHeader(const std::uint8_t *data, std::size_t size)
         return 0;
     }
     QByteArray reference;
-    for (const Bitmap::Color &c : defaultPalette())
+    for (const TableColor &c : defaultPalette())
         reference.append(char(c.blue)).append(char(c.green)).append(char(c.red)).append('\0');
-    const bool same = QByteArray(reinterpret_cast<const char *>(header.ColorTable.data()),
-                                 BitmapHeader::ColorTableSize)
-        == reference;
+    QByteArray table;
+    for (const TableColor &c : header.Colors)
+        table.append(char(c.blue))
+            .append(char(c.green))
+            .append(char(c.red))
+            .append(char(c.reserved));
+    const bool same = table == reference;
     FUZZ_CHECK(prompts.paletteQuestions == (same ? 0 : 1));
     FUZZ_CHECK(accepted == (same || answerYes));
     return 0;

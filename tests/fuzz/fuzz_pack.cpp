@@ -12,9 +12,9 @@ int FuzzPack(const std::uint8_t *data, std::size_t size)
     document.text(PackText::Detail) = "untouched";
     document.addNewEntry();
     const QByteArray before = serializePack(document);
-    const PackStatus status = parsePack(bytes, document, QStringLiteral("fuzz.pac"));
+    const FileResult<void> status = parsePack(bytes, document, QStringLiteral("fuzz.pac"));
     if (!status.ok()) {
-        FUZZ_CHECK(!status.problem.isEmpty());
+        FUZZ_CHECK(!status.problem().problem.isEmpty());
         FUZZ_CHECK(serializePack(document) == before);
         return 0;
     }

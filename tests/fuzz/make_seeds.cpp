@@ -37,9 +37,9 @@ BmpFields small(int bpp, int headerSize = 40)
     const QList<QList<std::uint32_t>> values = {{1, 0, 1, 1, 0}, {0, 1, 0, 0, 1}, {1, 1, 0, 0, 0}};
     if (bpp <= 8) {
         s.colorTable =
-            ColorTable({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}, headerSize == 12 ? 3 : 4);
+            TableBytes({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}, headerSize == 12 ? 3 : 4);
         if (headerSize == 12) // a core header has no colours-used field: full table
-            s.colorTable = ColorTable(QList<std::uint32_t>(1 << bpp, 0x123456), 3);
+            s.colorTable = TableBytes(QList<std::uint32_t>(1 << bpp, 0x123456), 3);
         else
             s.colorsUsed = 4;
     }

@@ -14,7 +14,6 @@ namespace {
 using Points = QList<QPoint>;
 using Rows = QStringList;
 using Rects = QList<QRect>;
-using Colors = std::vector<Bitmap::Color>;
 
 constexpr int Window = 6;
 // The colours every session below starts with, chosen apart from the
@@ -22,17 +21,16 @@ constexpr int Window = 6;
 constexpr std::uint8_t Left = 1;
 constexpr std::uint8_t Right = 2;
 
-Bitmap::Color rgb(std::uint32_t value)
+TableColor rgb(std::uint32_t value)
 {
-    return Bitmap::Color{std::uint8_t(value), std::uint8_t(value >> 8), std::uint8_t(value >> 16),
-                         0};
+    return TableColor{std::uint8_t(value), std::uint8_t(value >> 8), std::uint8_t(value >> 16), 0};
 }
 
 // A picture canvas with a small table: 0 black, 1 white, 2 red, 3 green,
 // and rows of digits drawn at the top-left ('.' is 0).
 PixelCanvas smallCanvas(const Rows &rows = {})
 {
-    const Colors table{rgb(0x000000), rgb(0xFFFFFF), rgb(0xFF0000), rgb(0x00FF00)};
+    const ColorTable table{rgb(0x000000), rgb(0xFFFFFF), rgb(0xFF0000), rgb(0x00FF00)};
     auto canvas = PixelCanvas::fromBitmap(
         Bitmap::fromParts(32, 32, 8, table, QByteArray(32 * 32, '\0')), ImageKind::Picture);
     if (!canvas)
@@ -117,7 +115,7 @@ void run(DrawingSession &session, const QString &operation)
     else if (operation == "convert")
         session.convertToTable(defaultPalette());
     else if (operation == "convert to 4 colours")
-        session.convertToTable(Colors{rgb(0), rgb(0xFFFFFF), rgb(0xFF0000), rgb(0x00FF00)});
+        session.convertToTable(ColorTable{rgb(0), rgb(0xFFFFFF), rgb(0xFF0000), rgb(0x00FF00)});
     else if (operation == "mask from picture")
         session.maskFromPicture(defaultPicture());
     else if (operation.startsWith("stroke ")) {
@@ -160,6 +158,8 @@ private slots:
     void convertToTable_data();
     void convertToTable();
     void convertedTableIsUndone();
+    void tableDiffersFrom_data();
+    void tableDiffersFrom();
 };
 
 void TestDrawingSession::strokes_data()
@@ -609,14 +609,14 @@ void TestDrawingSession::convertToTable()
     QFETCH(int, expected);
 
     // Black everywhere (index 0), the colour under test at (1, 0).
-    Colors source(16, rgb(0));
+    ColorTable source(16, rgb(0));
     source[size_t(sourceIndex)] = rgb(sourceColour);
     QByteArray rows(32 * 32, '\0');
     rows[31 * 32 + 1] = char(sourceIndex); // rows bottom first
     auto canvas =
         PixelCanvas::fromBitmap(Bitmap::fromParts(32, 32, 8, source, rows), ImageKind::Picture);
     QVERIFY(canvas);
-    Colors target(256, rgb(0xFFFFFF));
+    ColorTable target(256, rgb(0xFFFFFF));
     target[255] = rgb(0); // where the black cells go
     for (const QPoint &entry : targetEntries)
         target[size_t(entry.x())] = rgb(quint32(entry.y()));
@@ -634,7 +634,7 @@ void TestDrawingSession::convertedTableIsUndone()
 {
     // The small table's four colours are all in the reference palette.
     DrawingSession session(smallCanvas({"0123"}));
-    const Colors before = session.canvas().colorTable();
+    const ColorTable before = session.canvas().colorTable();
     QSignalSpy table(&session, &DrawingSession::tableChanged);
     QSignalSpy cells(&session, &DrawingSession::cellsChanged);
     session.convertToTable(defaultPalette());
@@ -654,6 +654,46 @@ void TestDrawingSession::convertedTableIsUndone()
     QCOMPARE(session.canvas().colorTable(), before);
     QCOMPARE(window(session.canvas()).first(), QStringLiteral(".123.."));
     QCOMPARE(table.count(), 2);
+}
+
+// Whether Convert is offered: the picture's table against the reference,
+// entry by entry; converting makes them the same, undoing apart again.
+void TestDrawingSession::tableDiffersFrom_data()
+{
+    QTest::addColumn<bool>("mask");
+    QTest::addColumn<ColorTable>("reference");
+    QTest::addColumn<bool>("differs");
+
+    const ColorTable own{rgb(0x000000), rgb(0xFFFFFF), rgb(0xFF0000), rgb(0x00FF00)};
+    ColorTable oneApart = own;
+    oneApart[2] = rgb(0xFE0000);
+    ColorTable reservedApart = own;
+    reservedApart[3].reserved = 1;
+    ColorTable longer = own;
+    longer.resize(256);
+    QTest::newRow("the same table") << false << own << false;
+    QTest::newRow("one colour apart") << false << oneApart << true;
+    QTest::newRow("a reserved byte apart") << false << reservedApart << true;
+    QTest::newRow("longer, the rest zero") << false << longer << true;
+    QTest::newRow("the reference palette") << false << defaultPalette() << true;
+    QTest::newRow("a mask has no palette") << true << defaultPalette() << false;
+}
+
+void TestDrawingSession::tableDiffersFrom()
+{
+    QFETCH(bool, mask);
+    QFETCH(ColorTable, reference);
+    QFETCH(bool, differs);
+
+    DrawingSession session(mask ? *PixelCanvas::fromBitmap(defaultMask(), ImageKind::Mask)
+                                : smallCanvas({"0123"}));
+    QCOMPARE(session.tableDiffersFrom(reference), differs);
+    if (!differs || reference.size() != 256)
+        return;
+    session.convertToTable(reference);
+    QVERIFY(!session.tableDiffersFrom(reference));
+    session.undo();
+    QVERIFY(session.tableDiffersFrom(reference));
 }
 
 QTEST_GUILESS_MAIN(TestDrawingSession)

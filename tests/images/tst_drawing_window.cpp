@@ -6,7 +6,10 @@
 #include "default_images.h"
 #include "drawing_session.h"
 #include "drawing_window.h"
+#include "english_labels.h"
+#include "language_tables.h"
 #include "message_line.h"
+#include "modal_driver.h"
 #include "pack_builders.h"
 #include "palette_rgb.h"
 #include "palette_view.h"
@@ -16,12 +19,14 @@
 #include "recorded_prompts.h"
 #include "test_window.h"
 #include "text_table.h"
+#include "widget_prompts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -161,6 +166,7 @@ private slots:
     void toolKeys();
     void commandKeys_data();
     void commandKeys();
+    void undoAndRedoKeys_data();
     void undoAndRedoKeys();
     void repaintsOnlyTheChangedCells();
     void maskShowsThePictureUnderIt();
@@ -176,6 +182,8 @@ private slots:
     void leavingAsksAfterDrawing_data();
     void leavingAsksAfterDrawing();
     void escapeDuringADragTakesBackTheShape();
+    void realQuestionKeepsTheDrawing_data();
+    void realQuestionKeepsTheDrawing();
     void textsFollowTheLanguage_data();
     void textsFollowTheLanguage();
 
@@ -533,12 +541,28 @@ void TestDrawingWindow::commandKeys()
     }
 }
 
+void TestDrawingWindow::undoAndRedoKeys_data()
+{
+    QTest::addColumn<QKeySequence>("redoKey");
+
+    // Every binding the platform has for Redo, and Ctrl+Y beside them.
+    const QList<QKeySequence> platform = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence &key : platform)
+        QTest::addRow("%s", qPrintable(key.toString())) << key;
+    if (!platform.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        QTest::newRow("Ctrl+Y") << QKeySequence(Qt::CTRL | Qt::Key_Y);
+}
+
 void TestDrawingWindow::undoAndRedoKeys()
 {
+    QFETCH(QKeySequence, redoKey);
+
     DrawingWindow &window = openOn(onePixelPicture(), ImageKind::Picture);
     DrawingSession &session = window.session();
     session.setColor(DrawingButton::Secondary, Green);
     QVERIFY(!action("undo")->isEnabled());
+    // Each key once: a key bound twice is ambiguous and does nothing.
+    QCOMPARE(action("redo")->shortcuts().count(redoKey), 1);
 
     QTest::keyClick(&window, Qt::Key_Delete); // clear to the secondary colour
     QCOMPARE(int(session.canvas().indexAt(QPoint(2, 5))), Green);
@@ -551,7 +575,7 @@ void TestDrawingWindow::undoAndRedoKeys()
     QVERIFY(!action("undo")->isEnabled());
     QVERIFY(action("redo")->isEnabled());
 
-    QTest::keySequence(&window, QKeySequence::Redo);
+    QTest::keySequence(&window, redoKey);
     QCOMPARE(int(session.canvas().indexAt(QPoint(2, 5))), Green);
     QVERIFY(!action("redo")->isEnabled());
 }
@@ -796,7 +820,7 @@ void TestDrawingWindow::leavingAsksAfterDrawing()
         window.close();
 
     const QStringList asked = draw
-        ? QStringList{QStringLiteral("question: Discard what you have drawn?")}
+        ? QStringList{QStringLiteral("question, No by default: Discard what you have drawn?")}
         : QStringList();
     QCOMPARE(m_prompts.events, asked);
     QCOMPARE(window.isVisible(), stays);
@@ -828,6 +852,79 @@ void TestDrawingWindow::escapeDuringADragTakesBackTheShape()
     // The release that follows draws nothing.
     QTest::mouseRelease(view, Qt::LeftButton, {}, pointIn(view, QPoint(9, 9), InCell::Middle));
     QVERIFY(!session.isModified());
+}
+
+void TestDrawingWindow::realQuestionKeepsTheDrawing_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("answer"); // "Enter", "keypad Enter", "Escape" or "Yes"
+    QTest::addColumn<bool>("stays");
+
+    for (const char *code : {"en", "ja"}) {
+        QTest::addRow("%s: Enter", code) << code << "Enter" << true;
+        QTest::addRow("%s: Yes", code) << code << "Yes" << false;
+    }
+    QTest::newRow("en: keypad Enter") << "en"
+                                      << "keypad Enter" << true;
+    QTest::newRow("en: Escape") << "en"
+                                << "Escape" << true;
+}
+
+// The real question box after Escape: No is its default, so Enter keeps
+// the drawing; only Yes itself drops it.
+void TestDrawingWindow::realQuestionKeepsTheDrawing()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, answer);
+    QFETCH(bool, stays);
+
+    LanguageTables language(ShippedProgramDir(), code);
+    language.load();
+    WidgetPrompts prompts(nullptr, language);
+    std::optional<PixelCanvas> canvas = PixelCanvas::fromBitmap(redOnBlack(), ImageKind::Picture);
+    QVERIFY(canvas);
+    DrawingWindow window(std::move(*canvas), Bitmap(), language.labelTexts(), ShippedProgramDir(),
+                         prompts);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.session().setColor(DrawingButton::Primary, Blue);
+    stroke(window.canvasView(), {{3, 3}}, InCell::Middle, Qt::LeftButton);
+
+    ModalDriver modals;
+    QString asked;
+    const auto run = modals.onNext([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        asked = box->text();
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+        if (answer == QLatin1String("Enter"))
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (answer == QLatin1String("keypad Enter"))
+            QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+        else if (answer == QLatin1String("Escape"))
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->button(QMessageBox::Yes)->click();
+        QVERIFY(!box->isVisible());
+    });
+    QTest::keyClick(&window, Qt::Key_Escape);
+
+    QVERIFY(run->ran);
+    QVERIFY(!run->forced);
+    QCOMPARE(modals.unexpected(), QStringList());
+    QCOMPARE(asked, labelOrEnglish(language.labelTexts(), LabelLine::DiscardDrawingQuestion));
+    QCOMPARE(window.isVisible(), stays);
+    if (stays) {
+        QCOMPARE(int(window.session().canvas().indexAt(QPoint(3, 3))), Blue);
+        QVERIFY(window.session().isModified());
+        // Still drawing: OK takes what was drawn.
+        QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+        QVERIFY(window.drawnBitmap());
+        QCOMPARE(window.drawnBitmap()->pixelIndex(3, 3), std::uint32_t(Blue));
+    } else {
+        QCOMPARE(window.result(), int(QDialog::Rejected));
+        QVERIFY(!window.drawnBitmap());
+    }
 }
 
 void TestDrawingWindow::textsFollowTheLanguage_data()
@@ -876,7 +973,7 @@ void TestDrawingWindow::textsFollowTheLanguage()
     const QString question = code == QLatin1String("ja") && labelLines < 0
         ? QStringLiteral("描いた内容を破棄しますか？")
         : QStringLiteral("Discard what you have drawn?");
-    QCOMPARE(m_prompts.events, QStringList{QStringLiteral("question: ") + question});
+    QCOMPARE(m_prompts.events, QStringList{QStringLiteral("question, No by default: ") + question});
 }
 
 // ---- Through the main window ---------------------------------------------
@@ -981,8 +1078,9 @@ void TestDrawingWindow::cancelLeavesTheEntry()
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
     QVERIFY(stayedAfterNo);
-    QCOMPARE(m_w->boxes(),
-             QStringList(2, QStringLiteral("question: Discard what you have drawn?")));
+    QCOMPARE(
+        m_w->boxes(),
+        QStringList(2, QStringLiteral("question, No by default: Discard what you have drawn?")));
     QCOMPARE(editor.currentEntry()->Image.toBytes(), before);
     QCOMPARE(editor.undoStepName(), undoBefore);
 }
@@ -1080,7 +1178,7 @@ void TestDrawingWindow::imageTheCanvasCannotTake()
     m_w = std::make_unique<TestWindow>();
     QVERIFY(m_w->open());
     PackDocument document;
-    TARRAY entry = entryOf("odd", true, picture);
+    TreasureEntry entry = entryOf("odd", true, picture);
     entry.Mask = mask;
     document.appendEntry(entry);
     m_w->form().openPackFile(writePack(m_w->scratch, QStringLiteral("odd.pac"), document));

@@ -9,6 +9,7 @@
 #include "longer_bitmap_header.h"
 #include "message_boxes.h"
 #include "message_line.h"
+#include "other_image_files.h"
 #include "pack_builders.h"
 #include "pack_io.h"
 #include "palette_rgb.h"
@@ -90,9 +91,9 @@ Bitmap HalfMask()
 // A picture in the 216 colours of the web-safe palette, all its colour table
 // holds, as KolourPaint saves one: every colour is in the reference
 // palette, at another index.
-std::vector<Bitmap::Color> WebSafePalette()
+ColorTable WebSafePalette()
 {
-    std::vector<Bitmap::Color> palette;
+    ColorTable palette;
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
             for (int b = 0; b < 6; ++b)
@@ -118,8 +119,8 @@ Bitmap WebSafePicture()
 // reference's index of its colour.
 Bitmap WebSafeConverted()
 {
-    const std::vector<Bitmap::Color> reference = defaultPalette();
-    const std::vector<Bitmap::Color> webSafe = WebSafePalette();
+    const ColorTable reference = defaultPalette();
+    const ColorTable webSafe = WebSafePalette();
     QByteArray rows = WebSafeRows();
     for (char &pixel : rows) {
         const auto at = std::find(reference.begin(), reference.end(), webSafe[std::uint8_t(pixel)]);
@@ -177,6 +178,10 @@ private slots:
     void editHandedToARunningCopy();
     void editRefusedGoesBackToThePaintProgram_data();
     void editRefusedGoesBackToThePaintProgram();
+    void editWithFakePaintPrograms_data();
+    void editWithFakePaintPrograms();
+    void editLeavesTheWindowAsItWas_data();
+    void editLeavesTheWindowAsItWas();
 
     void makeMask_data();
     void makeMask();
@@ -437,8 +442,8 @@ void TestImageCommands::loadAccepted()
     form.AddTreasureClick();
     form.AddTreasureClick();
     QCOMPARE(editor().currentIndex(), 1);
-    const TARRAY before = *editor().currentEntry();
-    const TARRAY neighbour = *editor().entry(0);
+    const TreasureEntry before = *editor().currentEntry();
+    const TreasureEntry neighbour = *editor().entry(0);
     const QString path = m_w->scratch.path(QStringLiteral("chosen.bmp"));
     writeFile(path, file);
     const Bitmap expected = *Bitmap::fromBytes(file);
@@ -450,7 +455,7 @@ void TestImageCommands::loadAccepted()
     QCOMPARE(m_w->fileChoices(), QStringList{QStringLiteral("choose open picture")});
     // Only the palette question, when it comes.
     QCOMPARE(m_w->boxes(), QStringList(questions, QStringLiteral("palette")));
-    const TARRAY &entry = *editor().currentEntry();
+    const TreasureEntry &entry = *editor().currentEntry();
     const bool picture = target == QLatin1String("picture");
     const ImageKind kind = picture ? ImageKind::Picture : ImageKind::Mask;
     const ImageKind other = picture ? ImageKind::Mask : ImageKind::Picture;
@@ -482,34 +487,58 @@ void TestImageCommands::loadRefused_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("warningLine");
+    // What the rules' warning names after the file: the size or depth found.
+    QTest::addColumn<QString>("found");
     QTest::addColumn<int>("questions");
     QTest::addColumn<QString>("errorHas"); // beside the file's name; empty: no error
 
-    QTest::newRow("4-bit picture") << "picture"
-                                   << "file" << fourBit().toBytes() << 3 << 0 << "";
-    QTest::newRow("1-bit picture") << "picture"
-                                   << "file" << HalfMask().toBytes() << 3 << 0 << "";
+    const int pictureDepth = MessageLine::PictureDepthFound;
+    const QString notBitmap = QStringLiteral("it is not a bitmap file");
+    QTest::newRow("4-bit picture")
+        << "picture"
+        << "file" << fourBit().toBytes() << pictureDepth << "4" << 0 << "";
+    QTest::newRow("1-bit picture")
+        << "picture"
+        << "file" << HalfMask().toBytes() << pictureDepth << "1" << 0 << "";
     QTest::newRow("24-bit mask") << "mask"
-                                 << "file" << trueColour().toBytes() << 7 << 0 << "";
-    QTest::newRow("foreign palette, No") << "picture"
-                                         << "file" << foreignPicture().toBytes() << -1 << 1 << "";
+                                 << "file" << trueColour().toBytes()
+                                 << int(MessageLine::MaskDepthFound) << "24" << 0 << "";
+    QTest::newRow("64 x 64 picture") << "picture"
+                                     << "file" << solidPicture(Red, 64).toBytes()
+                                     << int(MessageLine::WrongSizeFound) << "64 | 64" << 0 << "";
+    QTest::newRow("foreign palette, No")
+        << "picture"
+        << "file" << foreignPicture().toBytes() << -1 << "" << 1 << "";
     QTest::newRow("no such file") << "picture"
-                                  << "missing" << QByteArray() << 8 << 0 << "";
+                                  << "missing" << QByteArray() << 8 << "" << 0 << "";
     // Refused before a byte is read: a pipe would stall the window.
     QTest::newRow("a pipe nobody writes to")
         << "picture"
-        << "pipe" << QByteArray() << -1 << 0 << "not a regular file";
+        << "pipe" << QByteArray() << -1 << "" << 0 << "not a regular file";
     QTest::newRow("a good picture in a file past the limit")
         << "picture"
-        << "large" << solidPicture(Red).toBytes() << -1 << 0
+        << "large" << solidPicture(Red).toBytes() << -1 << "" << 0
         << QStringLiteral("larger than the limit of %1 bytes").arg(MaxBitmapFileBytes);
     QTest::newRow("cancelled") << "mask"
-                               << "cancel" << QByteArray() << -1 << 0 << "";
+                               << "cancel" << QByteArray() << -1 << "" << 0 << "";
     QTest::newRow("no BM, picture")
         << "picture"
-        << "file" << withoutSignature(solidPicture(Red)) << -1 << 0 << "BM";
+        << "file" << withoutSignature(solidPicture(Red)) << -1 << "" << 0 << "BM";
     QTest::newRow("no BM, mask") << "mask"
-                                 << "file" << withoutSignature(HalfMask()) << -1 << 0 << "BM";
+                                 << "file" << withoutSignature(HalfMask()) << -1 << "" << 0 << "BM";
+    // Other formats, and no picture at all: not a bitmap, whatever their
+    // size fields would read.
+    QTest::newRow("32 x 32 PNG") << "picture"
+                                 << "file" << pngPicture() << -1 << "" << 0 << notBitmap;
+    QTest::newRow("32 x 32 JPEG") << "mask"
+                                  << "file" << jpegPicture() << -1 << "" << 0 << notBitmap;
+    QTest::newRow("32 x 32 GIF") << "picture"
+                                 << "file" << gifPicture() << -1 << "" << 0 << notBitmap;
+    QTest::newRow("a text") << "picture"
+                            << "file" << QByteArray("not a picture\n") << -1 << "" << 0
+                            << notBitmap;
+    QTest::newRow("an empty file") << "picture"
+                                   << "file" << QByteArray() << -1 << "" << 0 << notBitmap;
 }
 
 // Nothing of the document, the boxes or the list changes.
@@ -519,12 +548,13 @@ void TestImageCommands::loadRefused()
     QFETCH(QString, kind);
     QFETCH(QByteArray, file);
     QFETCH(int, warningLine);
+    QFETCH(QString, found);
     QFETCH(int, questions);
     QFETCH(QString, errorHas);
 
     TMainForm &form = openWindow();
     form.AddTreasureClick();
-    const TARRAY before = *editor().currentEntry();
+    const TreasureEntry before = *editor().currentEntry();
     const QImage shotBefore = ui().TreasureList->viewport()->grab().toImage();
 
     QString path = m_w->scratch.path(QStringLiteral("chosen.bmp"));
@@ -544,6 +574,10 @@ void TestImageCommands::loadRefused()
     QCOMPARE(m_w->fileChoices(), QStringList{QStringLiteral("choose open picture")});
     const QList<int> warnings = warningLine >= 0 ? QList<int>{warningLine} : QList<int>();
     QCOMPARE(m_w->prompts.warnings, warnings);
+    if (!found.isEmpty()) // the rules' warning names the file and what it holds
+        QVERIFY(m_w->prompts.events.contains(QStringLiteral("warning %1: %2 | %3")
+                                                 .arg(warningLine)
+                                                 .arg(QDir::toNativeSeparators(path), found)));
     QCOMPARE(m_w->prompts.questions(), questions);
     const QStringList errors = m_w->prompts.errors();
     if (!errorHas.isEmpty()) {
@@ -578,7 +612,7 @@ void TestImageCommands::editRoundTrip_data()
     QTest::addColumn<int>("informed");
 
     const QString saves = QStringLiteral("cp \"$(dirname \"$0\")/../saved.bmp\" \"$1\"");
-    const int none = -1, pressOk = MessageLine::SaveThenPressOk,
+    const int none = -1, pressOk = MessageLine::PaintProgramEndedFileUnchanged,
               kept = MessageLine::RefusedDrawingKept;
     QTest::newRow("picture saved by the program")
         << "picture"
@@ -607,16 +641,17 @@ void TestImageCommands::editRoundTrip_data()
     // Not sent back to the program: the drawing is kept, and the user told.
     QTest::newRow("4-bit saved over the picture")
         << "picture"
-        << "default" << saves << fourBit().toBytes() << false << 3 << 1 << false << kept;
+        << "default" << saves << fourBit().toBytes() << false << int(MessageLine::PictureDepthFound)
+        << 1 << false << kept;
     QTest::newRow("no BM saved over the mask")
         << "mask"
-        << "default" << saves << withoutSignature(HalfMask()) << false << -1 << 0 << true << none;
+        << "default" << saves << withoutSignature(HalfMask()) << false << -1 << 1 << true << kept;
 }
 
 // The box's bitmap goes out as the one argument of the program, in a new
-// "hdwk<seconds>.bmp" of the paint program's folder, with the window minimised;
-// afterwards the window is normal again, the file judged, loaded or not,
-// and deleted on every path.
+// "hdwk<seconds>.bmp" of the paint program's folder, the window never
+// minimised; afterwards the file is judged, loaded or not, and deleted on
+// every path.
 void TestImageCommands::editRoundTrip()
 {
     QFETCH(QString, target);
@@ -633,7 +668,7 @@ void TestImageCommands::editRoundTrip()
     form.AddTreasureClick();
     if (start == QLatin1String("foreign"))
         addTreasureShowing(foreignPicture());
-    const TARRAY before = *editor().currentEntry();
+    const TreasureEntry before = *editor().currentEntry();
     const QByteArray sent = box(target)->bitmap().toBytes();
 
     const QString programPath = writePaintProgram(QStringLiteral("paint"), program);
@@ -642,7 +677,7 @@ void TestImageCommands::editRoundTrip()
     SettingsStore::WriteString(QStringLiteral("GEDIT"), programPath);
     // OK to the box that waits for a save, No to every question; the
     // palette question refused.
-    if (informed == MessageLine::SaveThenPressOk)
+    if (informed == MessageLine::PaintProgramEndedFileUnchanged)
         m_w->prompts.answers << QStringLiteral("OK");
     for (int n = 0; n < questions; ++n)
         m_w->prompts.answers << QStringLiteral("No");
@@ -678,8 +713,8 @@ void TestImageCommands::editRoundTrip()
                  informed >= 0 ? QStringList{QStringLiteral("OK box %1").arg(informed)}
                                : QStringList());
     }
-    QVERIFY(m_states.wasMinimised());
-    QVERIFY(!(form.windowState() & Qt::WindowMinimized));
+    QVERIFY(!m_states.wasMinimised());
+    QVERIFY(form.isEnabled());
 
     {
         const QStringList args = QString::fromUtf8(readFile(m_w->scratch.path("args.txt")))
@@ -702,7 +737,7 @@ void TestImageCommands::editRoundTrip()
     const bool picture = target == QLatin1String("picture");
     const ImageKind kind = picture ? ImageKind::Picture : ImageKind::Mask;
     const ImageKind other = picture ? ImageKind::Mask : ImageKind::Picture;
-    const TARRAY &entry = *editor().currentEntry();
+    const TreasureEntry &entry = *editor().currentEntry();
     const Bitmap expected = changed ? *Bitmap::fromBytes(saved) : before.image(kind);
     QCOMPARE(entry.image(kind), expected);
     QCOMPARE(entry.image(other), before.image(other));
@@ -730,7 +765,7 @@ void TestImageCommands::editWithoutEditor()
 
     TMainForm &form = openWindow();
     form.AddTreasureClick();
-    const TARRAY before = *editor().currentEntry();
+    const TreasureEntry before = *editor().currentEntry();
     runFromPopup(ui().TreasureImage, ui().EditImage);
 
     QCOMPARE(m_w->boxes(),
@@ -795,7 +830,7 @@ void TestImageCommands::editWaitKeepsTheWindowAlive()
     form.AddTreasureClick();
     form.AddTreasureClick();
     const int slot = editor().currentIndex();
-    const TARRAY before = *editor().currentEntry();
+    const TreasureEntry before = *editor().currentEntry();
     const QString shownName = ui().ShortName->text();
     QCOMPARE(form.focusWidget(), ui().ShortName);
     const QString saved = m_w->scratch.path(QStringLiteral("saved.bmp"));
@@ -862,7 +897,7 @@ void TestImageCommands::editWaitKeepsTheWindowAlive()
     QCOMPARE(editor().currentIndex(), slot);
     QCOMPARE(editor().entryCount(), 2);
     QCOMPARE(editor().packPath(), QString());
-    TARRAY expected = before;
+    TreasureEntry expected = before;
     expected.Image = redOnBlack();
     QCOMPARE(*editor().currentEntry(), expected);
     // No close was kept for later: the window stays, usable as before.
@@ -890,8 +925,8 @@ void TestImageCommands::editProgramNotStarted_data()
 
 // A paint program that cannot be started is named with the system's reason;
 // the window stays as it is, the file goes, the entry stays. A language
-// made before the message existed gets the old way: the window flickers
-// and the unchanged picture is judged again.
+// made before the message existed gets the old way: the wait begins and
+// ends at once, and the unchanged picture is judged again.
 void TestImageCommands::editProgramNotStarted()
 {
     QFETCH(QString, setting);
@@ -899,7 +934,7 @@ void TestImageCommands::editProgramNotStarted()
 
     openWindowWithMessagesBefore(messageLine, MessageLine::PaintProgramNotStarted);
     m_w->form().AddTreasureClick();
-    const TARRAY before = *editor().currentEntry();
+    const TreasureEntry before = *editor().currentEntry();
     const QString script = writePaintProgram(QStringLiteral("paint"), QStringLiteral("exit 0"));
     QString program = setting;
     program.replace(QStringLiteral("<script>"), script);
@@ -921,12 +956,10 @@ void TestImageCommands::editProgramNotStarted()
                                   .arg(QDir::toNativeSeparators(program));
         QVERIFY2(boxes[0].startsWith(named) && boxes[0].size() > named.size(),
                  qPrintable(boxes[0]));
-        QVERIFY(!m_states.wasMinimised());
     } else {
         QCOMPARE(m_w->boxes(), QStringList());
-        QVERIFY(m_states.wasMinimised());
     }
-    QVERIFY(!(m_w->form().windowState() & Qt::WindowMinimized));
+    QVERIFY(!m_states.wasMinimised());
     QVERIFY(m_w->form().isEnabled());
     QCOMPARE(*editor().currentEntry(), before);
     QCOMPARE(leftBehind(), QStringList());
@@ -948,13 +981,15 @@ void TestImageCommands::editProgramFailed_data()
     // A wrapper script whose program is misspelt: the shell's 127.
     QTest::newRow("wrapper naming no program")
         << "exec nosuchpaintprogram \"$1\"" << exitCode << "127" << true << false;
-    QTest::newRow("saved, then exit code 7")
-        << saves + "exit 7" << exitCode << "7" << true << false;
     QTest::newRow("crashed") << "kill -SEGV $$" << crashed << QString() << true << false;
     QTest::newRow("hung up") << "kill -HUP $$" << crashed << QString() << true << false;
-    QTest::newRow("garbage written, then a crash")
-        << "printf 'not a bitmap at all' > \"$1\"; kill -ABRT $$" << crashed << QString() << true
-        << false;
+    // What it saved before it failed is judged as usual, the user told.
+    QTest::newRow("saved, then exit code 7")
+        << saves + "exit 7" << int(MessageLine::PaintProgramExitCodeFileChanged) << "7" << true
+        << true;
+    QTest::newRow("saved, then a crash")
+        << saves + "kill -SEGV $$" << int(MessageLine::PaintProgramCrashedFileChanged) << QString()
+        << true << true;
     // Made before the warnings existed: the file is judged as then.
     QTest::newRow("language without the warnings, exit code 7")
         << saves + "exit 7" << -1 << QString() << false << true;
@@ -963,8 +998,8 @@ void TestImageCommands::editProgramFailed_data()
 }
 
 // A paint program that ends with an exit code other than 0 or crashes is
-// named in a warning with its code; whatever it left in the file is not
-// taken, and no box asks for a save.
+// named in a warning with its code, and no box asks for a save: a file it
+// left as it was keeps the picture, one it saved is judged.
 void TestImageCommands::editProgramFailed()
 {
     QFETCH(QString, program);
@@ -976,7 +1011,7 @@ void TestImageCommands::editProgramFailed()
     openWindowWithMessagesBefore(messageLines, MessageLine::PaintProgramExitCode);
     TMainForm &form = m_w->form();
     form.AddTreasureClick();
-    const TARRAY before = *editor().currentEntry();
+    const TreasureEntry before = *editor().currentEntry();
     m_w->scratch.write(QStringLiteral("saved.bmp"), redOnBlack().toBytes());
     QString path;
     if (program == QLatin1String("false")) {
@@ -1000,14 +1035,13 @@ void TestImageCommands::editProgramFailed()
     }
     // The warning alone: no box asks for a save.
     QCOMPARE(m_w->boxes(), warnings);
-    TARRAY expected = before;
+    TreasureEntry expected = before;
     if (taken)
         expected.Image = redOnBlack();
     QCOMPARE(*editor().currentEntry(), expected);
     QCOMPARE(ui().TreasureImage->bitmap(), expected.Image);
     QCOMPARE(changed.size(), taken ? 1 : 0);
-    QVERIFY(m_states.wasMinimised());
-    QVERIFY(!(form.windowState() & Qt::WindowMinimized));
+    QVERIFY(!m_states.wasMinimised());
     QVERIFY(form.isEnabled());
     QCOMPARE(leftBehind(), QStringList());
 }
@@ -1025,10 +1059,12 @@ void TestImageCommands::editHandedToARunningCopy_data()
 }
 
 // A paint program that hands the file to a copy already running and ends
-// (GIMP, xdg-open): the file is kept and the user told to edit and save
-// it, then press OK, or Cancel to keep the picture; only after OK is it
-// judged, the file removed only when the command is done. A language made
-// before the message existed gets the old way: the file is judged at once.
+// (GIMP, xdg-open): the file is kept and the user told that the program
+// ended with the file unchanged, to save it and press OK, or Cancel to keep
+// the picture; only after OK is it judged, the file removed only when the
+// command is done (a drawing saved by then is kept in a copy). A language
+// made before the message existed gets the old way: the file is judged at
+// once.
 void TestImageCommands::editHandedToARunningCopy()
 {
     QFETCH(bool, saves);
@@ -1038,7 +1074,7 @@ void TestImageCommands::editHandedToARunningCopy()
     openWindowWithMessagesBefore(messageLine, MessageLine::SaveThenPressOk);
     TMainForm &form = m_w->form();
     form.AddTreasureClick();
-    const TARRAY before = *editor().currentEntry();
+    const TreasureEntry before = *editor().currentEntry();
     const QByteArray sent = before.Image.toBytes();
     const QString saved = m_w->scratch.path(QStringLiteral("saved.bmp"));
     if (saves)
@@ -1078,21 +1114,30 @@ void TestImageCommands::editHandedToARunningCopy()
 
     runFromPopup(ui().TreasureImage, ui().EditImage);
 
+    // Cancelled after the copy saved: the picture stays, the drawing is kept.
+    const QStringList kept = leftBehind();
+    QCOMPARE(kept.size(), saves && !ok && messageLine ? 1 : 0);
     if (messageLine) {
         QVERIFY(boxWasUp);
-        QStringList boxes{QStringLiteral("OK box %1").arg(MessageLine::SaveThenPressOk)};
+        QStringList boxes{
+            QStringLiteral("OK box %1").arg(MessageLine::PaintProgramEndedFileUnchanged)};
         if (waitAgain)
             boxes << QStringLiteral("question %1").arg(MessageLine::FileStillUnchanged);
+        if (!kept.isEmpty()) {
+            QCOMPARE(readFile(kept.first()), redOnBlack().toBytes());
+            boxes << QStringLiteral("information %1: %2")
+                         .arg(MessageLine::RefusedDrawingKept)
+                         .arg(QDir::toNativeSeparators(kept.first()));
+        }
         QCOMPARE(m_w->boxes(), boxes);
     } else {
         QCOMPARE(m_w->boxes(), QStringList());
         letGo();
     }
-    TARRAY expected = before;
+    TreasureEntry expected = before;
     if (saves && ok && messageLine)
         expected.Image = redOnBlack();
     QCOMPARE(*editor().currentEntry(), expected);
-    QCOMPARE(leftBehind(), QStringList());
 }
 
 void TestImageCommands::editRefusedGoesBackToThePaintProgram_data()
@@ -1109,19 +1154,20 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram_data()
     using Answers = QList<QuestionAnswer>;
     const QByteArray rgb = trueColour().toBytes(), fixed = redOnBlack().toBytes();
     const QuestionAnswer yes = QuestionAnswer::Yes, no = QuestionAnswer::No;
+    const int depth = MessageLine::PictureDepthFound;
     QTest::newRow("converted to RGB, Yes, then put right")
-        << Saves{rgb, fixed} << Answers{yes} << true << QList<int>{3} << QStringList{"again"}
+        << Saves{rgb, fixed} << Answers{yes} << true << QList<int>{depth} << QStringList{"again"}
         << true << false;
-    QTest::newRow("converted to RGB, No") << Saves{rgb} << Answers{no} << true << QList<int>{3}
+    QTest::newRow("converted to RGB, No") << Saves{rgb} << Answers{no} << true << QList<int>{depth}
                                           << QStringList{"again"} << false << true;
     QTest::newRow("palette refused, Yes, then put right")
         << Saves{WebSafePicture().toBytes(), fixed} << Answers{no, yes} << true << QList<int>()
         << QStringList{"palette", "again"} << true << false;
     QTest::newRow("refused twice, then No")
-        << Saves{rgb, fourBit().toBytes()} << Answers{yes, no} << true << QList<int>{3, 3}
+        << Saves{rgb, fourBit().toBytes()} << Answers{yes, no} << true << QList<int>{depth, depth}
         << QStringList{"again", "again"} << false << true;
     QTest::newRow("language without the question")
-        << Saves{rgb} << Answers() << false << QList<int>{3} << QStringList() << false << false;
+        << Saves{rgb} << Answers() << false << QList<int>{depth} << QStringList() << false << false;
 }
 
 // A file the paint program changed but the rules refuse is the user's
@@ -1141,7 +1187,7 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram()
     openWindowWithMessagesBefore(messageLine, MessageLine::ReopenPaintProgram);
     TMainForm &form = m_w->form();
     form.AddTreasureClick();
-    const TARRAY before = *editor().currentEntry();
+    const TreasureEntry before = *editor().currentEntry();
     for (int n = 0; n < saves.size(); ++n)
         m_w->scratch.write(QStringLiteral("save%1.bmp").arg(n + 1), saves[n]);
     SettingsStore::WriteString(
@@ -1184,7 +1230,7 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram()
     for (int n = 2; n <= runs.size(); ++n)
         QCOMPARE(readFile(m_w->scratch.path(QStringLiteral("seen%1.bmp").arg(n))), saves[n - 2]);
 
-    TARRAY expected = before;
+    TreasureEntry expected = before;
     if (taken)
         expected.Image = *Bitmap::fromBytes(saves.last());
     QCOMPARE(*editor().currentEntry(), expected);
@@ -1203,6 +1249,266 @@ void TestImageCommands::editRefusedGoesBackToThePaintProgram()
         for (const QString &box : m_w->boxes())
             QVERIFY2(!box.startsWith(QLatin1String("information")), qPrintable(box));
     }
+}
+
+namespace {
+
+// What a fake paint program saves, by name.
+QByteArray fakeSave(const QString &name)
+{
+    if (name == QLatin1String("blue"))
+        return solidPicture(Blue).toBytes();
+    if (name == QLatin1String("24-bit"))
+        return trueColour().toBytes();
+    if (name == QLatin1String("64 x 64"))
+        return solidPicture(Blue, 64).toBytes();
+    if (name == QLatin1String("png"))
+        return pngPicture();
+    if (name == QLatin1String("jpeg"))
+        return jpegPicture();
+    if (name == QLatin1String("gif"))
+        return gifPicture();
+    if (name == QLatin1String("text"))
+        return QByteArrayLiteral("the drawing was here\n");
+    if (name == QLatin1String("empty"))
+        return QByteArray();
+    qFatal("no fake save %s", qPrintable(name));
+}
+
+} // namespace
+
+void TestImageCommands::editWithFakePaintPrograms_data()
+{
+    // Each run of the program: what it saves over the file (nothing when
+    // empty), a bar, then how it ends ("exit 1", "kill -SEGV $$").
+    QTest::addColumn<QStringList>("runs");
+    QTest::addColumn<QStringList>("answers");
+    // The boxes: <program> stands for the program, <file> for its file,
+    // <kept> for the kept copy.
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("taken"); // what becomes the picture, if anything
+    QTest::addColumn<QString>("kept");  // what is kept of the drawing, if anything
+    QTest::addColumn<QString>("extension");
+
+    const QString notBitmap =
+        QStringLiteral("error: \"<file>\" is not a usable bitmap: it is not a bitmap file (it does "
+                       "not begin with \"BM\")");
+    const QString reopen = QStringLiteral("question %1").arg(MessageLine::ReopenPaintProgram);
+    const QString keptInfo =
+        QStringLiteral("information %1: <kept>").arg(MessageLine::RefusedDrawingKept);
+    const QString handOff =
+        QStringLiteral("OK box %1").arg(MessageLine::PaintProgramEndedFileUnchanged);
+    const QString waitAgain = QStringLiteral("question %1").arg(MessageLine::FileStillUnchanged);
+    const QString depth24 =
+        QStringLiteral("warning %1: <file> | 24").arg(MessageLine::PictureDepthFound);
+    const QString size64 =
+        QStringLiteral("warning %1: <file> | 64 | 64").arg(MessageLine::WrongSizeFound);
+    const QString savedThenExit1 = QStringLiteral("warning %1: <program> | 1")
+                                       .arg(MessageLine::PaintProgramExitCodeFileChanged);
+    const QString savedThenCrashed =
+        QStringLiteral("warning %1: <program>").arg(MessageLine::PaintProgramCrashedFileChanged);
+
+    QTest::newRow("saves, then exits 1")
+        << QStringList{"blue|exit 1"} << QStringList() << QStringList{savedThenExit1} << "blue"
+        << ""
+        << "";
+    QTest::newRow("saves, then kills itself") << QStringList{"blue|kill -SEGV $$"} << QStringList()
+                                              << QStringList{savedThenCrashed} << "blue"
+                                              << ""
+                                              << "";
+    QTest::newRow("saves 24-bit, then exits 1, not sent back")
+        << QStringList{"24-bit|exit 1"} << QStringList{"No"}
+        << QStringList{savedThenExit1, depth24, reopen, keptInfo} << ""
+        << "24-bit"
+        << "bmp";
+    QTest::newRow("writes text, then aborts, not sent back")
+        << QStringList{"text|kill -ABRT $$"} << QStringList{"No"}
+        << QStringList{savedThenCrashed, notBitmap, reopen, keptInfo} << ""
+        << "text"
+        << "bin";
+    for (const char *format : {"png", "jpeg", "gif", "text"}) {
+        const QString name = QString::fromLatin1(format);
+        const QString extension = name == QLatin1String("jpeg") ? QStringLiteral("jpg")
+            : name == QLatin1String("text")                     ? QStringLiteral("bin")
+                                                                : name;
+        QTest::addRow("saves %s, not sent back", format)
+            << QStringList{name + "|exit 0"} << QStringList{"No"}
+            << QStringList{notBitmap, reopen, keptInfo} << "" << name << extension;
+    }
+    QTest::newRow("saves png, sent back, saves a bitmap")
+        << QStringList{"png|exit 0", "blue|exit 0"} << QStringList{"Yes"}
+        << QStringList{notBitmap, reopen} << "blue"
+        << ""
+        << "";
+    // Nothing of a drawing in an empty file: nothing to keep.
+    QTest::newRow("empties the file, not sent back")
+        << QStringList{"empty|exit 0"} << QStringList{"No"} << QStringList{notBitmap, reopen} << ""
+        << ""
+        << "";
+    QTest::newRow("saves 64 x 64, not sent back")
+        << QStringList{"64 x 64|exit 0"} << QStringList{"No"}
+        << QStringList{size64, reopen, keptInfo} << ""
+        << "64 x 64"
+        << "bmp";
+    QTest::newRow("saves 24-bit, not sent back")
+        << QStringList{"24-bit|exit 0"} << QStringList{"No"}
+        << QStringList{depth24, reopen, keptInfo} << ""
+        << "24-bit"
+        << "bmp";
+    // Sent back, then the program quits without saving: the refused
+    // drawing is kept all the same.
+    QTest::newRow("refused, sent back, quit without saving, Cancel")
+        << QStringList{"24-bit|exit 0", "|exit 0"} << QStringList{"Yes", "Cancel"}
+        << QStringList{depth24, reopen, handOff, keptInfo} << ""
+        << "24-bit"
+        << "bmp";
+    QTest::newRow("refused, sent back, quit without saving, OK, then No")
+        << QStringList{"64 x 64|exit 0", "|exit 0"} << QStringList{"Yes", "OK", "No"}
+        << QStringList{size64, reopen, handOff, waitAgain, keptInfo} << ""
+        << "64 x 64"
+        << "bmp";
+    QTest::newRow("refused, sent back, killed without saving")
+        << QStringList{"24-bit|exit 0", "|kill -SEGV $$"} << QStringList{"Yes"}
+        << QStringList{depth24, reopen,
+                       QStringLiteral("warning %1: <program>")
+                           .arg(MessageLine::PaintProgramCrashed),
+                       keptInfo}
+        << ""
+        << "24-bit"
+        << "bmp";
+}
+
+// Real paint programs (shell scripts) that save what a paint program may
+// save, and end in every way: what becomes of the picture, what is kept of
+// the drawing (in a file named for what it holds) and what the user is told.
+void TestImageCommands::editWithFakePaintPrograms()
+{
+    QFETCH(QStringList, runs);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, taken);
+    QFETCH(QString, kept);
+    QFETCH(QString, extension);
+
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+    const TreasureEntry before = *editor().currentEntry();
+    const auto stepBefore = editor().undoStepName();
+    for (int n = 1; n <= runs.size(); ++n) {
+        const QString saves = runs[n - 1].section(QLatin1Char('|'), 0, 0);
+        if (!saves.isEmpty())
+            m_w->scratch.write(QStringLiteral("save%1").arg(n), fakeSave(saves));
+        m_w->scratch.write(QStringLiteral("end%1").arg(n),
+                           runs[n - 1].section(QLatin1Char('|'), 1).toUtf8() + '\n');
+    }
+    const QString program = writePaintProgram(
+        QStringLiteral("paint"),
+        QStringLiteral("w='%1'; if [ -e \"$w/save$n\" ]; then cp \"$w/save$n\" \"$1\"; fi; "
+                       ". \"$w/end$n\"")
+            .arg(m_w->scratch.path()));
+    SettingsStore::WriteString(QStringLiteral("GEDIT"), program);
+    m_w->prompts.answers = answers;
+    m_w->prompts.palette = PaletteAnswer::Refuse;
+
+    runFromPopup(ui().TreasureImage, ui().EditImage);
+
+    const QStringList ran = QString::fromUtf8(readFile(m_w->scratch.path("runs.txt")))
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(ran.size(), runs.size());
+    const QStringList copies = leftBehind(); // the paint program's file is gone
+    QCOMPARE(copies.size(), kept.isEmpty() ? 0 : 1);
+    QStringList boxes = m_w->boxes();
+    boxes.replaceInStrings(QDir::toNativeSeparators(program), QStringLiteral("<program>"));
+    boxes.replaceInStrings(QDir::toNativeSeparators(ran.first()), QStringLiteral("<file>"));
+    if (!copies.isEmpty())
+        boxes.replaceInStrings(QDir::toNativeSeparators(copies.first()), QStringLiteral("<kept>"));
+    QCOMPARE(boxes, shown);
+    QCOMPARE(m_w->prompts.answers, QStringList());
+    QCOMPARE(m_w->prompts.misplaced, QStringList());
+
+    TreasureEntry expected = before;
+    if (!taken.isEmpty())
+        expected.Image = *Bitmap::fromBytes(fakeSave(taken));
+    QCOMPARE(*editor().currentEntry(), expected);
+    QCOMPARE(ui().TreasureImage->bitmap(), expected.Image);
+    // Only a picture taken is a step.
+    QCOMPARE(editor().undoStepName(),
+             taken.isEmpty() ? stepBefore : std::optional(MessageLine::StepPicture));
+    if (!kept.isEmpty()) {
+        const QFileInfo copy(copies.first());
+        QCOMPARE(copy.absolutePath(), m_paintFolder);
+        QVERIFY2(QRegularExpression(QStringLiteral("^refused-\\d{8}-\\d{6}\\.%1$").arg(extension))
+                     .match(copy.fileName())
+                     .hasMatch(),
+                 qPrintable(copy.fileName()));
+        QCOMPARE(readFile(copy.filePath()), fakeSave(kept));
+    }
+    QVERIFY(!m_states.wasMinimised());
+    QVERIFY(form.isEnabled());
+}
+
+void TestImageCommands::editLeavesTheWindowAsItWas_data()
+{
+    QTest::addColumn<bool>("maximised");
+    QTest::newRow("normal") << false;
+    QTest::newRow("maximised") << true;
+}
+
+// While the paint program runs, the window stays in sight, as it was, and
+// takes no input; it is never minimised (a desktop without a task bar
+// could not bring it back). Afterwards it is as it was, and the active one.
+void TestImageCommands::editLeavesTheWindowAsItWas()
+{
+    QFETCH(bool, maximised);
+
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+    if (maximised) {
+        const QRect normal = form.geometry();
+        form.showMaximized();
+        QTRY_VERIFY(form.windowState() & Qt::WindowMaximized);
+        QTRY_VERIFY(form.geometry() != normal);
+    }
+    const QRect geometry = form.geometry();
+    const Qt::WindowStates state = form.windowState();
+    m_states.states.clear();
+    const QString go = m_w->scratch.path(QStringLiteral("go"));
+    m_w->scratch.write(QStringLiteral("saved.bmp"), solidPicture(Blue).toBytes());
+    // The program saves once the test lets it, or after ten seconds.
+    SettingsStore::WriteString(
+        QStringLiteral("GEDIT"),
+        writePaintProgram(QStringLiteral("paint"),
+                          QStringLiteral("i=0; while [ ! -e '%1' ] && [ $i -lt 200 ]; do "
+                                         "sleep 0.05; i=$((i + 1)); done; cp '%2' \"$1\"")
+                              .arg(go, m_w->scratch.path(QStringLiteral("saved.bmp")))));
+
+    bool checked = false;
+    QTimer during;
+    during.setInterval(20);
+    connect(&during, &QTimer::timeout, &form, [&] {
+        if (!QFile::exists(m_w->scratch.path(QStringLiteral("args.txt"))))
+            return; // the program has not started yet
+        during.stop();
+        const auto release = qScopeGuard([&] { writeFile(go, QByteArray()); });
+        QVERIFY(form.isVisible());
+        QVERIFY(!form.isEnabled());
+        QCOMPARE(form.windowState(), state);
+        QCOMPARE(form.geometry(), geometry);
+        checked = true;
+    });
+    during.start();
+
+    runFromPopup(ui().TreasureImage, ui().EditImage);
+    during.stop();
+
+    QVERIFY2(checked, "nothing ran while the paint program ran");
+    QCOMPARE(m_w->boxes(), QStringList());
+    QCOMPARE(editor().currentEntry()->Image, solidPicture(Blue));
+    QVERIFY(!m_states.wasMinimised());
+    QCOMPARE(form.windowState(), state);
+    QCOMPARE(form.geometry(), geometry);
+    QVERIFY(form.isEnabled());
+    QTRY_VERIFY(form.isActiveWindow());
 }
 
 // ---------------------------------------------------------------- make mask
@@ -1261,8 +1567,8 @@ void TestImageCommands::makeMask()
     m_w->prompts.chosenFiles << packPath;
     form.SaveTFileClick();
     PackDocument saved;
-    const PackStatus status = ReadPack(packPath, saved);
-    QVERIFY2(status.ok(), qPrintable(status.message()));
+    const FileResult<void> status = ReadPack(packPath, saved);
+    QVERIFY2(status.ok(), qPrintable(status.problem().message()));
     QCOMPARE(saved.entryCount(), 2);
     QCOMPARE(saved.entry(1)->Mask, made);
     QCOMPARE(saved.entry(0)->Mask, otherMask);
@@ -1445,7 +1751,7 @@ void TestImageCommands::pictureDialogPreviewsWithoutLoading()
 {
     TMainForm &form = openWindow();
     form.AddTreasureClick();
-    const TARRAY before = *editor().currentEntry();
+    const TreasureEntry before = *editor().currentEntry();
     m_w->scratch.write(QStringLiteral("red.bmp"), solidPicture(Red).toBytes());
     m_w->scratch.write(QStringLiteral("foreign.bmp"), foreignPicture().toBytes());
     m_w->useRealFileDialogs();

@@ -11,7 +11,9 @@
 #include "fixture_files.h"
 #include "image_file_error.h"
 #include "kept_drawing_file.h"
+#include "other_image_files.h"
 #include "paint_file_folder.h"
+#include "pictures.h"
 #include "program_folder.h"
 #include "recorded_prompts.h"
 #include "shipped_messages.h"
@@ -38,6 +40,13 @@ QByteArray referenceTable()
     for (int i = 0; i < 1024; ++i)
         table[i] = char((i * 7 + 3) & 0xFF);
     return table;
+}
+
+// A colour table from the bytes a file holds.
+ColorTable tableOf(const QByteArray &bytes)
+{
+    return readColorTable(reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size(),
+                          int(bytes.size() / 4));
 }
 
 // A bitmap file as these tests need it: file header, information header of
@@ -80,7 +89,7 @@ struct Fixture
 QByteArray defaultTable()
 {
     QByteArray table;
-    for (const Bitmap::Color &c : defaultPalette())
+    for (const TableColor &c : defaultPalette())
         table.append(char(c.blue)).append(char(c.green)).append(char(c.red)).append('\0');
     return table;
 }
@@ -89,7 +98,7 @@ QByteArray defaultTable()
 
 Q_DECLARE_METATYPE(ImageKind)
 Q_DECLARE_METATYPE(PaletteAnswer)
-Q_DECLARE_METATYPE(Bitmap::Color)
+Q_DECLARE_METATYPE(TableColor)
 
 class TestImages : public QObject
 {
@@ -118,6 +127,8 @@ private slots:
     void tempFileInUnwritableFolder();
     void keptCopy_data();
     void keptCopy();
+    void keptCopyIsNamedForWhatItHolds_data();
+    void keptCopyIsNamedForWhatItHolds();
     void keptCopyFails_data();
     void keptCopyFails();
     void errorTextsInLanguage_data();
@@ -133,132 +144,155 @@ void TestImages::judge_data()
     QTest::addColumn<ImageKind>("kind");
     QTest::addColumn<bool>("answer");
     QTest::addColumn<bool>("accepted");
-    QTest::addColumn<QList<int>>("warnings");
+    // The rule that refuses (-1: none), and the warning that tells it: its
+    // line, then what it names after the file (the size or depth found).
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<QString>("warning");
     QTest::addColumn<int>("questions");
 
-    const QList<int> none;
+    const int none = -1;
+    const QString size = QStringLiteral("%1: %2 | %3").arg(MessageLine::WrongSizeFound);
+    const auto sized = [&size](int width, int height) { return size.arg(width).arg(height); };
+    const auto picture = [](int bits) {
+        return QStringLiteral("%1: %2").arg(MessageLine::PictureDepthFound).arg(bits);
+    };
+    const auto mask = [](int bits) {
+        return QStringLiteral("%1: %2").arg(MessageLine::MaskDepthFound).arg(bits);
+    };
+    const QString os2Header = QString::number(MessageLine::OldHeaderFound);
+    const QString compressed = QString::number(MessageLine::CompressedFound);
+    const int wrongSize = MessageLine::WrongSize, pictureDepth = MessageLine::PictureDepth,
+              maskDepth = MessageLine::MaskDepth;
     Fixture f;
     QTest::newRow("picture with the reference palette")
-        << f.bytes() << ImageKind::Picture << false << true << none << 0;
+        << f.bytes() << ImageKind::Picture << false << true << none << "" << 0;
     QTest::newRow("mask with the reference palette")
-        << f.bytes() << ImageKind::Mask << false << true << none << 0;
+        << f.bytes() << ImageKind::Mask << false << true << none << "" << 0;
 
     Fixture os2;
     os2.headerSize = 12;
     QTest::newRow("OS/2 header refused before its size")
-        << os2.bytes() << ImageKind::Picture << true << false << QList<int>{2} << 0;
-    QTest::newRow("OS/2 header as a mask")
-        << os2.bytes() << ImageKind::Mask << true << false << QList<int>{2} << 0;
+        << os2.bytes() << ImageKind::Picture << true << false << int(MessageLine::OldHeader)
+        << os2Header << 0;
+    QTest::newRow("OS/2 header as a mask") << os2.bytes() << ImageKind::Mask << true << false
+                                           << int(MessageLine::OldHeader) << os2Header << 0;
 
     Fixture topDown;
     topDown.height = -32;
     QTest::newRow("top-down -32") << topDown.bytes() << ImageKind::Picture << true << false
-                                  << QList<int>{11} << 0;
+                                  << wrongSize << sized(32, -32) << 0;
     Fixture wide;
     wide.width = 33;
     wide.bitsPerPixel = 24;
     QTest::newRow("33 wide, size before depth")
-        << wide.bytes() << ImageKind::Mask << true << false << QList<int>{11} << 0;
+        << wide.bytes() << ImageKind::Mask << true << false << wrongSize << sized(33, 32) << 0;
+    Fixture large;
+    large.width = 64;
+    large.height = 64;
+    QTest::newRow("64 x 64") << large.bytes() << ImageKind::Picture << true << false << wrongSize
+                             << sized(64, 64) << 0;
     Fixture huge;
     huge.width = 32 + 0x10000;
     QTest::newRow("width 32 in its low half only")
-        << huge.bytes() << ImageKind::Picture << true << false << QList<int>{11} << 0;
+        << huge.bytes() << ImageKind::Picture << true << false << wrongSize
+        << sized(32 + 0x10000, 32) << 0;
 
-    QTest::newRow("1-bit picture")
-        << Fixture().with(1).bytes() << ImageKind::Picture << true << false << QList<int>{3} << 0;
+    QTest::newRow("1-bit picture") << Fixture().with(1).bytes() << ImageKind::Picture << true
+                                   << false << pictureDepth << picture(1) << 0;
     QTest::newRow("1-bit mask") << Fixture().with(1).bytes() << ImageKind::Mask << true << true
-                                << none << 0;
-    QTest::newRow("4-bit picture")
-        << Fixture().with(4).bytes() << ImageKind::Picture << true << false << QList<int>{3} << 0;
+                                << none << "" << 0;
+    QTest::newRow("4-bit picture") << Fixture().with(4).bytes() << ImageKind::Picture << true
+                                   << false << pictureDepth << picture(4) << 0;
     QTest::newRow("4-bit mask") << Fixture().with(4).bytes() << ImageKind::Mask << true << false
-                                << QList<int>{7} << 0;
-    QTest::newRow("24-bit picture")
-        << Fixture().with(24).bytes() << ImageKind::Picture << true << false << QList<int>{3} << 0;
+                                << maskDepth << mask(4) << 0;
+    QTest::newRow("24-bit picture") << Fixture().with(24).bytes() << ImageKind::Picture << true
+                                    << false << pictureDepth << picture(24) << 0;
     QTest::newRow("24-bit mask") << Fixture().with(24).bytes() << ImageKind::Mask << true << false
-                                 << QList<int>{7} << 0;
+                                 << maskDepth << mask(24) << 0;
     QTest::newRow("depth 264 read as 16 bits")
-        << Fixture().with(8 + 256).bytes() << ImageKind::Picture << true << false << QList<int>{3}
-        << 0;
+        << Fixture().with(8 + 256).bytes() << ImageKind::Picture << true << false << pictureDepth
+        << picture(264) << 0;
 
     Fixture rle;
     rle.compression = 1;
     QTest::newRow("RLE8 picture") << rle.bytes() << ImageKind::Picture << true << false
-                                  << QList<int>{4} << 0;
-    QTest::newRow("RLE8 mask") << rle.bytes() << ImageKind::Mask << true << false << QList<int>{4}
-                               << 0;
+                                  << int(MessageLine::Compressed) << compressed << 0;
+    QTest::newRow("RLE8 mask") << rle.bytes() << ImageKind::Mask << true << false
+                               << int(MessageLine::Compressed) << compressed << 0;
     Fixture rle1 = rle;
     rle1.bitsPerPixel = 1;
-    QTest::newRow("compressed 1-bit mask")
-        << rle1.bytes() << ImageKind::Mask << true << false << QList<int>{4} << 0;
+    QTest::newRow("compressed 1-bit mask") << rle1.bytes() << ImageKind::Mask << true << false
+                                           << int(MessageLine::Compressed) << compressed << 0;
     // The depth is judged before the compression: a 4-bit RLE file is told
     // its depth.
     Fixture rle4 = rle;
     rle4.bitsPerPixel = 4;
     rle4.compression = 2;
     QTest::newRow("RLE4 picture: its depth")
-        << rle4.bytes() << ImageKind::Picture << true << false << QList<int>{3} << 0;
+        << rle4.bytes() << ImageKind::Picture << true << false << pictureDepth << picture(4) << 0;
     QTest::newRow("RLE4 mask: its depth")
-        << rle4.bytes() << ImageKind::Mask << true << false << QList<int>{7} << 0;
+        << rle4.bytes() << ImageKind::Mask << true << false << maskDepth << mask(4) << 0;
 
     Fixture foreign;
     foreign.table = QByteArray(1024, '\x55');
     QTest::newRow("8-bit mask, any palette, no question")
-        << foreign.bytes() << ImageKind::Mask << false << true << none << 0;
+        << foreign.bytes() << ImageKind::Mask << false << true << none << "" << 0;
     QTest::newRow("foreign palette, Yes")
-        << foreign.bytes() << ImageKind::Picture << true << true << none << 1;
+        << foreign.bytes() << ImageKind::Picture << true << true << none << "" << 1;
     QTest::newRow("foreign palette, No")
-        << foreign.bytes() << ImageKind::Picture << false << false << none << 1;
+        << foreign.bytes() << ImageKind::Picture << false << false << none << "" << 1;
 
     Fixture reserved;
     reserved.table[4 * 200 + 3] = char(reserved.table[4 * 200 + 3] ^ 1);
     QTest::newRow("one reserved byte differs, Yes")
-        << reserved.bytes() << ImageKind::Picture << true << true << none << 1;
+        << reserved.bytes() << ImageKind::Picture << true << true << none << "" << 1;
     QTest::newRow("one reserved byte differs, No")
-        << reserved.bytes() << ImageKind::Picture << false << false << none << 1;
+        << reserved.bytes() << ImageKind::Picture << false << false << none << "" << 1;
 
     // 16 colours: the compared bytes run on into the pixel rows.
     Fixture shortTable;
     shortTable.table = referenceTable().left(64);
     QTest::newRow("16-entry colour table")
-        << shortTable.bytes() << ImageKind::Picture << false << false << none << 1;
+        << shortTable.bytes() << ImageKind::Picture << false << false << none << "" << 1;
 
     // The colour table follows the information header, whatever its size
     // (GIMP writes 124 bytes).
-    for (quint32 size : {40u, 108u, 124u}) {
+    for (quint32 headerSize : {40u, 108u, 124u}) {
         Fixture longer;
-        longer.headerSize = size;
-        QTest::addRow("%u-byte header, reference palette", size)
-            << longer.bytes() << ImageKind::Picture << false << true << none << 0;
+        longer.headerSize = headerSize;
+        QTest::addRow("%u-byte header, reference palette", headerSize)
+            << longer.bytes() << ImageKind::Picture << false << true << none << "" << 0;
         longer.table = QByteArray(1024, '\x55');
-        QTest::addRow("%u-byte header, foreign palette, No", size)
-            << longer.bytes() << ImageKind::Picture << false << false << none << 1;
-        QTest::addRow("%u-byte header as a mask", size)
-            << longer.bytes() << ImageKind::Mask << false << true << none << 0;
+        QTest::addRow("%u-byte header, foreign palette, No", headerSize)
+            << longer.bytes() << ImageKind::Picture << false << false << none << "" << 1;
+        QTest::addRow("%u-byte header as a mask", headerSize)
+            << longer.bytes() << ImageKind::Mask << false << true << none << "" << 0;
     }
     // A header size that puts the table beyond the file: a table of zeros.
-    for (quint32 size : {2000u, 0xFFFFFFFFu}) {
+    for (quint32 headerSize : {2000u, 0xFFFFFFFFu}) {
         QByteArray beyond = f.bytes();
-        PutU32(beyond, 14, size);
-        QTest::addRow("header size %u beyond the file", size)
-            << beyond << ImageKind::Picture << false << false << none << 1;
+        PutU32(beyond, 14, headerSize);
+        QTest::addRow("header size %u beyond the file", headerSize)
+            << beyond << ImageKind::Picture << false << false << none << "" << 1;
     }
 
+    // The rules judge the header only: the signature is the codec's.
     Fixture noSignature;
     noSignature.signature = "XX";
     QTest::newRow("no BM signature")
-        << noSignature.bytes() << ImageKind::Picture << false << true << none << 0;
+        << noSignature.bytes() << ImageKind::Picture << false << true << none << "" << 0;
 
     // Bytes a short file cannot supply count as zero.
-    QTest::newRow("empty file") << QByteArray() << ImageKind::Mask << true << false
-                                << QList<int>{11} << 0;
+    QTest::newRow("empty file") << QByteArray() << ImageKind::Mask << true << false << wrongSize
+                                << sized(0, 0) << 0;
     QTest::newRow("cut inside the width")
-        << f.bytes().left(20) << ImageKind::Mask << true << false << QList<int>{11} << 0;
+        << f.bytes().left(20) << ImageKind::Mask << true << false << wrongSize << sized(32, 0) << 0;
     QTest::newRow("cut after the size: depth 0")
-        << f.bytes().left(26) << ImageKind::Mask << true << false << QList<int>{7} << 0;
+        << f.bytes().left(26) << ImageKind::Mask << true << false << maskDepth << mask(0) << 0;
     QTest::newRow("cut after the depth: uncompressed mask")
-        << f.bytes().left(30) << ImageKind::Mask << true << true << none << 0;
+        << f.bytes().left(30) << ImageKind::Mask << true << true << none << "" << 0;
     QTest::newRow("cut inside the colour table")
-        << f.bytes().left(54 + 512) << ImageKind::Picture << false << false << none << 1;
+        << f.bytes().left(54 + 512) << ImageKind::Picture << false << false << none << "" << 1;
 }
 
 void TestImages::judge()
@@ -267,7 +301,8 @@ void TestImages::judge()
     QFETCH(ImageKind, kind);
     QFETCH(bool, answer);
     QFETCH(bool, accepted);
-    QFETCH(QList<int>, warnings);
+    QFETCH(int, rule);
+    QFETCH(QString, warning);
     QFETCH(int, questions);
 
     QTemporaryDir programDir;
@@ -279,13 +314,26 @@ void TestImages::judge()
     QVERIFY(header.ok());
     RecordedPrompts recorder;
     recorder.palette = answer ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
-    const Acceptance acceptance = AcceptBitmap(*header, kind, programDir.path(), recorder);
+    const Acceptance acceptance =
+        AcceptBitmap(*header, bitmapPath, kind, programDir.path(), recorder);
     QCOMPARE(acceptance.accepted(), accepted);
     QVERIFY(acceptance.decision != Acceptance::ConvertToReference);
-    QCOMPARE(recorder.warnings, warnings);
+    // The refusal names the file, then what was found in it.
+    QStringList warned;
+    if (!warning.isEmpty()) {
+        const QString line = warning.section(QLatin1Char(':'), 0, 0);
+        const QString found = warning.section(QLatin1String(": "), 1);
+        warned << QStringLiteral("warning %1: %2").arg(line, QDir::toNativeSeparators(bitmapPath))
+                + (found.isEmpty() ? QString() : QStringLiteral(" | ") + found);
+    }
+    QStringList events = recorder.events;
+    events.removeAll(QStringLiteral("palette"));
+    QCOMPARE(events, warned);
     QCOMPARE(recorder.paletteQuestions, questions);
-    // The judgement alone finds what the boxes said, and says nothing.
-    QList<int> said = warnings;
+    // The judgement alone finds the rule the box told, and says nothing.
+    QList<int> said;
+    if (rule >= 0)
+        said.append(rule);
     if (questions > 0)
         said.append(MessageLine::PaletteQuestion);
     const QList<MessageLine::Line> found = judgeBitmap(*header, kind, programDir.path()).findings();
@@ -318,58 +366,56 @@ void TestImages::paletteAnswers()
     RecordedPrompts recorder;
     recorder.palette = answer;
 
-    const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(foreign.bytes()),
-                                               ImageKind::Picture, programDir.path(), recorder);
+    const Acceptance acceptance =
+        AcceptBitmap(parseBitmapHeader(foreign.bytes()), QStringLiteral("in.bmp"),
+                     ImageKind::Picture, programDir.path(), recorder);
     QCOMPARE(int(acceptance.decision), decision);
     QCOMPARE(recorder.paletteQuestions, 1);
     if (acceptance.decision == Acceptance::ConvertToReference)
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(acceptance.referenceTable.data()), 1024),
-                 referenceTable());
+        QVERIFY(acceptance.referenceTable == tableOf(referenceTable()));
 }
 
 void TestImages::convertToPalette_data()
 {
-    QTest::addColumn<QList<Bitmap::Color>>("own"); // the picture's colour table
-    QTest::addColumn<QByteArray>("top");           // its two rows of five pixels
+    QTest::addColumn<QList<TableColor>>("own"); // the picture's colour table
+    QTest::addColumn<QByteArray>("top");        // its two rows of five pixels
     QTest::addColumn<QByteArray>("bottom");
     QTest::addColumn<QByteArray>("convertedTop");
     QTest::addColumn<QByteArray>("convertedBottom");
 
     // The reference (see convertToPalette): 0 dark red, 1 dark green,
     // 2 light grey, 3 dark red again, every other entry white.
-    const Bitmap::Color darkRed{0, 0, 10, 0};
+    const TableColor darkRed{0, 0, 10, 0};
     QTest::newRow("exact, nearest, ties, index beyond the table")
-        << QList<Bitmap::Color>{darkRed, {0, 5, 5, 0}, {190, 190, 190, 0},
-                                darkRed, darkRed,      {250, 250, 250, 0}}
+        << QList<TableColor>{darkRed, {0, 5, 5, 0}, {190, 190, 190, 0},
+                             darkRed, darkRed,      {250, 250, 250, 0}}
         // 0 and 3 are the reference's own colours there; 1 lies as near
         // to 0 as to 1; 4 is dark red where the reference has white; 7 is
         // beyond the picture's table and shows black.
         << QByteArray("\x00\x01\x02\x03\x05", 5) << QByteArray("\x04\x05\x07\x00\x02", 5)
         << QByteArray("\x00\x00\x02\x03\x04", 5) << QByteArray("\x00\x04\x00\x00\x02", 5);
     QTest::newRow("a picture in the reference colours keeps every index")
-        << QList<Bitmap::Color>{darkRed,
-                                {0, 10, 0, 0},
-                                {200, 200, 200, 0},
-                                darkRed,
-                                {255, 255, 255, 0}}
+        << QList<TableColor>{darkRed,
+                             {0, 10, 0, 0},
+                             {200, 200, 200, 0},
+                             darkRed,
+                             {255, 255, 255, 0}}
         << QByteArray("\x00\x01\x02\x03\x04", 5) << QByteArray("\x04\x03\x02\x01\x00", 5)
         << QByteArray("\x00\x01\x02\x03\x04", 5) << QByteArray("\x04\x03\x02\x01\x00", 5);
 }
 
 void TestImages::convertToPalette()
 {
-    QFETCH(QList<Bitmap::Color>, own);
+    QFETCH(QList<TableColor>, own);
     QFETCH(QByteArray, top);
     QFETCH(QByteArray, bottom);
     QFETCH(QByteArray, convertedTop);
     QFETCH(QByteArray, convertedBottom);
 
-    std::array<std::uint8_t, 1024> reference;
-    reference.fill(0xFF);
-    const std::uint8_t firstEntries[] = {0, 0, 10, 0, 0, 10, 0, 0, 200, 200, 200, 0, 0, 0, 10, 0};
+    ColorTable reference(256, TableColor{0xFF, 0xFF, 0xFF, 0});
+    const TableColor firstEntries[] = {
+        {0, 0, 10, 0}, {0, 10, 0, 0}, {200, 200, 200, 0}, {0, 0, 10, 0}};
     std::copy(std::begin(firstEntries), std::end(firstEntries), reference.begin());
-    for (int i = 3; i < 1024; i += 4)
-        reference[size_t(i)] = 0;
     // Rows are padded to 8 bytes, bottom row first.
     const QByteArray pad(3, '\0');
     const Bitmap picture =
@@ -382,7 +428,7 @@ void TestImages::convertToPalette()
     QCOMPARE(converted.height(), 2);
     QCOMPARE(converted.bitsPerPixel(), 8);
     QByteArray table;
-    for (const Bitmap::Color &c : converted.colorTable())
+    for (const TableColor &c : converted.colorTable())
         table.append(char(c.blue))
             .append(char(c.green))
             .append(char(c.red))
@@ -400,15 +446,14 @@ void TestImages::convertToPalette()
 // reference palette, 8 bits, 32 x 32, in the 40-byte header form.
 void TestImages::convertedPicturePassesTheRules()
 {
-    std::vector<Bitmap::Color> reversed = defaultPalette();
+    ColorTable reversed = defaultPalette();
     std::reverse(reversed.begin(), reversed.end());
     QByteArray rows(32 * 32, '\0');
     for (int i = 0; i < rows.size(); ++i)
         rows[i] = char(i % 256);
     const Bitmap foreign = Bitmap::fromParts(32, 32, 8, reversed, rows);
-    std::array<std::uint8_t, 1024> reference{};
     const QByteArray shipped = defaultTable();
-    std::copy(shipped.begin(), shipped.end(), reference.begin());
+    const ColorTable reference = tableOf(shipped);
 
     const Bitmap converted = ::convertToPalette(foreign, reference);
 
@@ -416,8 +461,8 @@ void TestImages::convertedPicturePassesTheRules()
     recorder.palette = PaletteAnswer::Refuse;
     QTemporaryDir programDir;
     writeFile(programDir.filePath("Hdwkpl.dat"), shipped);
-    QCOMPARE(AcceptBitmap(parseBitmapHeader(converted.toBytes()), ImageKind::Picture,
-                          programDir.path(), recorder)
+    QCOMPARE(AcceptBitmap(parseBitmapHeader(converted.toBytes()), QStringLiteral("in.bmp"),
+                          ImageKind::Picture, programDir.path(), recorder)
                  .decision,
              Acceptance::Accepted);
     QCOMPARE(recorder.paletteQuestions, 0);
@@ -476,7 +521,9 @@ void TestImages::referenceFile()
     RecordedPrompts recorder;
     recorder.palette = PaletteAnswer::Refuse;
     for (int i = 0; i < 2; ++i)
-        QCOMPARE(AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder).accepted(),
+        QCOMPARE(AcceptBitmap(header, QStringLiteral("in.bmp"), ImageKind::Picture,
+                              programDir.path(), recorder)
+                     .accepted(),
                  !asked);
     QCOMPARE(recorder.warnings, warned ? QList<int>({5, 5}) : QList<int>());
     QCOMPARE(recorder.paletteQuestions, asked ? 2 : 0);
@@ -496,12 +543,18 @@ void TestImages::referenceFileIsOpenedAfresh()
     recorder.palette = PaletteAnswer::Refuse;
 
     writeFile(referencePath, referenceTable());
-    QVERIFY(AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder).accepted());
+    QVERIFY(AcceptBitmap(header, QStringLiteral("in.bmp"), ImageKind::Picture, programDir.path(),
+                         recorder)
+                .accepted());
     writeFile(referencePath, QByteArray(1024, '\x01'));
-    QVERIFY(!AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder).accepted());
+    QVERIFY(!AcceptBitmap(header, QStringLiteral("in.bmp"), ImageKind::Picture, programDir.path(),
+                          recorder)
+                 .accepted());
     QVERIFY(QFile::remove(referencePath));
     QVERIFY(QDir(programDir.path()).mkdir("Hdwkpl.dat")); // a folder cannot be read
-    QVERIFY(AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder).accepted());
+    QVERIFY(AcceptBitmap(header, QStringLiteral("in.bmp"), ImageKind::Picture, programDir.path(),
+                         recorder)
+                .accepted());
     QCOMPARE(recorder.paletteQuestions, 1);
     QCOMPARE(recorder.warnings, QList<int>{5});
     // Nor a pipe, which nobody writes to: a read would never end.
@@ -509,7 +562,9 @@ void TestImages::referenceFileIsOpenedAfresh()
     QString why;
     if (!MakeSpecialFile(referencePath, SpecialFile::Fifo, &why))
         QSKIP(qPrintable(why));
-    QVERIFY(AcceptBitmap(header, ImageKind::Picture, programDir.path(), recorder).accepted());
+    QVERIFY(AcceptBitmap(header, QStringLiteral("in.bmp"), ImageKind::Picture, programDir.path(),
+                         recorder)
+                .accepted());
     QCOMPARE(recorder.warnings, QList<int>({5, 5}));
 }
 
@@ -530,7 +585,8 @@ void TestImages::referenceFileOfProgramAtTheRoot()
     QVERIFY(QDir::setCurrent(current.path()));
     RecordedPrompts recorder;
     const bool accepted =
-        AcceptBitmap(parseBitmapHeader(Fixture().bytes()), ImageKind::Picture, QString(), recorder)
+        AcceptBitmap(parseBitmapHeader(Fixture().bytes()), QStringLiteral("in.bmp"),
+                     ImageKind::Picture, QString(), recorder)
             .accepted();
     QVERIFY(QDir::setCurrent(before));
     QVERIFY(accepted);
@@ -551,11 +607,11 @@ void TestImages::shippedPaletteAcceptsTheDefaultPicture()
     QCOMPARE(content, picture.mid(54, 1024));
     QCOMPARE(content, defaultTable());
     RecordedPrompts recorder;
-    QVERIFY(AcceptBitmap(parseBitmapHeader(picture), ImageKind::Picture,
+    QVERIFY(AcceptBitmap(parseBitmapHeader(picture), QStringLiteral("in.bmp"), ImageKind::Picture,
                          QStringLiteral(HOARDWICK_PROGRAM_DIR), recorder)
                 .accepted());
-    QVERIFY(AcceptBitmap(parseBitmapHeader(defaultMask().toBytes()), ImageKind::Mask,
-                         QStringLiteral(HOARDWICK_PROGRAM_DIR), recorder)
+    QVERIFY(AcceptBitmap(parseBitmapHeader(defaultMask().toBytes()), QStringLiteral("in.bmp"),
+                         ImageKind::Mask, QStringLiteral(HOARDWICK_PROGRAM_DIR), recorder)
                 .accepted());
     QCOMPARE(recorder.warnings, QList<int>{});
     QCOMPARE(recorder.paletteQuestions, 0);
@@ -633,7 +689,7 @@ void TestImages::readHeaderFields()
     const qint64 tableOffset = 14 + qint64(headerSize);
     QByteArray table = tableOffset < file.size() ? file.mid(tableOffset, 1024) : QByteArray();
     table.append(QByteArray(1024 - table.size(), '\0'));
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(header->ColorTable.data()), 1024), table);
+    QVERIFY(header->Colors == tableOf(table));
 }
 
 void TestImages::readHeaderCannotOpen()
@@ -782,7 +838,7 @@ void TestImages::keptCopy()
     QTemporaryDir folder;
     QTemporaryDir elsewhere;
     const QString source = elsewhere.filePath("hdwk1.bmp");
-    writeFile(source, "the drawing");
+    writeFile(source, "BM the drawing");
     const QString victim = elsewhere.filePath("victim.txt");
     writeFile(victim, "keep me");
 
@@ -803,7 +859,7 @@ void TestImages::keptCopy()
     }
 
     const QString kept =
-        keepDrawingCopy(folder.path(), QByteArray("the drawing"), ShippedMessages("en"));
+        keepDrawingCopy(folder.path(), QByteArray("BM the drawing"), ShippedMessages("en"));
     QVERIFY2(!taken.contains(kept), qPrintable(kept));
     const QFileInfo info(kept);
     QCOMPARE(info.absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
@@ -813,7 +869,7 @@ void TestImages::keptCopy()
              qPrintable(info.fileName()));
     QFile copy(kept);
     QVERIFY(copy.open(QIODevice::ReadOnly));
-    QCOMPARE(copy.readAll(), QByteArray("the drawing"));
+    QCOMPARE(copy.readAll(), QByteArray("BM the drawing"));
     struct stat st
     { };
     QCOMPARE(::lstat(QFile::encodeName(kept).constData(), &st), 0);
@@ -822,7 +878,7 @@ void TestImages::keptCopy()
     // The source stays; nothing taken is touched.
     QFile original(source);
     QVERIFY(original.open(QIODevice::ReadOnly));
-    QCOMPARE(original.readAll(), QByteArray("the drawing"));
+    QCOMPARE(original.readAll(), QByteArray("BM the drawing"));
     QFile victimFile(victim);
     QVERIFY(victimFile.open(QIODevice::ReadOnly));
     QCOMPARE(victimFile.readAll(), QByteArray("keep me"));
@@ -830,6 +886,41 @@ void TestImages::keptCopy()
                  .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
                  .size(),
              taken.size() + 1);
+}
+
+void TestImages::keptCopyIsNamedForWhatItHolds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("extension");
+
+    QTest::newRow("bitmap") << solidPicture(Red).toBytes() << "bmp";
+    QTest::newRow("bitmap without the rules' header") << QByteArray("BM") << "bmp";
+    QTest::newRow("PNG") << pngPicture() << "png";
+    QTest::newRow("JPEG") << jpegPicture() << "jpg";
+    QTest::newRow("GIF89a") << gifPicture() << "gif";
+    QTest::newRow("GIF87a") << QByteArray("GIF87a\x20\x00\x20\x00", 10) << "gif";
+    // Anything else is named so that no program takes it for a picture.
+    QTest::newRow("text") << QByteArray("a note\n") << "bin";
+    QTest::newRow("PNG signature cut short") << pngPicture().left(5) << "bin";
+    QTest::newRow("GIF of an unknown version") << QByteArray("GIF90a") << "bin";
+    QTest::newRow("lower-case bm") << QByteArray("bm and more") << "bin";
+}
+
+// The copy takes the extension of the format its bytes begin with, so the
+// user and the file manager know it for what it is.
+void TestImages::keptCopyIsNamedForWhatItHolds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, extension);
+    QTemporaryDir folder;
+
+    const QString kept = keepDrawingCopy(folder.path(), bytes, ShippedMessages("en"));
+
+    QVERIFY2(QRegularExpression(QStringLiteral("^refused-\\d{8}-\\d{6}\\.%1$").arg(extension))
+                 .match(QFileInfo(kept).fileName())
+                 .hasMatch(),
+             qPrintable(kept));
+    QCOMPARE(readFile(kept), bytes);
 }
 
 void TestImages::keptCopyFails_data()
@@ -938,7 +1029,7 @@ void TestImages::errorTextsInLanguage()
         } else if (failure == "temp") {
             TempBitmapFile temp(blocked, "bytes", messages);
         } else if (failure == "kept") {
-            keepDrawingCopy(blocked, "bytes", messages);
+            keepDrawingCopy(blocked, "BM bytes", messages);
         } else if (failure == "temp full") {
             // Enough names that the clock may move on a little meanwhile.
             const qint64 now = QDateTime::currentSecsSinceEpoch();
@@ -957,7 +1048,7 @@ void TestImages::errorTextsInLanguage()
             named = full;
             firstName = stem + ".bmp";
             lastName = stem + "-100.bmp";
-            keepDrawingCopy(full, "bytes", messages);
+            keepDrawingCopy(full, "BM bytes", messages);
         }
         QFAIL("no ImageFileError");
     } catch (const ImageFileError &e) {

@@ -24,7 +24,7 @@ namespace {
 
 // An 8-bit picture whose every pixel has a colour of its own neighbours
 // lack, so a slip of one pixel shows.
-Bitmap PatternPicture(int width, int height, std::vector<Bitmap::Color> palette = defaultPalette())
+Bitmap PatternPicture(int width, int height, ColorTable palette = defaultPalette())
 {
     const int stride = (width + 3) / 4 * 4;
     QByteArray rows(stride * height, '\0');
@@ -35,10 +35,10 @@ Bitmap PatternPicture(int width, int height, std::vector<Bitmap::Color> palette 
 }
 
 // The default palette with every red value turned around.
-std::vector<Bitmap::Color> ForeignPalette()
+ColorTable ForeignPalette()
 {
-    std::vector<Bitmap::Color> palette = defaultPalette();
-    for (Bitmap::Color &colour : palette)
+    ColorTable palette = defaultPalette();
+    for (TableColor &colour : palette)
         colour.red = std::uint8_t(255 - colour.red);
     return palette;
 }

@@ -16,17 +16,16 @@ namespace {
 
 using Points = QList<QPoint>;
 using Rows = QStringList;
-using Colors = std::vector<Bitmap::Color>;
 
 constexpr int Window = 6;
 
-Bitmap::Color rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+TableColor rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
-    return Bitmap::Color{b, g, r, 0};
+    return TableColor{b, g, r, 0};
 }
 
 // A 32x32 8-bit picture of index 0 with the given table.
-Bitmap blankPicture(const Colors &table)
+Bitmap blankPicture(const ColorTable &table)
 {
     return Bitmap::fromParts(32, 32, 8, table, QByteArray(32 * 32, '\0'));
 }
@@ -91,7 +90,7 @@ PixelCanvas patternedCanvas()
 
 // A 32x32 mask of the given depth and table: index 0 everywhere but at
 // the cells given with their index.
-Bitmap maskOf(int depth, const Colors &table, const QList<QPair<int, QPoint>> &indices)
+Bitmap maskOf(int depth, const ColorTable &table, const QList<QPair<int, QPoint>> &indices)
 {
     const int stride = depth == 8 ? 32 : 4;
     QByteArray rows(stride * 32, '\0');
@@ -104,7 +103,7 @@ Bitmap maskOf(int depth, const Colors &table, const QList<QPair<int, QPoint>> &i
 void writeReferencePalette(const QString &dir)
 {
     QByteArray table;
-    for (const Bitmap::Color &c : defaultPalette())
+    for (const TableColor &c : defaultPalette())
         table.append(char(c.blue)).append(char(c.green)).append(char(c.red)).append('\0');
     QFile file(dir + QStringLiteral("/Hdwkpl.dat"));
     if (!file.open(QIODevice::WriteOnly) || file.write(table) != table.size())
@@ -403,7 +402,7 @@ void TestPixelCanvas::paste()
     QFETCH(quint32, pixel);
     QFETCH(int, expected);
 
-    Colors colors;
+    ColorTable colors;
     for (quint32 c : table)
         colors.push_back(rgb(std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)));
     auto canvas = PixelCanvas::fromBitmap(blankPicture(colors), ImageKind::Picture);
@@ -442,9 +441,9 @@ void TestPixelCanvas::pasteOfTheDefaultPaletteKeepsEachColour()
 {
     auto canvas = PixelCanvas::fromBitmap(defaultPicture(), ImageKind::Picture);
     QVERIFY(canvas);
-    const Colors palette = defaultPalette();
+    const ColorTable palette = defaultPalette();
     std::vector<std::uint32_t> pixels;
-    for (const Bitmap::Color &c : palette)
+    for (const TableColor &c : palette)
         pixels.push_back(0xFF000000u | std::uint32_t(c.red) << 16 | std::uint32_t(c.green) << 8
                          | c.blue);
     canvas->paste(16, 16, pixels);
@@ -460,7 +459,7 @@ void TestPixelCanvas::pasteOfTheDefaultPaletteKeepsEachColour()
 void TestPixelCanvas::maskFromPicture()
 {
     // Black in two cells; near-black, white and a colour elsewhere.
-    Colors table{rgb(0, 0, 0), rgb(1, 0, 0), rgb(255, 255, 255), rgb(0, 0, 1)};
+    ColorTable table{rgb(0, 0, 0), rgb(1, 0, 0), rgb(255, 255, 255), rgb(0, 0, 1)};
     QByteArray rows(32 * 32, '\1');
     rows[31 * 32 + 0] = '\0'; // (0, 0): the rows are bottom first
     rows[0 * 32 + 31] = '\0'; // (31, 31)
@@ -495,7 +494,7 @@ void TestPixelCanvas::onlyAcceptableBitmapsAreDrawn_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("drawn");
 
-    const Colors bw{rgb(0, 0, 0), rgb(255, 255, 255)};
+    const ColorTable bw{rgb(0, 0, 0), rgb(255, 255, 255)};
     const int picture = int(ImageKind::Picture);
     const int mask = int(ImageKind::Mask);
     QTest::newRow("picture, 8 bits") << defaultPicture() << picture << true;
@@ -659,8 +658,9 @@ void TestPixelCanvas::maskComesBackInItsOwnTable()
     QVERIFY(programDir.isValid());
     for (const Bitmap &result : {undrawn, drawn}) {
         RecordedPrompts recorder;
-        const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(result.toBytes()),
-                                                   ImageKind::Mask, programDir.path(), recorder);
+        const Acceptance acceptance =
+            AcceptBitmap(parseBitmapHeader(result.toBytes()), QStringLiteral("drawn.bmp"),
+                         ImageKind::Mask, programDir.path(), recorder);
         QCOMPARE(int(acceptance.decision), int(Acceptance::Accepted));
         QCOMPARE(recorder.events, QStringList());
     }
@@ -693,8 +693,9 @@ void TestPixelCanvas::drawnBitmapsPassTheRules()
     canvas->paste(2, 1, {0xFFFF0000, 0xFF00FF00});
 
     RecordedPrompts recorder;
-    const Acceptance acceptance = AcceptBitmap(parseBitmapHeader(canvas->toBitmap().toBytes()),
-                                               ImageKind(kind), programDir.path(), recorder);
+    const Acceptance acceptance =
+        AcceptBitmap(parseBitmapHeader(canvas->toBitmap().toBytes()), QStringLiteral("drawn.bmp"),
+                     ImageKind(kind), programDir.path(), recorder);
     QCOMPARE(int(acceptance.decision), int(Acceptance::Accepted));
     QCOMPARE(recorder.events, QStringList());
 }

@@ -272,8 +272,9 @@ void TestMessageBoxes::realOkBox()
 }
 
 // How the user leaves a real question box.
-enum class Leave { Yes, No, Escape, CloseBox, Rejected };
+enum class Leave { Yes, No, Enter, Escape, CloseBox, Rejected };
 Q_DECLARE_METATYPE(Leave)
+Q_DECLARE_METATYPE(DefaultAnswer)
 
 void TestMessageBoxes::realOkCancelBox_data()
 {
@@ -322,18 +323,28 @@ void TestMessageBoxes::realOkCancelBox()
 
 void TestMessageBoxes::realQuestionBox_data()
 {
+    QTest::addColumn<DefaultAnswer>("byDefault");
     QTest::addColumn<Leave>("leave");
     QTest::addColumn<bool>("result");
-    QTest::newRow("Yes") << Leave::Yes << true;
-    QTest::newRow("No") << Leave::No << false;
-    // Only an explicit Yes takes the picture.
-    QTest::newRow("Escape") << Leave::Escape << false;
-    QTest::newRow("close box") << Leave::CloseBox << false;
-    QTest::newRow("closed by the program") << Leave::Rejected << false;
+    for (const DefaultAnswer byDefault : {DefaultAnswer::Yes, DefaultAnswer::No}) {
+        const char *named = byDefault == DefaultAnswer::Yes ? "Yes" : "No";
+        QTest::addRow("%s by default: Yes", named) << byDefault << Leave::Yes << true;
+        QTest::addRow("%s by default: No", named) << byDefault << Leave::No << false;
+        // Enter gives the default: a question whose Yes throws work away
+        // keeps it.
+        QTest::addRow("%s by default: Enter", named)
+            << byDefault << Leave::Enter << (byDefault == DefaultAnswer::Yes);
+        // Only an explicit Yes takes the picture.
+        QTest::addRow("%s by default: Escape", named) << byDefault << Leave::Escape << false;
+        QTest::addRow("%s by default: close box", named) << byDefault << Leave::CloseBox << false;
+        QTest::addRow("%s by default: closed by the program", named)
+            << byDefault << Leave::Rejected << false;
+    }
 }
 
 void TestMessageBoxes::realQuestionBox()
 {
+    QFETCH(DefaultAnswer, byDefault);
     QFETCH(Leave, leave);
     QFETCH(bool, result);
     const QString text = QStringLiteral("Use it? 100%s <i>x</i>");
@@ -343,12 +354,17 @@ void TestMessageBoxes::realQuestionBox()
                   QMessageBox::Yes | QMessageBox::No);
         if (!box)
             return;
+        QCOMPARE(box->defaultButton(),
+                 box->button(byDefault == DefaultAnswer::Yes ? QMessageBox::Yes : QMessageBox::No));
         switch (leave) {
         case Leave::Yes:
             box->button(QMessageBox::Yes)->click();
             break;
         case Leave::No:
             box->button(QMessageBox::No)->click();
+            break;
+        case Leave::Enter:
+            QTest::keyClick(box, Qt::Key_Return);
             break;
         case Leave::Escape:
             QTest::keyClick(box, Qt::Key_Escape);
@@ -362,7 +378,7 @@ void TestMessageBoxes::realQuestionBox()
         }
         QVERIFY(!box->isVisible());
     });
-    QCOMPARE(askQuestion(m_owner.get(), m_labels, text), result);
+    QCOMPARE(askQuestion(m_owner.get(), m_labels, text, byDefault), result);
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
 }
@@ -560,6 +576,10 @@ void TestMessageBoxes::widgetPromptsShowTheLanguagesTexts_data()
     QTest::newRow("question") << "ask" << 17 << QMessageBox::Question << "label 14"
                               << "m13 [%1] [%2]" << yesNo << "&Yes"
                               << "true";
+    QTest::newRow("question whose Yes throws work away")
+        << "discard" << 17 << QMessageBox::Question << "label 14"
+        << "made <b>text</b> %1" << yesNo << "&Yes"
+        << "true";
     QTest::newRow("palette question, Convert")
         << "palette" << 17 << QMessageBox::Question << "label 14"
         << "m6 [%1] [%2]" << QStringList{"&No", "&Yes", "label 15"} << "label 15"
@@ -613,6 +633,8 @@ void TestMessageBoxes::widgetPromptsShowTheLanguagesTexts()
         given = prompts.confirm(MessageLine::SaveThenPressOk) ? "true" : "false";
     } else if (call == QLatin1String("ask")) {
         given = prompts.ask(MessageLine::ReopenPaintProgram) ? "true" : "false";
+    } else if (call == QLatin1String("discard")) {
+        given = prompts.askToDiscard(text) ? "true" : "false";
     } else if (call == QLatin1String("palette")) {
         const PaletteAnswer palette = prompts.askPalette();
         given = palette == PaletteAnswer::Convert ? "Convert"

@@ -2,6 +2,7 @@
 // and the shipped language texts: the core of the locale layer, without a
 // window.
 #include "code_page.h"
+#include "code_point_list.h"
 #include "file_read_limits.h"
 #include "first_start_language.h"
 #include "language_file_path.h"
@@ -60,6 +61,9 @@ private slots:
     void damagedRememberedValueReadsAsDefault();
     void recentPackListRules_data();
     void recentPackListRules();
+
+    void codePointListNamesEachCharacter_data();
+    void codePointListNamesEachCharacter();
 
     void shippedLanguageFiles_data();
     void shippedLanguageFiles();
@@ -616,6 +620,34 @@ void TestTextTables::recentPackListRules()
     QFETCH(QStringList, after);
     QCOMPARE(RecentPackList::withPackFirst(before, path), after);
     QCOMPARE(RecentPackList::withoutPack(after, path), after.mid(1));
+}
+
+// ---- the characters a notice names ---------------------------------------------
+
+void TestTextTables::codePointListNamesEachCharacter_data()
+{
+    QTest::addColumn<QString>("characters");
+    QTest::addColumn<QString>("listed");
+
+    QTest::addRow("one") << QStringLiteral(u"€") << QStringLiteral(u"€ U+20AC");
+    QTest::addRow("below U+1000, four digits")
+        << QStringLiteral(u"©") << QStringLiteral(u"© U+00A9");
+    QTest::addRow("outside the basic plane: one code point")
+        << QStringLiteral(u"\U0001F600") << QStringLiteral(u"\U0001F600 U+1F600");
+    QTest::addRow("several, in order") << QStringLiteral(u"€\U0001F600©")
+                                       << QStringLiteral(u"€ U+20AC, \U0001F600 U+1F600, © U+00A9");
+    // What shows nothing is named by its code point alone.
+    QTest::addRow("a control character") << QStringLiteral(u"\u0085") << QStringLiteral("U+0085");
+    QTest::addRow("a direction mark") << QStringLiteral(u"\u202E") << QStringLiteral("U+202E");
+    QTest::addRow("a lone surrogate") << QString(QChar(0xD83D)) << QStringLiteral("U+D83D");
+    QTest::addRow("none") << QString() << QString();
+}
+
+void TestTextTables::codePointListNamesEachCharacter()
+{
+    QFETCH(QString, characters);
+    QFETCH(QString, listed);
+    QCOMPARE(codePointList(characters), listed);
 }
 
 // ---- shipped texts -----------------------------------------------------------

@@ -1,7 +1,8 @@
 // The Edit menu of the main window: its items and keys in each language,
-// Undo and Redo named after their steps, the treasure commands from the
-// menu, the keys and a drag in the list, and the list model kept right
-// under Qt's model tester all along.
+// Undo and Redo named after their steps, the editing keys of the text fields
+// and of the window, the treasure commands from the menu, the keys and a
+// drag in the list, and the list model kept right under Qt's model tester
+// all along.
 #include "message_line.h"
 #include "pack_builders.h"
 #include "settings_store.h"
@@ -9,6 +10,8 @@
 #include "treasure_list_model.h"
 
 #include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QWindow>
@@ -45,7 +48,11 @@ private slots:
 
     void keysRunTheCommands_data();
     void keysRunTheCommands();
-    void undoCommitsWhatTheFieldsShowFirst();
+    void editingKeysFollowTheFocus_data();
+    void editingKeysFollowTheFocus();
+    void editItemsActOnTheFocusedField_data();
+    void editItemsActOnTheFocusedField();
+    void undoKeysTakeBackWholeSteps();
     void typingInAMemoIsOneStep();
     void deleteTheOnlyEntry();
     void commandsFollowTheCurrentEntry();
@@ -121,17 +128,30 @@ void TestEditMenu::menuItems_data()
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QStringList>("items");
 
-    QTest::addRow("en") << "en" << QStringList{"&File", "&Edit", "&Config", "&Help"}
-                        << QStringList{"&Undo",  "&Redo", "",         "Add",       "Dupli&cate",
-                                       "Delete", "",      "Move U&p", "Move Do&wn"};
+    const QStringList english{"&Undo",       "&Redo",     "",    "Cu&t",       "C&opy",  "Pa&ste",
+                              "Select &All", "",          "Add", "Dupli&cate", "Delete", "",
+                              "Move U&p",    "Move Do&wn"};
+    QTest::addRow("en") << "en" << QStringList{"&File", "&Edit", "&Config", "&Help"} << english;
     QTest::addRow("ja") << "ja" << QStringList{"ファイル(&F)", "編集(&E)", "設定(&C)", "ヘルプ(&H)"}
-                        << QStringList{"元に戻す(&U)", "やり直し(&R)", "", "追加",
-                                       "複製(&C)",     "削除",         "", "上へ移動(&P)",
+                        << QStringList{"元に戻す(&U)",
+                                       "やり直し(&R)",
+                                       "",
+                                       "切り取り(&T)",
+                                       "コピー(&O)",
+                                       "貼り付け(&S)",
+                                       "すべて選択(&A)",
+                                       "",
+                                       "追加",
+                                       "複製(&C)",
+                                       "削除",
+                                       "",
+                                       "上へ移動(&P)",
                                        "下へ移動(&W)"};
+    QStringList withoutLines = english;
+    withoutLines[8] = QStringLiteral("12");
+    withoutLines[10] = QStringLiteral("13");
     QTest::addRow("without the lines")
-        << "tt" << QStringList{"F", "&Edit", "C", "H"}
-        << QStringList{"&Undo", "&Redo", "",         "12",        "Dupli&cate",
-                       "13",    "",      "Move U&p", "Move Do&wn"};
+        << "tt" << QStringList{"F", "&Edit", "C", "H"} << withoutLines;
 }
 
 // The Edit menu stands between File and Config, its items in their
@@ -233,7 +253,7 @@ void TestEditMenu::keysRunTheCommands_data()
         << "list" << del << "No" << Names{"a", "b", "c"} << 1 << "b";
     // In the name field the key deletes a character, as ever.
     QTest::addRow("Delete in the name field")
-        << "name" << del << "" << Names{"a", "b", "c"} << 1 << "";
+        << "name" << del << "" << Names{"a", "", "c"} << 1 << "";
 }
 
 // The keys of the Edit menu run its commands wherever the focus is in the
@@ -274,30 +294,338 @@ void TestEditMenu::keysRunTheCommands()
     }
 }
 
-// A name typed but not committed, or a flag changed, is committed before
-// Undo and Redo: undone, and back with Redo, nothing typed is lost.
-void TestEditMenu::undoCommitsWhatTheFieldsShowFirst()
+void TestEditMenu::editingKeysFollowTheFocus_data()
+{
+    QTest::addColumn<QString>("focus"); // name, text (the Comment memo), list
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("shown");    // the field's text then (the list: the name's)
+    QTest::addColumn<QString>("selected"); // in the field then
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QStringList>("asked"); // file choices and boxes
+
+    // Before the key: four entries, the fourth added and current, with an
+    // Add to undo and one to redo; "Ne" of the name or "Co" of the comment
+    // selected, "clip" on the clipboard.
+    const QKeySequence cut(Qt::CTRL | Qt::Key_X);
+    const QKeySequence copy(Qt::CTRL | Qt::Key_C);
+    const QKeySequence paste(Qt::CTRL | Qt::Key_V);
+    const QKeySequence all(Qt::CTRL | Qt::Key_A);
+    const QKeySequence insert(Qt::Key_Insert);
+    const QKeySequence undo(Qt::CTRL | Qt::Key_Z);
+    const QKeySequence redo(Qt::CTRL | Qt::Key_Y);
+    const QStringList none;
+    QTest::addRow("name, Ctrl+X cuts") << "name" << cut << "w"
+                                       << ""
+                                       << "Ne" << 4 << none;
+    QTest::addRow("name, Ctrl+C copies") << "name" << copy << "New"
+                                         << "Ne"
+                                         << "Ne" << 4 << none;
+    QTest::addRow("name, Ctrl+V pastes") << "name" << paste << "clipw"
+                                         << ""
+                                         << "clip" << 4 << none;
+    QTest::addRow("name, Ctrl+A selects all") << "name" << all << "New"
+                                              << "New"
+                                              << "clip" << 4 << none;
+    QTest::addRow("name, Insert adds nothing") << "name" << insert << "New"
+                                               << "Ne"
+                                               << "clip" << 4 << none;
+    QTest::addRow("name, Ctrl+Z undoes the Add") << "name" << undo << "c"
+                                                 << ""
+                                                 << "clip" << 3 << none;
+    QTest::addRow("name, Ctrl+Y redoes the Add") << "name" << redo << "New"
+                                                 << ""
+                                                 << "clip" << 5 << none;
+    QTest::addRow("text, Ctrl+X cuts") << "text" << cut << "mment"
+                                       << ""
+                                       << "Co" << 4 << none;
+    QTest::addRow("text, Ctrl+C copies") << "text" << copy << "Comment"
+                                         << "Co"
+                                         << "Co" << 4 << none;
+    QTest::addRow("text, Ctrl+V pastes") << "text" << paste << "clipmment"
+                                         << ""
+                                         << "clip" << 4 << none;
+    QTest::addRow("text, Ctrl+A selects all") << "text" << all << "Comment"
+                                              << "Comment"
+                                              << "clip" << 4 << none;
+    QTest::addRow("text, Insert adds nothing") << "text" << insert << "Comment"
+                                               << "Co"
+                                               << "clip" << 4 << none;
+    QTest::addRow("text, Ctrl+Z undoes the Add") << "text" << undo << "Comment"
+                                                 << "Co"
+                                                 << "clip" << 3 << none;
+    QTest::addRow("text, Ctrl+Y redoes the Add") << "text" << redo << "Comment"
+                                                 << "Co"
+                                                 << "clip" << 5 << none;
+    // Exit asks about the Add first: Cancel.
+    QTest::addRow("list, Ctrl+X exits")
+        << "list" << cut << "New"
+        << ""
+        << "clip" << 4 << QStringList{QStringLiteral("save question")};
+    QTest::addRow("list, Ctrl+C does nothing") << "list" << copy << "New"
+                                               << ""
+                                               << "clip" << 4 << none;
+    QTest::addRow("list, Ctrl+V does nothing") << "list" << paste << "New"
+                                               << ""
+                                               << "clip" << 4 << none;
+    // Save As's dialog is cancelled.
+    QTest::addRow("list, Ctrl+A saves as")
+        << "list" << all << "New"
+        << ""
+        << "clip" << 4 << QStringList{QStringLiteral("choose save pack")};
+    QTest::addRow("list, Insert adds") << "list" << insert << "New"
+                                       << ""
+                                       << "clip" << 5 << none;
+    QTest::addRow("list, Ctrl+Z undoes the Add") << "list" << undo << "c"
+                                                 << ""
+                                                 << "clip" << 3 << none;
+    QTest::addRow("list, Ctrl+Y redoes the Add") << "list" << redo << "New"
+                                                 << ""
+                                                 << "clip" << 5 << none;
+}
+
+// In a text field its standard editing keys act on its text, and Insert
+// adds nothing; elsewhere Ctrl+X is Exit, Ctrl+A Save As and Insert adds a
+// treasure. Ctrl+Z and Ctrl+Y are the editor's Undo and Redo everywhere.
+// The fields and the document agree afterwards, and no window opens or
+// closes but the one the key asks for.
+void TestEditMenu::editingKeysFollowTheFocus()
+{
+    QFETCH(QString, focus);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, shown);
+    QFETCH(QString, selected);
+    QFETCH(QString, clipboard);
+    QFETCH(int, entries);
+    QFETCH(QStringList, asked);
+    QVERIFY(m_w->open());
+    PackDocument pack = packOf({"a", "b", "c"});
+    pack.text(PackText::Comment) = "Comment";
+    m_w->form().openPackFile(writePack(m_w->scratch, QStringLiteral("tzlkeys.pac"), pack));
+    m_w->editor().setCurrentIndex(2);
+    m_w->ui.AddTreasure->trigger();
+    m_w->ui.AddTreasure->trigger();
+    m_w->form().findChild<QAction *>(QStringLiteral("UndoStep"))->trigger();
+    QCOMPARE(m_w->editor().entryCount(), 4);
+    QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
+
+    QLineEdit *name = m_w->ui.ShortName;
+    QPlainTextEdit *memo = m_w->ui.Comments;
+    const auto text = [&] {
+        return focus == QLatin1String("text") ? memo->toPlainText() : name->text();
+    };
+    const auto selection = [&] {
+        return focus == QLatin1String("text") ? memo->textCursor().selectedText()
+                                              : name->selectedText();
+    };
+    QWidget *target = m_w->ui.TreasureList;
+    if (focus == QLatin1String("name")) {
+        target = name;
+        name->setFocus();
+        name->setSelection(0, 2);
+    } else if (focus == QLatin1String("text")) {
+        target = memo;
+        memo->setFocus();
+        QTextCursor cursor = memo->textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(2, QTextCursor::KeepAnchor);
+        memo->setTextCursor(cursor);
+    } else {
+        m_w->ui.TreasureList->setFocus();
+    }
+    m_w->prompts.answers << QStringLiteral("Cancel"); // to Exit's question, if it comes
+    m_w->prompts.events.clear();
+
+    QTest::keySequence(target, key);
+
+    QCOMPARE(text(), shown);
+    if (focus != QLatin1String("list"))
+        QCOMPARE(selection(), selected);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QCOMPARE(m_w->editor().entryCount(), entries);
+    QCOMPARE(m_w->fileChoices() + m_w->boxes(), asked);
+    QVERIFY(m_w->form().isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QCOMPARE(m_w->editor().entryName(m_w->editor().currentIndex()), name->text());
+    QCOMPARE(m_w->editor().packText(PackText::Comment), memo->toPlainText());
+    if (asked.isEmpty())
+        m_w->prompts.answers.clear();
+}
+
+void TestEditMenu::editItemsActOnTheFocusedField_data()
+{
+    QTest::addColumn<QString>("focus");       // name, text (the Comment memo), list
+    QTest::addColumn<bool>("selection");      // "Ne" of "New", "Co" of "Comment"
+    QTest::addColumn<bool>("byMouse");        // else Alt+E and the items' access keys
+    QTest::addColumn<QStringList>("enabled"); // of Cut, Copy, Paste, Select All
+    QTest::addColumn<QStringList>("chosen");  // the items chosen, one menu each
+    QTest::addColumn<QString>("shown");       // the field's text then
+    QTest::addColumn<QString>("clipboard");
+
+    const QStringList all{"CutText", "CopyText", "PasteText", "SelectAllText"};
+    const QStringList noSelection{"PasteText", "SelectAllText"};
+    // A line edit drops its selection when the menu bar takes the focus
+    // from the keyboard: the name's menu is opened with the mouse.
+    QTest::addRow("name, a selection, Cut")
+        << "name" << true << true << all << QStringList{"CutText"} << "w"
+        << "Ne";
+    QTest::addRow("name, no selection, Paste")
+        << "name" << false << true << noSelection << QStringList{"PasteText"} << "clipNew"
+        << "clip";
+    QTest::addRow("text, a selection, Copy")
+        << "text" << true << false << all << QStringList{"CopyText"} << "Comment"
+        << "Co";
+    QTest::addRow("text, no selection, Select All, then Cut")
+        << "text" << false << false << noSelection << QStringList{"SelectAllText", "CutText"} << ""
+        << "Comment";
+    QTest::addRow("list: none") << "list" << false << false << QStringList() << QStringList()
+                                << "New"
+                                << "clip";
+}
+
+// Edit > Cut, Copy, Paste and Select All act on the text field that had the
+// focus when the menu was opened (from the keyboard the menu bar then has
+// it), and are enabled only where they would do something.
+void TestEditMenu::editItemsActOnTheFocusedField()
+{
+    QFETCH(QString, focus);
+    QFETCH(bool, selection);
+    QFETCH(bool, byMouse);
+    QFETCH(QStringList, enabled);
+    QFETCH(QStringList, chosen);
+    QFETCH(QString, shown);
+    QFETCH(QString, clipboard);
+    QVERIFY(m_w->open());
+    PackDocument pack = packOf({"New"});
+    pack.text(PackText::Comment) = "Comment";
+    m_w->form().openPackFile(writePack(m_w->scratch, QStringLiteral("tzlmenu.pac"), pack));
+    QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
+    QLineEdit *name = m_w->ui.ShortName;
+    QPlainTextEdit *memo = m_w->ui.Comments;
+    QWidget *target = focus == QLatin1String("name") ? static_cast<QWidget *>(name)
+        : focus == QLatin1String("text")             ? static_cast<QWidget *>(memo)
+                                                     : m_w->ui.TreasureList;
+    target->setFocus();
+    if (target == name) {
+        name->setCursorPosition(0);
+        if (selection)
+            name->setSelection(0, 2);
+    } else if (target == memo) {
+        QTextCursor cursor = memo->textCursor();
+        cursor.setPosition(0);
+        if (selection)
+            cursor.setPosition(2, QTextCursor::KeepAnchor);
+        memo->setTextCursor(cursor);
+    }
+    QMenuBar *bar = m_w->ui.MainMenu1;
+    QMenu *edit = bar->actions().at(1)->menu();
+    const auto item = [&](const QString &objectName) {
+        return m_w->form().findChild<QAction *>(objectName);
+    };
+    const auto enabledItems = [&] {
+        QStringList names;
+        for (const char *name : {"CutText", "CopyText", "PasteText", "SelectAllText"}) {
+            if (item(QLatin1String(name))->isEnabled())
+                names << QLatin1String(name);
+        }
+        return names;
+    };
+
+    for (int i = 0; i < std::max(int(chosen.size()), 1); ++i) {
+        if (byMouse)
+            QTest::mouseClick(bar, Qt::LeftButton, {},
+                              bar->actionGeometry(edit->menuAction()).center());
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(edit->isVisible());
+        if (i == 0)
+            QCOMPARE(enabledItems(), enabled);
+        if (chosen.isEmpty()) {
+            QTest::keyClick(edit, Qt::Key_Escape);
+            if (bar->hasFocus())
+                QTest::keyClick(bar, Qt::Key_Escape);
+        } else if (byMouse) {
+            QTest::mouseClick(edit, Qt::LeftButton, {},
+                              edit->actionGeometry(item(chosen[i])).center());
+        } else {
+            // The access key of the item's text.
+            const QString text = item(chosen[i])->text();
+            QTest::keyClick(edit, text.at(text.indexOf(QLatin1Char('&')) + 1).toLower().toLatin1());
+        }
+        QTRY_VERIFY(!edit->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+    }
+    QCOMPARE(target == memo ? memo->toPlainText() : name->text(), shown);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QCOMPARE(m_w->editor().entryName(0), name->text());
+    QCOMPARE(m_w->editor().packText(PackText::Comment), memo->toPlainText());
+}
+
+// What a field shows is in the document as it is typed, so the only undo is
+// the editor's: Ctrl+Z and the Redo keys, and Undo and Redo in a field's
+// context menu, take back and do again whole steps, in the field and the
+// document alike. The field's own undo, which would take back all typed
+// since the field was filled, never runs.
+void TestEditMenu::undoKeysTakeBackWholeSteps()
 {
     QVERIFY(openPack({"a", "b"}, 1));
+    QLineEdit *name = m_w->ui.ShortName;
+    const auto shows = [&](const QString &text) {
+        return name->text() == text && m_w->editor().entryName(1) == text;
+    };
     m_w->typeName(QStringLiteral("Ruby"));
-    QTest::keySequence(m_w->ui.ShortName, QKeySequence::Undo);
-    QCOMPARE(m_w->editor().entryName(1), QStringLiteral("b"));
-    QCOMPARE(m_w->ui.ShortName->text(), QStringLiteral("b"));
-    QTest::keySequence(m_w->ui.ShortName, QKeySequence::Redo);
-    QCOMPARE(m_w->editor().entryName(1), QStringLiteral("Ruby"));
-    QCOMPARE(m_w->ui.ShortName->text(), QStringLiteral("Ruby"));
+    QTest::keyClick(name, Qt::Key_Return); // ends the step
+    QTest::keyClicks(name, QStringLiteral("X"));
+    QVERIFY(shows(QStringLiteral("RubyX")));
 
-    // The flag, changed on another entry: Undo shows that entry again.
-    m_w->ui.TSCheck->setChecked(false);
-    QTest::keySequence(m_w->ui.ShortName, QKeySequence::Undo);
-    QVERIFY(m_w->ui.TSCheck->isChecked());
+    QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(shows(QStringLiteral("Ruby")));
+    QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(shows(QStringLiteral("b")));
+    QVERIFY(!m_w->form().isWindowModified());
+    QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier); // nothing left to undo
+    QVERIFY(shows(QStringLiteral("b")));
+    QTest::keyClick(name, Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(shows(QStringLiteral("Ruby")));
+    QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(shows(QStringLiteral("RubyX")));
+    QVERIFY(m_w->form().isWindowModified());
+
+    // The context menu's Undo is the window's.
+    QStringList items;
+    QTimer::singleShot(0, this, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (const QAction *item : menu->actions())
+            items << item->objectName();
+        QTest::mouseClick(menu, Qt::LeftButton, {},
+                          menu->actionGeometry(menu->actions().first()).center());
+    });
+    QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              name->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(name, &context);
+    QCOMPARE(items.mid(0, 2), (QStringList{"UndoStep", "RedoStep"}));
+    QVERIFY(items.contains(QStringLiteral("CutText")));
+    QVERIFY(shows(QStringLiteral("Ruby")));
+    m_w->form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_w->form()));
+
+    // The flag toggled, undone and done again with the focus on it; the
+    // entry's other changes stay.
+    QCheckBox *flag = m_w->ui.TSCheck;
+    flag->setFocus();
+    QTest::keyClick(flag, Qt::Key_Space);
+    QCOMPARE(m_w->editor().entry(1)->Enabled, 0);
+    QTest::keyClick(flag, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(flag->isChecked());
     QCOMPARE(m_w->editor().entry(1)->Enabled, 1);
     m_w->clickItem(0);
-    QTest::keySequence(m_w->ui.TreasureList, QKeySequence::Redo);
+    QTest::keyClick(m_w->ui.TreasureList, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(m_w->editor().currentIndex(), 1);
     QCOMPARE(m_w->selectedRow(), 1);
-    QVERIFY(!m_w->ui.TSCheck->isChecked());
-    QCOMPARE(m_w->ui.ShortName->text(), QStringLiteral("Ruby"));
+    QVERIFY(!flag->isChecked());
+    QVERIFY(shows(QStringLiteral("Ruby")));
 }
 
 // Typing in a memo is one step until the focus leaves it; Undo shows the

@@ -164,9 +164,9 @@ void TestFileDrops::dropsByFileAndPlace()
         const ImageKind kind = picture ? ImageKind::Picture : ImageKind::Mask;
         const ImageKind other = picture ? ImageKind::Mask : ImageKind::Picture;
         QCOMPARE(editor.imageTag(), std::optional(kind));
-        const TARRAY &entry = *editor.currentEntry();
+        const TreasureEntry &entry = *editor.currentEntry();
         QCOMPARE(entry.image(kind), solidPicture(Blue));
-        QCOMPARE(entry.image(other), TARRAY::newEntry().image(other));
+        QCOMPARE(entry.image(other), TreasureEntry::newEntry().image(other));
         QCOMPARE((picture ? m_w->ui.TreasureImage : m_w->ui.TreasureMask)->bitmap(),
                  solidPicture(Blue));
     }
@@ -287,7 +287,7 @@ void TestFileDrops::droppedBitmapIsJudgedAsLoaded_data()
     QTest::addColumn<bool>("stored");
 
     QTest::newRow("4-bit picture") << "TreasureImage" << fourBit().toBytes() << true
-                                   << int(MessageLine::PictureDepth) << 0 << false << false;
+                                   << int(MessageLine::PictureDepthFound) << 0 << false << false;
     QTest::newRow("foreign palette, No")
         << "TreasureImage" << foreignPicture().toBytes() << false << -1 << 1 << false << false;
     QTest::newRow("foreign palette, Yes")
@@ -310,7 +310,7 @@ void TestFileDrops::droppedBitmapIsJudgedAsLoaded()
     QFETCH(bool, error);
     QFETCH(bool, stored);
     m_w->form().AddTreasureClick();
-    const TARRAY before = *m_w->editor().currentEntry();
+    const TreasureEntry before = *m_w->editor().currentEntry();
     const QString path = m_w->scratch.write(QStringLiteral("dropped.bmp"), file);
     m_w->prompts.palette = yes ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
 
@@ -327,7 +327,7 @@ void TestFileDrops::droppedBitmapIsJudgedAsLoaded()
     if (error)
         QVERIFY2(errors.first().contains(path), qPrintable(errors.first()));
     const bool picture = place == QLatin1String("TreasureImage");
-    const TARRAY &entry = *m_w->editor().currentEntry();
+    const TreasureEntry &entry = *m_w->editor().currentEntry();
     const ImageKind kind = picture ? ImageKind::Picture : ImageKind::Mask;
     const Bitmap expected = stored ? *Bitmap::fromBytes(file) : before.image(kind);
     QCOMPARE(entry.image(kind), expected);

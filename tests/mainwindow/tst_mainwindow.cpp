@@ -21,6 +21,7 @@
 #include "treasure_list_model.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -28,6 +29,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -77,20 +79,20 @@ private slots:
     void shortcutsWinOverTheFocusedControl();
     void dialogsKeepTheirEditingKeys();
 
-    void enterCommitsNameAndKeepsFocus();
-    void clickOnAnotherItemCommitsIntoThePreviousEntry();
-    void savedValuesFollowCommits_data();
-    void savedValuesFollowCommits();
-    void focusLeavingWithoutMovingBetweenControls_data();
-    void focusLeavingWithoutMovingBetweenControls();
+    void typedNameIsStoredAtOnce();
+    void clickOnAnotherItemLeavesThePreviousEntryNamed();
+    void savedValuesAreWhatTheFieldsShow_data();
+    void savedValuesAreWhatTheFieldsShow();
+    void typingStepEndsWhenTheFocusMovesOn_data();
+    void typingStepEndsWhenTheFocusMovesOn();
     void typedNamesAreStoredAsCodePageBytes_data();
     void typedNamesAreStoredAsCodePageBytes();
-    void committedFieldShowsWhatIsStored_data();
-    void committedFieldShowsWhatIsStored();
+    void unstorableCharactersAreNoticedWithoutABox_data();
+    void unstorableCharactersAreNoticedWithoutABox();
 
     void addNumbersItemsAndSelectsTheNewEntry();
     void addAfterOpenContinuesTheNumbering();
-    void addFromPopupCommitsNothingAndKeepsFocus();
+    void addFromPopupKeepsFocus();
     void addIsDisabledWithEveryslotInUse();
     void pictureBoxPressSetsTagAndOpensItsPopup();
 
@@ -174,8 +176,8 @@ PackDocument TestMainWindow::threeEntryPack() const
 PackDocument TestMainWindow::savedPack(const QString &path)
 {
     PackDocument document;
-    const PackStatus status = ReadPack(path, document);
-    [&] { QVERIFY2(status.ok(), qPrintable(status.message())); }();
+    const FileResult<void> status = ReadPack(path, document);
+    [&] { QVERIFY2(status.ok(), qPrintable(status.problem().message())); }();
     return document;
 }
 
@@ -360,8 +362,12 @@ void TestMainWindow::captionsComeFromTheLanguageFiles()
     QCOMPARE(ui().DetailLabel->text(), QStringLiteral("Dt"));
     QCOMPARE(ui().ComLabel->text(), QStringLiteral("Cm"));
     QCOMPARE(ui().CopyLabel->text(), QStringLiteral("A&B"));
-    // The shortcuts stay whatever the captions say.
-    QCOMPARE(ui().SaveTFile->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
+    // The shortcuts stay whatever the captions say; the menu shows the keys
+    // that work in a text field too.
+    QCOMPARE(ui().SaveTFile->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    QVERIFY(ui().SaveTFile->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+A"))));
+    QCOMPARE(ui().Exit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    QVERIFY(ui().Exit->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+X"))));
     QVERIFY(ui().DeleteTreasure->isVisible());
 }
 
@@ -450,27 +456,32 @@ void TestMainWindow::unloadableLanguageAppliesNothing()
 void TestMainWindow::shortcutsWinOverTheFocusedControl_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<int>("key");
+    QTest::addColumn<QKeySequence>("key");
     QTest::addColumn<QString>("effect"); // save, open, close or none
 
-    QTest::newRow("Ctrl+A in the name opens Save As") << "ShortName" << int(Qt::Key_A) << "save";
-    QTest::newRow("Ctrl+A in a memo opens Save As") << "TreasureName" << int(Qt::Key_A) << "save";
-    QTest::newRow("Ctrl+O in a memo opens Open") << "Comments" << int(Qt::Key_O) << "open";
-    QTest::newRow("Ctrl+X in the name ends the program")
-        << "ShortName" << int(Qt::Key_X) << "close";
-    QTest::newRow("Ctrl+X in a memo ends the program") << "Comments" << int(Qt::Key_X) << "close";
+    // The editing keys of a text field are its own (tst_edit_menu); the
+    // window's other keys win over it.
+    const QKeySequence saveAs(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    QTest::newRow("Ctrl+Shift+S in the name opens Save As") << "ShortName" << saveAs << "save";
+    QTest::newRow("Ctrl+Shift+S in a memo opens Save As") << "TreasureName" << saveAs << "save";
+    QTest::newRow("Ctrl+O in a memo opens Open")
+        << "Comments" << QKeySequence(Qt::CTRL | Qt::Key_O) << "open";
     QTest::newRow("Ctrl+S in a memo saves (Save As: no file yet)")
-        << "Comments" << int(Qt::Key_S) << "save";
+        << "Comments" << QKeySequence(Qt::CTRL | Qt::Key_S) << "save";
     QTest::newRow("Ctrl+Q in the name ends the program")
-        << "ShortName" << int(Qt::Key_Q) << "close";
-    QTest::newRow("Ctrl+H in the name does nothing") << "ShortName" << int(Qt::Key_H) << "none";
-    QTest::newRow("Ctrl+H in a memo does nothing") << "Copyright" << int(Qt::Key_H) << "none";
+        << "ShortName" << QKeySequence(Qt::CTRL | Qt::Key_Q) << "close";
+    QTest::newRow("Ctrl+Q in a memo ends the program")
+        << "Copyright" << QKeySequence(Qt::CTRL | Qt::Key_Q) << "close";
+    QTest::newRow("Ctrl+H in the name does nothing")
+        << "ShortName" << QKeySequence(Qt::CTRL | Qt::Key_H) << "none";
+    QTest::newRow("Ctrl+H in a memo does nothing")
+        << "Copyright" << QKeySequence(Qt::CTRL | Qt::Key_H) << "none";
 }
 
 void TestMainWindow::shortcutsWinOverTheFocusedControl()
 {
     QFETCH(QString, control);
-    QFETCH(int, key);
+    QFETCH(QKeySequence, key);
     QFETCH(QString, effect);
     TMainForm &form = openWindow();
     form.AddTreasureClick();
@@ -496,7 +507,7 @@ void TestMainWindow::shortcutsWinOverTheFocusedControl()
     if (leaves)
         m_w->prompts.answers << QStringLiteral("Discard");
     // A file dialog that opens is cancelled.
-    QTest::keyClick(widget, Qt::Key(key), Qt::ControlModifier);
+    QTest::keySequence(widget, key);
     QCOMPARE(m_w->prompts.questions(), leaves ? 1 : 0);
 
     QCOMPARE(text(), before);
@@ -529,7 +540,8 @@ void TestMainWindow::dialogsKeepTheirEditingKeys()
         allSelected = name->selectedText() == QLatin1String("tzlabc");
         dialog->reject();
     });
-    QTest::keyClick(ui().ShortName, Qt::Key_A, Qt::ControlModifier);
+    ui().TreasureList->setFocus();
+    QTest::keyClick(ui().TreasureList, Qt::Key_A, Qt::ControlModifier);
     QVERIFY(run->ran && !run->forced);
     QVERIFY(saveDialog);
     QVERIFY(allSelected);
@@ -537,21 +549,32 @@ void TestMainWindow::dialogsKeepTheirEditingKeys()
 
 // ---------------------------------------------------------------- commits
 
-void TestMainWindow::enterCommitsNameAndKeepsFocus()
+// Each key typed in the name reaches the entry at once; Enter keeps the
+// focus and ends the step of typing, so what is typed after it is undone on
+// its own.
+void TestMainWindow::typedNameIsStoredAtOnce()
 {
     TMainForm &form = openWindow();
     form.AddTreasureClick();
-    typeName(QStringLiteral("Ruby"));
-    QCOMPARE(editor().document().entry(0)->Name, QByteArray("New"));
-    QTest::keyClick(ui().ShortName, Qt::Key_Return);
+    typeName(QStringLiteral("Ru"));
+    QCOMPARE(editor().document().entry(0)->Name, QByteArray("Ru"));
+    QVERIFY(form.isWindowModified());
+    QTest::keyClicks(ui().ShortName, QStringLiteral("by"));
     QCOMPARE(editor().document().entry(0)->Name, QByteArray("Ruby"));
+    QTest::keyClick(ui().ShortName, Qt::Key_Return);
     QVERIFY(ui().ShortName->hasFocus());
-    QCOMPARE(ui().ShortName->text(), QStringLiteral("Ruby"));
+    QTest::keyClicks(ui().ShortName, QStringLiteral("!"));
+    QCOMPARE(editor().document().entry(0)->Name, QByteArray("Ruby!"));
+    QTest::keyClick(ui().ShortName, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor().document().entry(0)->Name, QByteArray("Ruby"));
+    QTest::keyClick(ui().ShortName, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor().document().entry(0)->Name, QByteArray("New"));
+    QCOMPARE(ui().ShortName->text(), QStringLiteral("New"));
     // The item keeps its own text.
     QCOMPARE(m_w->itemTexts().value(0), QStringLiteral("NewT0"));
 }
 
-void TestMainWindow::clickOnAnotherItemCommitsIntoThePreviousEntry()
+void TestMainWindow::clickOnAnotherItemLeavesThePreviousEntryNamed()
 {
     TMainForm &form = openWindow();
     form.AddTreasureClick();
@@ -565,22 +588,24 @@ void TestMainWindow::clickOnAnotherItemCommitsIntoThePreviousEntry()
     QVERIFY(ui().TreasureList->hasFocus());
 }
 
-void TestMainWindow::savedValuesFollowCommits_data()
+void TestMainWindow::savedValuesAreWhatTheFieldsShow_data()
 {
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QByteArray>("savedName");
     QTest::addColumn<bool>("savedEnabled");
 
-    QTest::newRow("name typed, Save As") << "name" << QByteArray("New") << true;
-    QTest::newRow("name typed, Enter, Save As") << "name enter" << QByteArray("Opal") << true;
-    QTest::newRow("name typed, Tab, Save As") << "name tab" << QByteArray("Opal") << true;
-    QTest::newRow("box toggled, Save As") << "check" << QByteArray("New") << true;
-    QTest::newRow("box toggled, Tab, Save As") << "check tab" << QByteArray("New") << false;
-    QTest::newRow("box toggled twice, Tab, Save As")
-        << "check check tab" << QByteArray("New") << true;
+    QTest::newRow("name typed") << "name" << QByteArray("Opal") << true;
+    QTest::newRow("name typed, Enter") << "name enter" << QByteArray("Opal") << true;
+    QTest::newRow("name typed, Tab") << "name tab" << QByteArray("Opal") << true;
+    QTest::newRow("box clicked") << "check" << QByteArray("New") << false;
+    QTest::newRow("box clicked, Tab") << "check tab" << QByteArray("New") << false;
+    QTest::newRow("box clicked twice") << "check check" << QByteArray("New") << true;
+    QTest::newRow("name typed, box clicked") << "name check" << QByteArray("Opal") << false;
 }
 
-void TestMainWindow::savedValuesFollowCommits()
+// Save As writes what the fields show, whether or not they were left, and
+// changes nothing in the window.
+void TestMainWindow::savedValuesAreWhatTheFieldsShow()
 {
     QFETCH(QString, steps);
     QFETCH(QByteArray, savedName);
@@ -601,16 +626,18 @@ void TestMainWindow::savedValuesFollowCommits()
     QWidget *focused = QApplication::focusWidget();
     const QString shownName = ui().ShortName->text();
     const bool shownCheck = ui().TSCheck->isChecked();
+    QCOMPARE(CodePage::encode(shownName), savedName);
+    QCOMPARE(shownCheck, savedEnabled);
 
     const QString path = m_w->scratch.path(QStringLiteral("tzlsave.pac"));
     m_w->prompts.chosenFiles << path;
-    QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(focused, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
 
     const PackDocument saved = savedPack(path);
     QCOMPARE(saved.entryCount(), 1);
     QCOMPARE(saved.entry(0)->Name, savedName);
     QCOMPARE(saved.entry(0)->Enabled != 0, savedEnabled);
-    // Save As changes nothing in the window.
+    QVERIFY(!form.isWindowModified());
     QCOMPARE(QApplication::focusWidget(), focused);
     QCOMPARE(ui().ShortName->text(), shownName);
     QCOMPARE(ui().TSCheck->isChecked(), shownCheck);
@@ -618,10 +645,10 @@ void TestMainWindow::savedValuesFollowCommits()
     QCOMPARE(m_w->selectedRow(), 0);
 }
 
-void TestMainWindow::focusLeavingWithoutMovingBetweenControls_data()
+void TestMainWindow::typingStepEndsWhenTheFocusMovesOn_data()
 {
     QTest::addColumn<QString>("interruption");
-    QTest::addColumn<bool>("commits");
+    QTest::addColumn<bool>("ends");
 
     QTest::newRow("file dialog opened and cancelled") << "dialog" << false;
     QTest::newRow("menu opened and closed") << "menu" << false;
@@ -631,13 +658,18 @@ void TestMainWindow::focusLeavingWithoutMovingBetweenControls_data()
     QTest::newRow("memo clicked") << "click" << true;
 }
 
-void TestMainWindow::focusLeavingWithoutMovingBetweenControls()
+// A name typed is in the entry at once, whatever comes next. Its step of
+// typing goes on through a menu, a popup, a dialog or another window, and
+// ends when the focus moves to another control of the window: what is
+// typed after that is undone on its own.
+void TestMainWindow::typingStepEndsWhenTheFocusMovesOn()
 {
     QFETCH(QString, interruption);
-    QFETCH(bool, commits);
+    QFETCH(bool, ends);
     TMainForm &form = openWindow();
     form.AddTreasureClick();
     typeName(QStringLiteral("Jade"));
+    QCOMPARE(editor().document().entry(0)->Name, QByteArray("Jade"));
 
     if (interruption == QLatin1String("dialog")) {
         // The focus goes to a real dialog and back.
@@ -648,7 +680,8 @@ void TestMainWindow::focusLeavingWithoutMovingBetweenControls()
             QVERIFY(modal->isAncestorOf(QApplication::focusWidget()));
             static_cast<QFileDialog *>(modal)->reject();
         });
-        // The unsaved-changes question comes first (the entry added): Discard.
+        // The unsaved-changes question comes first: Discard, then the dialog
+        // is cancelled and the pack stays.
         m_w->prompts.answers << QStringLiteral("Discard");
         QTest::keyClick(ui().ShortName, Qt::Key_O, Qt::ControlModifier);
         QVERIFY(run->ran && !run->forced);
@@ -677,15 +710,17 @@ void TestMainWindow::focusLeavingWithoutMovingBetweenControls()
     }
     if (interruption == QLatin1String("click"))
         QTest::mouseClick(ui().TreasureName, Qt::LeftButton);
+    QCOMPARE(editor().document().entry(0)->Name, QByteArray("Jade"));
+    QTRY_VERIFY(QApplication::focusWidget()
+                == (ends ? static_cast<QWidget *>(ui().TreasureName) : ui().ShortName));
 
-    QCOMPARE(editor().document().entry(0)->Name, commits ? QByteArray("Jade") : QByteArray("New"));
-    if (!commits) {
-        QTRY_VERIFY(ui().ShortName->hasFocus());
-        QCOMPARE(ui().ShortName->text(), QStringLiteral("Jade"));
-        // The next real move still commits.
-        QTest::keyClick(ui().ShortName, Qt::Key_Tab);
-        QCOMPARE(editor().document().entry(0)->Name, QByteArray("Jade"));
-    }
+    ui().ShortName->setFocus();
+    ui().ShortName->end(false);
+    QTest::keyClicks(ui().ShortName, QStringLiteral("X"));
+    QCOMPARE(editor().document().entry(0)->Name, QByteArray("JadeX"));
+    QTest::keyClick(ui().ShortName, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor().document().entry(0)->Name, ends ? QByteArray("Jade") : QByteArray("New"));
+    QCOMPARE(ui().ShortName->text(), QString::fromLatin1(editor().document().entry(0)->Name));
 }
 
 void TestMainWindow::typedNamesAreStoredAsCodePageBytes_data()
@@ -712,101 +747,162 @@ void TestMainWindow::typedNamesAreStoredAsCodePageBytes()
     QCOMPARE(editor().document().entry(0)->Name, stored);
 }
 
-void TestMainWindow::committedFieldShowsWhatIsStored_data()
+void TestMainWindow::unstorableCharactersAreNoticedWithoutABox_data()
 {
-    QTest::addColumn<QString>("field");    // ShortName, or a memo's name
-    QTest::addColumn<QString>("commit");   // enter, tab (the name); a memo commits as typed,
-                                           // into an empty memo or at "x|y" (middle)
-    QTest::addColumn<bool>("warningLine"); // the language has the warning's line
-    QTest::addColumn<QString>("typed");    // into the empty field, from its start
-    QTest::addColumn<QString>("shown");    // the field afterwards
-    QTest::addColumn<QString>("named");    // the characters the warning names; empty: none
-    QTest::addColumn<int>("cursor");       // in a memo afterwards
+    QTest::addColumn<QString>("field"); // ShortName, or a memo's name
+    QTest::addColumn<QString>("lang");  // tt: English files without the notice's line
+    QTest::addColumn<QString>("place"); // typed into the empty field; "middle": at "x|y";
+                                        // "paste": pasted there
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");  // the field afterwards
+    QTest::addColumn<QString>("notice"); // in the status bar; empty: none
+    QTest::addColumn<int>("cursor");     // in the field afterwards
 
-    const QString euro = QStringLiteral(u"€");
-    QTest::addRow("name, Enter") << "ShortName"
-                                 << "enter" << true << QStringLiteral(u"Cup €5") << "Cup ?5" << euro
-                                 << -1;
-    QTest::addRow("name, Tab") << "ShortName"
-                               << "tab" << true << QStringLiteral(u"Cup €5") << "Cup ?5" << euro
-                               << -1;
+    const QString english = QStringLiteral("%1: cannot be stored in the pack, kept as \"?\": %2");
+    const QString euro = QStringLiteral(u"€ U+20AC");
+    const QString cup = QStringLiteral(u"Cup €5");
+    QTest::addRow("name") << "ShortName"
+                          << "en"
+                          << "" << cup << "Cup ?5" << english.arg("Name", euro) << 6;
+    QTest::addRow("detail") << "TreasureName"
+                            << "en"
+                            << "" << cup << "Cup ?5" << english.arg("Detail", euro) << 6;
+    QTest::addRow("detail in Japanese")
+        << "TreasureName"
+        << "ja"
+        << "" << cup << "Cup ?5"
+        << QStringLiteral(u"詳細: パックに保存できない文字を「?」にしました: € U+20AC") << 6;
+    QTest::addRow("name, a language without the notice's line")
+        << "ShortName"
+        << "tt"
+        << "" << cup << "Cup ?5" << english.arg("Name", euro) << 6;
+    // Outside the basic plane: one character, one '?', one code point.
+    QTest::addRow("name, an emoji")
+        << "ShortName"
+        << "en"
+        << "" << QStringLiteral(u"x\U0001F600") << "x?"
+        << english.arg("Name", QStringLiteral(u"\U0001F600 U+1F600")) << 2;
+    QTest::addRow("detail, an emoji typed inside")
+        << "TreasureName"
+        << "en"
+        << "middle" << QStringLiteral(u"\U0001F600") << "x?y"
+        << english.arg("Detail", QStringLiteral(u"\U0001F600 U+1F600")) << 2;
+    QTest::addRow("comment, two characters pasted")
+        << "Comments"
+        << "en"
+        << "paste" << QStringLiteral(u"€1©") << "?1?"
+        << english.arg("etc.", QStringLiteral(u"€ U+20AC, © U+00A9")) << 3;
+    // A notice longer than the window is wide.
+    QString hangul;
+    QStringList hangulListed;
+    for (char16_t syllable = 0xAC00; syllable < 0xAC00 + 20; ++syllable) {
+        hangul += QChar(syllable);
+        hangulListed << QString(QChar(syllable)) + QStringLiteral(" U+")
+                + QString::number(syllable, 16).toUpper();
+    }
+    QTest::addRow("comment, twenty characters pasted")
+        << "Comments"
+        << "en"
+        << "paste" << hangul << QString(20, '?')
+        << english.arg("etc.", hangulListed.join(QStringLiteral(", "))) << 20;
     QTest::addRow("name cut at its byte limit")
         << "ShortName"
-        << "enter" << true << QString(40, 'n') << QString(31, 'n') << QString() << -1;
-    QTest::addRow("name, a language without the warning")
-        << "ShortName"
-        << "enter" << false << QStringLiteral(u"Cup €5") << "Cup ?5" << QString() << -1;
-    // Each character typed commits: the warning comes once, at the euro sign.
-    QTest::addRow("memo typed into") << "Comments"
-                                     << "" << true << QStringLiteral(u"a€b") << "a?b" << euro << 3;
+        << "en"
+        << "" << QString(40, 'n') << QString(31, 'n') << QString() << 31;
     QTest::addRow("memo cut at its byte limit")
         << "Copyright"
-        << "" << true << QString(256, 'c') << QString(255, 'c') << QString() << 255;
-    // Typed between "x" and "y": two UTF-16 units become one '?', and the
-    // cursor stays behind it.
-    QTest::addRow("memo: a character beyond the BMP typed inside")
-        << "TreasureName"
-        << "middle" << true << QStringLiteral(u"\U0001F600") << "x?y"
-        << QStringLiteral(u"\U0001F600") << 2;
+        << "en"
+        << "" << QString(256, 'c') << QString(255, 'c') << QString() << 255;
 }
 
-// A committed name or memo shows what the pack holds, a warning names what
-// became '?', and what is saved is what is shown: the question before Exit
-// then has nothing to ask about.
-void TestMainWindow::committedFieldShowsWhatIsStored()
+// Every key typed reaches the field and the pack: a character the code page
+// cannot hold is stored, and shown, as '?', and a notice in the status bar
+// names the field and the character with its code point. Nothing takes the
+// focus from the field; what is saved is what is shown, and the question
+// before Exit has nothing to ask about. Changing another field takes the
+// notice away.
+void TestMainWindow::unstorableCharactersAreNoticedWithoutABox()
 {
     QFETCH(QString, field);
-    QFETCH(QString, commit);
-    QFETCH(bool, warningLine);
+    QFETCH(QString, lang);
+    QFETCH(QString, place);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
-    QFETCH(QString, named);
+    QFETCH(QString, notice);
     QFETCH(int, cursor);
-    if (warningLine) {
-        openWindow();
-    } else {
+    if (lang == QLatin1String("tt")) {
         QByteArray messages = ProgramFolder::shipped(QStringLiteral("ltexts/hkmessages.en"));
         QList<QByteArray> lines = TextTable::splitLines(messages);
         m_w->programFolder().addLanguage(
             QStringLiteral("tt"), ProgramFolder::shipped(QStringLiteral("ltexts/hkmenuitems.en")),
             ProgramFolder::shipped(QStringLiteral("ltexts/hklabels.en")),
-            lines.mid(0, MessageLine::UnstorableCharacters).join("\r\n") + "\r\n");
+            lines.mid(0, MessageLine::UnstorableInField).join("\r\n") + "\r\n");
         SettingsStore::WriteString(QStringLiteral("LANG"), QStringLiteral("tt"));
         QVERIFY(m_w->open(m_w->programFolder().path()));
+    } else {
+        SettingsStore::WriteString(QStringLiteral("LANG"), lang);
+        openWindow();
     }
     TMainForm &form = m_w->form();
     const QString path = writePack(m_w->scratch, QStringLiteral("tzl3.pac"), threeEntryPack());
     m_w->prompts.chosenFiles << path;
     form.OpenTFileClick();
 
+    const QSize sizeBefore = form.size();
     auto *widget = form.findChild<QWidget *>(field);
     QVERIFY(widget);
     auto *memo = qobject_cast<QPlainTextEdit *>(widget);
     const auto text = [&] { return memo ? memo->toPlainText() : ui().ShortName->text(); };
+    const auto cursorAt = [&] {
+        return memo ? memo->textCursor().position() : ui().ShortName->cursorPosition();
+    };
     widget->setFocus();
     if (memo) {
-        memo->setPlainText(commit == QLatin1String("middle") ? QStringLiteral("xy") : QString());
+        memo->setPlainText(place == QLatin1String("middle") ? QStringLiteral("xy") : QString());
         QTextCursor at = memo->textCursor();
-        at.setPosition(commit == QLatin1String("middle") ? 1 : 0);
+        at.setPosition(place == QLatin1String("middle") ? 1 : 0);
         memo->setTextCursor(at);
-        TypeText(memo, typed);
     } else {
         ui().ShortName->selectAll();
-        TypeText(ui().ShortName, typed);
-        QTest::keyClick(ui().ShortName,
-                        commit == QLatin1String("tab") ? Qt::Key_Tab : Qt::Key_Return);
+    }
+    if (place == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setText(typed);
+        QTest::keySequence(widget, QKeySequence::Paste);
+    } else {
+        TypeText(widget, typed);
     }
 
     QCOMPARE(text(), shown);
-    const QStringList expected = named.isEmpty()
-        ? QStringList()
-        : QStringList{
-            QStringLiteral("warning %1: %2").arg(MessageLine::UnstorableCharacters).arg(named)};
-    QCOMPARE(m_w->prompts.events.mid(1), expected); // after the file choice
-    if (memo)
-        QCOMPARE(memo->textCursor().position(), cursor);
+    QCOMPARE(cursorAt(), cursor);
+    auto *shownNotice = form.statusBar()->findChild<QLabel *>(QStringLiteral("Notice"));
+    QVERIFY(shownNotice);
+    QVERIFY(shownNotice->isVisible());
+    QCOMPARE(shownNotice->text(), notice);
+    QCOMPARE(form.size(), sizeBefore);
+    QCOMPARE(m_w->prompts.events.mid(1), QStringList()); // after the file choice
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(QApplication::focusWidget(), widget);
     QVERIFY(editor().isModified());
     QVERIFY(form.windowHandle()->title().startsWith(QStringLiteral("tzl3.pac*")));
+
+    // A menu's item hovered over leaves the notice.
+    QMenuBar *bar = ui().MainMenu1;
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(ui().File1->menuAction()).center());
+    QTRY_VERIFY(ui().File1->isVisible());
+    QTest::mouseMove(ui().File1, ui().File1->actionGeometry(ui().OpenTFile).center());
+    QTRY_COMPARE(ui().File1->activeAction(), ui().OpenTFile);
+    QTest::keyClick(ui().File1, Qt::Key_Escape);
+    QTRY_VERIFY(!ui().File1->isVisible());
+    QCOMPARE(shownNotice->text(), notice);
+    if (bar->hasFocus())
+        QTest::keyClick(bar, Qt::Key_Escape);
+
+    // Another field changed: the notice goes.
+    QPlainTextEdit *other = memo == ui().Comments ? ui().Copyright : ui().Comments;
+    other->setFocus();
+    QTest::keyClicks(other, QStringLiteral("z"));
+    QCOMPARE(shownNotice->text(), QString());
 
     form.OverwriteTFileClick();
     QVERIFY(!editor().isModified());
@@ -840,7 +936,7 @@ void TestMainWindow::addNumbersItemsAndSelectsTheNewEntry()
     QVERIFY(ui().TSCheck->isChecked());
     QCOMPARE(ui().TreasureImage->bitmap(), defaultPicture());
     QCOMPARE(ui().TreasureMask->bitmap(), defaultMask());
-    const TARRAY expected = TARRAY::newEntry();
+    const TreasureEntry expected = TreasureEntry::newEntry();
     for (int i = 0; i < 3; ++i)
         QCOMPARE(*editor().document().entry(i), expected);
 }
@@ -860,7 +956,9 @@ void TestMainWindow::addAfterOpenContinuesTheNumbering()
     QCOMPARE(editor().currentIndex(), 2);
 }
 
-void TestMainWindow::addFromPopupCommitsNothingAndKeepsFocus()
+// The popup's Add leaves the focus in the name, and the name typed in the
+// entry it was typed for.
+void TestMainWindow::addFromPopupKeepsFocus()
 {
     TMainForm &form = openWindow();
     form.AddTreasureClick();
@@ -874,7 +972,7 @@ void TestMainWindow::addFromPopupCommitsNothingAndKeepsFocus()
     QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(ui().AddTreasure).center());
 
     QCOMPARE(editor().entryCount(), 2);
-    QCOMPARE(editor().document().entry(0)->Name, QByteArray("New"));
+    QCOMPARE(editor().document().entry(0)->Name, QByteArray("Amber"));
     QCOMPARE(editor().currentIndex(), 1);
     QCOMPARE(ui().ShortName->text(), QStringLiteral("New"));
 }
@@ -1121,7 +1219,7 @@ void TestMainWindow::memoEditsReachTheDocumentAtOnce()
 
     const QString path = m_w->scratch.path(QStringLiteral("tzlmemo.pac"));
     m_w->prompts.chosenFiles << path;
-    QTest::keyClick(ui().Comments, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(ui().Comments, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(savedPack(path).text(PackText::Comment), expected);
     QCOMPARE(savedPack(path).text(PackText::Detail), pack.text(PackText::Detail));
 }
@@ -1133,6 +1231,7 @@ void TestMainWindow::savingUnchangedPackIsByteExact_data()
     QTest::newRow("opened and saved") << "none";
     QTest::newRow("focus taken round every control") << "tab";
     QTest::newRow("memo edited back to its text") << "undo";
+    QTest::newRow("name typed in, then undone") << "name undone";
 }
 
 void TestMainWindow::savingUnchangedPackIsByteExact()
@@ -1146,7 +1245,7 @@ void TestMainWindow::savingUnchangedPackIsByteExact()
     pack.PackCode = {{'Q', 'X', '7', '2'}};
     // A name that does not decode cleanly comes first, so that it is the
     // one shown in the name field.
-    TARRAY odd = entryOf("bad\x82", true, solidPicture(Red));
+    TreasureEntry odd = entryOf("bad\x82", true, solidPicture(Red));
     odd.Value0 = -7;
     odd.EntryCode = {{'A', 'B', 'C', 'D'}};
     odd.Value1 = 123456;
@@ -1176,11 +1275,23 @@ void TestMainWindow::savingUnchangedPackIsByteExact()
         QTest::keyClicks(ui().TreasureName, QStringLiteral("x"));
         QVERIFY(editor().document().text(PackText::Detail) != pack.text(PackText::Detail));
         QTest::keyClick(ui().TreasureName, Qt::Key_Backspace);
+    } else if (handling == QLatin1String("name undone")) {
+        // The name's bytes that are no character are stored as '?' once it is
+        // typed in; Undo takes back what was typed as one step and gives the
+        // bytes back.
+        ui().ShortName->setFocus();
+        ui().ShortName->end(false);
+        QTest::keyClicks(ui().ShortName, QStringLiteral("xy"));
+        QCOMPARE(editor().document().entry(0)->Name, QByteArray("bad?xy"));
+        QTest::keyClick(ui().ShortName, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ui().ShortName->text(), QStringLiteral(u"bad\uFFFD"));
+        QVERIFY(!editor().isModified());
     }
 
     const QString copy = m_w->scratch.path(QStringLiteral("tzlcopy.pac"));
     m_w->prompts.chosenFiles << copy;
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S,
+                    Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(readFile(copy), readFile(original));
 }
 
@@ -1340,7 +1451,7 @@ void TestMainWindow::saveThroughTypedNameAddsSuffixAndReportsUnwritableFile()
             QTest::keyClicks(edit, QStringLiteral("tzlnew"));
             QTest::keyClick(edit, Qt::Key_Return);
         });
-        QTest::keyClick(ui().ShortName, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(ui().ShortName, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(run->ran && !run->forced);
         m_w->prompts.chooser = nullptr; // the queued names again
     }
@@ -1353,7 +1464,7 @@ void TestMainWindow::saveThroughTypedNameAddsSuffixAndReportsUnwritableFile()
     const QString blocked = m_w->scratch.path(QStringLiteral("plainfile/tzlx.pac"));
     m_w->scratch.write(QStringLiteral("plainfile"), "x");
     m_w->prompts.chosenFiles << blocked;
-    QTest::keyClick(ui().ShortName, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(ui().ShortName, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     const QStringList warnings = m_w->prompts.texts(QStringLiteral("warning"));
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(isFailureReport(warnings[0],

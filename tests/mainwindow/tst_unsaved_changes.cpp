@@ -1,7 +1,9 @@
 // Unsaved changes in the main window: the question before Exit, Ctrl+X,
 // Ctrl+Q, the title bar's close and Open throw them away (Save, Discard,
-// Cancel), and the caption that shows the pack's file and whether it was
-// changed.
+// Cancel), the caption that shows the pack's file and whether it was
+// changed, and what each command that writes, replaces or leaves the pack
+// saves of what the fields show while they are being edited.
+#include "code_page.h"
 #include "failure_report.h"
 #include "hoardwick_application.h"
 #include "message_line.h"
@@ -10,6 +12,7 @@
 #include "settings_store.h"
 #include "test_window.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -18,6 +21,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 
 Q_DECLARE_METATYPE(SaveAnswer)
@@ -52,9 +56,12 @@ private slots:
 
     void captionShowsFileAndMarker_data();
     void captionShowsFileAndMarker();
+    void savedBytesHoldWhatTheFieldsShow_data();
+    void savedBytesHoldWhatTheFieldsShow();
 
 private:
-    // Leaves the window the way the row names.
+    // Leaves the window the way the row names: Ctrl+X from the treasure
+    // list (in a text field it cuts), Ctrl+Q from the control typed in.
     void leave(const QString &way, QWidget *typedIn);
     // A main window with its own prompts, shown and active: its boxes are
     // the real ones, driven by the test window's modal driver.
@@ -90,9 +97,10 @@ void TestUnsavedChanges::leave(const QString &way, QWidget *typedIn)
 {
     if (way == QLatin1String("exit"))
         m_w->ui.Exit->trigger();
-    else if (way == QLatin1String("ctrl+x"))
-        QTest::keyClick(typedIn, Qt::Key_X, Qt::ControlModifier);
-    else if (way == QLatin1String("ctrl+q"))
+    else if (way == QLatin1String("ctrl+x")) {
+        m_w->ui.TreasureList->setFocus();
+        QTest::keyClick(m_w->ui.TreasureList, Qt::Key_X, Qt::ControlModifier);
+    } else if (way == QLatin1String("ctrl+q"))
         QTest::keyClick(typedIn, Qt::Key_Q, Qt::ControlModifier);
     else if (way == QLatin1String("title bar"))
         m_w->form().windowHandle()->close();
@@ -103,7 +111,7 @@ void TestUnsavedChanges::leave(const QString &way, QWidget *typedIn)
 void TestUnsavedChanges::leavingAsksBeforeDroppingChanges_data()
 {
     QTest::addColumn<QString>("way");    // exit, ctrl+x, ctrl+q, title bar, open
-    QTest::addColumn<QString>("change"); // none, name, memo, add; typed, flag (not committed)
+    QTest::addColumn<QString>("change"); // none, name, memo, add; typed (no Enter), flag
     QTest::addColumn<bool>("yes");       // Discard, else Cancel, when asked
 
     for (const char *way : {"exit", "ctrl+x", "ctrl+q", "title bar", "open"}) {
@@ -111,20 +119,24 @@ void TestUnsavedChanges::leavingAsksBeforeDroppingChanges_data()
         QTest::addRow("%s after a committed name, Discard", way) << way << "name" << true;
         QTest::addRow("%s after a committed name, Cancel", way) << way << "name" << false;
     }
-    QTest::addRow("ctrl+x in a memo after typing there, Cancel") << "ctrl+x"
+    QTest::addRow("ctrl+q in a memo after typing there, Cancel") << "ctrl+q"
                                                                  << "memo" << false;
+    QTest::addRow("ctrl+x after typing in a memo, Cancel") << "ctrl+x"
+                                                           << "memo" << false;
     QTest::addRow("title bar after Add, Cancel") << "title bar"
                                                  << "add" << false;
     QTest::addRow("open after Add, Discard") << "open"
                                              << "add" << true;
-    // A name typed without Enter, or a flag ticked but not left, is not in
-    // the document yet; leaving would still lose it.
-    QTest::addRow("ctrl+x in the name field while typing, Cancel") << "ctrl+x"
+    // A name typed without Enter, or a flag ticked with the focus kept, is
+    // in the document as it is shown.
+    QTest::addRow("ctrl+q in the name field while typing, Cancel") << "ctrl+q"
                                                                    << "typed" << false;
-    QTest::addRow("ctrl+x in the name field while typing, Discard") << "ctrl+x"
+    QTest::addRow("ctrl+q in the name field while typing, Discard") << "ctrl+q"
                                                                     << "typed" << true;
     QTest::addRow("title bar after ticking the flag, Cancel") << "title bar"
                                                               << "flag" << false;
+    QTest::addRow("ctrl+q after ticking the flag, Cancel") << "ctrl+q"
+                                                           << "flag" << false;
 }
 
 // With changes the same question box asks first: Discard goes on as before,
@@ -155,12 +167,12 @@ void TestUnsavedChanges::leavingAsksBeforeDroppingChanges()
     } else if (change == QLatin1String("typed")) {
         m_w->typeName(QStringLiteral("Ruby"));
     } else if (change == QLatin1String("flag")) {
+        typedIn = ui.TSCheck;
         ui.TSCheck->setFocus();
         QTest::keyClick(ui.TSCheck, Qt::Key_Space);
     }
-    const bool pending = change == QLatin1String("typed") || change == QLatin1String("flag");
     const bool changed = change != QLatin1String("none");
-    QCOMPARE(m_w->editor().isModified(), changed && !pending);
+    QCOMPARE(m_w->editor().isModified(), changed);
     const bool flagShown = ui.TSCheck->isChecked();
     const QByteArray before = serializePack(m_w->editor().document());
     const QString typedText = ui.ShortName->text();
@@ -188,7 +200,7 @@ void TestUnsavedChanges::leavingAsksBeforeDroppingChanges()
         return;
     // No: nothing changed, the changes are still there and still marked.
     QCOMPARE(serializePack(m_w->editor().document()), before);
-    QCOMPARE(m_w->editor().isModified(), !pending);
+    QVERIFY(m_w->editor().isModified());
     QCOMPARE(ui.ShortName->text(), typedText);
     QCOMPARE(ui.TSCheck->isChecked(), flagShown);
     QCOMPARE(ui.Comments->toPlainText(), memoText);
@@ -209,7 +221,7 @@ void TestUnsavedChanges::saveAnswerSavesBeforeGoingOn_data()
                                                  << "own" << false << QString();
     QTest::addRow("open: saved, then the other pack opens") << "open"
                                                             << "own" << false << QString();
-    QTest::addRow("ctrl+x while typing: the typed name is saved") << "ctrl+x"
+    QTest::addRow("ctrl+q while typing: the typed name is saved") << "ctrl+q"
                                                                   << "own" << true << QString();
     QTest::addRow("title bar, no file yet: Save As") << "title bar"
                                                      << "none" << false << "tzlchosen.pac";
@@ -293,7 +305,7 @@ void TestUnsavedChanges::saveAnswerSavesBeforeGoingOn()
     }
 }
 
-// The real question after Ctrl+X: Enter answers Save, so the work is kept.
+// The real question after Ctrl+Q: Enter answers Save, so the work is kept.
 void TestUnsavedChanges::enterInTheRealQuestionSaves()
 {
     const std::unique_ptr<TMainForm> form = openWithRealBoxes();
@@ -313,7 +325,7 @@ void TestUnsavedChanges::enterInTheRealQuestionSaves()
                  form->editor().language().messageTexts().line(MessageLine::UnsavedChanges));
         QTest::keyClick(box, Qt::Key_Return);
     });
-    QTest::keyClick(name, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_Q, Qt::ControlModifier);
 
     QVERIFY(run->ran && !run->forced);
     QVERIFY(!form->isVisible());
@@ -428,6 +440,125 @@ void TestUnsavedChanges::captionShowsFileAndMarker()
     form.SaveTFileClick();
     QCOMPARE(shownCaption(), QStringLiteral("copy-") + fileName + QStringLiteral(" - ") + name);
     QCOMPARE(form.windowFilePath(), copy);
+}
+
+void TestUnsavedChanges::savedBytesHoldWhatTheFieldsShow_data()
+{
+    QTest::addColumn<QString>("edit"); // name typed, flag toggled, text typed: the focus kept
+    QTest::addColumn<QString>("command");
+
+    for (const char *edit : {"name", "flag", "text"}) {
+        for (const char *command :
+             {"ctrl+s", "menu save", "save as", "new", "open recent", "undo", "exit, save"})
+            QTest::addRow("%s, %s", edit, command) << edit << command;
+    }
+}
+
+// A field being edited is the document: the caption's mark comes with the
+// first key, and whatever command writes, replaces or leaves the pack
+// before the field is left saves what it shows (Undo takes it back, and
+// Save then writes what the field shows again). No key is pressed to leave
+// the field first.
+void TestUnsavedChanges::savedBytesHoldWhatTheFieldsShow()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, command);
+    QVERIFY(m_w->open());
+    TMainForm &form = m_w->form();
+    WindowControls &ui = m_w->ui;
+    const QString other = writePack(m_w->scratch, QStringLiteral("tzlother.pac"), PackDocument());
+    const QString path = writePack(m_w->scratch, QStringLiteral("tzl2.pac"), TwoEntries());
+    form.openPackFile(other);
+    form.openPackFile(path); // Open Recent lists it first, the other pack second
+    QCOMPARE(m_w->editor().packPath(), path);
+
+    QWidget *typedIn = nullptr;
+    if (edit == QLatin1String("name")) {
+        typedIn = ui.ShortName;
+        m_w->typeName(QStringLiteral("Ruby"));
+    } else if (edit == QLatin1String("flag")) {
+        typedIn = ui.TSCheck;
+        ui.TSCheck->setFocus();
+        QTest::keyClick(ui.TSCheck, Qt::Key_Space);
+        QVERIFY(!ui.TSCheck->isChecked());
+    } else {
+        typedIn = ui.TreasureName;
+        ui.TreasureName->setFocus();
+        QTest::keyClicks(ui.TreasureName, QStringLiteral("Gold"));
+    }
+    QCOMPARE(QApplication::focusWidget(), typedIn);
+    QVERIFY(form.isWindowModified());
+    QCOMPARE(shownCaption(), QStringLiteral("tzl2.pac* - Hoardwick"));
+
+    // What the fields show, as the pack stores it.
+    const auto shown = [&] {
+        PackDocument document = TwoEntries();
+        document.entry(0)->Name = CodePage::encode(ui.ShortName->text());
+        document.entry(0)->Enabled = ui.TSCheck->isChecked() ? 1 : 0;
+        document.text(PackText::Detail) = CodePage::encode(ui.TreasureName->toPlainText());
+        return serializePack(document);
+    };
+    QByteArray expected = shown();
+    QVERIFY(expected != serializePack(TwoEntries()));
+    QString savedTo = path;
+    bool asked = false;
+    if (command == QLatin1String("ctrl+s")) {
+        QTest::keyClick(typedIn, Qt::Key_S, Qt::ControlModifier);
+    } else if (command == QLatin1String("menu save")) {
+        QMenuBar *bar = ui.MainMenu1;
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(ui.File1->menuAction()).center());
+        QTRY_VERIFY(ui.File1->isVisible());
+        QAction *save = form.findChild<QAction *>(QStringLiteral("OverwriteTFile"));
+        QVERIFY(save);
+        QTest::mouseClick(ui.File1, Qt::LeftButton, {}, ui.File1->actionGeometry(save).center());
+        QTRY_VERIFY(!ui.File1->isVisible());
+    } else if (command == QLatin1String("save as")) {
+        savedTo = m_w->scratch.path(QStringLiteral("tzlcopy.pac"));
+        m_w->prompts.chosenFiles << savedTo;
+        QTest::keyClick(typedIn, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    } else if (command == QLatin1String("new")) {
+        asked = true;
+        m_w->prompts.answers << QStringLiteral("Save");
+        QTest::keyClick(typedIn, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(m_w->editor().packPath(), QString());
+    } else if (command == QLatin1String("open recent")) {
+        asked = true;
+        m_w->prompts.answers << QStringLiteral("Save");
+        auto *recent = form.findChild<QMenu *>(QStringLiteral("OpenRecent"));
+        QVERIFY(recent);
+        const QList<QAction *> items = recent->actions();
+        const auto item = std::find_if(items.begin(), items.end(), [&](const QAction *action) {
+            return action->toolTip() == QDir::toNativeSeparators(other);
+        });
+        QVERIFY(item != items.end());
+        (*item)->trigger();
+        QCOMPARE(m_w->editor().packPath(), other);
+    } else if (command == QLatin1String("undo")) {
+        QTest::keyClick(typedIn, Qt::Key_Z, Qt::ControlModifier);
+        // Back where the pack was saved: no mark, and the field shows it.
+        QVERIFY(!form.isWindowModified());
+        QCOMPARE(shown(), serializePack(TwoEntries()));
+        QCOMPARE(QApplication::focusWidget(), typedIn);
+        expected = shown();
+        QVERIFY(QFile::remove(path));
+        QTest::keyClick(typedIn, Qt::Key_S, Qt::ControlModifier);
+    } else {
+        asked = true;
+        m_w->prompts.answers << QStringLiteral("Save");
+        QTest::keyClick(typedIn, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!form.isVisible());
+    }
+
+    QFile saved(savedTo);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), expected);
+    QCOMPARE(m_w->prompts.questions(), asked ? 1 : 0);
+    QCOMPARE(m_w->prompts.texts(QStringLiteral("warning")), QStringList());
+    if (form.isVisible()) {
+        QVERIFY(!form.isWindowModified());
+        QVERIFY(!shownCaption().contains(QLatin1Char('*')));
+    }
 }
 
 int main(int argc, char *argv[])

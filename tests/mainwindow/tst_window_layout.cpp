@@ -1,6 +1,7 @@
 // The main window's layout in each shipped language: every text shows
-// whole in its control (labels, list names, fields, the image editor
-// dialog's path), the client area below the menu bar keeps its height, the
+// whole in its control (labels, list names, fields, the notice in the status
+// bar, the image editor dialog's path), the client area between the menu bar
+// and the status bar keeps its height, the
 // controls stand at their laid-out places at the layout's own size and the
 // list and the memos take the room of a larger window.
 #include "code_page.h"
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 
 #include <algorithm>
@@ -180,7 +182,7 @@ QStringList Collisions(const TMainForm &form)
 }
 
 // A name of as many bytes as a pack holds, of a wide letter.
-const QByteArray LongName = QByteArray(TARRAY::MaxNameBytes, 'W');
+const QByteArray LongName = QByteArray(TreasureEntry::MaxNameBytes, 'W');
 
 // What reaches lowest and highest in a text of the program (CP932 has no
 // accented capitals): descenders and a tall kanji; short enough for the
@@ -367,6 +369,14 @@ void TestWindowLayout::textsShowWhole()
         }
     }
 
+    // The notice in the status bar.
+    auto *notice = m_w->form().statusBar()->findChild<QLabel *>(QStringLiteral("Notice"));
+    QVERIFY(notice);
+    QCOMPARE(ShownInkRows(
+                 notice, [&](const QString &t) { notice->setText(t); }, sample),
+             UncutInkRows(notice->font(), sample, notice->palette(), QPalette::WindowText,
+                          QPalette::Window));
+
     // The name field, without the focus (so no caret is drawn).
     ui.TreasureName->setFocus();
     QCOMPARE(ShownInkRows(
@@ -416,9 +426,9 @@ void TestWindowLayout::clientAreaKeepsItsHeight_data()
 }
 
 // The controls sit at fixed places in the layout's client area: the window
-// is as high as that area and the menu bar, once the language has set the
-// fonts and again after a switch. The bar has the drop-down menus' font,
-// whatever the window's face.
+// is as high as that area, the menu bar and the status bar below it, once
+// the language has set the fonts and again after a switch. The menu bar has
+// the drop-down menus' font, whatever the window's face.
 void TestWindowLayout::clientAreaKeepsItsHeight()
 {
     QFETCH(QString, first);
@@ -430,13 +440,15 @@ void TestWindowLayout::clientAreaKeepsItsHeight()
     QMenuBar *bar = m_w->ui.MainMenu1;
     QCOMPARE(bar->font(), m_w->ui.File1->font());
     QTRY_COMPARE(form.centralWidget()->height(), clientHeight);
-    QCOMPARE(form.height() - bar->height(), clientHeight);
+    QCOMPARE(form.height() - bar->height() - form.statusBar()->height(), clientHeight);
+    QCOMPARE(form.statusBar()->y(), form.centralWidget()->geometry().bottom() + 1);
 
     switchLanguage(switchTo);
     QVERIFY(m_w->editor().language().langCode() != first);
     QCOMPARE(bar->font(), m_w->ui.File1->font());
     QTRY_COMPARE(form.centralWidget()->height(), clientHeight);
-    QCOMPARE(form.height() - bar->height(), clientHeight);
+    QCOMPARE(form.height() - bar->height() - form.statusBar()->height(), clientHeight);
+    QCOMPARE(form.statusBar()->y(), form.centralWidget()->geometry().bottom() + 1);
 }
 
 void TestWindowLayout::controlsStandAtLaidOutPlaces_data()
@@ -447,7 +459,7 @@ void TestWindowLayout::controlsStandAtLaidOutPlaces_data()
 }
 
 // At the layout's own size every control stands on its laid-out pixel, and
-// the window cannot be made smaller than that client area and the bar.
+// the window cannot be made smaller than that client area and the bars.
 void TestWindowLayout::controlsStandAtLaidOutPlaces()
 {
     QFETCH(QString, langCode);
@@ -458,7 +470,8 @@ void TestWindowLayout::controlsStandAtLaidOutPlaces()
     QCOMPARE(Misplaced(form), QStringList());
     QCOMPARE(Collisions(form), QStringList());
 
-    const QSize smallest = LaidOutClient + QSize(0, m_w->ui.MainMenu1->height());
+    const QSize smallest =
+        LaidOutClient + QSize(0, m_w->ui.MainMenu1->height() + form.statusBar()->height());
     QCOMPARE(form.minimumSize(), smallest);
     form.resize(300, 200);
     QCOMPARE(form.size(), smallest);
@@ -568,7 +581,8 @@ void TestWindowLayout::grownWindowThroughLanguageSwitch()
     if (maximise) {
         QVERIFY(form.isMaximized());
         QCOMPARE(form.size(), window);
-        QTRY_COMPARE(form.centralWidget()->height(), window.height() - m_w->ui.MainMenu1->height());
+        QTRY_COMPARE(form.centralWidget()->height(),
+                     window.height() - m_w->ui.MainMenu1->height() - form.statusBar()->height());
     } else {
         QTRY_COMPARE(form.centralWidget()->size(), client);
     }

@@ -112,7 +112,7 @@ PackDocument distinctDocument(int entries)
     doc.text(PackText::Copyright) = "(c) someone";
     doc.PackCode = {{'T', 'Z', '0', '7'}};
     for (int i = 0; i < entries; ++i) {
-        TARRAY e = TARRAY::newEntry();
+        TreasureEntry e = TreasureEntry::newEntry();
         e.Name = "treasure " + QByteArray::number(i);
         e.Value0 = -1000 - i;
         e.Enabled = std::uint8_t(i % 2);
@@ -142,7 +142,7 @@ constexpr int Record0 = 896;
 
 void TestPack::newEntryValues()
 {
-    TARRAY a = TARRAY::newEntry();
+    TreasureEntry a = TreasureEntry::newEntry();
     QCOMPARE(a.Name, QByteArray("New"));
     QCOMPARE(a.Value0, 0);
     QCOMPARE(a.Enabled, std::uint8_t(1));
@@ -154,7 +154,7 @@ void TestPack::newEntryValues()
     QVERIFY(a.Mask == defaultMask());
 
     // Each entry owns its pictures.
-    const TARRAY b = TARRAY::newEntry();
+    const TreasureEntry b = TreasureEntry::newEntry();
     a.Image.setPixelIndex(3, 4, 200);
     a.Mask.setPixelIndex(3, 4, 1);
     QVERIFY(b.Image == defaultPicture());
@@ -176,8 +176,8 @@ void TestPack::imageByKind()
 {
     QFETCH(ImageKind, kind);
     QFETCH(bool, picture);
-    TARRAY entry = TARRAY::newEntry();
-    const TARRAY &shown = entry;
+    TreasureEntry entry = TreasureEntry::newEntry();
+    const TreasureEntry &shown = entry;
     QCOMPARE(&shown.image(kind), picture ? &entry.Image : &entry.Mask);
 
     Bitmap stored = defaultPicture();
@@ -246,8 +246,8 @@ void TestPack::oneEntryPackBytes()
     const QString path = dir.filePath(QStringLiteral("tzl01.pac"));
     PackDocument doc;
     doc.addNewEntry();
-    const PackStatus status = WritePack(path, doc);
-    QVERIFY2(status.ok(), qPrintable(status.message()));
+    const FileResult<void> status = WritePack(path, doc);
+    QVERIFY2(status.ok(), qPrintable(status.problem().message()));
 
     const QByteArray bytes = readFile(path);
     QCOMPARE(bytes.size(), 3244);
@@ -372,8 +372,8 @@ void TestPack::entryCount()
     QCOMPARE(u32(bytes, 884), quint32(2 * entries));
     putU32(bytes, 884, count);
     PackDocument read;
-    const PackStatus status = parsePack(bytes, read, QStringLiteral("c.pac"));
-    QVERIFY2(status.ok(), qPrintable(status.message()));
+    const FileResult<void> status = parsePack(bytes, read, QStringLiteral("c.pac"));
+    QVERIFY2(status.ok(), qPrintable(status.problem().message()));
     QCOMPARE(read.entryCount(), expected);
     QVERIFY(read == doc);
 }
@@ -475,8 +475,8 @@ void TestPack::ignoredBytes()
     else
         bytes.replace(offset, junk.size(), junk);
     PackDocument read;
-    const PackStatus status = parsePack(bytes, read, QStringLiteral("i.pac"));
-    QVERIFY2(status.ok(), qPrintable(status.message()));
+    const FileResult<void> status = parsePack(bytes, read, QStringLiteral("i.pac"));
+    QVERIFY2(status.ok(), qPrintable(status.problem().message()));
     QVERIFY(read == doc);
 }
 
@@ -488,11 +488,11 @@ void TestPack::slotOrderRoundTrip()
     QVERIFY(WritePack(path, doc).ok());
 
     PackDocument read = sentinelDocument();
-    const PackStatus status = ReadPack(path, read);
-    QVERIFY2(status.ok(), qPrintable(status.message()));
+    const FileResult<void> status = ReadPack(path, read);
+    QVERIFY2(status.ok(), qPrintable(status.problem().message()));
     QCOMPARE(read.entryCount(), 5);
     for (int i = 0; i < 5; ++i) {
-        const TARRAY &e = *read.entry(i);
+        const TreasureEntry &e = *read.entry(i);
         QCOMPARE(e.Name, "treasure " + QByteArray::number(i));
         QCOMPARE(e.Value0, -1000 - i);
         QCOMPARE(int(e.Enabled), i % 2);
@@ -582,9 +582,9 @@ void TestPack::unopenableLeavesDocument()
 
     PackDocument doc = sentinelDocument();
     const QString path = dir.filePath(name);
-    const PackStatus status = ReadPack(path, doc);
-    QCOMPARE(status.code, PackStatus::Code::CannotOpen);
-    QVERIFY2(status.message().contains(path), qPrintable(status.message()));
+    const FileResult<void> status = ReadPack(path, doc);
+    QCOMPARE(status.problem().kind, FileProblem::Kind::CannotOpen);
+    QVERIFY2(status.problem().message().contains(path), qPrintable(status.problem().message()));
     QVERIFY(doc == sentinelDocument());
 }
 
@@ -655,13 +655,14 @@ void TestPack::damagedLeavesDocument()
     writeFile(path, bytes);
 
     PackDocument doc = sentinelDocument();
-    const PackStatus status = ReadPack(path, doc);
-    QCOMPARE(status.code, PackStatus::Code::Damaged);
+    const FileResult<void> status = ReadPack(path, doc);
+    QCOMPARE(status.problem().kind, FileProblem::Kind::Damaged);
     QVERIFY(doc == sentinelDocument());
-    QVERIFY2(status.message().startsWith(path + QLatin1String(": ")), qPrintable(status.message()));
+    QVERIFY2(status.problem().message().startsWith(path + QLatin1String(": ")),
+             qPrintable(status.problem().message()));
     for (const QString &m : mentions)
-        QVERIFY2(status.message().contains(m), qPrintable(status.message()));
-    QVERIFY(!status.message().contains(QLatin1Char('\n')));
+        QVERIFY2(status.problem().message().contains(m), qPrintable(status.problem().message()));
+    QVERIFY(!status.problem().message().contains(QLatin1Char('\n')));
 }
 
 void TestPack::failedSaveLeavesFolder_data()
@@ -685,9 +686,9 @@ void TestPack::failedSaveLeavesFolder()
     const QStringList before = folderEntries(dir.path());
 
     const QString path = dir.filePath(target);
-    const PackStatus status = WritePack(path, distinctDocument(2));
-    QCOMPARE(status.code, PackStatus::Code::CannotOpen);
-    QVERIFY2(status.message().contains(path), qPrintable(status.message()));
+    const FileResult<void> status = WritePack(path, distinctDocument(2));
+    QCOMPARE(status.problem().kind, FileProblem::Kind::CannotOpen);
+    QVERIFY2(status.problem().message().contains(path), qPrintable(status.problem().message()));
     QCOMPARE(folderEntries(dir.path()), before);
     QVERIFY(folderEntries(dir.filePath(QStringLiteral("folder.pac"))).isEmpty());
     QCOMPARE(readFile(dir.filePath(QStringLiteral("gone"))), QByteArray("now a file"));
@@ -704,15 +705,15 @@ void TestPack::writeFailingPartWayKeepsOldFile()
     writeFile(path, old);
 
     ignoreFileSizeSignal(); // as the programs do at start-up
-    PackStatus status;
+    FileResult<void> status;
     {
         const FileSizeLimit limit(4096);
         QVERIFY(limit.active());
         status = WritePack(path, distinctDocument(3)); // about 8 KB
     }
 
-    QCOMPARE(status.code, PackStatus::Code::CannotOpen);
-    QVERIFY2(status.message().contains(path), qPrintable(status.message()));
+    QCOMPARE(status.problem().kind, FileProblem::Kind::CannotOpen);
+    QVERIFY2(status.problem().message().contains(path), qPrintable(status.problem().message()));
     QCOMPARE(readFile(path), old);
     QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("old.pac")});
 }
@@ -761,22 +762,23 @@ void TestPack::packSizeLimit()
     QFETCH(QString, refusedAt);
 
     PackDocument doc = sentinelDocument();
-    const PackStatus status = parsePack(pack, doc, QStringLiteral("big.pac"));
+    const FileResult<void> status = parsePack(pack, doc, QStringLiteral("big.pac"));
     if (refusedAt.isEmpty()) {
-        QVERIFY2(status.ok(), qPrintable(status.message()));
+        QVERIFY2(status.ok(), qPrintable(status.problem().message()));
         // It is written back whole, too.
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("again.pac"));
-        const PackStatus written = WritePack(path, doc);
-        QVERIFY2(written.ok(), qPrintable(written.message()));
+        const FileResult<void> written = WritePack(path, doc);
+        QVERIFY2(written.ok(), qPrintable(written.problem().message()));
         QCOMPARE(QFileInfo(path).size(), MaxPackBytes);
         return;
     }
-    QCOMPARE(status.code, PackStatus::Code::Damaged);
-    QVERIFY2(
-        status.message().startsWith(QStringLiteral("big.pac: ") + refusedAt + QLatin1String(": "))
-            && status.message().contains(QStringLiteral("more than the limit of 67108864")),
-        qPrintable(status.message()));
+    QCOMPARE(status.problem().kind, FileProblem::Kind::Damaged);
+    QVERIFY2(status.problem().message().startsWith(QStringLiteral("big.pac: ") + refusedAt
+                                                   + QLatin1String(": "))
+                 && status.problem().message().contains(
+                     QStringLiteral("more than the limit of 67108864")),
+             qPrintable(status.problem().message()));
     QVERIFY(doc == sentinelDocument());
 }
 
@@ -846,17 +848,18 @@ void TestPack::packFileSizeLimit()
     file.close();
 
     PackDocument doc = sentinelDocument();
-    const PackStatus status = ReadPack(path, doc);
+    const FileResult<void> status = ReadPack(path, doc);
     if (!refusal.isEmpty()) {
-        QCOMPARE(status.code, PackStatus::Code::Damaged);
-        QVERIFY2(status.message().startsWith(path + QLatin1String(": ")),
-                 qPrintable(status.message()));
+        QCOMPARE(status.problem().kind, FileProblem::Kind::Damaged);
+        QVERIFY2(status.problem().message().startsWith(path + QLatin1String(": ")),
+                 qPrintable(status.problem().message()));
         for (const QString &m : refusal)
-            QVERIFY2(status.message().contains(m), qPrintable(status.message()));
+            QVERIFY2(status.problem().message().contains(m),
+                     qPrintable(status.problem().message()));
         QVERIFY(doc == sentinelDocument());
         return;
     }
-    QVERIFY2(status.ok(), qPrintable(status.message()));
+    QVERIFY2(status.ok(), qPrintable(status.problem().message()));
     QVERIFY(*doc.entry(0) == *distinctDocument(1).entry(0));
 }
 
@@ -867,20 +870,21 @@ void TestPack::saveBeyondTheSizeLimitIsRefused()
     // The entries share one 16 MiB picture in memory; saved, four of them
     // and the head pass 64 MiB.
     const Bitmap big =
-        Bitmap::fromParts(4096, 4096, 8, {Bitmap::Color{}}, QByteArray(4096 * 4096, '\0'));
+        Bitmap::fromParts(4096, 4096, 8, {TableColor{}}, QByteArray(4096 * 4096, '\0'));
     PackDocument doc;
     for (int i = 0; i < 5; ++i) {
-        TARRAY e = TARRAY::newEntry();
+        TreasureEntry e = TreasureEntry::newEntry();
         e.Image = big;
         doc.appendEntry(std::move(e));
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.pac"));
-    const PackStatus status = WritePack(path, doc);
-    QCOMPARE(status.code, PackStatus::Code::CannotOpen);
-    QVERIFY2(status.message().startsWith(path + QLatin1String(": entry 3 picture: "))
-                 && status.message().contains(QStringLiteral("more than the limit of 67108864")),
-             qPrintable(status.message()));
+    const FileResult<void> status = WritePack(path, doc);
+    QCOMPARE(status.problem().kind, FileProblem::Kind::CannotOpen);
+    QVERIFY2(status.problem().message().startsWith(path + QLatin1String(": entry 3 picture: "))
+                 && status.problem().message().contains(
+                     QStringLiteral("more than the limit of 67108864")),
+             qPrintable(status.problem().message()));
     QVERIFY(folderEntries(dir.path()).isEmpty());
 }
 
@@ -891,22 +895,22 @@ void TestPack::failureKeepsFileAndProblemApart_data()
 {
     QTest::addColumn<QString>("make"); // how the file at the path is made
     QTest::addColumn<bool>("writes");
-    QTest::addColumn<int>("code");        // PackStatus::Code
+    QTest::addColumn<int>("code");        // FileProblem::Kind
     QTest::addColumn<QString>("problem"); // a pattern for all of it
 
     const QString limit = QStringLiteral(
         ": with it the pack holds \\d+ bytes saved, more than the limit of 67108864$");
     QTest::newRow("read, missing")
-        << "" << false << int(PackStatus::Code::CannotOpen) << "^cannot open: ";
+        << "" << false << int(FileProblem::Kind::CannotOpen) << "^cannot open: ";
     QTest::newRow("read, shorter than the fixed part")
-        << "short" << false << int(PackStatus::Code::Damaged)
+        << "short" << false << int(FileProblem::Kind::Damaged)
         << "^the file is 10 bytes long, shorter than the 896-byte fixed part of a pack$";
-    QTest::newRow("read, past the limit") << "huge" << false << int(PackStatus::Code::Damaged)
+    QTest::newRow("read, past the limit") << "huge" << false << int(FileProblem::Kind::Damaged)
                                           << "^entry 0 picture at byte 952" + limit;
     QTest::newRow("write, past the limit")
-        << "" << true << int(PackStatus::Code::CannotOpen) << "^entry 3 picture" + limit;
+        << "" << true << int(FileProblem::Kind::CannotOpen) << "^entry 3 picture" + limit;
     QTest::newRow("write, into a missing folder")
-        << "no folder" << true << int(PackStatus::Code::CannotOpen) << "^cannot create: ";
+        << "no folder" << true << int(FileProblem::Kind::CannotOpen) << "^cannot create: ";
 }
 
 void TestPack::failureKeepsFileAndProblemApart()
@@ -926,15 +930,15 @@ void TestPack::failureKeepsFileAndProblemApart()
     else if (make == QLatin1String("no folder"))
         path = dir.filePath(QStringLiteral("missing/100%1 done.pac"));
 
-    PackStatus status;
+    FileResult<void> status;
     if (writes) {
         PackDocument doc;
         if (make.isEmpty()) {
             // Four of these and the head pass the limit, saved.
             const Bitmap big =
-                Bitmap::fromParts(4096, 4096, 8, {Bitmap::Color{}}, QByteArray(4096 * 4096, '\0'));
+                Bitmap::fromParts(4096, 4096, 8, {TableColor{}}, QByteArray(4096 * 4096, '\0'));
             for (int i = 0; i < 5; ++i) {
-                TARRAY e = TARRAY::newEntry();
+                TreasureEntry e = TreasureEntry::newEntry();
                 e.Image = big;
                 doc.appendEntry(std::move(e));
             }
@@ -944,12 +948,13 @@ void TestPack::failureKeepsFileAndProblemApart()
         PackDocument doc;
         status = ReadPack(path, doc);
     }
-    QCOMPARE(int(status.code), code);
-    QCOMPARE(status.path, path);
-    QVERIFY2(QRegularExpression(problem).match(status.problem).hasMatch(),
-             qPrintable(status.problem));
-    QVERIFY2(!status.problem.contains(QStringLiteral("done.pac")), qPrintable(status.problem));
-    QCOMPARE(status.message(), path + QStringLiteral(": ") + status.problem);
+    QCOMPARE(int(status.problem().kind), code);
+    QCOMPARE(status.problem().path, path);
+    QVERIFY2(QRegularExpression(problem).match(status.problem().problem).hasMatch(),
+             qPrintable(status.problem().problem));
+    QVERIFY2(!status.problem().problem.contains(QStringLiteral("done.pac")),
+             qPrintable(status.problem().problem));
+    QCOMPARE(status.problem().message(), path + QStringLiteral(": ") + status.problem().problem);
 }
 
 // Save As onto a pipe, socket or device reports that it cannot write and
@@ -970,11 +975,11 @@ void TestPack::saveRefusesSpecialFiles()
     if (!MakeSpecialFile(path, SpecialFile(kind), &why))
         QSKIP(qPrintable(why));
 
-    const PackStatus status = WritePack(path, distinctDocument(1));
-    QCOMPARE(status.code, PackStatus::Code::CannotOpen);
-    QVERIFY2(status.message().contains(path)
-                 && status.message().contains(QStringLiteral("not a regular file")),
-             qPrintable(status.message()));
+    const FileResult<void> status = WritePack(path, distinctDocument(1));
+    QCOMPARE(status.problem().kind, FileProblem::Kind::CannotOpen);
+    QVERIFY2(status.problem().message().contains(path)
+                 && status.problem().message().contains(QStringLiteral("not a regular file")),
+             qPrintable(status.problem().message()));
     QVERIFY(IsSpecialFile(path, SpecialFile(kind)));
     QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("special.pac")});
 }
@@ -999,8 +1004,8 @@ void TestPack::saveKeepsPermissions()
     writeFile(path, "old");
     QVERIFY(QFile::setPermissions(path, permissions));
 
-    const PackStatus status = WritePack(path, distinctDocument(1));
-    QVERIFY2(status.ok(), qPrintable(status.message()));
+    const FileResult<void> status = WritePack(path, distinctDocument(1));
+    QVERIFY2(status.ok(), qPrintable(status.problem().message()));
     QCOMPARE(readFile(path), serializePack(distinctDocument(1)));
     QCOMPARE(modeBitsOf(path), permissions);
 }

@@ -42,9 +42,9 @@ QByteArray randomText(QRandomGenerator &rng, int maxLength)
 
 Bitmap randomPicture(QRandomGenerator &rng)
 {
-    std::vector<Bitmap::Color> palette = defaultPalette();
+    ColorTable palette = defaultPalette();
     if (rng.bounded(2))
-        for (Bitmap::Color &c : palette)
+        for (TableColor &c : palette)
             c = {quint8(rng.bounded(256)), quint8(rng.bounded(256)), quint8(rng.bounded(256)), 0};
     QByteArray rows(32 * 32, '\0');
     for (char &b : rows)
@@ -71,7 +71,7 @@ PackDocument randomDocument(QRandomGenerator &rng)
     // Mostly small packs, now and then a full one.
     const int count = rng.bounded(20) == 0 ? PackDocument::MaxEntries : rng.bounded(12);
     for (int i = 0; i < count; ++i) {
-        TARRAY entry = rng.bounded(3) == 0 ? TARRAY::newEntry() : TARRAY{};
+        TreasureEntry entry = rng.bounded(3) == 0 ? TreasureEntry::newEntry() : TreasureEntry{};
         entry.Name = randomText(rng, 40).replace("\r\n", "");
         entry.Value0 = qint32(rng.generate());
         entry.Value1 = qint32(rng.generate());
@@ -99,9 +99,10 @@ void TestPackProperty::randomDocumentsRoundTrip()
         const PackDocument original = randomDocument(rng);
         const QByteArray first = serializePack(original);
         PackDocument read;
-        const PackStatus status = parsePack(first, read, QStringLiteral("round.pac"));
-        QVERIFY2(status.ok(),
-                 qPrintable(QStringLiteral("round %1: %2").arg(round).arg(status.message())));
+        const FileResult<void> status = parsePack(first, read, QStringLiteral("round.pac"));
+        QVERIFY2(
+            status.ok(),
+            qPrintable(QStringLiteral("round %1: %2").arg(round).arg(status.problem().message())));
         QCOMPARE(read.entryCount(), original.entryCount());
         const QByteArray second = serializePack(read);
         QVERIFY2(second == first, qPrintable(QStringLiteral("round %1 differs").arg(round)));

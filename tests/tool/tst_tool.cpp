@@ -121,7 +121,7 @@ PackDocument sampleDocument()
     doc.text(PackText::Copyright) = "(c) \\ 2024";
     doc.PackCode = {{'T', 'Z', '0', '1'}};
     for (int i = 0; i < 3; ++i) {
-        TARRAY e = TARRAY::newEntry();
+        TreasureEntry e = TreasureEntry::newEntry();
         e.Name = i == 1 ? QByteArray("\x95\xF3\x94\xA0") : "gem " + QByteArray::number(i);
         e.Value0 = -7 * i;
         e.Enabled = std::uint8_t(i != 2);

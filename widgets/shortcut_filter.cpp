@@ -3,7 +3,33 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QWidget>
+
+namespace {
+
+bool isTextField(const QWidget *widget)
+{
+    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget);
+}
+
+// The keys with which a text field edits its text on this platform. Insert
+// alone toggles nothing in a field, but it must not add a treasure there.
+bool isTextEditingKey(const QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Insert
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+        return true;
+    for (const QKeySequence::StandardKey key :
+         {QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste, QKeySequence::SelectAll}) {
+        if (event->matches(key))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 ShortcutFilter::ShortcutFilter(QWidget *window)
     : m_window(window)
@@ -38,6 +64,14 @@ bool ShortcutFilter::eventFilter(QObject *watched, QEvent *event)
     if (!widget || widget->window() != m_window)
         return false;
     auto *keyEvent = static_cast<QKeyEvent *>(event);
+    if (isTextField(widget) && isTextEditingKey(keyEvent)) {
+        // Accepted: the field gets the key before any shortcut of the window.
+        if (type == QEvent::ShortcutOverride) {
+            keyEvent->accept();
+            return true;
+        }
+        return false;
+    }
     if (!isWindowShortcut(keyEvent))
         return false;
     if (type == QEvent::ShortcutOverride) {
