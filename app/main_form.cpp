@@ -552,13 +552,17 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 void TMainForm::placeControls()
 {
     // The list needs its frame and room for the scroll bar beside the items.
+    // Only extra width can go to the list: at the layout's width (as at a
+    // first start) the names, whose measuring takes milliseconds, are not
+    // measured.
     const TreasureListBox *list = ui->TreasureList;
-    const int listWidthForNames = TreasureListDelegate::widthForWidestName(list->fontMetrics())
-        + 2 * list->frameWidth()
-        + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    const QSize extra = centralWidget()->size() - m_layoutClientSize;
+    const int listWidthForNames = extra.width() <= 0
+        ? 0
+        : list->widthForWidestName() + 2 * list->frameWidth()
+            + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
     const LayoutGrowth growth =
-        shareExtraRoom(centralWidget()->size() - m_layoutClientSize,
-                       listWidthForNames - m_layoutGeometry.value(list).width());
+        shareExtraRoom(extra, listWidthForNames - m_layoutGeometry.value(list).width());
     const int shift = growth.listWidth;
     const int secondMemo = growth.memoHeights[0];
     const int thirdMemo = secondMemo + growth.memoHeights[1];
