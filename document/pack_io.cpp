@@ -10,6 +10,7 @@
 #include <functional>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,16 +36,56 @@ void writeU32(char *p, quint32 v)
     qToLittleEndian(v, p);
 }
 
-// A length byte and up to `field` bytes behind it; the text ends early at a
-// zero byte, and never runs beyond its field whatever the length byte says.
-QByteArray readField(const char *p, int field)
+// How long the text in the field at p is: a length byte and up to `field`
+// bytes behind it; the text ends early at a zero byte, and never runs
+// beyond its field whatever the length byte says.
+int fieldLength(const char *p, int field)
 {
     const int length = qMin(int(static_cast<unsigned char>(p[0])), field);
     const char *text = p + 1;
     const void *zero = std::memchr(text, 0, std::size_t(length));
-    const int used = zero ? int(static_cast<const char *>(zero) - text) : length;
-    return QByteArray(text, used);
+    return zero ? int(static_cast<const char *>(zero) - text) : length;
 }
+
+QByteArray readField(const char *p, int field)
+{
+    return QByteArray(p + 1, fieldLength(p, field));
+}
+
+// The entries' names, read into one array that every name shares, as a
+// bitmap in saved form shares the pack's bytes: an array of its own for
+// each of up to 256 names took over a tenth of the time a full pack takes
+// to read.
+// Each name is followed by a zero byte, as the data of any QByteArray is. A
+// name changed later is copied first like any shared array, or changed in
+// place once no other name shares the array.
+class NameArray
+{
+public:
+    explicit NameArray(int names)
+        : m_bytes(qsizetype(names) * (NameFieldSize + 1), Qt::Uninitialized)
+        , m_next(m_bytes.data())
+    {
+    }
+
+    // The name in the name field at p.
+    QByteArray read(const char *p)
+    {
+        const int length = fieldLength(p, NameFieldSize);
+        std::memcpy(m_next, p + 1, std::size_t(length));
+        m_next[length] = '\0';
+        // One more holder of the array, showing only the name.
+        QByteArray::DataPointer name = m_bytes.data_ptr();
+        name.setBegin(m_next);
+        name.size = length;
+        m_next += length + 1;
+        return QByteArray(std::move(name));
+    }
+
+private:
+    QByteArray m_bytes;
+    char *m_next; // where the next name goes
+};
 
 // The field is already zero-filled. A text that fits is copied as it is:
 // only a longer one needs the cut at whole characters.
@@ -91,11 +132,11 @@ FileProblem failure(FileProblem::Kind kind, const FileProblem &problem)
 // The record's name in the pack format's own terms.
 using TARRAY = TreasureEntry;
 
-TARRAY readRecord(const char *r)
+TARRAY readRecord(const char *r, NameArray &names)
 {
     TARRAY entry;
     entry.Value0 = std::int32_t(readU32(r));
-    entry.Name = readField(r + 4, NameFieldSize);
+    entry.Name = names.read(r + 4);
     std::memcpy(entry.EntryCode.data(), r + 36, 4);
     entry.Value1 = std::int32_t(readU32(r + 40));
     entry.Value2 = std::int32_t(readU32(r + 44));
@@ -374,8 +415,9 @@ FileResult<void> parseWalked(const QByteArray &bytes, const SizeFieldWalk &walk,
         // Room for every entry at once: growing would move them all again
         // and again.
         document.reserveEntries(n);
+        NameArray names(n);
         for (int i = 0; i < n; ++i)
-            document.appendEntry(readRecord(data + FixedSize + qsizetype(RecordSize) * i));
+            document.appendEntry(readRecord(data + FixedSize + qsizetype(RecordSize) * i, names));
 
         // The saved size comes from the headers, before any pixels are
         // decoded: a few bytes of RLE data must not cost more memory than
