@@ -59,13 +59,17 @@ bool ControlPlacement::eventFilter(QObject *watched, QEvent *event)
 void ControlPlacement::placeControls()
 {
     // The list needs its frame and room for the scroll bar beside the items.
+    // Only extra width can go to the list: at the layout's width (as at a
+    // first start) the names, whose measuring takes milliseconds, are not
+    // measured.
     const TreasureListBox *list = m_ui.TreasureList;
-    const int listWidthForNames = TreasureListDelegate::widthForWidestName(list->fontMetrics())
-        + 2 * list->frameWidth()
-        + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    const QSize extra = m_window.centralWidget()->size() - m_layoutClientSize;
+    const int listWidthForNames = extra.width() <= 0
+        ? 0
+        : list->widthForWidestName() + 2 * list->frameWidth()
+            + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
     const LayoutGrowth growth =
-        shareExtraRoom(m_window.centralWidget()->size() - m_layoutClientSize,
-                       listWidthForNames - m_layoutGeometry.value(list).width());
+        shareExtraRoom(extra, listWidthForNames - m_layoutGeometry.value(list).width());
     const int shift = growth.listWidth;
     const int secondMemo = growth.memoHeights[0];
     const int thirdMemo = secondMemo + growth.memoHeights[1];

@@ -2,6 +2,7 @@
 
 #include "pack_editor.h"
 #include "single_selection.h"
+#include "treasure_list_delegate.h"
 
 #include <QCoreApplication>
 #include <QDrag>
@@ -55,6 +56,15 @@ void TreasureListBox::followCurrentIndex(PackEditor &editor)
     // Selecting the line asks for the slot already current: nothing more.
     connect(&editor, &PackEditor::currentIndexChanged, this,
             [this](int slot) { setCurrentIndex(model()->index(slot, 0)); });
+}
+
+int TreasureListBox::widthForWidestName() const
+{
+    // Metrics are equal only for the same font at the same resolution.
+    const QFontMetrics metrics = fontMetrics();
+    if (!m_widestName || m_widestName->first != metrics)
+        m_widestName.emplace(metrics, TreasureListDelegate::widthForWidestName(metrics));
+    return m_widestName->second;
 }
 
 QMimeData *TreasureListBox::slotDragData(int slot) const

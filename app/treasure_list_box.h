@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QFontMetrics>
 #include <QListView>
 
 #include <optional>
+#include <utility>
 
 class QMimeData;
 
@@ -34,6 +36,12 @@ public:
     // per slot) is set.
     void followCurrentIndex(PackEditor &editor);
 
+    // How wide an item must be to draw any name a pack can hold whole in
+    // the list's font (TreasureListDelegate::widthForWidestName). Measured
+    // once per font: it takes milliseconds, and the window asks at every
+    // resize.
+    int widthForWidestName() const;
+
 signals:
     // The line of slot from was dropped on the line of slot to (below the
     // last line: the last slot); from and to may be the same.
@@ -54,4 +62,7 @@ protected:
 private:
     // The slot a drag of this list carries; nothing for other data.
     std::optional<int> draggedSlot(const QMimeData *data) const;
+
+    // The font last measured and its width for the widest name.
+    mutable std::optional<std::pair<QFontMetrics, int>> m_widestName;
 };

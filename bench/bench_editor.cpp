@@ -1,6 +1,8 @@
 // The editor measured against bare Qt in the same run, offscreen:
 //  - start-up of a whole process to the first shown and painted main
-//    window, against a process that shows and paints a bare QMainWindow;
+//    window (as every start but the first, and the first on its own),
+//    against a process that shows and paints a bare QMainWindow, the
+//    medians of their wall and CPU time;
 //  - Open of a full pack until the list has painted every visible item,
 //    against the toolkit's own floors: reading the same pack into a bare
 //    QListView over a minimal model of the same 256 names and pictures,
@@ -40,12 +42,16 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -418,16 +424,20 @@ int memoryProbe(bool full)
 }
 
 // The windows whose start-up is measured, each in a process of its own:
-// the editor; a bare QMainWindow of the same size, which draws no text and
-// so never loads the font database; and the same bare window with a menu
-// bar and a label, the least a window with text costs.
-enum class StartupWindow { Editor, Bare, BareWithText };
+// the editor as it starts every time but the first, its settings holding
+// the language; the editor's first start, which finds no settings and
+// stores the language it takes; a bare QMainWindow of the same size, which
+// draws no text and so never loads the font database; and the same bare
+// window with a menu bar and a label, the least a window with text costs.
+enum class StartupWindow { Editor, EditorFirstStart, Bare, BareWithText };
 
 const char *probeArgument(StartupWindow window)
 {
     switch (window) {
     case StartupWindow::Editor:
         return "--startup-probe=editor";
+    case StartupWindow::EditorFirstStart:
+        return "--startup-probe=editor-first-start";
     case StartupWindow::Bare:
         return "--startup-probe=bare";
     case StartupWindow::BareWithText:
@@ -436,11 +446,15 @@ const char *probeArgument(StartupWindow window)
     return "--startup-probe=bare-text";
 }
 
+// Where a probe keeps its settings: the folder its parent names, else one
+// of its own.
+const char *const SettingsFolderVariable = "HOARDWICK_BENCH_SETTINGS";
+
 // Child mode: start-up until the first shown and painted window, then exit.
 int startupProbe(StartupWindow kind)
 {
     std::unique_ptr<QMainWindow> window;
-    if (kind == StartupWindow::Editor) {
+    if (kind == StartupWindow::Editor || kind == StartupWindow::EditorFirstStart) {
         window = std::make_unique<TMainForm>(QStringLiteral(HOARDWICK_PROGRAM_DIR));
     } else {
         window = std::make_unique<QMainWindow>();
@@ -455,28 +469,70 @@ int startupProbe(StartupWindow kind)
     return 0;
 }
 
-// Whole-process start-up of each window, alternating, as the mean wall time
-// of each in milliseconds (-1 when a probe failed).
-std::array<double, 3> measureStartups(int rounds)
+// The CPU time (user and system) of the children waited for so far, in
+// milliseconds.
+double childrenCpuMs()
 {
-    const StartupWindow windows[] = {StartupWindow::Editor, StartupWindow::Bare,
-                                     StartupWindow::BareWithText};
-    std::array<double, 3> total{};
-    for (int i = 0; i < rounds; ++i) {
-        for (size_t w = 0; w < total.size(); ++w) {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval &t) {
+        return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The median wall and CPU time of a window's start-up, in milliseconds.
+struct Startup
+{
+    double wallMs = -1;
+    double cpuMs = -1;
+};
+
+// Whole-process start-up of each window, alternating, as the median of the
+// rounds. The probes share one settings folder, where an uncounted first
+// round leaves the language the editor stores at its first start; each
+// first start gets an empty folder. An empty array when a probe failed.
+std::array<Startup, 4> measureStartups(int rounds)
+{
+    const StartupWindow windows[] = {StartupWindow::Editor, StartupWindow::EditorFirstStart,
+                                     StartupWindow::Bare, StartupWindow::BareWithText};
+    std::array<std::vector<double>, 4> wall;
+    std::array<std::vector<double>, 4> cpu;
+    for (int i = -1; i < rounds; ++i) {
+        for (size_t w = 0; w < wall.size(); ++w) {
+            QTemporaryDir firstStartSettings;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QString::fromLatin1(SettingsFolderVariable),
+                               windows[w] == StartupWindow::EditorFirstStart
+                                   ? firstStartSettings.path()
+                                   : workDir().path());
+            QProcess child;
+            child.setProcessEnvironment(environment);
+            const double cpuBefore = childrenCpuMs();
             QElapsedTimer timer;
             timer.start();
-            QProcess child;
             child.start(QCoreApplication::applicationFilePath(),
                         {QString::fromLatin1(probeArgument(windows[w]))});
             if (!child.waitForFinished(60000) || child.exitCode() != 0)
-                return {-1, -1, -1};
-            total[w] += double(timer.nsecsElapsed()) / 1e6;
+                return {};
+            const double wallMs = double(timer.nsecsElapsed()) / 1e6;
+            if (i >= 0) {
+                wall[w].push_back(wallMs);
+                cpu[w].push_back(childrenCpuMs() - cpuBefore);
+            }
         }
     }
-    for (double &t : total)
-        t /= rounds;
-    return total;
+    std::array<Startup, 4> medians;
+    for (size_t w = 0; w < medians.size(); ++w)
+        medians[w] = Startup{median(wall[w]), median(cpu[w])};
+    return medians;
 }
 
 long runProbe(const char *mode)
@@ -495,11 +551,14 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // Settings and temporary files of the runs stay in a folder of their own.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, workDir().path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, workDir().path());
+    const QString settingsFolder = qEnvironmentVariableIsSet(SettingsFolderVariable)
+        ? qEnvironmentVariable(SettingsFolderVariable)
+        : workDir().path();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder);
 
-    for (const StartupWindow window :
-         {StartupWindow::Editor, StartupWindow::Bare, StartupWindow::BareWithText}) {
+    for (const StartupWindow window : {StartupWindow::Editor, StartupWindow::EditorFirstStart,
+                                       StartupWindow::Bare, StartupWindow::BareWithText}) {
         if (argc == 2 && std::strcmp(argv[1], probeArgument(window)) == 0)
             return startupProbe(window);
     }
@@ -529,14 +588,23 @@ int main(int argc, char **argv)
         }
     }
 
-    const auto [editorMs, bareMs, textMs] = measureStartups(10);
-    if (editorMs < 0)
+    const auto [editor, firstStart, bare, text] = measureStartups(10);
+    if (editor.wallMs < 0) {
         std::printf("start-up: probe failed\n");
-    else
-        std::printf("start-up to the first painted window: editor %.1f ms, bare window %.1f ms, "
-                    "bare window with text %.1f ms; editor/bare = %.2f, editor/bare with text = "
-                    "%.2f\n",
-                    editorMs, bareMs, textMs, editorMs / bareMs, editorMs / textMs);
+    } else {
+        std::printf("start-up to the first painted window, medians of 10 in ms (CPU time): editor "
+                    "%.1f (%.1f), its first start %.1f (%.1f), bare window %.1f (%.1f), bare "
+                    "window with text %.1f (%.1f)\n",
+                    editor.wallMs, editor.cpuMs, firstStart.wallMs, firstStart.cpuMs, bare.wallMs,
+                    bare.cpuMs, text.wallMs, text.cpuMs);
+        const auto ratio = [](const char *label, const Startup &run, const Startup &base) {
+            std::printf("%s = %.2f (CPU time %.2f)\n", label, run.wallMs / base.wallMs,
+                        run.cpuMs / base.cpuMs);
+        };
+        ratio("start-up editor/bare", editor, bare);
+        ratio("start-up editor/bare with text", editor, text);
+        ratio("start-up first start/bare with text", firstStart, text);
+    }
 
     const long empty = runProbe("--memory-probe=empty");
     const long full = runProbe("--memory-probe=full");

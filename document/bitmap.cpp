@@ -209,8 +209,9 @@ void putFileHeader(char *o, std::int64_t total, std::int64_t pixelOffset)
 }
 
 // Every fourth byte of a saved colour table is reserved and 0. The table is
-// read 32 bytes at a time into four independent words (bytewise OR needs no
-// care for byte order); a picture's full table is 1 KB.
+// read 64 bytes at a time into eight independent words (bytewise OR needs no
+// care for byte order), which compilers turn into a few vector loads; a
+// picture's full table is 1 KB, and a pack's reader checks 256 of them.
 std::uint64_t wordAt(const unsigned char *p)
 {
     std::uint64_t w;
@@ -221,15 +222,19 @@ std::uint64_t wordAt(const unsigned char *p)
 bool reservedBytesAreZero(const unsigned char *table, std::int64_t entries)
 {
     const std::int64_t size = 4 * entries;
-    std::uint64_t a = 0, b = 0, c = 0, d = 0;
+    std::uint64_t a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0, h = 0;
     std::int64_t i = 0;
-    for (; i + 32 <= size; i += 32) {
+    for (; i + 64 <= size; i += 64) {
         a |= wordAt(table + i);
         b |= wordAt(table + i + 8);
         c |= wordAt(table + i + 16);
         d |= wordAt(table + i + 24);
+        e |= wordAt(table + i + 32);
+        f |= wordAt(table + i + 40);
+        g |= wordAt(table + i + 48);
+        h |= wordAt(table + i + 56);
     }
-    const std::uint64_t all = a | b | c | d;
+    const std::uint64_t all = a | b | c | d | e | f | g | h;
     unsigned char bytes[8];
     std::memcpy(bytes, &all, sizeof bytes);
     unsigned char reserved = bytes[3] | bytes[7];
@@ -492,17 +497,83 @@ Refusal readLayout(const unsigned char *d, std::int64_t n, Layout &layout)
     return Refusal();
 }
 
+// Whether the size bytes at offset lie inside buffer.
+bool liesInside(const QByteArray &buffer, qsizetype offset, qsizetype size)
+{
+    return offset >= 0 && size >= 0 && offset <= buffer.size() && size <= buffer.size() - offset;
+}
+
+// Why the size bytes at offset do not lie inside buffer.
+Refusal outsideBuffer(const QByteArray &buffer, qsizetype offset, qsizetype size)
+{
+    return Refusal{FileProblem::Reason::BitmapCut,
+                   QStringLiteral("%1 bytes at offset %2 lie outside the %3 bytes given")
+                       .arg(size)
+                       .arg(offset)
+                       .arg(buffer.size())};
+}
+
 // readLayout for the size bytes at offset in buffer, which must lie inside it.
 Refusal readPart(const QByteArray &buffer, qsizetype offset, qsizetype size, Layout &layout)
 {
-    if (offset < 0 || size < 0 || offset > buffer.size() || size > buffer.size() - offset)
-        return Refusal{FileProblem::Reason::BitmapCut,
-                       QStringLiteral("%1 bytes at offset %2 lie outside the %3 bytes given")
-                           .arg(size)
-                           .arg(offset)
-                           .arg(buffer.size())};
+    if (!liesInside(buffer, offset, size))
+        return outsideBuffer(buffer, offset, size);
     return readLayout(reinterpret_cast<const unsigned char *>(buffer.constData()) + offset, size,
                       layout);
+}
+
+// Reads the layout of n bytes at d that are already the saved form as it is
+// written: 40-byte information header, no compression, rows bottom up, as
+// many colours used as the table holds, its reserved bytes 0, the rows
+// right behind it and the file as long as its size field says. Such a file
+// is told from these fields alone, which spares the full reading for each
+// of a pack's bitmaps; false for any other, which readLayout reads (it
+// accepts every file this one does, with the same layout).
+bool readSavedLayout(const unsigned char *d, std::int64_t n, Layout &layout)
+{
+    constexpr std::int64_t headersEnd = FileHeaderSize + InfoHeaderSize;
+    if (n < headersEnd || d[0] != 'B' || d[1] != 'M' || u32At(d + 2) != n || u32At(d + 6) != 0)
+        return false;
+    const unsigned char *h = d + FileHeaderSize;
+    const std::int64_t width = std::int32_t(u32At(h + WidthField));
+    const std::int64_t height = std::int32_t(u32At(h + HeightField));
+    const int bpp = u16At(h + BitCountField);
+    const std::uint32_t clrUsed = u32At(h + ClrUsedField);
+    // Colours used 0 stands for a full table at the indexed depths, which
+    // the saved form never writes.
+    if (u32At(h + SizeField) != InfoHeaderSize || u16At(h + PlanesField) != 1 || !isValidDepth(bpp)
+        || u32At(h + CompressionField) != Rgb || width <= 0 || width > Bitmap::MaxSide
+        || height <= 0 || height > Bitmap::MaxSide || clrUsed > 256 || (clrUsed == 0 && bpp <= 8))
+        return false;
+    const std::int64_t entries = clrUsed;
+    const std::int64_t savedOffset = headersEnd + 4 * entries;
+    const std::int64_t stride = strideOf(width, bpp);
+    const std::int64_t rowsSize = stride * height;
+    if (u32At(d + 10) != savedOffset || savedOffset + rowsSize != n
+        || !reservedBytesAreZero(d + headersEnd, entries))
+        return false;
+    layout.core = false;
+    layout.topDown = false;
+    layout.rle = false;
+    layout.bitFields = false;
+    layout.headerSize = InfoHeaderSize;
+    layout.compression = Rgb;
+    layout.clrUsed = clrUsed;
+    layout.width = width;
+    layout.rowsCount = height;
+    layout.bpp = bpp;
+    std::fill(layout.masks, layout.masks + 3, 0u);
+    layout.tablePos = headersEnd;
+    layout.entries = entries;
+    layout.entrySize = 4;
+    layout.pixelOffset = savedOffset;
+    layout.stride = stride;
+    layout.rowsSize = rowsSize;
+    layout.rleSize = rowsSize;
+    layout.savedTable = headersEnd;
+    layout.savedOffset = savedOffset;
+    layout.total = n;
+    return true;
 }
 
 } // namespace
@@ -546,10 +617,25 @@ FileResult<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offset,
         return damagedBytes(refusal);
     };
     const std::int64_t n = size;
+    if (!liesInside(buffer, offset, size))
+        return refuse(outsideBuffer(buffer, offset, size));
+    // Only now is offset known to lie inside the buffer.
+    const auto *d = reinterpret_cast<const unsigned char *>(buffer.constData()) + offset;
+
+    // Bytes already in saved form are kept as they are; everything the
+    // saved form writes is checked to be there already. The common saved
+    // form is known at once; the others, bit fields among them, once read.
     Layout layout;
-    const Refusal headerProblem = readPart(buffer, offset, size, layout);
-    if (!headerProblem.isEmpty())
-        return refuse(headerProblem);
+    bool saved = readSavedLayout(d, n, layout);
+    if (!saved) {
+        const Refusal headerProblem = readLayout(d, n, layout);
+        if (!headerProblem.isEmpty())
+            return refuse(headerProblem);
+        saved = layout.headerSize == InfoHeaderSize && !layout.rle && !layout.topDown
+            && layout.total == n && layout.pixelOffset == layout.savedOffset && u32At(d + 2) == n
+            && u32At(d + 6) == 0 && layout.clrUsed == layout.entries
+            && reservedBytesAreZero(d + layout.savedTable, layout.entries);
+    }
     if (admit && !admit(layout.total)) {
         FileProblem problem{
             FileProblem::Kind::TooLarge, QString(),
@@ -557,20 +643,12 @@ FileResult<Bitmap> Bitmap::fromBytes(const QByteArray &buffer, qsizetype offset,
         problem.reason = FileProblem::Reason::PackTooLarge;
         return problem;
     }
-    // Only now is offset known to lie inside the buffer.
-    const auto *d = reinterpret_cast<const unsigned char *>(buffer.constData()) + offset;
 
     auto made = [&](QByteArray savedBytes, qsizetype at) {
-        return Bitmap(std::move(savedBytes), at, int(layout.width), int(layout.rowsCount),
-                      layout.bpp, int(layout.entries), layout.bitFields);
+        return Bitmap(std::move(savedBytes), at, qsizetype(layout.total), int(layout.width),
+                      int(layout.rowsCount), layout.bpp, int(layout.entries), layout.bitFields);
     };
 
-    // Bytes already in saved form are kept as they are; everything the
-    // saved form writes is checked to be there already.
-    const bool saved = layout.headerSize == InfoHeaderSize && !layout.rle && !layout.topDown
-        && layout.total == n && layout.pixelOffset == layout.savedOffset && u32At(d + 2) == n
-        && u32At(d + 6) == 0 && layout.clrUsed == layout.entries
-        && reservedBytesAreZero(d + layout.savedTable, layout.entries);
     if (saved) {
         if (ownsItsBytes(buffer))
             return made(buffer, offset);
@@ -663,11 +741,6 @@ QByteArray Bitmap::toBytes() const
     return QByteArray(m_bytes.constData() + m_offset, size);
 }
 
-QByteArrayView Bitmap::savedForm() const
-{
-    return QByteArrayView(m_bytes.constData() + m_offset, savedSize());
-}
-
 FileResult<void> Bitmap::saveToFile(const QString &path) const
 {
     const QString form = QStringLiteral("Cannot write bitmap file \"%1\": %2");
@@ -683,8 +756,8 @@ FileResult<void> Bitmap::saveToFile(const QString &path) const
     return {};
 }
 
-Bitmap::Bitmap(QByteArray bytes, qsizetype offset, int width, int height, int bitsPerPixel,
-               int tableEntries, bool bitFields)
+Bitmap::Bitmap(QByteArray bytes, qsizetype offset, qsizetype savedSize, int width, int height,
+               int bitsPerPixel, int tableEntries, bool bitFields)
     : m_bytes(std::move(bytes))
     , m_offset(offset)
     , m_width(width)
@@ -692,17 +765,13 @@ Bitmap::Bitmap(QByteArray bytes, qsizetype offset, int width, int height, int bi
     , m_bitsPerPixel(bitsPerPixel)
     , m_tableEntries(tableEntries)
     , m_bitFields(bitFields)
+    , m_savedSize(savedSize)
 {
 }
 
 qsizetype Bitmap::stride() const
 {
     return qsizetype(strideOf(m_width, m_bitsPerPixel));
-}
-
-qsizetype Bitmap::savedSize() const
-{
-    return isNull() ? 0 : rowsOffset() + stride() * m_height;
 }
 
 qsizetype Bitmap::tableOffset() const
@@ -887,7 +956,8 @@ Bitmap Bitmap::fromParts(int width, int height, int bitsPerPixel, ColorTable col
     }
     std::memcpy(o + offset, rows.constData(), std::size_t(rows.size()));
 
-    return Bitmap(std::move(out), 0, width, height, bitsPerPixel, int(colorTable.size()), false);
+    return Bitmap(std::move(out), 0, total, width, height, bitsPerPixel, int(colorTable.size()),
+                  false);
 }
 
 bool Bitmap::operator==(const Bitmap &o) const

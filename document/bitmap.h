@@ -78,7 +78,10 @@ public:
     QByteArray toBytes() const;
     // The saved form without a copy, valid while this bitmap lives
     // unchanged.
-    QByteArrayView savedForm() const;
+    QByteArrayView savedForm() const
+    {
+        return QByteArrayView(m_bytes.constData() + m_offset, m_savedSize);
+    }
     // Writes the saved form atomically. When the file cannot be written the
     // problem names it; its message() reads "Cannot write bitmap file
     // \"path\": ...".
@@ -133,15 +136,15 @@ private:
         return reinterpret_cast<const unsigned char *>(m_bytes.constData()) + m_offset + offset;
     }
     qsizetype stride() const;
-    qsizetype savedSize() const;
+    qsizetype savedSize() const { return m_savedSize; }
     // The start of the colour table: behind the header and any bit-field masks.
     qsizetype tableOffset() const;
     // Where the bottom row starts in the saved form.
     qsizetype rowsOffset() const;
-    // A bitmap whose saved form, complete and checked, starts at offset in
-    // bytes.
-    Bitmap(QByteArray bytes, qsizetype offset, int width, int height, int bitsPerPixel,
-           int tableEntries, bool bitFields);
+    // A bitmap whose saved form, complete and checked, of savedSize bytes
+    // starts at offset in bytes.
+    Bitmap(QByteArray bytes, qsizetype offset, qsizetype savedSize, int width, int height,
+           int bitsPerPixel, int tableEntries, bool bitFields);
 
     // The saved form, at m_offset; m_bytes may hold more around it (a whole
     // pack). Empty for a null bitmap.
@@ -153,4 +156,6 @@ private:
     int m_bitsPerPixel = 0;
     int m_tableEntries = 0;
     bool m_bitFields = false; // compression 3: masks behind the 40-byte header
+    // Known when the bitmap is made: a pack's writer asks it of every bitmap.
+    qsizetype m_savedSize = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <utility>
+#include <variant>
 
 // What went wrong with a file, or with bytes taken from one: the file as
 // given and the problem, kept apart so that a caller can show either.
@@ -57,35 +58,47 @@ struct FileProblem
 };
 
 // The value of an operation on a file, or the one problem that stopped it.
+// Only the one it holds is built: a pack's reader gets hundreds of bitmaps
+// this way, none of which needs a problem made and freed beside it.
 template<class T>
 class [[nodiscard]] FileResult
 {
 public:
     FileResult(T value)
-        : m_value(std::move(value))
+        : m_held(std::in_place_index<0>, std::move(value))
     {
     }
     FileResult(FileProblem problem)
-        : m_problem(std::move(problem))
+        : m_held(std::in_place_index<1>, std::move(problem))
     {
     }
 
-    bool ok() const { return m_value.has_value(); }
+    bool ok() const { return m_held.index() == 0; }
     explicit operator bool() const { return ok(); }
     // The value; only when ok().
-    T &operator*() & { return *m_value; }
-    const T &operator*() const & { return *m_value; }
-    T &&operator*() && { return std::move(*m_value); }
-    T *operator->() { return &*m_value; }
-    const T *operator->() const { return &*m_value; }
-    // The problem; meaningful only when !ok().
-    const FileProblem &problem() const { return m_problem; }
+    T &operator*() & { return *std::get_if<0>(&m_held); }
+    const T &operator*() const & { return *std::get_if<0>(&m_held); }
+    T &&operator*() && { return std::move(*std::get_if<0>(&m_held)); }
+    T *operator->() { return std::get_if<0>(&m_held); }
+    const T *operator->() const { return std::get_if<0>(&m_held); }
+    // The problem; meaningful only when !ok() (an empty one otherwise).
+    const FileProblem &problem() const
+    {
+        if (const FileProblem *problem = std::get_if<1>(&m_held))
+            return *problem;
+        static const FileProblem none;
+        return none;
+    }
     // The value alone, for a caller with no use for the problem.
-    std::optional<T> toOptional() && { return std::move(m_value); }
+    std::optional<T> toOptional() &&
+    {
+        if (!ok())
+            return std::nullopt;
+        return std::move(*std::get_if<0>(&m_held));
+    }
 
 private:
-    std::optional<T> m_value;
-    FileProblem m_problem;
+    std::variant<T, FileProblem> m_held;
 };
 
 // The same for an operation that gives nothing back when it succeeds.

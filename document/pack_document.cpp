@@ -4,14 +4,9 @@
 #include <cassert>
 #include <utility>
 
-TreasureEntry *PackDocument::entry(int i)
+void PackDocument::reserveEntries(int count)
 {
-    return i >= 0 && i < entryCount() ? &m_entries[std::size_t(i)] : nullptr;
-}
-
-const TreasureEntry *PackDocument::entry(int i) const
-{
-    return i >= 0 && i < entryCount() ? &m_entries[std::size_t(i)] : nullptr;
+    m_entries.reserve(std::size_t(std::clamp(count, 0, MaxEntries)));
 }
 
 int PackDocument::appendEntry(TreasureEntry entry)

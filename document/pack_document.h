@@ -27,9 +27,18 @@ public:
     bool isFull() const { return entryCount() >= MaxEntries; }
     // The entry at slot i, or nullptr when i is outside 0..entryCount()-1.
     // Adding an entry may move the others.
-    TreasureEntry *entry(int i);
-    const TreasureEntry *entry(int i) const;
+    TreasureEntry *entry(int i)
+    {
+        return i >= 0 && i < entryCount() ? &m_entries[std::size_t(i)] : nullptr;
+    }
+    const TreasureEntry *entry(int i) const
+    {
+        return i >= 0 && i < entryCount() ? &m_entries[std::size_t(i)] : nullptr;
+    }
 
+    // Makes room for count entries, so that appending up to that many
+    // moves none of them.
+    void reserveEntries(int count);
     // Appends an entry at slot entryCount(); returns its slot, or -1 when all
     // 256 slots are in use (nothing is stored then).
     int appendEntry(TreasureEntry entry);

@@ -7,8 +7,10 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <functional>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,20 +36,66 @@ void writeU32(char *p, quint32 v)
     qToLittleEndian(v, p);
 }
 
-// A length byte and up to `field` bytes behind it; the text ends early at a
-// zero byte, and never runs beyond its field whatever the length byte says.
-QByteArray readField(const char *p, int field)
+// How long the text in the field at p is: a length byte and up to `field`
+// bytes behind it; the text ends early at a zero byte, and never runs
+// beyond its field whatever the length byte says.
+int fieldLength(const char *p, int field)
 {
     const int length = qMin(int(static_cast<unsigned char>(p[0])), field);
     const char *text = p + 1;
     const void *zero = std::memchr(text, 0, std::size_t(length));
-    const int used = zero ? int(static_cast<const char *>(zero) - text) : length;
-    return QByteArray(text, used);
+    return zero ? int(static_cast<const char *>(zero) - text) : length;
 }
 
-// The field is already zero-filled.
+QByteArray readField(const char *p, int field)
+{
+    return QByteArray(p + 1, fieldLength(p, field));
+}
+
+// The entries' names, read into one array that every name shares, as a
+// bitmap in saved form shares the pack's bytes: an array of its own for
+// each of up to 256 names took over a tenth of the time a full pack takes
+// to read.
+// Each name is followed by a zero byte, as the data of any QByteArray is. A
+// name changed later is copied first like any shared array, or changed in
+// place once no other name shares the array.
+class NameArray
+{
+public:
+    explicit NameArray(int names)
+        : m_bytes(qsizetype(names) * (NameFieldSize + 1), Qt::Uninitialized)
+        , m_next(m_bytes.data())
+    {
+    }
+
+    // The name in the name field at p.
+    QByteArray read(const char *p)
+    {
+        const int length = fieldLength(p, NameFieldSize);
+        std::memcpy(m_next, p + 1, std::size_t(length));
+        m_next[length] = '\0';
+        // One more holder of the array, showing only the name.
+        QByteArray::DataPointer name = m_bytes.data_ptr();
+        name.setBegin(m_next);
+        name.size = length;
+        m_next += length + 1;
+        return QByteArray(std::move(name));
+    }
+
+private:
+    QByteArray m_bytes;
+    char *m_next; // where the next name goes
+};
+
+// The field is already zero-filled. A text that fits is copied as it is:
+// only a longer one needs the cut at whole characters.
 void writeField(char *p, const QByteArray &text, int field)
 {
+    if (text.size() <= field) {
+        p[0] = char(text.size());
+        std::memcpy(p + 1, text.constData(), std::size_t(text.size()));
+        return;
+    }
     const QByteArray cut = CodePage::cutToWholeCharacters(text, field);
     p[0] = char(cut.size());
     std::memcpy(p + 1, cut.constData(), std::size_t(cut.size()));
@@ -84,11 +132,11 @@ FileProblem failure(FileProblem::Kind kind, const FileProblem &problem)
 // The record's name in the pack format's own terms.
 using TARRAY = TreasureEntry;
 
-TARRAY readRecord(const char *r)
+TARRAY readRecord(const char *r, NameArray &names)
 {
     TARRAY entry;
     entry.Value0 = std::int32_t(readU32(r));
-    entry.Name = readField(r + 4, NameFieldSize);
+    entry.Name = names.read(r + 4);
     std::memcpy(entry.EntryCode.data(), r + 36, 4);
     entry.Value1 = std::int32_t(readU32(r + 40));
     entry.Value2 = std::int32_t(readU32(r + 44));
@@ -130,12 +178,12 @@ QString bitmapName(int entry, ImageKind kind)
              kind == ImageKind::Picture ? QStringLiteral("picture") : QStringLiteral("mask"));
 }
 
-// The fixed part and the entry records: everything before the bitmaps.
-QByteArray packHead(const PackDocument &document)
+// Writes the fixed part and the entry records, everything before the
+// bitmaps, into the packHeadSize() bytes at d.
+void writePackHead(char *d, const PackDocument &document)
 {
     const int n = document.entryCount();
-    QByteArray out(packHeadSize(n), '\0');
-    char *d = out.data();
+    std::memset(d, 0, std::size_t(packHeadSize(n)));
     writeU32(d + 0, 0xFFFFFFFFu);
     std::memcpy(d + 4, "PGAC", 4);
     writeU32(d + 8, 1);
@@ -151,21 +199,36 @@ QByteArray packHead(const PackDocument &document)
     writeU32(d + CountOffset, quint32(2 * n));
     for (int i = 0; i < n; ++i)
         writeRecord(d + FixedSize + qsizetype(RecordSize) * i, *document.entry(i));
+}
+
+// The fixed part and the entry records on their own.
+QByteArray packHead(const PackDocument &document)
+{
+    QByteArray out(packHeadSize(document.entryCount()), Qt::Uninitialized);
+    writePackHead(out.data(), document);
     return out;
 }
 
+// Hands each bitmap's saved form to put in the order the pack holds them:
+// all pictures, then all masks. Bitmap k of them is entry k % n of kind
+// kindOfBitmap(k, n).
+template<class Put>
+void forEachSavedBitmap(const PackDocument &document, Put put)
+{
+    for (const ImageKind kind : ImageKinds) {
+        for (int i = 0; i < document.entryCount(); ++i)
+            put(document.entry(i)->image(kind).savedForm());
+    }
+}
+
 // The pieces of the pack file in order, each a view of bytes that live on:
-// the head, then all pictures, then all masks, each as its saved form.
-// Bitmap k of them is entry k % n of kind kindOfBitmap(k, n).
+// the head, then the bitmaps.
 std::vector<QByteArrayView> packPieces(const PackDocument &document, const QByteArray &head)
 {
     std::vector<QByteArrayView> pieces;
     pieces.reserve(std::size_t(1 + 2 * document.entryCount()));
     pieces.push_back(head);
-    for (const ImageKind kind : ImageKinds) {
-        for (int i = 0; i < document.entryCount(); ++i)
-            pieces.push_back(document.entry(i)->image(kind).savedForm());
-    }
+    forEachSavedBitmap(document, [&pieces](QByteArrayView saved) { pieces.push_back(saved); });
     return pieces;
 }
 
@@ -349,40 +412,47 @@ FileResult<void> parseWalked(const QByteArray &bytes, const SizeFieldWalk &walk,
         document.text(PackText::Comment) = readField(data + TextOffsets[1], TextFieldSize);
         document.text(PackText::Copyright) = readField(data + TextOffsets[2], TextFieldSize);
         std::memcpy(document.PackCode.data(), data + CodeOffset, 4);
+        // Room for every entry at once: growing would move them all again
+        // and again.
+        document.reserveEntries(n);
+        NameArray names(n);
         for (int i = 0; i < n; ++i)
-            document.appendEntry(readRecord(data + FixedSize + qsizetype(RecordSize) * i));
+            document.appendEntry(readRecord(data + FixedSize + qsizetype(RecordSize) * i, names));
 
+        // The saved size comes from the headers, before any pixels are
+        // decoded: a few bytes of RLE data must not cost more memory than
+        // the limit allows. Made once for all the bitmaps.
         PackSizeBudget budget(packHeadSize(n));
-        for (int k = 0; k < 2 * n; ++k) {
-            const int i = k % n;
-            const ImageKind kind = kindOfBitmap(k, n);
-            const qsizetype p = qsizetype(walk.start(k));
-            // Formatted only on failure: this runs for up to 512 bitmaps.
-            const auto where = [&] {
-                return QStringLiteral("%1 at byte %2").arg(bitmapName(i, kind), QString::number(p));
-            };
-            // The saved size comes from the headers, before any pixels are
-            // decoded: a few bytes of RLE data must not cost more memory
-            // than the limit allows. A bitmap in saved form shares the
-            // pack's bytes: no copy.
-            bool beyond = false;
-            const auto admit = [&](qint64 savedSize) {
-                beyond = !budget.admit(savedSize);
-                return !beyond;
-            };
-            FileResult<Bitmap> bitmap =
-                Bitmap::fromBytes(bytes, p, qsizetype(walk.start(k + 1)) - p, admit);
-            if (beyond)
-                return damaged(fileName, budget.overLimit(where()),
-                               FileProblem::Reason::PackTooLarge, QString::number(MaxPackBytes));
-            if (!bitmap)
-                return damaged(fileName,
-                               QStringLiteral("%1: not a readable bitmap: %2")
-                                   .arg(where(), bitmap.problem().problem),
-                               kind == ImageKind::Picture ? FileProblem::Reason::PackPicture
-                                                          : FileProblem::Reason::PackMask,
-                               QString::number(i));
-            document.entry(i)->image(kind) = std::move(*bitmap);
+        bool beyond = false;
+        const std::function<bool(qint64)> admit = [&budget, &beyond](qint64 savedSize) {
+            beyond = !budget.admit(savedSize);
+            return !beyond;
+        };
+        int k = 0; // the bitmap's place in the pack
+        for (const ImageKind kind : ImageKinds) {
+            for (int i = 0; i < n; ++i, ++k) {
+                const qsizetype p = qsizetype(walk.start(k));
+                // Formatted only on failure: this runs for up to 512 bitmaps.
+                const auto where = [&] {
+                    return QStringLiteral("%1 at byte %2")
+                        .arg(bitmapName(i, kind), QString::number(p));
+                };
+                // A bitmap in saved form shares the pack's bytes: no copy.
+                FileResult<Bitmap> bitmap =
+                    Bitmap::fromBytes(bytes, p, qsizetype(walk.start(k + 1)) - p, admit);
+                if (beyond)
+                    return damaged(fileName, budget.overLimit(where()),
+                                   FileProblem::Reason::PackTooLarge,
+                                   QString::number(MaxPackBytes));
+                if (!bitmap)
+                    return damaged(fileName,
+                                   QStringLiteral("%1: not a readable bitmap: %2")
+                                       .arg(where(), bitmap.problem().problem),
+                                   kind == ImageKind::Picture ? FileProblem::Reason::PackPicture
+                                                              : FileProblem::Reason::PackMask,
+                                   QString::number(i));
+                document.entry(i)->image(kind) = std::move(*bitmap);
+            }
         }
         // Sharing would keep bytes behind the bitmaps alive that are more
         // than the bitmaps themselves; then each takes its own copy.
@@ -421,15 +491,18 @@ FileResult<void> parsePack(const QByteArray &bytes, PackDocument &into, const QS
 
 QByteArray serializePack(const PackDocument &document)
 {
-    const QByteArray head = packHead(document);
-    const std::vector<QByteArrayView> pieces = packPieces(document, head);
-    qsizetype total = 0;
-    for (const QByteArrayView piece : pieces)
-        total += piece.size();
-    QByteArray out;
-    out.reserve(total);
-    for (const QByteArrayView piece : pieces)
-        out += piece;
+    // The pieces WritePack writes, each copied once, straight into an array
+    // of the pack's size.
+    const qsizetype headSize = packHeadSize(document.entryCount());
+    qsizetype total = headSize;
+    forEachSavedBitmap(document, [&total](QByteArrayView saved) { total += saved.size(); });
+    QByteArray out(total, Qt::Uninitialized);
+    writePackHead(out.data(), document);
+    char *next = out.data() + headSize;
+    forEachSavedBitmap(document, [&next](QByteArrayView saved) {
+        std::memcpy(next, saved.data(), std::size_t(saved.size()));
+        next += saved.size();
+    });
     return out;
 }
 

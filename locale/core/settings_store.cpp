@@ -69,6 +69,13 @@ QString readFrom(const QSettings &settings, const QString &name)
 
 void writeTo(QSettings &settings, const QString &name, const QString &value)
 {
+    // A value the store holds already is not written again: a write
+    // replaces the whole file and waits until it is on disk, milliseconds
+    // that Open would spend each time it puts the first recent pack first.
+    const QVariant stored = settings.value(name);
+    if (settings.status() == QSettings::NoError && stored.metaType().id() == QMetaType::QString
+        && stored.toString() == value)
+        return;
     settings.setValue(name, value);
     settings.sync();
     if (settings.status() != QSettings::NoError) {

@@ -47,6 +47,8 @@ private slots:
     void slotOrderRoundTrip();
     void parsedBitmapsStayApart_data();
     void parsedBitmapsStayApart();
+    void parsedNamesStayApart_data();
+    void parsedNamesStayApart();
 
     void unopenableLeavesDocument_data();
     void unopenableLeavesDocument();
@@ -553,6 +555,64 @@ void TestPack::parsedBitmapsStayApart()
     QVERIFY(*doc.entry(0) == *source.entry(0));
     QVERIFY(*doc.entry(2) == *source.entry(2));
     QVERIFY(again == source);
+}
+
+void TestPack::parsedNamesStayApart_data()
+{
+    QTest::addColumn<QString>("change"); // what is done to the middle entry's name
+    QTest::addColumn<bool>("alone");     // the other entries are gone first
+    QTest::addColumn<QByteArray>("changed");
+
+    QTest::newRow("appended to") << "append" << false << QByteArray("treasure 1 and more");
+    QTest::newRow("a byte overwritten") << "overwrite" << false << QByteArray("Treasure 1");
+    QTest::newRow("made longer") << "resize" << false
+                                 << QByteArray("treasure 1") + QByteArray(21, '\0');
+    QTest::newRow("appended to, the last name left")
+        << "append" << true << QByteArray("treasure 1 and more");
+    QTest::newRow("a byte overwritten, the last name left")
+        << "overwrite" << true << QByteArray("Treasure 1");
+    QTest::newRow("made longer, the last name left")
+        << "resize" << true << QByteArray("treasure 1") + QByteArray(21, '\0');
+}
+
+// Each name read from a pack is a value of its own, whatever is done to
+// another name or to the pack's bytes: a changed name leaves the names
+// around it (an empty one and one that fills its field among them) as they
+// were, and every name ends in a zero byte as a byte array's data does.
+void TestPack::parsedNamesStayApart()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, alone);
+    QFETCH(QByteArray, changed);
+
+    PackDocument source = distinctDocument(4);
+    source.entry(2)->Name = QByteArray();
+    source.entry(3)->Name = QByteArray(31, 'w');
+    QByteArray bytes = serializePack(source);
+    PackDocument doc;
+    QVERIFY(parsePack(bytes, doc, QStringLiteral("n.pac")).ok());
+    bytes.fill(char(0xEE));
+
+    QByteArray name = doc.entry(1)->Name;
+    if (alone)
+        doc = PackDocument();
+    QByteArray &changing = alone ? name : doc.entry(1)->Name;
+    if (change == QLatin1String("append"))
+        changing.append(" and more");
+    else if (change == QLatin1String("overwrite"))
+        changing.data()[0] = 'T';
+    else
+        changing.resize(31, '\0');
+
+    QCOMPARE(changing, changed);
+    QCOMPARE(changing.constData()[changing.size()], '\0');
+    if (alone)
+        return;
+    for (const int i : {0, 2, 3}) {
+        QCOMPARE(doc.entry(i)->Name, source.entry(i)->Name);
+        QCOMPARE(doc.entry(i)->Name.constData()[doc.entry(i)->Name.size()], '\0');
+    }
+    QCOMPARE(name, source.entry(1)->Name);
 }
 
 void TestPack::unopenableLeavesDocument_data()
