@@ -2,12 +2,12 @@
 
 #include "about_box.h"
 #include "code_page.h"
-#include "code_point_list.h"
 #include "control_placement.h"
 #include "default_images.h"
 #include "drawing_window.h"
 #include "ed_set_dlg.h"
 #include "error_display.h"
+#include "field_notice.h"
 #include "file_drop_filter.h"
 #include "focus_exit_tracker.h"
 #include "form_look.h"
@@ -39,7 +39,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -106,15 +105,7 @@ void TMainForm::setUpLayout()
     menuFont.setResolveMask(QFont::AllPropertiesResolved);
     menuBar()->setFont(menuFont);
 
-    // The status bar shows the notices of the fields in a label of its own,
-    // where they take no focus, a screen reader reads them and no menu's
-    // status tip takes them away. However long, a notice never widens the
-    // window.
-    m_notice = new QLabel(statusBar());
-    m_notice->setObjectName(QStringLiteral("Notice"));
-    m_notice->setTextFormat(Qt::PlainText);
-    m_notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    statusBar()->addWidget(m_notice, 1);
+    m_notice = std::make_unique<FieldNotice>(statusBar());
     // The controls at their places, with the bars as they are now;
     // ApplyLanguage keeps the client area's height as its captions and fonts
     // change the bars.
@@ -335,7 +326,7 @@ void TMainForm::commitShownName()
         field->setText(stored);
         field->setCursorPosition(cursor);
     }
-    showUnstorableNotice(field, unstorable);
+    m_notice->show(field, unstorable, m_editor->language().messageTexts());
 }
 
 void TMainForm::commitMemo(QPlainTextEdit *memo, PackText which)
@@ -357,33 +348,7 @@ void TMainForm::commitMemo(QPlainTextEdit *memo, PackText which)
         moved.setPosition(cursor);
         memo->setTextCursor(moved);
     }
-    showUnstorableNotice(memo, unstorable);
-}
-
-// The notice names the field by its label, as a screen reader does; it
-// stays until another field is changed or another pack is shown, so that
-// the keys typed after the character do not take it away.
-void TMainForm::showUnstorableNotice(const QWidget *field, const QString &characters)
-{
-    if (characters.isEmpty()) {
-        if (field != m_noticeField)
-            clearNotice();
-        return;
-    }
-    m_noticeField = field;
-    const QString notice =
-        messageText(m_editor->language().messageTexts(), MessageLine::UnstorableInField,
-                    {field->accessibleName(), codePointList(characters)});
-    m_notice->setText(notice);
-    // A notice cut off by a narrow window shows whole over it.
-    m_notice->setToolTip(notice);
-}
-
-void TMainForm::clearNotice()
-{
-    m_noticeField = nullptr;
-    m_notice->clear();
-    m_notice->setToolTip(QString());
+    m_notice->show(memo, unstorable, m_editor->language().messageTexts());
 }
 
 std::function<void()> TMainForm::droppedFileCommand(const QString &file, const QPoint &windowPos)
@@ -505,7 +470,7 @@ void TMainForm::showNoEntry()
 void TMainForm::documentReplaced()
 {
     // A notice about the texts of another pack no longer holds.
-    clearNotice();
+    m_notice->clear();
     showMemoTexts();
     if (m_editor->entryCount() == 0)
         showNoEntry();

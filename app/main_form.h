@@ -17,11 +17,11 @@ namespace Ui {
 class TMainForm;
 }
 class ControlPlacement;
+class FieldNotice;
 class FileDropFilter;
 class FocusExitTracker;
 class PackEditor;
 class PackFileCommands;
-class QLabel;
 class QPlainTextEdit;
 class RecentPacksMenu;
 class RememberedChoices;
@@ -138,10 +138,6 @@ private:
     // that could not be.
     void commitShownName();
     void commitMemo(QPlainTextEdit *memo, PackText which);
-    // The notice in the status bar that characters typed into field could
-    // not be stored (none: a notice about another field goes), and its end.
-    void showUnstorableNotice(const QWidget *field, const QString &characters);
-    void clearNotice();
     // The current entry, if any, moved by offset slots.
     void moveCurrentEntry(int offset);
     // An undone or redone step: the fields show the current entry again.
@@ -189,7 +185,6 @@ private:
     std::unique_ptr<ControlPlacement> m_placement;
     bool m_waitingForPaint = false; // the paint program has the picture
     QPointer<QWidget> m_focusBeforePaint;
-    // The notice in the status bar, and the field it is about, if any.
-    QLabel *m_notice = nullptr;
-    const QWidget *m_noticeField = nullptr;
+    // The notice in the status bar of characters a field could not store.
+    std::unique_ptr<FieldNotice> m_notice;
 };
