@@ -2,12 +2,12 @@
 
 #include "about_box.h"
 #include "code_page.h"
-#include "code_point_list.h"
 #include "control_placement.h"
 #include "default_images.h"
 #include "drawing_window.h"
 #include "ed_set_dlg.h"
 #include "error_display.h"
+#include "field_notice.h"
 #include "file_drop_filter.h"
 #include "focus_exit_tracker.h"
 #include "form_look.h"
@@ -18,6 +18,7 @@
 #include "memo_text.h"
 #include "message_line.h"
 #include "pack_editor.h"
+#include "pack_file_commands.h"
 #include "picture_box.h"
 #include "picture_preview.h"
 #include "recent_packs_menu.h"
@@ -37,7 +38,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -67,6 +67,7 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent, UserPrompts *pr
             prompts = m_ownPrompts.get();
         }
         m_prompts = prompts;
+        m_files = std::make_unique<PackFileCommands>(*m_editor, *m_prompts, *m_remembered);
         m_model = new TreasureListModel(*m_editor, this);
         ui->TreasureList->setModel(m_model);
         connectHandlers();
@@ -101,15 +102,7 @@ void TMainForm::setUpLayout()
     menuFont.setResolveMask(QFont::AllPropertiesResolved);
     menuBar()->setFont(menuFont);
 
-    // The status bar shows the notices of the fields in a label of its own,
-    // where they take no focus, a screen reader reads them and no menu's
-    // status tip takes them away. However long, a notice never widens the
-    // window.
-    m_notice = new QLabel(statusBar());
-    m_notice->setObjectName(QStringLiteral("Notice"));
-    m_notice->setTextFormat(Qt::PlainText);
-    m_notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    statusBar()->addWidget(m_notice, 1);
+    m_notice = std::make_unique<FieldNotice>(statusBar());
     // The controls at their places, with the bars as they are now;
     // ApplyLanguage keeps the client area's height as its captions and fonts
     // change the bars.
@@ -236,8 +229,9 @@ void TMainForm::connectHandlers()
     for (const auto &[action, handler] : commands)
         connect(action, &QAction::triggered, this, handle(handler));
 
-    connect(m_added.recentPacks, &RecentPacksMenu::packChosen, this,
-            [this](const QString &path) { runReportingErrors([&] { openRecentPack(path); }); });
+    connect(m_added.recentPacks, &RecentPacksMenu::packChosen, this, [this](const QString &path) {
+        runReportingErrors([&] { m_files->openRecent(path); });
+    });
     // Another copy of the editor may have opened packs since.
     connect(ui->File1, &QMenu::aboutToShow, m_remembered.get(),
             &RememberedChoices::rereadRecentPacks);
@@ -312,31 +306,6 @@ void TMainForm::ApplyLanguage()
     m_placement->placeControls();
 }
 
-QString TMainForm::runFileDialog(FileToChoose kind, const FilePreviewMaker &makePreview)
-{
-    const QString &packPath = m_editor->packPath();
-    const QString proposed = kind == FileToChoose::SavePack && !packPath.isEmpty()
-        ? packPath
-        : m_remembered->proposedFile(kind);
-    const QString path = m_prompts->chooseFile(kind, proposed, makePreview);
-    if (!path.isEmpty())
-        m_remembered->fileChosen(kind, path);
-    return path;
-}
-
-// A pack that is gone replaces nothing: no question about the changes.
-void TMainForm::openRecentPack(const QString &path)
-{
-    if (!QFileInfo::exists(path)) {
-        const QString shown = QDir::toNativeSeparators(path);
-        m_prompts->warn(MessageLine::RecentPackGone, {shown});
-        m_remembered->forgetPack(path);
-        return;
-    }
-    if (mayDropUnsavedChanges())
-        openPackFile(path);
-}
-
 // The characters the pack cannot hold are typed all the same: the name is
 // stored as it is typed, and the field shows what was stored.
 void TMainForm::commitShownName()
@@ -354,7 +323,7 @@ void TMainForm::commitShownName()
         field->setText(stored);
         field->setCursorPosition(cursor);
     }
-    showUnstorableNotice(field, unstorable);
+    m_notice->show(field, unstorable, m_editor->language().messageTexts());
 }
 
 void TMainForm::commitMemo(QPlainTextEdit *memo, PackText which)
@@ -376,50 +345,7 @@ void TMainForm::commitMemo(QPlainTextEdit *memo, PackText which)
         moved.setPosition(cursor);
         memo->setTextCursor(moved);
     }
-    showUnstorableNotice(memo, unstorable);
-}
-
-// The notice names the field by its label, as a screen reader does; it
-// stays until another field is changed or another pack is shown, so that
-// the keys typed after the character do not take it away.
-void TMainForm::showUnstorableNotice(const QWidget *field, const QString &characters)
-{
-    if (characters.isEmpty()) {
-        if (field != m_noticeField)
-            clearNotice();
-        return;
-    }
-    m_noticeField = field;
-    const QString notice =
-        messageText(m_editor->language().messageTexts(), MessageLine::UnstorableInField,
-                    {field->accessibleName(), codePointList(characters)});
-    m_notice->setText(notice);
-    // A notice cut off by a narrow window shows whole over it.
-    m_notice->setToolTip(notice);
-}
-
-void TMainForm::clearNotice()
-{
-    m_noticeField = nullptr;
-    m_notice->clear();
-    m_notice->setToolTip(QString());
-}
-
-bool TMainForm::mayDropUnsavedChanges()
-{
-    if (!m_editor->isModified())
-        return true;
-    if (!m_editor->language().ways().asksBeforeDroppingChanges)
-        return true;
-    switch (m_prompts->askToSaveChanges()) {
-    case SaveAnswer::Discard:
-        return true;
-    case SaveAnswer::Cancel:
-        return false;
-    case SaveAnswer::Save:
-        break;
-    }
-    return saveToOwnFile();
+    m_notice->show(memo, unstorable, m_editor->language().messageTexts());
 }
 
 std::function<void()> TMainForm::droppedFileCommand(const QString &file, const QPoint &windowPos)
@@ -427,8 +353,8 @@ std::function<void()> TMainForm::droppedFileCommand(const QString &file, const Q
     const QString suffix = QFileInfo(file).suffix();
     if (suffix.compare(QLatin1String("pac"), Qt::CaseInsensitive) == 0) {
         return [this, file] {
-            if (mayDropUnsavedChanges())
-                openPackFile(file);
+            if (m_files->mayDropUnsavedChanges())
+                m_files->openFile(file);
         };
     }
     if (suffix.compare(QLatin1String("bmp"), Qt::CaseInsensitive) != 0 || !m_editor->currentEntry())
@@ -541,7 +467,7 @@ void TMainForm::showNoEntry()
 void TMainForm::documentReplaced()
 {
     // A notice about the texts of another pack no longer holds.
-    clearNotice();
+    m_notice->clear();
     showMemoTexts();
     if (m_editor->entryCount() == 0)
         showNoEntry();
@@ -565,8 +491,7 @@ void TMainForm::AddTreasureClick()
 
 void TMainForm::NewTFileClick()
 {
-    if (mayDropUnsavedChanges())
-        m_editor->newPack();
+    m_files->newPack();
 }
 
 void TMainForm::UndoStepClick()
@@ -688,66 +613,24 @@ void TMainForm::showEditCommands()
 
 void TMainForm::OpenTFileClick()
 {
-    if (!mayDropUnsavedChanges())
-        return;
-    const QString path = runFileDialog(FileToChoose::OpenPack);
-    if (!path.isEmpty())
-        openPackFile(path);
+    m_files->open();
 }
 
-// File > Open after its dialog; a pack that cannot be read changes nothing.
 void TMainForm::openPackFile(const QString &path)
 {
-    const FileResult<void> status = m_editor->openPack(path);
-    if (status.ok())
-        m_remembered->packUsed(path);
-    else
-        reportPackFailure(status.problem(), PackOperation::Read, path);
-}
-
-void TMainForm::reportPackFailure(const FileProblem &problem, PackOperation operation,
-                                  const QString &path)
-{
-    const PackFailureReport report =
-        packFailureReport(problem, operation, path, m_editor->language().messageTexts());
-    if (report.warning)
-        m_prompts->warnText(report.text);
-    else
-        m_prompts->showError(report.text);
+    m_files->openFile(path);
 }
 
 // Save and Save As write the document as it stands; nothing in the window
 // changes but the caption.
 void TMainForm::OverwriteTFileClick()
 {
-    saveToOwnFile();
+    m_files->save();
 }
 
 void TMainForm::SaveTFileClick()
 {
-    saveAs();
-}
-
-bool TMainForm::saveToOwnFile()
-{
-    const QString path = m_editor->packPath();
-    return path.isEmpty() ? saveAs() : writePackFile(path);
-}
-
-bool TMainForm::saveAs()
-{
-    const QString path = runFileDialog(FileToChoose::SavePack);
-    return !path.isEmpty() && writePackFile(path);
-}
-
-bool TMainForm::writePackFile(const QString &path)
-{
-    const FileResult<void> status = m_editor->savePackAs(path);
-    if (status.ok())
-        m_remembered->packUsed(path);
-    else
-        reportPackFailure(status.problem(), PackOperation::Write, path);
-    return status.ok();
+    m_files->saveAs();
 }
 
 void TMainForm::ExitClick()
@@ -768,7 +651,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
         return;
     }
     bool mayClose = false;
-    runReportingErrors([&] { mayClose = mayDropUnsavedChanges(); });
+    runReportingErrors([&] { mayClose = m_files->mayDropUnsavedChanges(); });
     if (!mayClose) {
         event->ignore();
         return;
@@ -828,7 +711,7 @@ void TMainForm::OpenBMPClick()
         return;
     // The dialog previews each bitmap as the rules of the pressed box will
     // judge it.
-    const QString path = runFileDialog(FileToChoose::OpenPicture, [this]() -> FilePreview * {
+    const QString path = m_files->chooseFile(FileToChoose::OpenPicture, [this]() -> FilePreview * {
         return new PicturePreview(m_editor->language().programDir(),
                                   m_editor->language().messageTexts(), m_editor->targetKind());
     });

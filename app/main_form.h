@@ -2,8 +2,6 @@
 
 #include "main_form_menus.h"
 #include "pack_document.h"
-#include "pack_failure_report.h"
-#include "pack_io.h"
 #include "program_directory.h"
 #include "qt_translation.h"
 #include "user_prompts.h"
@@ -19,10 +17,11 @@ namespace Ui {
 class TMainForm;
 }
 class ControlPlacement;
+class FieldNotice;
 class FileDropFilter;
 class FocusExitTracker;
 class PackEditor;
-class QLabel;
+class PackFileCommands;
 class QPlainTextEdit;
 class RecentPacksMenu;
 class RememberedChoices;
@@ -134,18 +133,11 @@ private:
     // Changed rows of the list model (its pictures made anew): the boxes
     // follow the current entry's.
     void listRowsChanged(int first, int last);
-    // Tells the user why the pack at path could not be read or written.
-    void reportPackFailure(const FileProblem &problem, PackOperation operation,
-                           const QString &path);
     // The commits of the name field and of a memo as they are typed in: the
     // field then shows what was stored, and a notice names the characters
     // that could not be.
     void commitShownName();
     void commitMemo(QPlainTextEdit *memo, PackText which);
-    // The notice in the status bar that characters typed into field could
-    // not be stored (none: a notice about another field goes), and its end.
-    void showUnstorableNotice(const QWidget *field, const QString &characters);
-    void clearNotice();
     // The current entry, if any, moved by offset slots.
     void moveCurrentEntry(int offset);
     // An undone or redone step: the fields show the current entry again.
@@ -158,19 +150,6 @@ private:
     void showEditCommands();
     // An entry taken out: with none left, the fields show no entry.
     void entryRemoved();
-    // True when nothing unsaved would be lost: there is none, the user
-    // discarded it, or saved it; asks only when the language has the
-    // question's line.
-    bool mayDropUnsavedChanges();
-    // File > Save and Save As; false when nothing was written (the dialog
-    // cancelled, or the write failed and was reported).
-    bool saveToOwnFile();
-    bool saveAs();
-    bool writePackFile(const QString &path);
-    // File > Open Recent: after the unsaved-changes question, opens the pack
-    // at path; one that no longer exists is said so (nothing asked) and taken
-    // off the list.
-    void openRecentPack(const QString &path);
     // What a file dropped at windowPos runs: a pack anywhere opens (after
     // the unsaved-changes question); a bitmap on the picture or the mask
     // box is loaded into it as by Load from bitmapfile. Nothing for other
@@ -185,9 +164,6 @@ private:
     bool runReportingErrors(const std::function<void()> &step);
     void beginPaintWait();
     void endPaintWait();
-    // Runs the file dialog of kind, proposing the name remembered for it
-    // (Save As: the pack's own file once it has one).
-    QString runFileDialog(FileToChoose kind, const FilePreviewMaker &makePreview = {});
 
     std::unique_ptr<Ui::TMainForm> ui;
     // The choices kept between starts: every settings access of the window.
@@ -197,6 +173,8 @@ private:
     // tables: the prompts given, else the window's own (m_ownPrompts).
     std::unique_ptr<UserPrompts> m_ownPrompts;
     UserPrompts *m_prompts = nullptr;
+    // New, Open, Open Recent, Save and Save As, and the file dialogs.
+    std::unique_ptr<PackFileCommands> m_files;
     TreasureListModel *m_model = nullptr;
     std::unique_ptr<FocusExitTracker> m_exitTracker;
     std::unique_ptr<ShortcutFilter> m_shortcutFilter;
@@ -208,7 +186,6 @@ private:
     std::unique_ptr<ControlPlacement> m_placement;
     bool m_waitingForPaint = false; // the paint program has the picture
     QPointer<QWidget> m_focusBeforePaint;
-    // The notice in the status bar, and the field it is about, if any.
-    QLabel *m_notice = nullptr;
-    const QWidget *m_noticeField = nullptr;
+    // The notice in the status bar of characters a field could not store.
+    std::unique_ptr<FieldNotice> m_notice;
 };
