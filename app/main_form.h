@@ -145,9 +145,6 @@ private:
     // A pack text stored anew: its memo shows it, where it shows another.
     void showPackText(PackText which);
     QPlainTextEdit *memoOf(PackText which) const;
-    // The Edit menu's items enabled as the pack allows, Undo and Redo
-    // named after their steps.
-    void showEditCommands();
     // An entry taken out: with none left, the fields show no entry.
     void entryRemoved();
     // What a file dropped at windowPos runs: a pack anywhere opens (after
