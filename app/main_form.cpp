@@ -36,13 +36,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScopeGuard>
-#include <QStatusBar>
 #include <QTextCursor>
 
 #include <algorithm>
