@@ -35,14 +35,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QScopeGuard>
-#include <QStatusBar>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -137,9 +134,11 @@ void TMainForm::connectHandlers()
     connect(m_editor.get(), &PackEditor::currentIndexChanged, this,
             handle(&TMainForm::TreasureListClick));
     connect(m_editor.get(), &PackEditor::modifiedChanged, this, &TMainForm::showCaption);
-    connect(m_editor.get(), &PackEditor::stepsChanged, this, &TMainForm::showEditCommands);
-    connect(m_editor.get(), &PackEditor::currentIndexChanged, this, &TMainForm::showEditCommands);
-    connect(m_editor.get(), &PackEditor::documentReplaced, this, &TMainForm::showEditCommands);
+    // The Edit menu follows the steps, the current entry and the document.
+    const auto showEditMenu = [this] { showEditMenuState(*ui, *m_editor); };
+    connect(m_editor.get(), &PackEditor::stepsChanged, this, showEditMenu);
+    connect(m_editor.get(), &PackEditor::currentIndexChanged, this, showEditMenu);
+    connect(m_editor.get(), &PackEditor::documentReplaced, this, showEditMenu);
     connect(m_editor.get(), &PackEditor::entryRemoved, this, handle(&TMainForm::entryRemoved));
     connect(m_editor.get(), &PackEditor::packTextChanged, this,
             [this](PackText which) { runReportingErrors([&] { showPackText(which); }); });
@@ -293,7 +292,7 @@ void TMainForm::ApplyLanguage()
     // Qt has no translation for shows them in English.
     m_qtTranslation.use(language.langCode(), labelText(labels, LabelLine::FolderType));
     applyMenuTexts(*ui, m_added, language.menuTexts());
-    showEditCommands();
+    showEditMenuState(*ui, *m_editor);
     ErrorDisplay::setTitle(labelText(labels, LabelLine::ProgramName));
     ErrorDisplay::setUnknownErrorText(
         messageText(language.messageTexts(), MessageLine::UnexpectedError));
@@ -581,36 +580,6 @@ void TMainForm::showPackText(PackText which)
     memo->moveCursor(QTextCursor::End);
 }
 
-void TMainForm::showEditCommands()
-{
-    const LanguageTables &language = m_editor->language();
-    const auto named = [&](QAction *action, MenuLine::Line line,
-                           std::optional<MessageLine::Line> step) {
-        QString text = menuText(language.menuTexts(), line);
-        if (step) {
-            // After the item's word, before a mnemonic written behind it
-            // ("元に戻す(&U)").
-            static const QRegularExpression trailingMnemonic(QStringLiteral("\\(&.\\)$"));
-            const QRegularExpressionMatch mnemonic = trailingMnemonic.match(text);
-            const int at = mnemonic.hasMatch() ? int(mnemonic.capturedStart()) : int(text.size());
-            text.insert(at, QLatin1Char(' ') + messageText(language.messageTexts(), *step));
-        }
-        action->setText(text);
-        action->setEnabled(step.has_value());
-    };
-    named(ui->UndoStep, MenuLine::Undo, m_editor->undoStepName());
-    named(ui->RedoStep, MenuLine::Redo, m_editor->redoStepName());
-
-    const int slot = m_editor->currentIndex();
-    const bool hasEntry = m_editor->currentEntry() != nullptr;
-    const bool full = m_editor->document().isFull();
-    ui->AddTreasure->setEnabled(!full);
-    ui->DuplicateTreasure->setEnabled(hasEntry && !full);
-    ui->DeleteTreasure->setEnabled(hasEntry);
-    ui->MoveTreasureUp->setEnabled(hasEntry && slot > 0);
-    ui->MoveTreasureDown->setEnabled(hasEntry && slot + 1 < m_editor->entryCount());
-}
-
 void TMainForm::OpenTFileClick()
 {
     m_files->open();
@@ -694,15 +663,7 @@ void TMainForm::showPicturePopupFromKeys(const QPoint &globalPos)
 
 void TMainForm::PopupMenu1Popup()
 {
-    const bool hasEntries = m_model->rowCount() > 0;
-    ui->DrawImage->setEnabled(hasEntries);
-    ui->EditImage->setEnabled(hasEntries);
-    ui->OpenBMP->setEnabled(hasEntries);
-    ui->CreateMask->setEnabled(hasEntries && m_editor->imageTag() != ImageKind::Mask);
-    // A screen reader names the popup after the box it acts on.
-    const PictureBox *box =
-        m_editor->imageTag() == ImageKind::Mask ? ui->TreasureMask : ui->TreasureImage;
-    ui->PopupMenu1->setAccessibleName(box->accessibleName());
+    showPicturePopupState(*ui, *m_editor);
 }
 
 void TMainForm::OpenBMPClick()

@@ -23,7 +23,6 @@ class FocusExitTracker;
 class PackEditor;
 class PackFileCommands;
 class QPlainTextEdit;
-class RecentPacksMenu;
 class RememberedChoices;
 class ShortcutFilter;
 class TextFieldCommands;
@@ -33,6 +32,11 @@ class TreasureListModel;
 // (forms/main_form.ui) to the pack editor, which owns the document, the
 // language tables and the selection and runs every command. The handlers
 // keep their names; each is a thin step between a control and the editor.
+// The window keeps the wiring, the fields' commits and the caption; beside
+// it are its menus (main_form_menus.h), their texts and the controls'
+// (main_form_texts.h), the placing of its controls (ControlPlacement), the
+// commands on the pack's file (PackFileCommands) and what is remembered
+// (RememberedChoices).
 // Controls are found by their layout names (TreasureList, ShortName,
 // TSCheck, TreasureImage, TreasureMask, ImageBase, MaskBase, TreasureName,
 // Comments, Copyright, the labels, the actions and the menus).
@@ -145,9 +149,6 @@ private:
     // A pack text stored anew: its memo shows it, where it shows another.
     void showPackText(PackText which);
     QPlainTextEdit *memoOf(PackText which) const;
-    // The Edit menu's items enabled as the pack allows, Undo and Redo
-    // named after their steps.
-    void showEditCommands();
     // An entry taken out: with none left, the fields show no entry.
     void entryRemoved();
     // What a file dropped at windowPos runs: a pack anywhere opens (after

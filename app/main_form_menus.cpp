@@ -1,5 +1,7 @@
 #include "main_form_menus.h"
 
+#include "language_texts.h"
+#include "pack_editor.h"
 #include "recent_packs_menu.h"
 #include "ui_main_form.h"
 
@@ -7,6 +9,9 @@
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
+#include <QRegularExpression>
+
+#include <optional>
 
 namespace {
 
@@ -91,4 +96,45 @@ AddedMenuItems setUpMenus(QMainWindow &window, Ui::TMainForm &ui, RememberedChoi
     QObject::connect(deleteKey, &QAction::triggered, ui.DeleteTreasure, &QAction::trigger);
     ui.TreasureList->addAction(deleteKey);
     return added;
+}
+
+void showEditMenuState(Ui::TMainForm &ui, const PackEditor &editor)
+{
+    const LanguageTables &language = editor.language();
+    const auto named = [&](QAction *action, MenuLine::Line line,
+                           std::optional<MessageLine::Line> step) {
+        QString text = menuText(language.menuTexts(), line);
+        if (step) {
+            // After the item's word, before a mnemonic written behind it
+            // ("元に戻す(&U)").
+            static const QRegularExpression trailingMnemonic(QStringLiteral("\\(&.\\)$"));
+            const QRegularExpressionMatch mnemonic = trailingMnemonic.match(text);
+            const int at = mnemonic.hasMatch() ? int(mnemonic.capturedStart()) : int(text.size());
+            text.insert(at, QLatin1Char(' ') + messageText(language.messageTexts(), *step));
+        }
+        action->setText(text);
+        action->setEnabled(step.has_value());
+    };
+    named(ui.UndoStep, MenuLine::Undo, editor.undoStepName());
+    named(ui.RedoStep, MenuLine::Redo, editor.redoStepName());
+
+    const int slot = editor.currentIndex();
+    const bool hasEntry = editor.currentEntry() != nullptr;
+    const bool full = editor.document().isFull();
+    ui.AddTreasure->setEnabled(!full);
+    ui.DuplicateTreasure->setEnabled(hasEntry && !full);
+    ui.DeleteTreasure->setEnabled(hasEntry);
+    ui.MoveTreasureUp->setEnabled(hasEntry && slot > 0);
+    ui.MoveTreasureDown->setEnabled(hasEntry && slot + 1 < editor.entryCount());
+}
+
+void showPicturePopupState(Ui::TMainForm &ui, const PackEditor &editor)
+{
+    const bool hasEntries = editor.entryCount() > 0;
+    ui.DrawImage->setEnabled(hasEntries);
+    ui.EditImage->setEnabled(hasEntries);
+    ui.OpenBMP->setEnabled(hasEntries);
+    ui.CreateMask->setEnabled(hasEntries && editor.imageTag() != ImageKind::Mask);
+    const QWidget *box = editor.imageTag() == ImageKind::Mask ? ui.TreasureMask : ui.TreasureImage;
+    ui.PopupMenu1->setAccessibleName(box->accessibleName());
 }

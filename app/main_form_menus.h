@@ -1,5 +1,6 @@
 #pragma once
 
+class PackEditor;
 class QAction;
 class QMainWindow;
 class RecentPacksMenu;
@@ -26,3 +27,12 @@ struct AddedMenuItems
 // gives the treasure list its Delete key. Open Recent follows remembered,
 // which must outlive window.
 AddedMenuItems setUpMenus(QMainWindow &window, Ui::TMainForm &ui, RememberedChoices &remembered);
+
+// The Edit menu's items enabled as the editor's pack allows, Undo and Redo
+// named after their steps (MenuTexts' item, then the step's name).
+void showEditMenuState(Ui::TMainForm &ui, const PackEditor &editor);
+
+// The picture boxes' popup as it opens: its image commands enabled while
+// the pack has entries (Make mask on the picture only), named after the box
+// it acts on for a screen reader.
+void showPicturePopupState(Ui::TMainForm &ui, const PackEditor &editor);

@@ -45,9 +45,6 @@ public:
     // Line n decoded from CP932; IndexError when n is not a line.
     QString line(int n) const;
     QByteArray lineBytes(int n) const;
-    // What a lookup of line n beyond the table says (the IndexError's
-    // message): the line number, the file and how many lines it has.
-    QString missingLineText(int n) const;
 
     void setLines(QList<QByteArray> lines)
     {
@@ -60,6 +57,10 @@ public:
     QString source() const { return m_source; }
 
 private:
+    // What a lookup of line n beyond the table says (the IndexError's
+    // message): the line number, the file and how many lines it has.
+    QString missingLineText(int n) const;
+
     QList<QByteArray> m_lines;
     QString m_source;
 };

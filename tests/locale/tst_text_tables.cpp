@@ -183,8 +183,11 @@ void TestTextTables::lookupBeyondTableNamesLine()
             const QString message = QString::fromUtf8(e.what());
             QVERIFY2(message.contains(QStringLiteral("Line %1 ").arg(n)), e.what());
             QVERIFY2(message.contains(QDir::toNativeSeparators(path)), e.what());
-            // The same words a caller shows for a line it does not look up.
-            QCOMPARE(message, table.missingLineText(n));
+            QCOMPARE(message,
+                     QStringLiteral("Line %1 is not in the text table from \"%2\", "
+                                    "which has 3 lines.")
+                         .arg(n)
+                         .arg(QDir::toNativeSeparators(path)));
         }
     }
 }
