@@ -39,10 +39,20 @@ step_done "packages and layout"
 export CMAKE_GENERATOR="${CMAKE_GENERATOR:-Ninja}"
 
 export QT_QPA_PLATFORM=offscreen
-# Tests never see the real user's settings, whatever a test forgets.
-TEST_HOME="$(mktemp -d)"
+# Tests never see the real user's settings, whatever a test forgets. Their
+# files, the home folder and the temporary folders the tests make, are kept
+# in memory where the system has a gigabyte to spare there: the tests save
+# packs and settings again and again, each synced to disk, and on a disk
+# the waiting took longer than the tests' own work.
+shm_free_kib=$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')
+if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "${shm_free_kib:-0}" -ge 1048576 ]; then
+  TEST_HOME="$(mktemp -d -p /dev/shm)"
+else
+  TEST_HOME="$(mktemp -d)"
+fi
 trap 'rm -rf "$TEST_HOME" "$STEP_TIMES"' EXIT
-export HOME="$TEST_HOME" XDG_CONFIG_HOME="$TEST_HOME/config"
+export HOME="$TEST_HOME" XDG_CONFIG_HOME="$TEST_HOME/config" TMPDIR="$TEST_HOME/tmp"
+mkdir "$TMPDIR"
 
 # Each source file compiled on its own, as a developer builds: a file that
 # lacks an include it needs fails here, and in the header sets.
