@@ -67,9 +67,11 @@ step_done "normal tests"
 # suite is compiled, not run, most of this stage), and the sanitizers'
 # reports still name file and line. A unity build (each
 # target's files compiled together in batches) parses Qt's headers once per
-# batch instead of once per file; the includes were checked above.
+# batch instead of once per file, and with Qt's headers precompiled a test
+# does not parse them at all; the includes were checked above.
 scripts/build.sh build-asan -DHOARDWICK_SANITIZE=ON -DHOARDWICK_BUILD_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON \
+  -DHOARDWICK_PRECOMPILE_QT=ON
 step_done "sanitizer build"
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -80,11 +82,12 @@ unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
 # A multi-config generator puts executables in bin/<Config>/: the editor's
 # data and the tests must follow them there. Only the core's tests run here,
-# so only they (and what they start) are built, as a unity build too.
+# so only they (and what they start) are built, as a unity build with Qt's
+# headers precompiled too.
 MULTI_TESTS="tst_bitmap tst_pack tst_pack_property tst_tool tst_images tst_code_page
 tst_text_tables tst_pack_editor tst_fuzz_replay"
 cmake -S . -B build-multi -G "Ninja Multi-Config" -DHOARDWICK_BUILD_BENCH=OFF \
-  -DCMAKE_UNITY_BUILD=ON >/dev/null
+  -DCMAKE_UNITY_BUILD=ON -DHOARDWICK_PRECOMPILE_QT=ON >/dev/null
 # shellcheck disable=SC2086
 cmake --build build-multi --config Release -j "$(nproc)" --target $MULTI_TESTS
 step_done "multi-config build"
