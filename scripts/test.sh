@@ -54,8 +54,8 @@ trap 'rm -rf "$TEST_HOME" "$STEP_TIMES"' EXIT
 export HOME="$TEST_HOME" XDG_CONFIG_HOME="$TEST_HOME/config" TMPDIR="$TEST_HOME/tmp"
 mkdir "$TMPDIR"
 
-# Each source file compiled on its own, as a developer builds: a file that
-# lacks an include it needs fails here, and in the header sets.
+# The build a developer makes; then each header compiled on its own, so
+# that a header lacking an include it needs fails here.
 scripts/build.sh build
 step_done "normal build"
 cmake --build build -j "$(nproc)" --target all_verify_interface_header_sets
@@ -67,11 +67,9 @@ step_done "normal tests"
 # suite is compiled, not run, most of this stage), and the sanitizers'
 # reports still name file and line. A unity build (each
 # target's files compiled together in batches) parses Qt's headers once per
-# batch instead of once per file, and with Qt's headers precompiled a test
-# does not parse them at all; the includes were checked above.
+# batch instead of once per file; the headers' includes were checked above.
 scripts/build.sh build-asan -DHOARDWICK_SANITIZE=ON -DHOARDWICK_BUILD_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON \
-  -DHOARDWICK_PRECOMPILE_QT=ON
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON
 step_done "sanitizer build"
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -82,12 +80,11 @@ unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
 # A multi-config generator puts executables in bin/<Config>/: the editor's
 # data and the tests must follow them there. Only the core's tests run here,
-# so only they (and what they start) are built, as a unity build with Qt's
-# headers precompiled too.
+# so only they (and what they start) are built, as a unity build too.
 MULTI_TESTS="tst_bitmap tst_pack tst_pack_property tst_tool tst_images tst_code_page
 tst_text_tables tst_settings_store tst_pack_editor tst_fuzz_replay"
 cmake -S . -B build-multi -G "Ninja Multi-Config" -DHOARDWICK_BUILD_BENCH=OFF \
-  -DCMAKE_UNITY_BUILD=ON -DHOARDWICK_PRECOMPILE_QT=ON >/dev/null
+  -DCMAKE_UNITY_BUILD=ON >/dev/null
 # shellcheck disable=SC2086
 cmake --build build-multi --config Release -j "$(nproc)" --target $MULTI_TESTS
 step_done "multi-config build"
