@@ -1,5 +1,5 @@
-# Qt's headers precompiled once per build and shared by every library and
-# test of the same kind: those without widgets use QtCore's headers, those
+# Qt's headers precompiled once per build and shared by every library of
+# the same kind: those without widgets use QtCore's headers, those
 # with widgets QtCore's, QtGui's and QtWidgets' too. A file then skips
 # parsing Qt again, which was three quarters of what a library's file took
 # to compile.
@@ -10,7 +10,7 @@
 # own all the same (all_verify_interface_header_sets: those builds get no
 # precompiled headers); a build with the option off compiles each source
 # file alone too.
-option(HOARDWICK_PRECOMPILE_QT "Precompile Qt's headers, shared by the libraries and tests" ON)
+option(HOARDWICK_PRECOMPILE_QT "Precompile Qt's headers, shared by the libraries" ON)
 
 # The headers of each kind. QtTest is not among them: its headers take the
 # test's own folder from a definition (QT_TESTCASE_BUILDDIR), which differs
@@ -62,18 +62,4 @@ function(hoardwick_precompile_qt target)
     target_precompile_headers(${target} PRIVATE ${HOARDWICK_PCH_${kind}})
     set_property(GLOBAL PROPERTY HOARDWICK_PCH_MAKER_${kind} ${target})
   endif()
-endfunction()
-
-# A target whose moc output its own file includes (as each test does) has
-# an empty mocs_compilation.cpp, which the precompiled headers would only
-# slow down.
-function(hoardwick_skip_empty_moc_pch target)
-  if(NOT HOARDWICK_PRECOMPILE_QT)
-    return()
-  endif()
-  set(files ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp)
-  foreach(config IN LISTS CMAKE_CONFIGURATION_TYPES)
-    list(APPEND files ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation_${config}.cpp)
-  endforeach()
-  set_source_files_properties(${files} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()

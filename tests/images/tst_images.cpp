@@ -1053,15 +1053,21 @@ void TestImages::errorTextsInLanguage()
             lastName = QStringLiteral("hdwk%1.bmp").arg(now + TempBitmapFile::MaxAttempts - 1);
             TempBitmapFile temp(full, "bytes", messages);
         } else {
-            const QString stem = QStringLiteral("refused-")
-                + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-            writeFile(QDir(full).filePath(stem + ".bmp"), "x");
-            for (int i = 2; i <= 100; ++i)
-                writeFile(QDir(full).filePath(stem + QStringLiteral("-%1.bmp").arg(i)), "x");
-            named = full;
-            firstName = stem + ".bmp";
-            lastName = stem + "-100.bmp";
-            keepDrawingCopy(full, "BM bytes", messages);
+            // The copy is named for the second it is kept in: if the clock
+            // moved on after the names were taken, it found a free one, and
+            // the names of the new second are taken in turn.
+            for (int attempt = 0; attempt < 5; ++attempt) {
+                const QString stem = QStringLiteral("refused-")
+                    + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+                writeFile(QDir(full).filePath(stem + ".bmp"), "x");
+                for (int i = 2; i <= 100; ++i)
+                    writeFile(QDir(full).filePath(stem + QStringLiteral("-%1.bmp").arg(i)), "x");
+                named = full;
+                firstName = stem + ".bmp";
+                lastName = stem + "-100.bmp";
+                const QString kept = keepDrawingCopy(full, "BM bytes", messages);
+                QVERIFY2(!QFileInfo(kept).fileName().startsWith(stem), qPrintable(kept));
+            }
         }
         QFAIL("no ImageFileError");
     } catch (const ImageFileError &e) {
