@@ -716,8 +716,7 @@ void TMainForm::ImageEditorClick()
 // the language applied again; a failed write leaves the screen as it is.
 void TMainForm::LanguageSetClick()
 {
-    TLangSetDlg dialog(m_editor->language().programDir(), *m_prompts, this);
-    dialog.setListName(labelText(m_editor->language().labelTexts(), LabelLine::LanguageListName));
+    TLangSetDlg dialog(m_editor->language(), *m_prompts, this);
     dialog.exec();
     if (dialog.chosenCode())
         m_editor->language().setLangCode(*dialog.chosenCode());

@@ -238,7 +238,7 @@ public:
     void warnText(const QString &) override { }
     void inform(MessageLine::Line, const QStringList &) override { }
     bool confirm(MessageLine::Line) override { return true; }
-    bool ask(MessageLine::Line) override { return true; }
+    bool ask(MessageLine::Line, const QStringList &) override { return true; }
     bool askText(const QString &) override { return true; }
     bool askToDiscard(const QString &) override { return true; }
     PaletteAnswer askPalette() override { return PaletteAnswer::Refuse; }

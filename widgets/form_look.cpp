@@ -2,7 +2,9 @@
 
 #include "code_page.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPalette>
 #include <QWidget>
 
@@ -39,6 +41,26 @@ void setFaceName(QWidget *control, const QByteArray &face)
     QFont font = control->font();
     font.setFamily(CodePage::decode(CodePage::cutToWholeCharacters(face, 31)));
     control->setFont(font);
+}
+
+void fitWidthToCaption(QWidget *window)
+{
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    // The icon and up to three buttons (a window manager may show minimise
+    // and maximise boxes whatever the window asks), each about square, and
+    // the margins around them.
+    const int needed = title.horizontalAdvance(window->windowTitle()) + 8 * title.height();
+    const int extra = needed - window->width();
+    if (extra <= 0)
+        return;
+    const QList<QWidget *> controls = window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *control : controls) {
+        if (!control->isWindow())
+            control->move(control->x() + extra / 2, control->y());
+    }
+    window->setFixedSize(window->width() + extra, window->height());
 }
 
 QString windowCaption(const QString &text)

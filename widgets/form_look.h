@@ -17,6 +17,12 @@ void applyLayoutLook(QWidget *window);
 // (never inside a two-byte character). Size and style stay.
 void setFaceName(QWidget *control, const QByteArray &face);
 
+// Widens a window of fixed size whose title bar would cut its caption: room
+// for the caption in a bold face of the application's font (as most
+// desktops draw a title) and for the icon and buttons beside it. The
+// controls keep their places in the middle of the window.
+void fitWidthToCaption(QWidget *window);
+
 // A caption as a window's title bar shows it: every character literally
 // ("[*]" is not taken for Qt's modified marker).
 QString windowCaption(const QString &text);

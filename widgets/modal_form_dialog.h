@@ -3,11 +3,12 @@
 #include <QDialog>
 
 // Base of the settings dialogs and the About box: the keys work as in the
-// program's other windows. Escape closes nothing (no dialog here has a
-// cancel button); Enter presses the focused push button, or else the
-// default button if the dialog has one. Each showing by the program runs
-// the dialog's FormShow; the window system showing it again (after a
-// minimise, say) does not.
+// program's other windows. Escape cancels the dialog (as its Cancel button
+// or close box would); Enter presses the focused push button, or else the
+// default button, OK, so Enter in a field or a list accepts. Each showing
+// by the program runs the dialog's FormShow and then centres the dialog,
+// at the size FormShow left it, over the window that owns it; the window
+// system showing it again (after a minimise, say) does neither.
 class ModalFormDialog : public QDialog
 {
     Q_OBJECT
@@ -20,6 +21,7 @@ protected:
     virtual void FormShow() = 0;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    // Places the window in the middle of its screen.
-    void centreOnScreen();
+
+private:
+    void centreOverOwner();
 };

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
@@ -64,4 +66,17 @@ PaintProgramRun runPaintProgram(const QString &program, const QString &file,
     if (around.ends)
         around.ends();
     return run;
+}
+
+// QProcess runs a name with a folder in it as it stands and looks a bare
+// name up on the PATH.
+bool paintProgramFound(const QString &program)
+{
+    if (program.isEmpty())
+        return false;
+    if (program.contains(QLatin1Char('/')) || program.contains(QDir::separator())) {
+        const QFileInfo file(program);
+        return file.isFile() && file.isExecutable();
+    }
+    return !QStandardPaths::findExecutable(program).isEmpty();
 }

@@ -11,3 +11,7 @@
 // unchanged meanwhile is the caller's part. A program that
 // cannot be started means no wait and no prompt.
 PaintProgramRun runPaintProgram(const QString &program, const QString &file, const PaintWait &wait);
+
+// Whether runPaintProgram would find program: a name with a folder in it
+// names an executable file, a bare name one on the PATH.
+bool paintProgramFound(const QString &program);

@@ -74,6 +74,16 @@ QString englishLabel(LabelLine::Line line)
         return QStringLiteral("Languages");
     case LabelLine::FolderType:
         return QStringLiteral("Folder");
+    case LabelLine::LanguageSettingsCaption:
+        return QStringLiteral("Language Settings");
+    case LabelLine::VersionLabel:
+        return QStringLiteral("Version");
+    case LabelLine::SaveAnswerButton:
+        return QStringLiteral("&Save");
+    case LabelLine::DiscardAnswerButton:
+        return QStringLiteral("&Discard");
+    case LabelLine::CancelAnswerButton:
+        return QStringLiteral("&Cancel");
     default:
         return QString();
     }

@@ -148,6 +148,9 @@ QString englishMessage(MessageLine::Line line)
                               "picture as it was.");
     case MessageLine::UnstorableInField:
         return QStringLiteral("%1: cannot be stored in the pack, kept as \"?\": %2");
+    case MessageLine::PaintProgramMissing:
+        return QStringLiteral("The paint program \"%1\" was not found, or it may not be run. "
+                              "Keep it all the same?");
     default:
         return QString();
     }

@@ -98,6 +98,10 @@ enum Line : int {
     PaintProgramEndedFileUnchanged = 74,
     // The notice in the status bar of characters a field cannot store.
     UnstorableInField = 75, // %1 the field's label, %2 the characters with their code points
+    // Line 76 onward, like 34..75: a language without it shows the English
+    // text. OK in the image editor dialog on a program that cannot be
+    // found: keep it all the same? %1 the program.
+    PaintProgramMissing = 76,
 };
 } // namespace MessageLine
 
@@ -152,6 +156,14 @@ enum Line : int {
     // The file dialogs' type of a folder (a language without it: the
     // English text).
     FolderType = 49,
+    // Lines 50 onward: a language without them shows the English texts.
+    LanguageSettingsCaption = 50, // the language dialog's caption
+    VersionLabel = 51,            // the About box's word before the version
+    // The buttons of the question before unsaved changes are dropped, each
+    // with its access key.
+    SaveAnswerButton = 52,
+    DiscardAnswerButton = 53,
+    CancelAnswerButton = 54,
 };
 } // namespace LabelLine
 

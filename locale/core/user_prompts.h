@@ -46,7 +46,7 @@ public:
     // An information box with OK and Cancel: true for OK.
     virtual bool confirm(MessageLine::Line line) = 0;
     // The question box, Yes and No: true for Yes.
-    virtual bool ask(MessageLine::Line line) = 0;
+    virtual bool ask(MessageLine::Line line, const QStringList &args = {}) = 0;
     // The question box with a text made elsewhere (a label line).
     virtual bool askText(const QString &text) = 0;
     // That question when Yes throws the user's work away: No is the

@@ -18,6 +18,17 @@ void fitToText(QLabel *label)
     label->resize(label->sizeHint());
 }
 
+// The word before the version number and the number, one line centred
+// across the frame whatever the word's length in the language in use.
+void placeVersionLine(QLabel *word, QLabel *number, const QWidget *frame)
+{
+    const int gap = word->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    const int width = word->width() + gap + number->width();
+    const int left = frame->geometry().center().x() - width / 2;
+    word->move(left, word->y());
+    number->move(left + word->width() + gap, number->y());
+}
+
 // The program name keeps its width and place, but is never lower than one
 // line of its font: faces with a taller line than the layout's would
 // otherwise lose their lower part.
@@ -45,6 +56,7 @@ TAboutBox::TAboutBox(const TextTable &labels, UserPrompts &prompts, QWidget *par
     ui->Copyright->setText(QString::fromUtf8(CopyrightLine));
     for (QLabel *label : {ui->Version, ui->VersinNo, ui->Copyright})
         fitToText(label);
+    placeVersionLine(ui->Version, ui->VersinNo, ui->Bevel1);
     fitLineHeight(ui->ApName);
     for (QWidget *own : {static_cast<QWidget *>(ui->ApName), static_cast<QWidget *>(ui->Button1)}) {
         QPalette palette = own->palette();
@@ -53,7 +65,6 @@ TAboutBox::TAboutBox(const TextTable &labels, UserPrompts &prompts, QWidget *par
         own->setPalette(palette);
     }
     ui->Button1->setFocus(Qt::OtherFocusReason);
-    centreOnScreen();
     connect(ui->Button1, &QPushButton::clicked, this, &TAboutBox::Button1Click);
 }
 
@@ -68,12 +79,15 @@ void TAboutBox::FormShow()
             const TextTable &labels = m_labels;
             setFaceName(this, faceName(labels));
             // The labels without a font of their own follow the window's face.
+            ui->Version->setText(labelText(labels, LabelLine::VersionLabel));
             for (QLabel *label : {ui->Version, ui->VersinNo, ui->Copyright})
                 fitToText(label);
+            placeVersionLine(ui->Version, ui->VersinNo, ui->Bevel1);
             setWindowTitle(windowCaption(labelText(labels, LabelLine::AboutCaption)));
             setFaceName(ui->ApName, faceName(labels));
             fitLineHeight(ui->ApName);
             ui->ApName->setText(labelCaption(labelText(labels, LabelLine::ProgramName)));
+            ui->Button1->setText(labelText(labels, LabelLine::OkButton));
             // The icon shows no text of its own.
             ui->ProgramIcon->setAccessibleName(ui->ApName->text());
         });

@@ -13,7 +13,7 @@ class TAboutBox;
 
 // The About box: program name, version and copyright line. It has no
 // border icons; its OK button (the default button) closes it by click,
-// Enter or Space. Created for one showing.
+// Enter or Space, and Escape closes it too. Created for one showing.
 class TAboutBox : public ModalFormDialog
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "form_look.h"
 #include "language_texts.h"
 #include "message_line.h"
+#include "paint_program.h"
 #include "remembered_choices.h"
 #include "text_table.h"
 #include "ui_edset.h"
@@ -25,7 +26,6 @@ TEdSetDlg::TEdSetDlg(const TextTable &labels, RememberedChoices &remembered, Use
                    | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     applyLayoutLook(this);
-    move(286, 188);
 
     connect(ui->OpnBtn, &QPushButton::clicked, this, &TEdSetDlg::OpnBtnClick);
     connect(ui->OkBtn, &QPushButton::clicked, this, &TEdSetDlg::OkBtnClick);
@@ -47,6 +47,8 @@ void TEdSetDlg::FormShow()
                            setFaceName(ui->Editor, faceName(labels));
                            setFaceName(ui->OpnBtn, faceName(labels));
                            ui->OpnBtn->setText(labelText(labels, LabelLine::BrowseButton));
+                           ui->OkBtn->setText(labelText(labels, LabelLine::OkButton));
+                           ui->CancelBtn->setText(labelText(labels, LabelLine::CancelButton));
                            nameFieldForScreenReaders(labels);
                            if (const auto stored = m_remembered.paintProgram())
                                ui->Editor->setText(*stored);
@@ -77,6 +79,13 @@ void TEdSetDlg::OkBtnClick()
     const QString path = ui->Editor->text();
     if (path.isEmpty())
         return;
+    // A program that cannot be found is named; the user may keep it all
+    // the same (it may be installed later), or else goes back to the field.
+    if (!paintProgramFound(path) && !m_prompts.ask(MessageLine::PaintProgramMissing, {path})) {
+        ui->Editor->setFocus(Qt::OtherFocusReason);
+        ui->Editor->selectAll();
+        return;
+    }
     // A failed write is shown and the dialog stays open.
     if (runShowingErrorsOn([this](const QString &text) { m_prompts.showError(text); },
                            [&] { m_remembered.setPaintProgram(path); })) {

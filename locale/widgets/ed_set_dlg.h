@@ -14,7 +14,9 @@ class TextTable;
 class UserPrompts;
 
 // The image editor dialog: the path of the external paint program, shown as
-// remembered and remembered anew when confirmed. Created for one showing.
+// remembered and remembered anew when confirmed; a program that cannot be
+// found is stored only when the user says so. OK is the default button, so
+// Enter in the field confirms. Created for one showing.
 class TEdSetDlg : public ModalFormDialog
 {
     Q_OBJECT

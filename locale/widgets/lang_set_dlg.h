@@ -7,40 +7,44 @@
 #include <memory>
 #include <optional>
 
+class LanguageTables;
 class UserPrompts;
 
 namespace Ui {
 class TLangSetDlg;
 }
 
-// The language dialog: lists the lines of the language list file and sets
-// LangCode from the chosen line; the caller applies it. No language table ever
-// touches it. Created for one showing.
+// The language dialog: lists the lines of the language list file, the line
+// of the language in use selected, and takes LangCode from the line chosen
+// with OK; the caller applies it. Cancel, Escape and the close box choose
+// nothing. Its caption, buttons and the list's name for a screen reader are
+// in the language in use, and it is as wide as its caption needs. Created
+// for one showing.
 class TLangSetDlg : public ModalFormDialog
 {
     Q_OBJECT
 
 public:
-    // programDir: where the language list file is read from; prompts: where
+    // language: the language in use, whose program folder holds the list
+    // and whose labels the dialog reads at every showing; prompts: where
     // its failures are shown.
-    TLangSetDlg(const QString &programDir, UserPrompts &prompts, QWidget *parent = nullptr);
+    TLangSetDlg(const LanguageTables &language, UserPrompts &prompts, QWidget *parent = nullptr);
+    ~TLangSetDlg() override;
 
     // The language code of the line chosen with OK; nothing when the
     // dialog was left without it.
     const std::optional<QString> &chosenCode() const { return m_chosenCode; }
-    ~TLangSetDlg() override;
-
-    // What a screen reader calls the list, in the language in use (the
-    // caller's text: the dialog reads no table).
-    void setListName(const QString &name);
 
 public slots:
     void FormShow() override;
     void OkBtnClick();
 
 private:
-    std::unique_ptr<Ui::TLangSetDlg> ui; // LangList, OkBtn
-    QString m_programDir;
+    void showTexts();
+    void listLanguages();
+
+    std::unique_ptr<Ui::TLangSetDlg> ui; // LangList, OkBtn, CancelBtn
+    const LanguageTables &m_language;
     UserPrompts &m_prompts;
     std::optional<QString> m_chosenCode;
 };

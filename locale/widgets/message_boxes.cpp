@@ -86,6 +86,10 @@ SaveAnswer askToSaveChanges(QWidget *owner, const TextTable &labels, const QStri
 {
     PlainBox box(QMessageBox::Question, labelText(labels, LabelLine::QuestionCaption), text,
                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
+    // The language's words, each with its access key (Qt's have none).
+    box.button(QMessageBox::Save)->setText(labelText(labels, LabelLine::SaveAnswerButton));
+    box.button(QMessageBox::Discard)->setText(labelText(labels, LabelLine::DiscardAnswerButton));
+    box.button(QMessageBox::Cancel)->setText(labelText(labels, LabelLine::CancelAnswerButton));
     // Enter keeps the work; only the Discard button throws it away.
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);

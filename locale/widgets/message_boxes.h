@@ -44,7 +44,7 @@ enum class QuestionAnswer { No, Yes, Third };
 QuestionAnswer askThreeWayQuestion(QWidget *owner, const TextTable &labels, const QString &text,
                                    const QString &thirdButton);
 
-// That question: question icon, Qt's own Save, Discard and Cancel buttons
-// (in Qt's language), caption LabelTexts line 14. Save is the default
-// (Enter); Escape and the close box answer Cancel.
+// That question: question icon, Save, Discard and Cancel buttons in the
+// label table's words with their access keys, caption LabelTexts line 14.
+// Save is the default (Enter); Escape and the close box answer Cancel.
 SaveAnswer askToSaveChanges(QWidget *owner, const TextTable &labels, const QString &text);

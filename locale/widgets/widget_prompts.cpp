@@ -34,10 +34,10 @@ bool WidgetPrompts::confirm(MessageLine::Line line)
                               messageText(m_language.messageTexts(), line));
 }
 
-bool WidgetPrompts::ask(MessageLine::Line line)
+bool WidgetPrompts::ask(MessageLine::Line line, const QStringList &args)
 {
     return askQuestion(m_owner, m_language.labelTexts(),
-                       messageText(m_language.messageTexts(), line));
+                       messageText(m_language.messageTexts(), line, args));
 }
 
 bool WidgetPrompts::askText(const QString &text)

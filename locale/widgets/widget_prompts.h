@@ -18,7 +18,7 @@ public:
     void warnText(const QString &text) override;
     void inform(MessageLine::Line line, const QStringList &args = {}) override;
     bool confirm(MessageLine::Line line) override;
-    bool ask(MessageLine::Line line) override;
+    bool ask(MessageLine::Line line, const QStringList &args = {}) override;
     bool askText(const QString &text) override;
     bool askToDiscard(const QString &text) override;
     // Keep the picture's own palette (Yes), refuse it (No) or, when the

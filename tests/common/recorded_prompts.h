@@ -12,9 +12,9 @@
 // Stands in for the user of the commands: records each box as one line of
 // events and answers from a queue. The lines: "warning 3", "warning 15: a |
 // b" (a line with its arguments), "warning: text" (a made text),
-// "information 21: path", "OK box 74", "question 13", "question: text" (a
-// made text), "question, No by default: text" (a question whose Yes throws
-// work away), "palette",
+// "information 21: path", "OK box 74", "question 13", "question 76: path"
+// (a line with its arguments), "question: text" (a made text), "question,
+// No by default: text" (a question whose Yes throws work away), "palette",
 // "save question", "choose open pack: proposed" (", with preview" when the
 // dialog would show one), "error: text", and "wait begins", "wait ends" of
 // the edit command's wait (paintWait()). Answers are
@@ -88,9 +88,9 @@ public:
         events << QStringLiteral("OK box %1").arg(int(line));
         return take({QStringLiteral("OK"), QStringLiteral("Cancel")}) == QLatin1String("OK");
     }
-    bool ask(MessageLine::Line line) override
+    bool ask(MessageLine::Line line, const QStringList &args = {}) override
     {
-        events << QStringLiteral("question %1").arg(int(line));
+        events << withArgs(QStringLiteral("question %1").arg(int(line)), args);
         return take({QStringLiteral("Yes"), QStringLiteral("No")}) == QLatin1String("Yes");
     }
     bool askText(const QString &text) override

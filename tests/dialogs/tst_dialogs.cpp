@@ -19,12 +19,14 @@
 #include "text_table.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -32,6 +34,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTreeView>
@@ -79,11 +82,13 @@ struct LanguageDialog
             return;
         LangList = dialog->findChild<QListWidget *>(QStringLiteral("LangList"));
         OkBtn = dialog->findChild<QPushButton *>(QStringLiteral("OkBtn"));
-        complete = LangList && OkBtn;
+        CancelBtn = dialog->findChild<QPushButton *>(QStringLiteral("CancelBtn"));
+        complete = LangList && OkBtn && CancelBtn;
     }
     TLangSetDlg *dialog;
     QListWidget *LangList = nullptr;
     QPushButton *OkBtn = nullptr;
+    QPushButton *CancelBtn = nullptr;
     bool complete = false;
 };
 
@@ -147,6 +152,8 @@ private slots:
     void editorShowFailures_data();
     void editorShowFailures();
     void editorWriteFailureKeepsDialog();
+    void editorAsksAboutAMissingProgram_data();
+    void editorAsksAboutAMissingProgram();
 
     void languageLineRules_data();
     void languageLineRules();
@@ -159,6 +166,10 @@ private slots:
     void languageListOfManyLinesScrollsOnlyDown();
     void languageFailuresAfterDialog_data();
     void languageFailuresAfterDialog();
+    void languageInUseIsSelected_data();
+    void languageInUseIsSelected();
+    void languageDialogFitsItsCaption_data();
+    void languageDialogFitsItsCaption();
 
     void aboutBoxTexts_data();
     void aboutBoxTexts();
@@ -166,6 +177,13 @@ private slots:
     void aboutBoxCloses();
     void aboutQtItem_data();
     void aboutQtItem();
+
+    void keysLeaveTheSettingsDialogs_data();
+    void keysLeaveTheSettingsDialogs();
+    void dialogsCentredOverTheWindow_data();
+    void dialogsCentredOverTheWindow();
+    void dialogTextsInTheLanguage_data();
+    void dialogTextsInTheLanguage();
 
     void screenReaderNames_data();
     void screenReaderNames();
@@ -273,6 +291,7 @@ void TestDialogs::editorOkRewritesPath_data()
 {
     QTest::addColumn<QString>("typed"); // empty: keep what the dialog shows
     QTest::addColumn<QString>("stored");
+    // Neither names a program: the user keeps it all the same.
     QTest::addRow("typed path kept with its blanks") << QStringLiteral(" /opt/My Paint/paint --x ")
                                                      << QStringLiteral(" /opt/My Paint/paint --x ");
     // The stored data end at a NUL; OK rewrites what the field shows.
@@ -287,6 +306,7 @@ void TestDialogs::editorOkRewritesPath()
                                     QStringLiteral("/usr/bin/paint") + QChar(u'\0')
                                         + QStringLiteral("old"));
     openWindow();
+    m_w->prompts.answers << QStringLiteral("Yes");
 
     const auto run = m_w->modals.onNext([&](QWidget *modal) {
         EditorDialog d(modal);
@@ -314,7 +334,10 @@ void TestDialogs::editorOkRewritesPath()
     QVERIFY(again->ran);
     QVERIFY(!again->forced);
     QCOMPARE(SettingsFolder::raw()->value(QStringLiteral("GEDIT")).toString(), stored);
-    QCOMPARE(m_w->prompts.errors(), QStringList());
+    QCOMPARE(
+        m_w->prompts.events,
+        QStringList{
+            QStringLiteral("question %1: %2").arg(MessageLine::PaintProgramMissing).arg(stored)});
 }
 
 void TestDialogs::editorBrowse_data()
@@ -334,10 +357,12 @@ void TestDialogs::editorBrowse()
     QFETCH(bool, chosen);
     QFETCH(bool, confirm);
     QFETCH(bool, written);
-    const QString old = QStringLiteral("/old/paint");
-    SettingsStore::WriteString(QStringLiteral("GEDIT"), old);
     const QString painter = m_w->scratch.write(QStringLiteral("painter"), "#!/bin/sh\n");
-    QVERIFY(QFile::setPermissions(painter, QFile::permissions(painter) | QFileDevice::ExeOwner));
+    const QString oldPainter = m_w->scratch.write(QStringLiteral("oldpainter"), "#!/bin/sh\n");
+    for (const QString &file : {painter, oldPainter})
+        QVERIFY(QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::ExeOwner));
+    const QString old = QDir::toNativeSeparators(oldPainter);
+    SettingsStore::WriteString(QStringLiteral("GEDIT"), old);
     const QString program = QDir::toNativeSeparators(painter);
     openWindow();
 
@@ -452,7 +477,7 @@ void TestDialogs::editorWriteFailureKeepsDialog()
     const auto run = m_w->modals.onNext([&](QWidget *modal) {
         EditorDialog d(modal);
         QVERIFY(d.complete);
-        QTest::keyClicks(d.Editor, QStringLiteral("/usr/bin/paint"));
+        QTest::keyClicks(d.Editor, QStringLiteral("sh"));
         QTest::mouseClick(d.OkBtn, Qt::LeftButton);
         stayedOpen = d.dialog->isVisible();
         errorsWhileOpen = m_w->prompts.errors();
@@ -466,6 +491,66 @@ void TestDialogs::editorWriteFailureKeepsDialog()
     QVERIFY2(errorsWhileOpen.first().contains(QStringLiteral("\"GEDIT\"")),
              qPrintable(errorsWhileOpen.first()));
     QCOMPARE(m_w->prompts.errors().size(), 1);
+}
+
+void TestDialogs::editorAsksAboutAMissingProgram_data()
+{
+    QTest::addColumn<QString>("program"); // "<here>/": in the test's folder
+    QTest::addColumn<QString>("answer");  // to the question; empty: none comes
+    QTest::addColumn<bool>("stored");
+    QTest::addRow("an executable file") << "<here>/painter" << QString() << true;
+    QTest::addRow("a name on the PATH") << "sh" << QString() << true;
+    QTest::addRow("no such file, kept all the same") << "<here>/gone"
+                                                     << "Yes" << true;
+    QTest::addRow("no such file, back to the field") << "<here>/gone"
+                                                     << "No" << false;
+    QTest::addRow("a file that may not be run") << "<here>/picture.bmp"
+                                                << "No" << false;
+    QTest::addRow("a folder") << "<here>/tools"
+                              << "No" << false;
+    QTest::addRow("a name nowhere on the PATH") << "no-such-paint-program"
+                                                << "Yes" << true;
+}
+
+// OK on a program that cannot be started names it: Yes stores it all the
+// same, No leaves the dialog open with the path selected in the field.
+void TestDialogs::editorAsksAboutAMissingProgram()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, answer);
+    QFETCH(bool, stored);
+    const QString painter = m_w->scratch.write(QStringLiteral("painter"), "#!/bin/sh\n");
+    QVERIFY(QFile::setPermissions(painter, QFile::permissions(painter) | QFileDevice::ExeOwner));
+    m_w->scratch.write(QStringLiteral("picture.bmp"), "BM");
+    QVERIFY(QDir().mkpath(m_w->scratch.path(QStringLiteral("tools"))));
+    program.replace(QStringLiteral("<here>/"), m_w->scratch.path() + QLatin1Char('/'));
+    openWindow();
+    if (!answer.isEmpty())
+        m_w->prompts.answers << answer;
+
+    bool stayedOpen = false;
+    bool fieldReady = false;
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        EditorDialog d(modal);
+        QVERIFY(d.complete);
+        QTest::keyClicks(d.Editor, program);
+        QTest::mouseClick(d.OkBtn, Qt::LeftButton);
+        stayedOpen = d.dialog->isVisible();
+        fieldReady = d.dialog->focusWidget() == d.Editor && d.Editor->selectedText() == program;
+        if (stayedOpen)
+            QTest::mouseClick(d.CancelBtn, Qt::LeftButton);
+    });
+    m_w->ui.ImageEditor->trigger();
+    QVERIFY(run->ran && !run->forced);
+    QCOMPARE(m_w->prompts.events,
+             answer.isEmpty() ? QStringList()
+                              : QStringList{QStringLiteral("question %1: %2")
+                                                .arg(MessageLine::PaintProgramMissing)
+                                                .arg(program)});
+    QCOMPARE(stayedOpen, !stored);
+    if (!stored)
+        QVERIFY(fieldReady);
+    QCOMPARE(SettingsStore::ReadString(QStringLiteral("GEDIT")), stored ? program : QString());
 }
 
 // ---- language dialog --------------------------------------------------------
@@ -489,8 +574,8 @@ void TestDialogs::languageLineRules_data()
         << QByteArray("\x93\xFA\x96\x7B\x8C\xEA") << QStringLiteral(u"日本");
 }
 
-// OK at once takes the first line, whatever language is in use; LANG is
-// written and the files named by the code are loaded.
+// OK takes the code of the line chosen; LANG is written and the files named
+// by the code are loaded.
 void TestDialogs::languageLineRules()
 {
     QFETCH(QByteArray, line);
@@ -508,6 +593,7 @@ void TestDialogs::languageLineRules()
         shown = d.dialog;
         QCOMPARE(d.dialog->parentWidget(), &m_w->form());
         QCOMPARE(d.LangList->count(), 2);
+        QTest::keyClick(d.LangList, Qt::Key_Up);
         QCOMPARE(d.LangList->currentRow(), 0);
         QTest::mouseClick(d.OkBtn, Qt::LeftButton);
         // The code is taken before the dialog has closed.
@@ -551,16 +637,17 @@ void TestDialogs::languageSwitchChangesCaptions()
     QCOMPARE(m_w->ui.About->text(), QStringLiteral(u"バージョン情報(&A)"));
     QCOMPARE(m_w->ui.TListLabel->font().family(), QStringLiteral("IPAPGothic"));
 
-    // The dialog keeps its own caption, button and font in every language;
-    // OK at once goes back to the first line, English.
+    // The dialog now speaks Japanese, in its face, with Japanese selected;
+    // Home and OK go back to the first line, English.
     run = m_w->modals.onNext([&](QWidget *modal) {
         LanguageDialog d(modal);
         QVERIFY(d.complete);
-        QCOMPARE(d.dialog->windowTitle(), QStringLiteral("Language Settings"));
-        QCOMPARE(d.OkBtn->text(), QStringLiteral("OK"));
-        QCOMPARE(d.dialog->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(d.dialog->windowTitle(), QStringLiteral(u"言語設定"));
+        QCOMPARE(d.CancelBtn->text(), QStringLiteral(u"キャンセル"));
+        QCOMPARE(d.dialog->font().family(), QStringLiteral("IPAPGothic"));
         QCOMPARE(d.dialog->font().pixelSize(), 12);
-        QCOMPARE(d.LangList->currentRow(), 0);
+        QCOMPARE(d.LangList->currentRow(), 1);
+        QTest::keyClick(d.LangList, Qt::Key_Home);
         QTest::mouseClick(d.OkBtn, Qt::LeftButton);
     });
     m_w->ui.LanguageSet->trigger();
@@ -624,7 +711,8 @@ void TestDialogs::languageCloseBoxRewritesAndReloads()
     const auto run = m_w->modals.onNext([&](QWidget *modal) {
         LanguageDialog d(modal);
         QVERIFY(d.complete);
-        QCOMPARE(d.LangList->currentRow(), 0); // Japanese, not in use
+        QCOMPARE(d.LangList->currentRow(), 1); // English, in use
+        QTest::keyClick(d.LangList, Qt::Key_Home);
         d.dialog->close();
     });
     m_w->ui.LanguageSet->trigger();
@@ -778,6 +866,7 @@ void TestDialogs::languageFailuresAfterDialog()
     const auto run = m_w->modals.onNext([&](QWidget *modal) {
         LanguageDialog d(modal);
         QVERIFY(d.complete);
+        d.LangList->setCurrentRow(0);
         QTest::mouseClick(d.OkBtn, Qt::LeftButton);
     });
     m_w->ui.LanguageSet->trigger();
@@ -790,6 +879,96 @@ void TestDialogs::languageFailuresAfterDialog()
     QCOMPARE(m_w->form().windowTitle(), QStringLiteral("Hoardwick"));
     QCOMPARE(m_w->ui.TListLabel->text(), QStringLiteral("TreasureList"));
     QVERIFY(m_w->form().isVisible());
+}
+
+void TestDialogs::languageInUseIsSelected_data()
+{
+    QTest::addColumn<QString>("lang"); // at start
+    QTest::addColumn<QByteArrayList>("list");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("afterOk"); // the language OK at once leaves in use
+    const QByteArray japanese("\x93\xFA\x96\x7B\x8C\xEA ja");
+    QTest::addRow("English, the second line")
+        << "en" << QByteArrayList{japanese, "English en"} << 1 << "en";
+    QTest::addRow("Japanese, the second line")
+        << "ja" << QByteArrayList{"English en", japanese} << 1 << "ja";
+    QTest::addRow("listed twice: the first")
+        << "en" << QByteArrayList{japanese, "English en", "English again en"} << 1 << "en";
+    QTest::addRow("not listed: the first line")
+        << "en" << QByteArrayList{japanese, "Deutsch de"} << 0 << "ja";
+}
+
+// The dialog opens on the language in use, so OK at once keeps it; when the
+// list does not have it, on the first line.
+void TestDialogs::languageInUseIsSelected()
+{
+    QFETCH(QString, lang);
+    QFETCH(QByteArrayList, list);
+    QFETCH(int, row);
+    QFETCH(QString, afterOk);
+    SettingsStore::WriteString(QStringLiteral("LANG"), lang);
+    openWindow(makeProgramDir(list));
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        LanguageDialog d(modal);
+        QVERIFY(d.complete);
+        QCOMPARE(d.LangList->currentRow(), row);
+        QCOMPARE(d.LangList->selectedItems(), QList<QListWidgetItem *>{d.LangList->item(row)});
+        QTest::mouseClick(d.OkBtn, Qt::LeftButton);
+    });
+    m_w->ui.LanguageSet->trigger();
+    QVERIFY(run->ran && !run->forced);
+    QCOMPARE(m_w->prompts.errors(), QStringList());
+    QCOMPARE(m_w->editor().language().langCode(), afterOk);
+}
+
+void TestDialogs::languageDialogFitsItsCaption_data()
+{
+    QTest::addColumn<QString>("lang"); // tt: the English labels with the caption below
+    QTest::addColumn<QByteArray>("caption");
+    QTest::addRow("en") << "en" << QByteArray();
+    QTest::addRow("ja") << "ja" << QByteArray();
+    QTest::addRow("a long caption")
+        << "tt" << QByteArray("Choose the language of the menus, the labels and the messages");
+}
+
+// The title bar has room for the caption beside its icon and close box (in
+// a bold face of the application's font, as most desktops draw it); a
+// longer caption widens the dialog, its controls staying in the middle.
+void TestDialogs::languageDialogFitsItsCaption()
+{
+    QFETCH(QString, lang);
+    QFETCH(QByteArray, caption);
+    if (caption.isEmpty()) {
+        SettingsStore::WriteString(QStringLiteral("LANG"), lang);
+        openWindow();
+    } else {
+        Lines labels = ShippedEnglishLines("hklabels");
+        labels[LabelLine::LanguageSettingsCaption] = caption;
+        openWindowWithLabels(labels);
+    }
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        LanguageDialog d(modal);
+        QVERIFY(d.complete);
+        QFont titleFont = QApplication::font();
+        titleFont.setBold(true);
+        const QFontMetrics title(titleFont);
+        const int width = d.dialog->width();
+        QVERIFY2(title.horizontalAdvance(d.dialog->windowTitle()) + 2 * title.height() <= width,
+                 qPrintable(d.dialog->windowTitle()));
+        QCOMPARE(d.dialog->minimumWidth(), width);
+        QCOMPARE(d.dialog->maximumWidth(), width);
+        // The list and the pair of buttons in the middle.
+        QVERIFY(qAbs(d.LangList->geometry().center().x() - width / 2) <= 1);
+        QVERIFY(qAbs((d.OkBtn->geometry().left() + d.CancelBtn->geometry().right()) / 2 - width / 2)
+                <= 1);
+        QVERIFY(d.OkBtn->geometry().right() < d.CancelBtn->geometry().left());
+        if (!caption.isEmpty())
+            QVERIFY(width > 300);
+        d.dialog->reject();
+    });
+    m_w->ui.LanguageSet->trigger();
+    QVERIFY(run->ran && !run->forced);
+    QCOMPARE(m_w->prompts.errors(), QStringList());
 }
 
 // ---- About box -----------------------------------------------------------------
@@ -835,7 +1014,7 @@ void TestDialogs::aboutBoxTexts()
         QCOMPARE(b.ApName->font().family(), face);
         QCOMPARE(b.ApName->font().pixelSize(), 16);
         QCOMPARE(b.box->font().family(), face);
-        QCOMPARE(b.Version->text(), QStringLiteral("Version."));
+        QCOMPARE(b.Version->text(), QStringLiteral("Version"));
         QCOMPARE(b.VersinNo->text(), QStringLiteral(HOARDWICK_VERSION));
         QCOMPARE(b.Copyright->font().family(), face);
         QVERIFY(!b.Copyright->text().isEmpty());
@@ -846,6 +1025,8 @@ void TestDialogs::aboutBoxTexts()
                 QVERIFY2(b.Bevel1->geometry().contains(label->geometry()),
                          qPrintable(label->objectName()));
             }
+            // The word, then the number.
+            QVERIFY(b.Version->geometry().right() < b.VersinNo->geometry().left());
         }
         QCOMPARE(b.Button1->font().pixelSize(), 16);
         QVERIFY(b.Button1->font().family() != face);
@@ -865,20 +1046,20 @@ void TestDialogs::aboutBoxTexts()
 void TestDialogs::aboutBoxCloses_data()
 {
     QTest::addColumn<int>("key"); // 0: a mouse click on OK
-    QTest::addColumn<bool>("closes");
-    QTest::addRow("Enter") << int(Qt::Key_Enter) << true;
-    QTest::addRow("Return") << int(Qt::Key_Return) << true;
-    QTest::addRow("Space") << int(Qt::Key_Space) << true;
-    QTest::addRow("click on OK") << 0 << true;
-    QTest::addRow("Escape does not") << int(Qt::Key_Escape) << false;
+    QTest::addColumn<int>("result");
+    QTest::addRow("Enter") << int(Qt::Key_Enter) << int(QDialog::Accepted);
+    QTest::addRow("Return") << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::addRow("Space") << int(Qt::Key_Space) << int(QDialog::Accepted);
+    QTest::addRow("click on OK") << 0 << int(QDialog::Accepted);
+    QTest::addRow("Escape") << int(Qt::Key_Escape) << int(QDialog::Rejected);
 }
 
 void TestDialogs::aboutBoxCloses()
 {
     QFETCH(int, key);
-    QFETCH(bool, closes);
+    QFETCH(int, result);
     openWindow();
-    int result = -1;
+    int shown = -1;
     const auto run = m_w->modals.onNext([&](QWidget *modal) {
         AboutBox b(modal);
         QVERIFY(b.complete);
@@ -886,13 +1067,12 @@ void TestDialogs::aboutBoxCloses()
             QTest::mouseClick(b.Button1, Qt::LeftButton);
         else
             QTest::keyClick(b.box->focusWidget(), Qt::Key(key));
-        result = b.box->isVisible() ? -1 : b.box->result();
+        shown = b.box->isVisible() ? -1 : b.box->result();
     });
     m_w->ui.About->trigger();
     QVERIFY(run->ran);
-    QCOMPARE(run->forced, !closes);
-    if (closes)
-        QCOMPARE(result, int(QDialog::Accepted));
+    QVERIFY(!run->forced);
+    QCOMPARE(shown, result);
 }
 
 void TestDialogs::aboutQtItem_data()
@@ -952,6 +1132,199 @@ void TestDialogs::aboutQtItem()
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
     QVERIFY(box.isNull() || !box->isVisible());
+    QCOMPARE(m_w->prompts.errors(), QStringList());
+}
+
+// ---- what every settings dialog and the About box share --------------------------
+
+void TestDialogs::keysLeaveTheSettingsDialogs_data()
+{
+    QTest::addColumn<QString>("command"); // its menu item
+    QTest::addColumn<QString>("control"); // the one with the focus
+    QTest::addColumn<int>("key");         // 0: a click on Cancel
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<bool>("accepted");
+    for (const char *command : {"ImageEditor", "LanguageSet"}) {
+        const char *control = qstrcmp(command, "ImageEditor") == 0 ? "Editor" : "LangList";
+        QTest::addRow("%s: Return in %s", command, control)
+            << command << control << int(Qt::Key_Return) << false << true;
+        QTest::addRow("%s: keypad Enter in %s", command, control)
+            << command << control << int(Qt::Key_Enter) << true << true;
+        QTest::addRow("%s: Escape in %s", command, control)
+            << command << control << int(Qt::Key_Escape) << false << false;
+        QTest::addRow("%s: Escape on OK", command)
+            << command << "OkBtn" << int(Qt::Key_Escape) << false << false;
+        QTest::addRow("%s: Return on Cancel", command)
+            << command << "CancelBtn" << int(Qt::Key_Return) << false << false;
+        QTest::addRow("%s: Cancel", command) << command << control << 0 << false << false;
+    }
+}
+
+// With a path typed in the image editor dialog, or another line chosen in
+// the language list: Enter accepts it (OK is the default button), Escape and
+// Cancel leave everything as it was. A focused button answers Enter itself.
+void TestDialogs::keysLeaveTheSettingsDialogs()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(bool, keypad);
+    QFETCH(bool, accepted);
+    const QString painter = m_w->scratch.write(QStringLiteral("painter"), "#!/bin/sh\n");
+    QVERIFY(QFile::setPermissions(painter, QFile::permissions(painter) | QFileDevice::ExeOwner));
+    openWindow();
+    const bool editor = command == QLatin1String("ImageEditor");
+
+    int result = -1;
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QDialog *>(modal);
+        QVERIFY(dialog);
+        if (editor)
+            QTest::keyClicks(modal->findChild<QLineEdit *>(QStringLiteral("Editor")), painter);
+        else
+            QTest::keyClick(modal->findChild<QListWidget *>(QStringLiteral("LangList")),
+                            Qt::Key_Down);
+        auto *focused = modal->findChild<QWidget *>(control);
+        QVERIFY(focused);
+        focused->setFocus();
+        if (key == 0)
+            QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("CancelBtn")),
+                              Qt::LeftButton);
+        else
+            QTest::keyClick(focused, Qt::Key(key), keypad ? Qt::KeypadModifier : Qt::NoModifier);
+        result = dialog->isVisible() ? -1 : dialog->result();
+    });
+    m_w->form().findChild<QAction *>(command)->trigger();
+    QVERIFY(run->ran && !run->forced);
+    QCOMPARE(result, int(accepted ? QDialog::Accepted : QDialog::Rejected));
+    if (editor) {
+        QCOMPARE(SettingsStore::ReadString(QStringLiteral("GEDIT")),
+                 accepted ? painter : QString());
+    } else {
+        QCOMPARE(m_w->editor().language().langCode(),
+                 accepted ? QStringLiteral("ja") : QStringLiteral("en"));
+    }
+    QCOMPARE(m_w->prompts.events, QStringList());
+}
+
+void TestDialogs::dialogsCentredOverTheWindow_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("command");
+    for (const char *lang : {"en", "ja"}) {
+        for (const char *command : {"ImageEditor", "LanguageSet", "About"})
+            QTest::addRow("%s %s", lang, command) << lang << command;
+    }
+}
+
+// Wherever the window is, a dialog comes up over its middle, at the size it
+// shows (the language dialog sizes itself to its caption).
+void TestDialogs::dialogsCentredOverTheWindow()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, command);
+    SettingsStore::WriteString(QStringLiteral("LANG"), lang);
+    openWindow();
+    TMainForm &form = m_w->form();
+    const QRect screen = form.screen()->availableGeometry();
+    form.move(screen.topLeft());
+    QTRY_COMPARE(form.frameGeometry().topLeft(), screen.topLeft());
+    const QPoint middle = form.frameGeometry().center();
+    // Away from the middle of the screen, where a dialog centred on the
+    // screen would be.
+    QVERIFY((middle - screen.center()).manhattanLength() > 40);
+
+    QPoint dialogMiddle;
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        dialogMiddle = modal->frameGeometry().center();
+        modal->close();
+    });
+    form.findChild<QAction *>(command)->trigger();
+    QVERIFY(run->ran && !run->forced);
+    QVERIFY2((dialogMiddle - middle).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("dialog middle %1,%2, window middle %3,%4")
+                            .arg(dialogMiddle.x())
+                            .arg(dialogMiddle.y())
+                            .arg(middle.x())
+                            .arg(middle.y())));
+}
+
+void TestDialogs::dialogTextsInTheLanguage_data()
+{
+    QTest::addColumn<QString>("lang"); // tt: the English labels before the dialogs' later lines
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("control"); // empty: the window's caption
+    QTest::addColumn<QString>("text");
+    QTest::addRow("en image editor, Cancel") << "en"
+                                             << "ImageEditor"
+                                             << "CancelBtn"
+                                             << "Cancel";
+    QTest::addRow("ja image editor, Cancel") << "ja"
+                                             << "ImageEditor"
+                                             << "CancelBtn" << QStringLiteral(u"キャンセル");
+    QTest::addRow("ja image editor, OK") << "ja"
+                                         << "ImageEditor"
+                                         << "OkBtn"
+                                         << "OK";
+    QTest::addRow("en language, caption") << "en"
+                                          << "LanguageSet" << QString() << "Language Settings";
+    QTest::addRow("ja language, caption")
+        << "ja"
+        << "LanguageSet" << QString() << QStringLiteral(u"言語設定");
+    QTest::addRow("without the line, language caption")
+        << "tt"
+        << "LanguageSet" << QString() << "Language Settings";
+    QTest::addRow("en language, Cancel") << "en"
+                                         << "LanguageSet"
+                                         << "CancelBtn"
+                                         << "Cancel";
+    QTest::addRow("ja language, Cancel") << "ja"
+                                         << "LanguageSet"
+                                         << "CancelBtn" << QStringLiteral(u"キャンセル");
+    QTest::addRow("en About, version") << "en"
+                                       << "About"
+                                       << "Version"
+                                       << "Version";
+    QTest::addRow("ja About, version") << "ja"
+                                       << "About"
+                                       << "Version" << QStringLiteral(u"バージョン");
+    QTest::addRow("without the line, About version") << "tt"
+                                                     << "About"
+                                                     << "Version"
+                                                     << "Version";
+}
+
+// Every word of the dialogs is in the language in use; a language file
+// made before a word's line gives the English word.
+void TestDialogs::dialogTextsInTheLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, command);
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    if (lang == QLatin1String("tt")) {
+        openWindowWithLabels(
+            ShippedEnglishLines("hklabels").mid(0, LabelLine::LanguageSettingsCaption));
+    } else {
+        SettingsStore::WriteString(QStringLiteral("LANG"), lang);
+        openWindow();
+    }
+    QString shown;
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        if (control.isEmpty()) {
+            shown = modal->windowTitle();
+        } else if (auto *button = modal->findChild<QAbstractButton *>(control)) {
+            shown = button->text();
+        } else {
+            auto *label = modal->findChild<QLabel *>(control);
+            QVERIFY(label);
+            shown = label->text();
+        }
+        modal->close();
+    });
+    m_w->form().findChild<QAction *>(command)->trigger();
+    QVERIFY(run->ran && !run->forced);
+    QCOMPARE(shown, text);
     QCOMPARE(m_w->prompts.errors(), QStringList());
 }
 

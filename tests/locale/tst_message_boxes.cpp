@@ -4,9 +4,9 @@
 #include "error_display.h"
 #include "language_tables.h"
 #include "message_boxes.h"
+#include "message_line.h"
 #include "modal_driver.h"
 #include "program_folder.h"
-#include "qt_translation.h"
 #include "text_table.h"
 #include "widget_prompts.h"
 
@@ -446,57 +446,72 @@ void TestMessageBoxes::realThreeWayQuestionBox()
 
 void TestMessageBoxes::realSaveQuestionBox_data()
 {
-    QTest::addColumn<QString>("code");  // the language of Qt's own texts
-    QTest::addColumn<QString>("leave"); // Save, Discard, Cancel, Enter, Escape, close
+    QTest::addColumn<QString>("labels");      // a shipped label file's code, or "old": one before
+                                              // the buttons' lines
+    QTest::addColumn<QStringList>("buttons"); // Save, Discard, Cancel as shown
+    QTest::addColumn<QString>("leave"); // Save, Discard, Cancel, Alt+<letter>, Enter, Escape, close
     QTest::addColumn<SaveAnswer>("answer");
-    for (const char *code : {"en", "ja"}) {
-        QTest::addRow("%s: Save", code) << code << "Save" << SaveAnswer::Save;
-        QTest::addRow("%s: Discard", code) << code << "Discard" << SaveAnswer::Discard;
-        QTest::addRow("%s: Cancel", code) << code << "Cancel" << SaveAnswer::Cancel;
+    const QStringList english{QStringLiteral("&Save"), QStringLiteral("&Discard"),
+                              QStringLiteral("&Cancel")};
+    const QStringList japanese{QStringLiteral(u"保存(&S)"), QStringLiteral(u"破棄(&D)"),
+                               QStringLiteral(u"キャンセル(&C)")};
+    for (const char *labels : {"en", "ja", "old"}) {
+        const QStringList &buttons = qstrcmp(labels, "ja") == 0 ? japanese : english;
+        QTest::addRow("%s: Save", labels) << labels << buttons << "Save" << SaveAnswer::Save;
+        QTest::addRow("%s: Discard", labels)
+            << labels << buttons << "Discard" << SaveAnswer::Discard;
+        QTest::addRow("%s: Cancel", labels) << labels << buttons << "Cancel" << SaveAnswer::Cancel;
+        // Each button has its access key, in every language the same letter.
+        QTest::addRow("%s: Alt+S", labels) << labels << buttons << "Alt+S" << SaveAnswer::Save;
+        QTest::addRow("%s: Alt+D", labels) << labels << buttons << "Alt+D" << SaveAnswer::Discard;
+        QTest::addRow("%s: Alt+C", labels) << labels << buttons << "Alt+C" << SaveAnswer::Cancel;
     }
     // Enter keeps the work; the ways out of the box cancel.
-    QTest::addRow("Enter") << "en"
-                           << "Enter" << SaveAnswer::Save;
-    QTest::addRow("Escape") << "en"
-                            << "Escape" << SaveAnswer::Cancel;
-    QTest::addRow("close box") << "en"
-                               << "close" << SaveAnswer::Cancel;
+    QTest::addRow("Enter") << "en" << english << "Enter" << SaveAnswer::Save;
+    QTest::addRow("Escape") << "en" << english << "Escape" << SaveAnswer::Cancel;
+    QTest::addRow("close box") << "en" << english << "close" << SaveAnswer::Cancel;
 }
 
-// Qt's own Save, Discard and Cancel buttons, in Qt's language; Save is the
+// Save, Discard and Cancel in the label table's words, with their access
+// keys (a table made before those lines: the English words); Save is the
 // default.
 void TestMessageBoxes::realSaveQuestionBox()
 {
-    QFETCH(QString, code);
+    QFETCH(QString, labels);
+    QFETCH(QStringList, buttons);
     QFETCH(QString, leave);
     QFETCH(SaveAnswer, answer);
-    QtTranslation translation;
-    QVERIFY(translation.use(code) || code == QLatin1String("en"));
+    if (labels != QLatin1String("old"))
+        m_labels.setLines(TextTable::splitLines(
+            ProgramFolder::shipped(QStringLiteral("ltexts/hklabels.") + labels)));
+    const QString caption = m_labels.line(LabelLine::QuestionCaption);
     const QString text = QStringLiteral("Save <b>them</b>? 100%s");
     const auto run = m_modals->onNext([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
-        verifyBox(box, m_owner.get(), QStringLiteral("caption 14"), text, QMessageBox::Question,
+        verifyBox(box, m_owner.get(), caption, text, QMessageBox::Question,
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         if (!box)
             return;
         QCOMPARE(box->defaultButton(), box->button(QMessageBox::Save));
-        const bool en = code == QLatin1String("en");
-        QCOMPARE(box->button(QMessageBox::Save)->text(),
-                 en ? QStringLiteral("Save") : QStringLiteral(u"保存"));
-        QCOMPARE(box->button(QMessageBox::Discard)->text(),
-                 en ? QStringLiteral("Discard") : QStringLiteral(u"変更を破棄"));
+        QCOMPARE((QStringList{box->button(QMessageBox::Save)->text(),
+                              box->button(QMessageBox::Discard)->text(),
+                              box->button(QMessageBox::Cancel)->text()}),
+                 buttons);
         if (leave == QLatin1String("Enter"))
             QTest::keyClick(box, Qt::Key_Return);
         else if (leave == QLatin1String("Escape"))
             QTest::keyClick(box, Qt::Key_Escape);
         else if (leave == QLatin1String("close"))
             box->close();
+        else if (leave.startsWith(QLatin1String("Alt+")))
+            QTest::keyClick(box, leave.back().toLower().toLatin1(), Qt::AltModifier);
         else
             box->button(leave == QLatin1String("Save")          ? QMessageBox::Save
                             : leave == QLatin1String("Discard") ? QMessageBox::Discard
                                                                 : QMessageBox::Cancel)
                 ->click();
-        QVERIFY(!box->isVisible());
+        // A key presses its button as a click that shows, a moment later.
+        QTRY_VERIFY(!box->isVisible());
     });
     QCOMPARE(askToSaveChanges(m_owner.get(), m_labels, text), answer);
     QVERIFY(run->ran);
@@ -573,9 +588,10 @@ void TestMessageBoxes::widgetPromptsShowTheLanguagesTexts_data()
     QTest::newRow("OK box") << "confirm" << 17 << QMessageBox::Information << "label 16"
                             << "m14 [%1] [%2]" << QStringList{"Cancel", "OK"} << "OK"
                             << "true";
-    QTest::newRow("question") << "ask" << 17 << QMessageBox::Question << "label 14"
-                              << "m13 [%1] [%2]" << yesNo << "&Yes"
-                              << "true";
+    QTest::newRow("question, its argument filled in")
+        << "ask" << 17 << QMessageBox::Question << "label 14"
+        << "m13 [again] [%2]" << yesNo << "&Yes"
+        << "true";
     QTest::newRow("question whose Yes throws work away")
         << "discard" << 17 << QMessageBox::Question << "label 14"
         << "made <b>text</b> %1" << yesNo << "&Yes"
@@ -590,7 +606,7 @@ void TestMessageBoxes::widgetPromptsShowTheLanguagesTexts_data()
         << "Keep";
     QTest::newRow("save question")
         << "save" << 17 << QMessageBox::Question << "label 14"
-        << "m12 [%1] [%2]" << QStringList{"Cancel", "Discard", "Save"} << "Discard"
+        << "m12 [%1] [%2]" << QStringList{"&Cancel", "&Discard", "&Save"} << "&Discard"
         << "Discard";
     QTest::newRow("error display") << "error" << 17 << QMessageBox::Critical
                                    << ErrorDisplay::title() << "made <b>text</b> %1" << ok << "OK"
@@ -632,7 +648,8 @@ void TestMessageBoxes::widgetPromptsShowTheLanguagesTexts()
     } else if (call == QLatin1String("confirm")) {
         given = prompts.confirm(MessageLine::SaveThenPressOk) ? "true" : "false";
     } else if (call == QLatin1String("ask")) {
-        given = prompts.ask(MessageLine::ReopenPaintProgram) ? "true" : "false";
+        given = prompts.ask(MessageLine::ReopenPaintProgram, {QStringLiteral("again")}) ? "true"
+                                                                                        : "false";
     } else if (call == QLatin1String("discard")) {
         given = prompts.askToDiscard(text) ? "true" : "false";
     } else if (call == QLatin1String("palette")) {

@@ -328,23 +328,33 @@ void TestUnsavedChanges::questionInEachLanguage_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("buttons"); // Save, Discard, Cancel
+    QTest::addColumn<char>("key");            // pressed with Alt
+    QTest::addColumn<bool>("goesOn");         // the window closes
 
-    QTest::addRow("en") << "en"
-                        << "There are unsaved changes. Save them before going on?"
-                        << "Question";
-    QTest::addRow("ja") << "ja"
-                        << QString::fromUtf8(
-                               "保存されていない変更があります。続ける前に保存しますか？")
-                        << QString::fromUtf8("確認");
+    const QString en = QStringLiteral("There are unsaved changes. Save them before going on?");
+    const QStringList enButtons{QStringLiteral("&Save"), QStringLiteral("&Discard"),
+                                QStringLiteral("&Cancel")};
+    const QString ja = QStringLiteral(u"保存されていない変更があります。続ける前に保存しますか？");
+    const QStringList jaButtons{QStringLiteral(u"保存(&S)"), QStringLiteral(u"破棄(&D)"),
+                                QStringLiteral(u"キャンセル(&C)")};
+    QTest::addRow("en, Alt+C") << "en" << en << "Question" << enButtons << 'c' << false;
+    QTest::addRow("en, Alt+D") << "en" << en << "Question" << enButtons << 'd' << true;
+    QTest::addRow("ja, Alt+C") << "ja" << ja << QStringLiteral(u"確認") << jaButtons << 'c'
+                               << false;
+    QTest::addRow("ja, Alt+D") << "ja" << ja << QStringLiteral(u"確認") << jaButtons << 'd' << true;
 }
 
 // MessageTexts line 12 in the real question box: question caption, owned
-// by the main window.
+// by the main window, each button with its access key.
 void TestUnsavedChanges::questionInEachLanguage()
 {
     QFETCH(QString, code);
     QFETCH(QString, text);
     QFETCH(QString, caption);
+    QFETCH(QStringList, buttons);
+    QFETCH(char, key);
+    QFETCH(bool, goesOn);
     SettingsStore::WriteString(QStringLiteral("LANG"), code);
     const std::unique_ptr<TMainForm> form = openWithRealBoxes();
     form->AddTreasureClick();
@@ -354,12 +364,17 @@ void TestUnsavedChanges::questionInEachLanguage()
         QCOMPARE(box->text(), text);
         QCOMPARE(box->windowTitle(), caption);
         QCOMPARE(box->parentWidget(), form.get());
-        box->button(QMessageBox::Cancel)->click();
+        QCOMPARE((QStringList{box->button(QMessageBox::Save)->text(),
+                              box->button(QMessageBox::Discard)->text(),
+                              box->button(QMessageBox::Cancel)->text()}),
+                 buttons);
+        QTest::keyClick(box, key, Qt::AltModifier);
+        QTRY_VERIFY(!box->isVisible());
     });
     form->findChild<QAction *>(QStringLiteral("Exit"))->trigger();
 
     QVERIFY(run->ran && !run->forced);
-    QVERIFY(form->isVisible());
+    QCOMPARE(form->isVisible(), !goesOn);
 }
 
 // A language whose message file ends before the question's line: nothing is
