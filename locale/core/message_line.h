@@ -152,6 +152,22 @@ enum Line : int {
     // The file dialogs' type of a folder (a language without it: the
     // English text).
     FolderType = 49,
+    // Lines 50 onward, like 17..49: a language without them shows the
+    // English text. The descriptions of the file dialogs' filters (the
+    // patterns follow them in brackets).
+    TreasurePacksFilter = 50,
+    AllPacksFilter = 51,
+    BitmapsFilter = 52,
+    ProgramsFilter = 53,
+    AllFilesFilter = 54,
+    // What the treasure list says while it is empty: %1 the menu path of
+    // Open, %2 that of Add.
+    EmptyListHint = 55,
+    // What a screen reader reads of a list item: %1 its slot, %2 its name,
+    // %3 one of the two words after it.
+    TreasureItemText = 56,
+    TreasureItemEnabled = 57,
+    TreasureItemDisabled = 58,
 };
 } // namespace LabelLine
 
