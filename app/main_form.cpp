@@ -144,8 +144,10 @@ void TMainForm::connectHandlers()
             [this](PackText which) { runReportingErrors([&] { showPackText(which); }); });
     connect(m_editor.get(), &PackEditor::packPathChanged, this, &TMainForm::showCaption);
     connect(m_model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &first, const QModelIndex &last) {
-                runReportingErrors([&] { listRowsChanged(first.row(), last.row()); });
+            [this](const QModelIndex &first, const QModelIndex &last, const QList<int> &roles) {
+                // Items read with new words show the same pictures.
+                if (roles.isEmpty() || roles.contains(TreasureListModel::PictureRole))
+                    runReportingErrors([&] { listRowsChanged(first.row(), last.row()); });
             });
     ui->TreasureList->followCurrentIndex(*m_editor);
     connect(ui->TreasureList, &TreasureListBox::entryDropped, this, [this](int from, int to) {
@@ -299,6 +301,7 @@ void TMainForm::ApplyLanguage()
     setFaceName(this, faceName(labels));
     showCaption();
     applyLabelTexts(*ui, labels);
+    m_model->languageChanged();
 
     m_placement->fitLabelHeights();
     // The list's font decides how wide it needs to be for the widest name.

@@ -60,6 +60,14 @@ void nameControlsForScreenReaders(Ui::TMainForm &ui, const TextTable &labels)
         labelText(labels, LabelLine::TreasureListDescription));
 }
 
+// A menu item as the user finds it: "File > Open", in the words the menus
+// show (access keys and a trailing "..." left out, as QAction's iconText()
+// leaves them out).
+QString menuPath(const QMenu *menu, const QAction *item)
+{
+    return menu->menuAction()->iconText() + QStringLiteral(" > ") + item->iconText();
+}
+
 } // namespace
 
 void applyMenuTexts(Ui::TMainForm &ui, const AddedMenuItems &added, const TextTable &menus)
@@ -118,4 +126,7 @@ void applyLabelTexts(Ui::TMainForm &ui, const TextTable &labels)
           static_cast<QWidget *>(ui.Comments), static_cast<QWidget *>(ui.Copyright)})
         setFaceName(field, face);
     nameControlsForScreenReaders(ui, labels);
+    ui.TreasureList->setEmptyHint(
+        labelText(labels, LabelLine::EmptyListHint)
+            .arg(menuPath(ui.File1, ui.OpenTFile), menuPath(ui.EditMenu, ui.AddTreasure)));
 }

@@ -17,7 +17,7 @@ class TMainForm;
 void applyMenuTexts(Ui::TMainForm &ui, const AddedMenuItems &added, const TextTable &menus);
 
 // The labels' and the check box's captions, the face of every control,
-// and the names and descriptions a screen reader reads, from LabelTexts;
-// after applyMenuTexts, as the picture boxes' descriptions name their
-// popup's items.
+// the names and descriptions a screen reader reads and the empty list's
+// hint, from LabelTexts; after applyMenuTexts, as the picture boxes'
+// descriptions name their popup's items and the hint names Open and Add.
 void applyLabelTexts(Ui::TMainForm &ui, const TextTable &labels);

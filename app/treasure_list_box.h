@@ -17,8 +17,9 @@ class PackEditor;
 // focus runs first) and by Tab, but never on a right press, which only opens
 // the popup menu (customContextMenuRequested, viewport coordinates).
 // Item texts (the model's display role) are never drawn; the keyboard
-// search uses them. A line dragged onto another asks for the entry to move
-// there (entryDropped); drags from elsewhere are left to the window.
+// search uses them. While it has no line it shows its empty hint. A line
+// dragged onto another asks for the entry to move there (entryDropped);
+// drags from elsewhere are left to the window.
 class TreasureListBox : public QListView
 {
     Q_OBJECT
@@ -42,6 +43,10 @@ public:
     // resize.
     int widthForWidestName() const;
 
+    // What the list says while it has no line: how to begin.
+    QString emptyHint() const { return m_emptyHint; }
+    void setEmptyHint(const QString &hint);
+
 signals:
     // The line of slot from was dropped on the line of slot to (below the
     // last line: the last slot); from and to may be the same.
@@ -58,6 +63,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // The slot a drag of this list carries; nothing for other data.
@@ -65,4 +71,5 @@ private:
 
     // The font last measured and its width for the widest name.
     mutable std::optional<std::pair<QFontMetrics, int>> m_widestName;
+    QString m_emptyHint;
 };

@@ -43,6 +43,33 @@ QSize TreasureListDelegate::sizeHint(const QStyleOptionViewItem &option, const Q
     return QSize(qMax(width, 1), ItemHeight);
 }
 
+namespace {
+
+// Halfway from the background to the text: a greyed text that still reads
+// on the highlight as on the list's background.
+QColor greyed(const QColor &text, const QColor &background)
+{
+    return QColor((text.red() + background.red()) / 2, (text.green() + background.green()) / 2,
+                  (text.blue() + background.blue()) / 2);
+}
+
+// A circle with a slash through it, the sign of something switched off.
+void drawDisabledMark(QPainter &painter, const QRect &mark, const QColor &colour)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 1.5));
+    painter.setBrush(Qt::NoBrush);
+    const QRectF circle = QRectF(mark).adjusted(0.75, 0.75, -0.75, -0.75);
+    painter.drawEllipse(circle);
+    const qreal inset = circle.width() * 0.15;
+    painter.drawLine(circle.topLeft() + QPointF(inset, inset),
+                     circle.bottomRight() - QPointF(inset, inset));
+    painter.restore();
+}
+
+} // namespace
+
 void TreasureListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                  const QModelIndex &index) const
 {
@@ -53,6 +80,8 @@ void TreasureListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         option.palette.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base);
     const QColor textColor = option.palette.color(
         QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text);
+    const bool enabled = index.data(TreasureListModel::EnabledRole).toBool();
+    const QColor nameColor = enabled ? textColor : greyed(textColor, brush);
 
     painter->save();
     painter->setClipRect(rect);
@@ -60,14 +89,21 @@ void TreasureListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 
     const QImage picture = index.data(TreasureListModel::PictureRole).value<QImage>();
     if (!picture.isNull()) {
+        const QPoint at = rect.topLeft() + PictureAt;
         painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter->drawImage(QPoint(rect.left() + 15, rect.top()), picture);
+        painter->drawImage(at, picture);
+        // Mid-grey shows on white, on black and on the highlight alike.
+        painter->setPen(option.palette.color(QPalette::Active, QPalette::Mid));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRect(at, picture.size()).adjusted(-1, -1, 0, 0));
     }
+    if (!enabled && index.data(TreasureListModel::EnabledRole).isValid())
+        drawDisabledMark(*painter, DisabledMark.translated(rect.topLeft()), nameColor);
 
     const QVariant name = index.data(TreasureListModel::NameRole);
     if (name.isValid()) {
         painter->setFont(option.font);
-        painter->setPen(textColor);
+        painter->setPen(nameColor);
         painter->setBackgroundMode(Qt::OpaqueMode);
         painter->setBackground(brush);
         const QRect textRect(rect.left() + NameLeft, rect.top() + 35, rect.width() - NameLeft,

@@ -1,6 +1,7 @@
 #include "treasure_list_model.h"
 
 #include "bitmap_image.h"
+#include "language_texts.h"
 #include "pack_editor.h"
 #include "picture_box.h"
 
@@ -37,6 +38,12 @@ QVariant TreasureListModel::data(const QModelIndex &index, int role) const
         return m_editor.entryName(slot);
     case PictureRole:
         return picture(slot);
+    case EnabledRole: {
+        const TreasureEntry *entry = m_editor.entry(slot);
+        return entry ? QVariant(entry->Enabled != 0) : QVariant();
+    }
+    case Qt::AccessibleTextRole:
+        return readText(slot);
     default:
         return QVariant();
     }
@@ -46,6 +53,31 @@ Qt::ItemFlags TreasureListModel::flags(const QModelIndex &index) const
 {
     const Qt::ItemFlags flags = QAbstractListModel::flags(index);
     return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
+}
+
+QString TreasureListModel::readText(int slot) const
+{
+    const TreasureEntry *entry = m_editor.entry(slot);
+    if (!entry)
+        return QString();
+    const TextTable &labels = m_editor.language().labelTexts();
+    const QString flag = labelText(labels,
+                                   entry->Enabled != 0 ? LabelLine::TreasureItemEnabled
+                                                       : LabelLine::TreasureItemDisabled);
+    // All at once: a name that holds "%1" is read as it is.
+    return labelText(labels, LabelLine::TreasureItemText)
+        .arg(QString::number(slot), m_editor.entryName(slot), flag);
+}
+
+void TreasureListModel::languageChanged()
+{
+    readTextsChanged(0, rowCount() - 1);
+}
+
+void TreasureListModel::readTextsChanged(int first, int last)
+{
+    if (first <= last && first >= 0 && last < rowCount())
+        emit dataChanged(index(first), index(last), {Qt::AccessibleTextRole});
 }
 
 QImage TreasureListModel::picture(int slot) const
@@ -93,6 +125,8 @@ void TreasureListModel::insertRow(int slot, const QString &itemText)
     std::rotate(m_pictures.begin() + slot, m_pictures.end() - 1, m_pictures.end());
     m_pictures[size_t(slot)].reset();
     endInsertRows();
+    // The items after it are read with their new slots.
+    readTextsChanged(slot + 1, rowCount() - 1);
 }
 
 void TreasureListModel::entryRemoved(int slot)
@@ -104,6 +138,7 @@ void TreasureListModel::entryRemoved(int slot)
     m_pictures[size_t(slot)].reset();
     std::rotate(m_pictures.begin() + slot, m_pictures.begin() + slot + 1, m_pictures.end());
     endRemoveRows();
+    readTextsChanged(slot, rowCount() - 1);
 }
 
 void TreasureListModel::entryMoved(int from, int to)
@@ -120,6 +155,7 @@ void TreasureListModel::entryMoved(int from, int to)
     else
         std::rotate(first + to, first + from, first + from + 1);
     endMoveRows();
+    readTextsChanged(std::min(from, to), std::max(from, to));
 }
 
 void TreasureListModel::entryChanged(int slot)
@@ -128,5 +164,6 @@ void TreasureListModel::entryChanged(int slot)
         return;
     m_pictures[size_t(slot)].reset();
     const QModelIndex changed = index(slot);
-    emit dataChanged(changed, changed, {NameRole, PictureRole});
+    emit dataChanged(changed, changed,
+                     {NameRole, PictureRole, EnabledRole, Qt::AccessibleTextRole});
 }

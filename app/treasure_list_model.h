@@ -15,15 +15,17 @@ class PackEditor;
 // "NewT<n>" for an entry added (or duplicated) as slot n; an entry whose
 // delete was undone takes its Name as it is then. Items move with their
 // entries. NameRole is the entry's Name as it
-// is now (decoded), PictureRole its picture converted for display, made
-// when first asked for after the picture changed and shared with the
-// picture box.
+// is now (decoded), EnabledRole its enabled flag, PictureRole its picture
+// converted for display, made when first asked for after the picture
+// changed and shared with the picture box. Qt::AccessibleTextRole is what
+// a screen reader reads of the item: its slot, name and flag in words of
+// the editor's language (TreasureItemText).
 class TreasureListModel : public QAbstractListModel
 {
     Q_OBJECT
 
 public:
-    enum Role { NameRole = Qt::UserRole + 1, PictureRole };
+    enum Role { NameRole = Qt::UserRole + 1, PictureRole, EnabledRole };
 
     explicit TreasureListModel(const PackEditor &editor, QObject *parent = nullptr);
 
@@ -32,11 +34,17 @@ public:
     // Every line can be dragged (the list moves its entry).
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    // The language changed: every item is read in new words.
+    void languageChanged();
+
     // The picture of the entry at slot as the list and the picture box show
     // it (null for an empty slot).
     QImage picture(int slot) const;
 
 private:
+    QString readText(int slot) const;
+    // The items first..last are read in other words (their slots changed).
+    void readTextsChanged(int first, int last);
     void documentReplaced();
     void entryAdded(int slot);
     void entryRemoved(int slot);

@@ -32,13 +32,13 @@ SKIP = 77
 # language). The boxes are images with a popup; the memos and the name
 # field are texts named after the labels over them.
 EXPECTED = [
-    ("list", {"en": "TreasureList", "ja": "宝物リスト"}),
+    ("list", {"en": "Treasures", "ja": "宝物リスト"}),
     ("image", {"en": "Image", "ja": "画像"}),
     ("image", {"en": "Mask", "ja": "マスク"}),
     ("check box", {"en": "Enabled", "ja": "有効"}),
     ("text", {"en": "Name", "ja": "名前"}),
     ("text", {"en": "Detail", "ja": "詳細"}),
-    ("text", {"en": "etc.", "ja": "その他"}),
+    ("text", {"en": "Comment", "ja": "コメント"}),
     ("text", {"en": "Copyright", "ja": "著作権"}),
     ("menu bar", None),
 ]

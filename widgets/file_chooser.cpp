@@ -10,8 +10,45 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QTreeView>
+
+#include <algorithm>
+
+QString FileFilter::nameFilter() const
+{
+    return QStringLiteral("%1 (%2)").arg(description, patterns);
+}
 
 namespace {
+
+// The dialog lists the folders and only the files one may run while a
+// filter of programsOnly is chosen.
+void listProgramsByFilter(QFileDialog &dialog, const QList<FileFilter> &filters)
+{
+    auto *programs = new ProgramFileFilter(&dialog);
+    const auto follow = [programs, filters](const QString &chosen) {
+        for (const FileFilter &filter : filters) {
+            if (filter.nameFilter() == chosen)
+                programs->setProgramsOnly(filter.programsOnly);
+        }
+    };
+    follow(filters.first().nameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, programs, follow);
+    dialog.setProxyModel(programs);
+}
+
+// Qt sizes the size and date columns for English texts of its own; in
+// other languages (Japanese dates, "KiB") they were cut. They follow what
+// they show.
+void fitSizeAndDateColumns(QFileDialog &dialog)
+{
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    for (const int column : {FileColumn::Size, FileColumn::Date})
+        view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
 
 void setUpDialog(QFileDialog &dialog, const FileDialogSetup &setup)
 {
@@ -22,12 +59,19 @@ void setUpDialog(QFileDialog &dialog, const FileDialogSetup &setup)
     // Also a typed name of a file that does not exist is taken: Open then
     // reports that it cannot open it.
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (setup.pattern.isEmpty()) {
-        dialog.setProxyModel(new ProgramFileFilter(&dialog));
-    } else {
-        dialog.setNameFilter(setup.pattern);
+    QStringList nameFilters;
+    for (const FileFilter &filter : setup.filters)
+        nameFilters.append(filter.nameFilter());
+    if (!nameFilters.isEmpty())
+        dialog.setNameFilters(nameFilters);
+    const bool listsPrograms =
+        std::any_of(setup.filters.cbegin(), setup.filters.cend(),
+                    [](const FileFilter &filter) { return filter.programsOnly; });
+    if (listsPrograms)
+        listProgramsByFilter(dialog, setup.filters);
+    else
         dialog.setProxyModel(new FileDateInLocale(&dialog));
-    }
+    fitSizeAndDateColumns(dialog);
     if (!setup.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(setup.defaultSuffix);
 }

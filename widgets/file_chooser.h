@@ -1,11 +1,27 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
 
 class FilePreview;
 class QWidget;
+
+// One choice of what a file dialog lists: "Treasure packs (tzl*.pac)".
+struct FileFilter
+{
+    QString description;
+    // Wildcards separated by blanks; "*" lists every file.
+    QString patterns;
+    // Lists only the files one may run (programs need not carry an
+    // extension) among those the patterns list, and the folders.
+    bool programsOnly = false;
+
+    // The filter as the dialog offers it: the description, then the
+    // patterns in brackets.
+    QString nameFilter() const;
+};
 
 // What a file dialog lists and how it takes a name.
 struct FileDialogSetup
@@ -15,10 +31,9 @@ struct FileDialogSetup
         Save, // asks before replacing a file
     };
     Mode mode = Mode::Open;
-    // The one filter, whose description is its pattern ("tzl*.pac"); empty
-    // lists the files one may run (programs need not carry an extension)
-    // and the folders to move through.
-    QString pattern;
+    // The filters offered, in order; the first is chosen when the dialog
+    // opens. None lists every file.
+    QList<FileFilter> filters;
     // Added to a typed name that has no suffix; none when empty.
     QString defaultSuffix;
 };

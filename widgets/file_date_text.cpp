@@ -3,23 +3,15 @@
 #include <QFileSystemModel>
 #include <QLocale>
 
-namespace {
-
-// The columns of QFileSystemModel written in a locale.
-constexpr int SizeColumn = 1;
-constexpr int DateColumn = 3;
-
-} // namespace
-
 QVariant fileDateText(const QModelIndex &sourceIndex)
 {
     const auto *model = qobject_cast<const QFileSystemModel *>(sourceIndex.model());
     if (!model)
         return QVariant();
     // A folder has no size to show.
-    if (sourceIndex.column() == SizeColumn && !model->isDir(sourceIndex))
+    if (sourceIndex.column() == FileColumn::Size && !model->isDir(sourceIndex))
         return QLocale().formattedDataSize(model->size(sourceIndex));
-    if (sourceIndex.column() == DateColumn)
+    if (sourceIndex.column() == FileColumn::Date)
         return QLocale().toString(model->lastModified(sourceIndex), QLocale::ShortFormat);
     return QVariant();
 }

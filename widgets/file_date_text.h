@@ -5,6 +5,13 @@
 
 class QModelIndex;
 
+// The columns of Qt's file system model (and of the file dialog's detail
+// view) that are written in a locale.
+namespace FileColumn {
+constexpr int Size = 1;
+constexpr int Date = 3;
+} // namespace FileColumn
+
 // The size and date columns of Qt's file dialog written in the default
 // locale (the program's language): Qt's file system model writes them in
 // the system's. sourceIndex is an index of that model; an invalid QVariant

@@ -5,10 +5,18 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 
+void ProgramFileFilter::setProgramsOnly(bool only)
+{
+    if (only == m_programsOnly)
+        return;
+    m_programsOnly = only;
+    invalidateRowsFilter();
+}
+
 bool ProgramFileFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
     const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
-    if (!files)
+    if (!files || !m_programsOnly)
         return true;
     const QFileInfo info = files->fileInfo(files->index(sourceRow, 0, sourceParent));
     return info.isDir() || (info.isFile() && info.isExecutable());

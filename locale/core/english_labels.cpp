@@ -84,6 +84,25 @@ QString englishLabel(LabelLine::Line line)
         return QStringLiteral("&Discard");
     case LabelLine::CancelAnswerButton:
         return QStringLiteral("&Cancel");
+    case LabelLine::TreasurePacksFilter:
+        return QStringLiteral("Treasure packs");
+    case LabelLine::AllPacksFilter:
+        return QStringLiteral("All packs");
+    case LabelLine::BitmapsFilter:
+        return QStringLiteral("Bitmaps");
+    case LabelLine::ProgramsFilter:
+        return QStringLiteral("Programs");
+    case LabelLine::AllFilesFilter:
+        return QStringLiteral("All files");
+    case LabelLine::EmptyListHint:
+        return QStringLiteral("No treasures yet. To begin, open a pack with %1, add a treasure "
+                              "with %2, or drop a pack here.");
+    case LabelLine::TreasureItemText:
+        return QStringLiteral("Slot %1: %2, %3");
+    case LabelLine::TreasureItemEnabled:
+        return QStringLiteral("enabled");
+    case LabelLine::TreasureItemDisabled:
+        return QStringLiteral("disabled");
     default:
         return QString();
     }

@@ -164,6 +164,22 @@ enum Line : int {
     SaveAnswerButton = 52,
     DiscardAnswerButton = 53,
     CancelAnswerButton = 54,
+    // Lines 55 onward, like 17..49: a language without them shows the
+    // English text. The descriptions of the file dialogs' filters (the
+    // patterns follow them in brackets).
+    TreasurePacksFilter = 55,
+    AllPacksFilter = 56,
+    BitmapsFilter = 57,
+    ProgramsFilter = 58,
+    AllFilesFilter = 59,
+    // What the treasure list says while it is empty: %1 the menu path of
+    // Open, %2 that of Add.
+    EmptyListHint = 60,
+    // What a screen reader reads of a list item: %1 its slot, %2 its name,
+    // %3 one of the two words after it.
+    TreasureItemText = 61,
+    TreasureItemEnabled = 62,
+    TreasureItemDisabled = 63,
 };
 } // namespace LabelLine
 

@@ -3,7 +3,11 @@
 #include "file_chooser.h"
 #include "user_prompts.h"
 
-// The dialog each file the user is asked to choose is chosen in: a pack by
-// "tzl*.pac" (Save As adds the suffix and asks before replacing a file), a
-// picture by "*.bmp", a paint program among the files one may run.
-FileDialogSetup fileDialogSetup(FileToChoose kind);
+class TextTable;
+
+// The dialog each file the user is asked to choose is chosen in, its
+// filters described in the language of labels: a pack among all packs
+// first, then the packs named "tzl*.pac" and all files (Save As adds the
+// suffix and asks before replacing a file); a picture among bitmaps, then
+// all files; a paint program among the files one may run, then all files.
+FileDialogSetup fileDialogSetup(FileToChoose kind, const TextTable &labels);

@@ -66,7 +66,7 @@ void TEdSetDlg::nameFieldForScreenReaders(const TextTable &labels)
 void TEdSetDlg::OpnBtnClick()
 {
     // The dialog opens in the folder last chosen in it, also at a later start.
-    const QString chosen = chooseFile(this, fileDialogSetup(FileToChoose::PaintProgram),
+    const QString chosen = chooseFile(this, fileDialogSetup(FileToChoose::PaintProgram, m_labels),
                                       m_remembered.proposedFile(FileToChoose::PaintProgram));
     if (chosen.isEmpty())
         return;

@@ -79,7 +79,7 @@ QString WidgetPrompts::chooseFile(FileToChoose kind, const QString &proposed,
 {
     FileDialogOptions options;
     options.makePreview = makePreview;
-    return ::chooseFile(m_owner, fileDialogSetup(kind), proposed, options);
+    return ::chooseFile(m_owner, fileDialogSetup(kind, m_language.labelTexts()), proposed, options);
 }
 
 void WidgetPrompts::showError(const QString &text)

@@ -23,3 +23,12 @@ inline TextTable ShippedMessages(const QString &code, int lines = -1)
     }
     return table;
 }
+
+// The shipped label table of a language.
+inline TextTable ShippedLabels(const QString &code)
+{
+    TextTable table;
+    table.LoadFromFile(
+        QDir(ShippedProgramDir()).filePath(QStringLiteral("ltexts/hklabels.") + code));
+    return table;
+}

@@ -15,11 +15,13 @@
 #include "pack_editor.h"
 #include "pack_io.h"
 #include "settings_store.h"
+#include "shipped_messages.h"
 #include "test_window.h"
 #include "text_table.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -27,6 +29,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -134,6 +137,30 @@ QByteArray Joined(const Lines &lines)
     return bytes;
 }
 
+// The names a file dialog's list shows in its folder, sorted.
+QStringList ListedNames(const QFileDialog &dialog)
+{
+    QStringList names;
+    const auto *view = dialog.findChild<QListView *>(QStringLiteral("listView"));
+    if (!view)
+        return names;
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row)
+        names.append(view->model()->index(row, 0, root).data().toString());
+    names.sort();
+    return names;
+}
+
+// Chooses the next filter of a file dialog as the user does: Down on its
+// list of filters.
+void ChooseNextFilter(QFileDialog &dialog)
+{
+    auto *filters = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(filters);
+    filters->setFocus();
+    QTest::keyClick(filters, Qt::Key_Down);
+}
+
 } // namespace
 
 class TestDialogs : public QObject
@@ -193,6 +220,9 @@ private slots:
     void saveAsAsksBeforeReplacing_data();
     void saveAsAsksBeforeReplacing();
     void paintProgramDialogListsFoldersAndPrograms();
+    void fileDialogFiltersInTheLanguage_data();
+    void fileDialogFiltersInTheLanguage();
+    void openListsWhatSaveAsWrote();
     void fileDialogsLeaveNoPopupBehind_data();
     void fileDialogsLeaveNoPopupBehind();
     void typedFolderOpensIt_data();
@@ -613,7 +643,7 @@ void TestDialogs::languageSwitchChangesCaptions()
 {
     openWindow();
     QCOMPARE(m_w->form().windowTitle(), QStringLiteral("Hoardwick"));
-    QCOMPARE(m_w->ui.TListLabel->text(), QStringLiteral("TreasureList"));
+    QCOMPARE(m_w->ui.TListLabel->text(), QStringLiteral("Treasures"));
 
     // Pick the second line, Japanese.
     auto run = m_w->modals.onNext([&](QWidget *modal) {
@@ -654,7 +684,7 @@ void TestDialogs::languageSwitchChangesCaptions()
     QVERIFY(run->ran && !run->forced);
     QCOMPARE(m_w->editor().language().langCode(), QStringLiteral("en"));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), QStringLiteral("en"));
-    QCOMPARE(m_w->ui.TListLabel->text(), QStringLiteral("TreasureList"));
+    QCOMPARE(m_w->ui.TListLabel->text(), QStringLiteral("Treasures"));
     QCOMPARE(m_w->ui.File1->title(), QStringLiteral("&File"));
     QCOMPARE(m_w->ui.TListLabel->font().family(), QStringLiteral("DejaVu Sans Condensed"));
     QCOMPARE(m_w->prompts.errors(), QStringList());
@@ -877,7 +907,7 @@ void TestDialogs::languageFailuresAfterDialog()
     QCOMPARE(m_w->editor().language().langCode(), QStringLiteral("de"));
     QCOMPARE(SettingsStore::ReadString(QStringLiteral("LANG")), storedLang);
     QCOMPARE(m_w->form().windowTitle(), QStringLiteral("Hoardwick"));
-    QCOMPARE(m_w->ui.TListLabel->text(), QStringLiteral("TreasureList"));
+    QCOMPARE(m_w->ui.TListLabel->text(), QStringLiteral("Treasures"));
     QVERIFY(m_w->form().isVisible());
 }
 
@@ -1420,7 +1450,9 @@ void TestDialogs::realFileDialogs_data()
     QTest::addColumn<QString>("typed");  // typed into the name field; empty: cancel
     QTest::addColumn<QString>("chosen"); // the file name given back
 
-    const QStringList packs{QStringLiteral("tzl*.pac")};
+    const QStringList packs{QStringLiteral("All packs (*.pac)"),
+                            QStringLiteral("Treasure packs (tzl*.pac)"),
+                            QStringLiteral("All files (*)")};
     QTest::addRow("Open: a typed name of no file is taken, with the suffix")
         << FileToChoose::OpenPack << QStringLiteral("tzl3.pac") << QStringLiteral("tzl3.pac")
         << false << packs << QStringLiteral("pac") << QStringLiteral("tzlnew")
@@ -1433,11 +1465,14 @@ void TestDialogs::realFileDialogs_data()
         << QStringLiteral("tzlnew.pac");
     QTest::addRow("picture") << FileToChoose::OpenPicture << QStringLiteral("red.bmp")
                              << QStringLiteral("red.bmp") << false
-                             << QStringList{QStringLiteral("*.bmp")} << QStringLiteral("bmp")
-                             << QStringLiteral("new") << QStringLiteral("new.bmp");
+                             << QStringList{QStringLiteral("Bitmaps (*.bmp)"),
+                                            QStringLiteral("All files (*)")}
+                             << QStringLiteral("bmp") << QStringLiteral("new")
+                             << QStringLiteral("new.bmp");
     QTest::addRow("paint program: no suffix added")
-        << FileToChoose::PaintProgram << QString() << QString() << false << QStringList()
-        << QString() << QStringLiteral("painter") << QStringLiteral("painter");
+        << FileToChoose::PaintProgram << QString() << QString() << false
+        << QStringList{QStringLiteral("Programs (*)"), QStringLiteral("All files (*)")} << QString()
+        << QStringLiteral("painter") << QStringLiteral("painter");
 }
 
 // Each showing makes its own dialog, owned by the caller's window, set up
@@ -1468,8 +1503,8 @@ void TestDialogs::realFileDialogs()
         QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
         // Save As asks before replacing a file.
         QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
-        if (!filters.isEmpty())
-            QCOMPARE(dialog->nameFilters(), filters);
+        QCOMPARE(dialog->nameFilters(), filters);
+        QCOMPARE(dialog->selectedNameFilter(), filters.first());
         QCOMPARE(dialog->defaultSuffix(), suffix);
         if (!shownName.isEmpty())
             QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), shownName);
@@ -1486,7 +1521,8 @@ void TestDialogs::realFileDialogs()
         QTest::keyClick(name, Qt::Key_Return);
     });
     const QString proposal = proposed.isEmpty() ? QString() : folder.path(proposed);
-    const QString result = chooseFile(&owner, fileDialogSetup(kind), proposal);
+    const QString result =
+        chooseFile(&owner, fileDialogSetup(kind, ShippedLabels(QStringLiteral("en"))), proposal);
     QVERIFY(run->ran);
     QVERIFY(!run->forced);
     QCOMPARE(result, chosen.isEmpty() ? QString() : folder.path(chosen));
@@ -1555,7 +1591,7 @@ void TestDialogs::saveAsAsksBeforeReplacing()
 }
 
 // Browse in the image editor dialog lists the folders to move through and
-// the files one may run, and no other file.
+// the files one may run, and no other file until All files is chosen.
 void TestDialogs::paintProgramDialogListsFoldersAndPrograms()
 {
 #ifdef Q_OS_WIN
@@ -1575,22 +1611,134 @@ void TestDialogs::paintProgramDialogListsFoldersAndPrograms()
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
         dialog->setDirectory(folder.path());
-        auto *view = dialog->findChild<QListView *>(QStringLiteral("listView"));
-        QVERIFY(view);
-        const auto listed = [view] {
-            QStringList names;
-            const QModelIndex root = view->rootIndex();
-            for (int row = 0; row < view->model()->rowCount(root); ++row)
-                names.append(view->model()->index(row, 0, root).data().toString());
-            names.sort();
-            return names;
-        };
         // The folder is read in the background.
-        QTRY_COMPARE(listed(), (QStringList{QStringLiteral("painter"), QStringLiteral("sub")}));
+        QTRY_COMPARE(ListedNames(*dialog),
+                     (QStringList{QStringLiteral("painter"), QStringLiteral("sub")}));
+        // All files lists the others too.
+        ChooseNextFilter(*dialog);
+        QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("All files (*)"));
+        QTRY_COMPARE(ListedNames(*dialog),
+                     (QStringList{QStringLiteral("notes.txt"), QStringLiteral("painter"),
+                                  QStringLiteral("sub")}));
         dialog->reject();
     });
-    QCOMPARE(chooseFile(&owner, fileDialogSetup(FileToChoose::PaintProgram), QString()), QString());
+    QCOMPARE(
+        chooseFile(&owner,
+                   fileDialogSetup(FileToChoose::PaintProgram, ShippedLabels(QStringLiteral("en"))),
+                   QString()),
+        QString());
     QVERIFY(run->ran && !run->forced);
+}
+
+void TestDialogs::fileDialogFiltersInTheLanguage_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("labelsCut"); // the labels without the filters' lines
+    QTest::addColumn<FileToChoose>("kind");
+    QTest::addColumn<QStringList>("filters");
+
+    const QStringList englishPacks{QStringLiteral("All packs (*.pac)"),
+                                   QStringLiteral("Treasure packs (tzl*.pac)"),
+                                   QStringLiteral("All files (*)")};
+    QTest::newRow("en, Open") << "en" << false << FileToChoose::OpenPack << englishPacks;
+    QTest::newRow("ja, Open") << "ja" << false << FileToChoose::OpenPack
+                              << QStringList{QStringLiteral(u"すべてのパック (*.pac)"),
+                                             QStringLiteral(u"宝物パック (tzl*.pac)"),
+                                             QStringLiteral(u"すべてのファイル (*)")};
+    QTest::newRow("ja, Save As") << "ja" << false << FileToChoose::SavePack
+                                 << QStringList{QStringLiteral(u"すべてのパック (*.pac)"),
+                                                QStringLiteral(u"宝物パック (tzl*.pac)"),
+                                                QStringLiteral(u"すべてのファイル (*)")};
+    QTest::newRow("ja, bitmap") << "ja" << false << FileToChoose::OpenPicture
+                                << QStringList{QStringLiteral(u"ビットマップ (*.bmp)"),
+                                               QStringLiteral(u"すべてのファイル (*)")};
+    QTest::newRow("ja, paint program")
+        << "ja" << false << FileToChoose::PaintProgram
+        << QStringList{QStringLiteral(u"プログラム (*)"), QStringLiteral(u"すべてのファイル (*)")};
+    QTest::newRow("ja without the filters' lines, Open")
+        << "ja" << true << FileToChoose::OpenPack << englishPacks;
+}
+
+// Every file dialog offers its filters described in the language; a
+// language file made before their lines describes them in English.
+void TestDialogs::fileDialogFiltersInTheLanguage()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, labelsCut);
+    QFETCH(FileToChoose, kind);
+    QFETCH(QStringList, filters);
+    TextTable labels = ShippedLabels(code);
+    if (labelsCut) {
+        Lines first;
+        for (int n = 0; n < LabelLine::TreasurePacksFilter; ++n)
+            first.append(labels.lineBytes(n));
+        labels.setLines(first);
+    }
+    QWidget owner;
+    owner.show();
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->nameFilters(), filters);
+        QCOMPARE(dialog->selectedNameFilter(), filters.first());
+        dialog->reject();
+    });
+    QCOMPARE(chooseFile(&owner, fileDialogSetup(kind, labels), QString()), QString());
+    QVERIFY(run->ran && !run->forced);
+}
+
+// A name typed in Save As without a suffix is saved as a pack that Open
+// lists as it opens, whatever the name begins with; the other filters
+// narrow the list to the packs named as treasure packs, or widen it to
+// every file.
+void TestDialogs::openListsWhatSaveAsWrote()
+{
+    const ScratchFolder &folder = m_w->scratch;
+    folder.write(QStringLiteral("tzl1.pac"), QByteArray());
+    folder.write(QStringLiteral("notes.txt"), QByteArray());
+    const TextTable labels = ShippedLabels(QStringLiteral("en"));
+    QWidget owner;
+    owner.show();
+
+    const auto save = m_w->modals.onNext([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setFocus();
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("mypack"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    const QString saved = chooseFile(&owner, fileDialogSetup(FileToChoose::SavePack, labels),
+                                     folder.path(QStringLiteral("tzlxxx")));
+    QVERIFY(save->ran && !save->forced);
+    QCOMPARE(saved, folder.path(QStringLiteral("mypack.pac")));
+    folder.write(QStringLiteral("mypack.pac"), QByteArray());
+
+    QStringList listed[3];
+    const auto open = m_w->modals.onNext([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        dialog->setDirectory(folder.path());
+        // The folder is read in the background.
+        QTRY_VERIFY(!ListedNames(*dialog).isEmpty());
+        listed[0] = ListedNames(*dialog);
+        for (int filter = 1; filter < 3; ++filter) {
+            ChooseNextFilter(*dialog);
+            QTRY_VERIFY(ListedNames(*dialog) != listed[filter - 1]);
+            listed[filter] = ListedNames(*dialog);
+        }
+        dialog->reject();
+    });
+    QCOMPARE(chooseFile(&owner, fileDialogSetup(FileToChoose::OpenPack, labels), QString()),
+             QString());
+    QVERIFY(open->ran && !open->forced);
+    QCOMPARE(listed[0], (QStringList{QStringLiteral("mypack.pac"), QStringLiteral("tzl1.pac")}));
+    QCOMPARE(listed[1], QStringList{QStringLiteral("tzl1.pac")});
+    QCOMPARE(listed[2],
+             (QStringList{QStringLiteral("mypack.pac"), QStringLiteral("notes.txt"),
+                          QStringLiteral("tzl1.pac")}));
 }
 
 // Popup windows still shown: the completion list of a file dialog's name
@@ -1769,7 +1917,8 @@ void TestDialogs::typedFolderOpensIt()
         QTest::keyClicks(name, QStringLiteral("tzlnew"));
         QTest::keyClick(name, Qt::Key_Return);
     });
-    const QString result = chooseFile(&owner, fileDialogSetup(kind), QString());
+    const QString result =
+        chooseFile(&owner, fileDialogSetup(kind, ShippedLabels(QStringLiteral("en"))), QString());
     QVERIFY(run->ran && !run->forced);
     const QString base = opened.isEmpty() ? top.path() : shown.path();
     QVERIFY(!result.isEmpty());
@@ -1786,17 +1935,18 @@ void TestDialogs::fileDialogColumnsInTheLanguage_data()
     QTest::addColumn<QString>("bitmapType");
     QTest::addColumn<QString>("bitmapSize");
     QTest::addColumn<QString>("datePattern");
+    QTest::addColumn<QString>("largerSize");
     const QString english = QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2} \\d{1,2}:\\d{2}\\s[AP]M$");
     const QString japanese = QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$");
     QTest::newRow("en") << "en" << false << "Folder"
                         << "Windows BMP image"
-                        << "9 bytes" << english;
+                        << "9 bytes" << english << "10.35 KiB";
     QTest::newRow("ja") << "ja" << false << QStringLiteral(u"フォルダ")
                         << QStringLiteral(u"Windows BMP 画像") << QStringLiteral(u"9 バイト")
-                        << japanese;
+                        << japanese << "10.35 KiB";
     QTest::newRow("ja without the folder's line")
         << "ja" << true << "Folder" << QStringLiteral(u"Windows BMP 画像")
-        << QStringLiteral(u"9 バイト") << japanese;
+        << QStringLiteral(u"9 バイト") << japanese << "10.35 KiB";
 }
 
 // Load from bitmap file: the type column names a folder by the language's
@@ -1811,8 +1961,10 @@ void TestDialogs::fileDialogColumnsInTheLanguage()
     QFETCH(QString, bitmapType);
     QFETCH(QString, bitmapSize);
     QFETCH(QString, datePattern);
+    QFETCH(QString, largerSize);
     const ScratchFolder &folder = m_w->scratch;
     const QString bitmap = folder.write(QStringLiteral("broken.bmp"), "BM broken");
+    const QString larger = folder.write(QStringLiteral("larger.bmp"), QByteArray(10600, 'x'));
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sub")));
     ProgramFolder &program = m_w->programFolder();
     if (labelsCut) {
@@ -1850,6 +2002,20 @@ void TestDialogs::fileDialogColumnsInTheLanguage()
         QCOMPARE(shown(bitmap, 1), bitmapSize);
         const QString date = shown(bitmap, 3);
         QVERIFY2(QRegularExpression(datePattern).match(date).hasMatch(), qPrintable(date));
+        // The size and date columns are as wide as what they show, a size
+        // of kibibytes too.
+        QTRY_COMPARE(shown(larger, 1), largerSize);
+        dialog->setViewMode(QFileDialog::Detail);
+        for (const int column : {1, 3}) {
+            // What the view's items need (public in the view's base only).
+            const int needed = static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column);
+            QVERIFY(needed > 0);
+            QTRY_VERIFY2(view->header()->sectionSize(column) >= needed,
+                         qPrintable(QStringLiteral("column %1: %2 of %3 pixels")
+                                        .arg(column)
+                                        .arg(view->header()->sectionSize(column))
+                                        .arg(needed)));
+        }
     });
     form.OpenBMPClick();
     QVERIFY(run->ran && !run->forced);

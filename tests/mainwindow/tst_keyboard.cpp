@@ -342,13 +342,13 @@ void TestKeyboard::screenReaderNamesAndRoles_data()
         const char *en;
         const char *ja;
     } rows[] = {
-        {"TreasureList", QAccessible::List, "TreasureList", "宝物リスト"},
+        {"TreasureList", QAccessible::List, "Treasures", "宝物リスト"},
         {"TreasureImage", QAccessible::Graphic, "Image", "画像"},
         {"TreasureMask", QAccessible::Graphic, "Mask", "マスク"},
         {"TSCheck", QAccessible::CheckBox, "Enabled", "有効"},
         {"ShortName", QAccessible::EditableText, "Name", "名前"},
         {"TreasureName", QAccessible::EditableText, "Detail", "詳細"},
-        {"Comments", QAccessible::EditableText, "etc.", "その他"},
+        {"Comments", QAccessible::EditableText, "Comment", "コメント"},
         {"Copyright", QAccessible::EditableText, "Copyright", "著作権"},
     };
     for (const auto &row : rows) {

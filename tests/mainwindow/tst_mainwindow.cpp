@@ -18,6 +18,8 @@
 #include "settings_store.h"
 #include "test_window.h"
 #include "text_table.h"
+#include "treasure_list_box.h"
+#include "treasure_list_delegate.h"
 #include "treasure_list_model.h"
 
 #include <QCheckBox>
@@ -112,6 +114,8 @@ private slots:
     void saveThroughTypedNameAddsSuffixAndReportsUnwritableFile();
 
     void listDrawsPicturesAndNames();
+    void emptyListSaysHowToBegin_data();
+    void emptyListSaysHowToBegin();
 
     void givenPromptsTakeWhatTheWindowAsks_data();
     void givenPromptsTakeWhatTheWindowAsks();
@@ -789,7 +793,7 @@ void TestMainWindow::unstorableCharactersAreNoticedWithoutABox_data()
         << "Comments"
         << "en"
         << "paste" << QStringLiteral(u"€1©") << "?1?"
-        << english.arg("etc.", QStringLiteral(u"€ U+20AC, © U+00A9")) << 3;
+        << english.arg("Comment", QStringLiteral(u"€ U+20AC, © U+00A9")) << 3;
     // A notice longer than the window is wide.
     QString hangul;
     QStringList hangulListed;
@@ -802,7 +806,7 @@ void TestMainWindow::unstorableCharactersAreNoticedWithoutABox_data()
         << "Comments"
         << "en"
         << "paste" << hangul << QString(20, '?')
-        << english.arg("etc.", hangulListed.join(QStringLiteral(", "))) << 20;
+        << english.arg("Comment", hangulListed.join(QStringLiteral(", "))) << 20;
     QTest::addRow("name cut at its byte limit")
         << "ShortName"
         << "en"
@@ -1026,14 +1030,16 @@ void TestMainWindow::openShowsEntriesTextsAndPictures()
     QCOMPARE(ui().TreasureName->toPlainText(), QStringLiteral("First line\nSecond line"));
     QCOMPARE(ui().Copyright->toPlainText(), QString::fromUtf8("(c) 日本"));
 
-    // Each item shows its entry's picture at (15, 0), on the highlight for
-    // the selected item and on the list's background for the others.
+    // Each item shows its entry's picture at (15, 1) in a frame, on the
+    // highlight for the selected item and on the list's background for the
+    // others.
     const QImage shot = ui().TreasureList->viewport()->grab().toImage();
     const QPalette palette = ui().TreasureList->palette();
     QCOMPARE(shot.pixel(15 + 16, 16), paletteRgb(Red));
     QCOMPARE(shot.pixel(15 + 16, 50 + 16), paletteRgb(Green));
-    QCOMPARE(shot.pixel(15, 50), paletteRgb(Green));
-    QCOMPARE(shot.pixel(14, 50), palette.color(QPalette::Active, QPalette::Base).rgb());
+    QCOMPARE(shot.pixel(15, 51), paletteRgb(Green));
+    QCOMPARE(shot.pixel(14, 51), palette.color(QPalette::Active, QPalette::Mid).rgb());
+    QCOMPARE(shot.pixel(13, 51), palette.color(QPalette::Active, QPalette::Base).rgb());
     QCOMPARE(shot.pixel(8, 20), palette.color(QPalette::Active, QPalette::Highlight).rgb());
 
     // Clicking another item shows it.
@@ -1546,36 +1552,48 @@ void TestMainWindow::givenPromptsTakeWhatTheWindowAsks()
 void TestMainWindow::listDrawsPicturesAndNames()
 {
     TMainForm &form = openWindow();
+    // Alpha, Beta switched off, Gamma; then an empty name, and Beta again
+    // switched on.
     PackDocument pack = threeEntryPack();
     pack.appendEntry(entryOf("", true, solidPicture(White)));
-    m_w->prompts.chosenFiles << writePack(m_w->scratch, QStringLiteral("tzl4.pac"), pack);
+    pack.appendEntry(entryOf("Beta", true, solidPicture(White)));
+    m_w->prompts.chosenFiles << writePack(m_w->scratch, QStringLiteral("tzl5.pac"), pack);
     form.OpenTFileClick();
+    // The list grows with the window until it shows all five items.
+    form.resize(form.width(), form.height() + 60);
+    QTRY_VERIFY(ui().TreasureList->viewport()->height() >= 5 * TreasureListDelegate::ItemHeight);
     ui().TreasureList->setFocus();
     QCOMPARE(m_w->selectedRow(), 0);
 
     const QPalette palette = ui().TreasureList->palette();
     const QRgb base = palette.color(QPalette::Active, QPalette::Base).rgb();
     const QRgb highlight = palette.color(QPalette::Active, QPalette::Highlight).rgb();
+    const QRgb frame = palette.color(QPalette::Active, QPalette::Mid).rgb();
+    QVERIFY(frame != base && frame != paletteRgb(White));
     QImage shot = ui().TreasureList->viewport()->grab().toImage();
-    const int colours[] = {Red, Green, Blue, White};
-    for (int row = 0; row < 4; ++row) {
+    const int colours[] = {Red, Green, Blue, White, White};
+    for (int row = 0; row < 5; ++row) {
         const QRect item = m_w->itemRect(row);
         QCOMPARE(item.height(), 50);
         const QRgb background = row == 0 ? highlight : base;
-        // The focus frame runs along the edges of the current item (row 0).
-        for (int y = 1; y < 32; ++y) {
-            QCOMPARE(shot.pixel(item.left() + 14, item.top() + y), background);
+        // The picture fills (15, 1) to (46, 32) inside a frame one pixel
+        // round it, so a white picture shows on the white background. The
+        // focus frame runs along the edges of the current item (row 0).
+        for (int y = 1; y < 33; ++y) {
+            QCOMPARE(shot.pixel(item.left() + 13, item.top() + y), background);
+            QCOMPARE(shot.pixel(item.left() + 14, item.top() + y), frame);
             for (int x = 15; x < 15 + 32; ++x)
                 QCOMPARE(shot.pixel(item.left() + x, item.top() + y), paletteRgb(colours[row]));
-            QCOMPARE(shot.pixel(item.left() + 47, item.top() + y), background);
+            QCOMPARE(shot.pixel(item.left() + 47, item.top() + y), frame);
+            QCOMPARE(shot.pixel(item.left() + 48, item.top() + y), background);
+        }
+        for (int x = 14; x < 48; ++x) {
+            // The focus frame runs along the current item's top edge.
+            if (row != 0)
+                QCOMPARE(shot.pixel(item.left() + x, item.top()), frame);
+            QCOMPARE(shot.pixel(item.left() + x, item.top() + 33), frame);
         }
     }
-    // Below the picture the name is drawn: not for an empty name, and never
-    // the same for two different names.
-    const auto nameStrip = [&](int row) {
-        const QRect item = m_w->itemRect(row);
-        return shot.copy(item.left(), item.top() + 35, item.width(), 15);
-    };
     const auto differsFrom = [](const QImage &strip, QRgb background) {
         for (int y = 0; y < strip.height(); ++y)
             for (int x = 0; x < strip.width(); ++x)
@@ -1583,20 +1601,83 @@ void TestMainWindow::listDrawsPicturesAndNames()
                     return true;
         return false;
     };
+    // Below the picture the name is drawn: not for an empty name, and never
+    // the same for two different names, nor for the same name switched off
+    // and on.
+    const auto nameStrip = [&](int row) {
+        const QRect item = m_w->itemRect(row);
+        return shot.copy(item.left(), item.top() + 35, item.width(), 15);
+    };
     QVERIFY(differsFrom(nameStrip(0), highlight));
     QVERIFY(differsFrom(nameStrip(1), base));
     QVERIFY(!differsFrom(nameStrip(3), base));
     QVERIFY(nameStrip(1) != nameStrip(2));
+    QVERIFY(differsFrom(nameStrip(4), base));
+    QVERIFY(nameStrip(1) != nameStrip(4));
+    // Right of the picture, an entry switched off has its mark.
+    const auto marked = [&](int row) {
+        const QRect mark =
+            TreasureListDelegate::DisabledMark.translated(m_w->itemRect(row).topLeft());
+        return differsFrom(shot.copy(mark), base);
+    };
+    QCOMPARE((QList<bool>{marked(1), marked(2), marked(3), marked(4)}),
+             (QList<bool>{true, false, false, false}));
 
-    // Renamed "Gamma", item 1 draws what item 2 draws, though its own text
-    // stays "Beta".
+    // Renamed "Gamma" and switched on, item 1 draws what item 2 draws,
+    // though its own text stays "Beta".
     clickItem(1);
     typeName(QStringLiteral("Gamma"));
     QTest::keyClick(ui().ShortName, Qt::Key_Return);
+    ui().TSCheck->click();
     clickItem(0);
     QCOMPARE(m_w->itemTexts().value(1), QStringLiteral("Beta"));
     shot = ui().TreasureList->viewport()->grab().toImage();
     QCOMPARE(nameStrip(1), nameStrip(2));
+    QVERIFY(!marked(1));
+}
+
+void TestMainWindow::emptyListSaysHowToBegin_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("en") << "en"
+                        << "No treasures yet. To begin, open a pack with File > Open, add a "
+                           "treasure with Edit > Add, or drop a pack here.";
+    QTest::newRow("ja") << "ja"
+                        << QStringLiteral(
+                               u"宝物はまだありません。ファイル(F) > 開く(O) "
+                               u"でパックを開くか、編集(E) > 追加 "
+                               u"で宝物を追加するか、ここにパックをドロップしてください。");
+}
+
+// While the list is empty it says how to begin, naming the menu items as
+// the menus show them; once an entry is there, only the entry is drawn.
+void TestMainWindow::emptyListSaysHowToBegin()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, hint);
+    SettingsStore::WriteString(QStringLiteral("LANG"), code);
+    TMainForm &form = openWindow();
+    QCOMPARE(editor().entryCount(), 0);
+    QCOMPARE(ui().TreasureList->emptyHint(), hint);
+
+    QWidget *viewport = ui().TreasureList->viewport();
+    const QRgb base = ui().TreasureList->palette().color(QPalette::Active, QPalette::Base).rgb();
+    const auto drawnBelow = [&](int top) {
+        const QImage shot = viewport->grab().toImage();
+        for (int y = top; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixel(x, y) != base)
+                    return true;
+        return false;
+    };
+    QVERIFY(drawnBelow(0));
+    form.AddTreasureClick();
+    QVERIFY(!drawnBelow(TreasureListDelegate::ItemHeight));
+    // Deleted again, the list says it once more.
+    m_w->prompts.answers << QStringLiteral("Yes");
+    QVERIFY(editor().deleteEntry(m_w->prompts));
+    QVERIFY(drawnBelow(0));
 }
 
 int main(int argc, char *argv[])

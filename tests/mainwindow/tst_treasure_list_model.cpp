@@ -1,6 +1,7 @@
 // The treasure list's model over the pack editor, checked by Qt's model
 // tester while the window's commands change the document: the items' own
-// texts, the entries' names and their pictures.
+// texts, the entries' names, what a screen reader reads of them and their
+// pictures.
 #include "code_page.h"
 #include "default_images.h"
 #include "hoardwick_application.h"
@@ -11,6 +12,7 @@
 #include "treasure_list_model.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -31,6 +33,8 @@ private slots:
 
     void textsAndNames_data();
     void textsAndNames();
+    void readTextsSayTheSlotAndTheFlag_data();
+    void readTextsSayTheSlotAndTheFlag();
     void pictureIsSharedWithTheBox();
     void anotherPackShowsItsOwnPictures();
 
@@ -136,6 +140,78 @@ void TestTreasureListModel::textsAndNames()
                      || event.startsWith(QLatin1String("choose ")),
                  qPrintable(event));
     }
+}
+
+void TestTreasureListModel::readTextsSayTheSlotAndTheFlag_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("read");      // as the pack is opened
+    QTest::addColumn<QStringList>("readMoved"); // after the last entry moved to slot 0
+    QTest::addColumn<QString>("alphaOff");      // then Alpha's flag switched off
+
+    QTest::newRow("en") << "en"
+                        << QStringList{"Slot 0: Alpha, enabled", "Slot 1: Beta, disabled",
+                                       "Slot 2: %1 100%, enabled"}
+                        << QStringList{"Slot 0: %1 100%, enabled", "Slot 1: Alpha, enabled",
+                                       "Slot 2: Beta, disabled"}
+                        << "Slot 1: Alpha, disabled";
+    QTest::newRow("ja") << "ja"
+                        << QStringList{QStringLiteral(u"スロット 0: Alpha、有効"),
+                                       QStringLiteral(u"スロット 1: Beta、無効"),
+                                       QStringLiteral(u"スロット 2: %1 100%、有効")}
+                        << QStringList{QStringLiteral(u"スロット 0: %1 100%、有効"),
+                                       QStringLiteral(u"スロット 1: Alpha、有効"),
+                                       QStringLiteral(u"スロット 2: Beta、無効")}
+                        << QStringLiteral(u"スロット 1: Alpha、無効");
+}
+
+// A screen reader reads each item as its slot, its name as the entry holds
+// it now and its flag, in the language in use; the items whose slot
+// changes are read anew.
+void TestTreasureListModel::readTextsSayTheSlotAndTheFlag()
+{
+    QFETCH(QString, code);
+    QFETCH(QStringList, read);
+    QFETCH(QStringList, readMoved);
+    QFETCH(QString, alphaOff);
+    PackDocument three;
+    three.appendEntry(entryOf("Alpha", true, solidPicture(Red)));
+    three.appendEntry(entryOf("Beta", false, solidPicture(Green)));
+    // A name that holds a place marker is read as it is.
+    three.appendEntry(entryOf("%1 100%", true, solidPicture(Blue)));
+    m_w->prompts.chosenFiles << writePack(m_w->scratch, QStringLiteral("tzl3.pac"), three);
+    m_w->editor().language().setLangCode(code);
+    m_w->form().ApplyLanguage();
+    m_w->form().OpenTFileClick();
+
+    // What the list's own accessible items say, as a screen reader asks.
+    const auto readAloud = [this] {
+        QStringList texts;
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(m_w->ui.TreasureList);
+        for (int row = 0; list && row < list->childCount(); ++row)
+            texts.append(list->child(row)->text(QAccessible::Name));
+        return texts;
+    };
+    QCOMPARE(roleTexts(Qt::AccessibleTextRole), read);
+    QCOMPARE(readAloud(), read);
+
+    QSignalSpy changed(model(), &QAbstractItemModel::dataChanged);
+    QVERIFY(m_w->editor().moveEntry(2, 0));
+    // Qt's accessible items follow a move only while a screen reader is
+    // active; the model's texts are what they read then.
+    QCOMPARE(roleTexts(Qt::AccessibleTextRole), readMoved);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 0);
+    QCOMPARE(changed.first().at(1).value<QModelIndex>().row(), 2);
+    QCOMPARE(changed.first().at(2).value<QList<int>>(), QList<int>{Qt::AccessibleTextRole});
+
+    // The flag switched off is read at once.
+    m_w->clickItem(1);
+    changed.clear();
+    m_w->ui.TSCheck->click();
+    QCOMPARE(model()->index(1, 0).data(Qt::AccessibleTextRole).toString(), alphaOff);
+    QVERIFY(!changed.isEmpty());
+    QVERIFY(changed.last().at(2).value<QList<int>>().contains(Qt::AccessibleTextRole));
 }
 
 // The picture is converted once after each change and shared: the list
