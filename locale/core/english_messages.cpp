@@ -148,6 +148,15 @@ QString englishMessage(MessageLine::Line line)
                               "picture as it was.");
     case MessageLine::UnstorableInField:
         return QStringLiteral("%1: cannot be stored in the pack, kept as \"?\": %2");
+    case MessageLine::ManualNotFound:
+        return QStringLiteral("The manual cannot be found; it was looked for as: %1");
+    case MessageLine::ManualNotOpened:
+        return QStringLiteral(
+            "The manual \"%1\" cannot be shown: no program on this system opens it.");
+    case MessageLine::PackModified:
+        return QStringLiteral("Modified");
+    case MessageLine::PackSaved:
+        return QStringLiteral("Saved");
     default:
         return QString();
     }

@@ -98,6 +98,13 @@ enum Line : int {
     PaintProgramEndedFileUnchanged = 74,
     // The notice in the status bar of characters a field cannot store.
     UnstorableInField = 75, // %1 the field's label, %2 the characters with their code points
+    // Help > Manual: %1 the files looked for, or the one that no program
+    // opened.
+    ManualNotFound = 76,
+    ManualNotOpened = 77,
+    // The pack's state in the status bar, which a screen reader reads.
+    PackModified = 78, // changes not saved yet
+    PackSaved = 79,    // written to its file, nothing changed since
 };
 } // namespace MessageLine
 
@@ -193,5 +200,6 @@ enum Line : int {
     CopyText = 27,
     PasteText = 28,
     SelectAllText = 29,
+    Manual = 30, // Help > Manual (a language without it: the English text)
 };
 } // namespace MenuLine
