@@ -15,6 +15,7 @@
 #include "language_texts.h"
 #include "main_form_menus.h"
 #include "main_form_texts.h"
+#include "manual_opening.h"
 #include "memo_text.h"
 #include "message_line.h"
 #include "pack_editor.h"
@@ -224,6 +225,7 @@ void TMainForm::connectHandlers()
         {ui->DeleteTreasure, &TMainForm::DeleteTreasureClick},
         {ui->MoveTreasureUp, &TMainForm::MoveTreasureUpClick},
         {ui->MoveTreasureDown, &TMainForm::MoveTreasureDownClick},
+        {m_added.manual, &TMainForm::ManualClick},
     };
     for (const auto &[action, handler] : commands)
         connect(action, &QAction::triggered, this, handle(handler));
@@ -736,4 +738,9 @@ void TMainForm::AboutClick()
 void TMainForm::AboutQtClick()
 {
     QMessageBox::aboutQt(this);
+}
+
+void TMainForm::ManualClick()
+{
+    openManual(m_editor->language().programDir(), *m_prompts);
 }

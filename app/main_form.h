@@ -119,6 +119,8 @@ public slots:
     void AboutClick();
     void AboutQtClick();
 
+    // Help > Manual (F1).
+    void ManualClick();
 private:
     void setUpLayout();
     void connectHandlers();
