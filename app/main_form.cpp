@@ -691,7 +691,13 @@ void TMainForm::DrawImageClick()
     const LanguageTables &language = m_editor->language();
     DrawingWindow window(std::move(*canvas), m_editor->currentEntry()->Image, language.labelTexts(),
                          language.programDir(), *m_prompts, this);
-    if (window.exec() == QDialog::Accepted && window.drawnBitmap())
+    // It opens as it was last left, OK or Cancel.
+    const DrawingWindowLook look = m_remembered->drawingWindowLook();
+    window.showLook(look);
+    restoreWindowGeometry(window, look.geometry);
+    const int result = window.exec();
+    m_remembered->rememberDrawingWindow(window.lookNow(look));
+    if (result == QDialog::Accepted && window.drawnBitmap())
         m_editor->storeDrawnImage(kind, *window.drawnBitmap());
 }
 
