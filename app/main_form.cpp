@@ -20,6 +20,7 @@
 #include "message_line.h"
 #include "pack_editor.h"
 #include "pack_file_commands.h"
+#include "pack_state_notice.h"
 #include "picture_box.h"
 #include "picture_preview.h"
 #include "recent_packs_menu.h"
@@ -67,6 +68,7 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent, UserPrompts *pr
         m_prompts = prompts;
         m_files = std::make_unique<PackFileCommands>(*m_editor, *m_prompts, *m_remembered);
         m_model = new TreasureListModel(*m_editor, this);
+        m_packState = std::make_unique<PackStateNotice>(statusBar(), *m_editor);
         ui->TreasureList->setModel(m_model);
         connectHandlers();
         ApplyLanguage();
@@ -304,6 +306,7 @@ void TMainForm::ApplyLanguage()
 
     m_placement->fitLabelHeights();
     // The list's font decides how wide it needs to be for the widest name.
+    m_packState->showState();
     m_placement->placeControls();
 }
 
