@@ -116,6 +116,10 @@ void TMainForm::setUpLayout()
     ui->ImageBase->setKind(ImageKind::Picture);
     ui->TreasureMask->setKind(ImageKind::Mask);
     ui->MaskBase->setKind(ImageKind::Mask);
+    // The base boxes only hold the default images, hidden and disabled: no
+    // key reaches them, and a screen reader does not see them (ClientArea).
+    ui->ImageBase->setFocusPolicy(Qt::NoFocus);
+    ui->MaskBase->setFocusPolicy(Qt::NoFocus);
 
     // The focus is in ShortName when the window first becomes active.
     ui->ShortName->setFocus(Qt::OtherFocusReason);
@@ -221,13 +225,13 @@ void TMainForm::connectHandlers()
         {ui->AddTreasure, &TMainForm::AddTreasureClick},
         {m_added.newPack, &TMainForm::NewTFileClick},
         {m_added.aboutQt, &TMainForm::AboutQtClick},
+        {m_added.manual, &TMainForm::ManualClick},
         {ui->UndoStep, &TMainForm::UndoStepClick},
         {ui->RedoStep, &TMainForm::RedoStepClick},
         {ui->DuplicateTreasure, &TMainForm::DuplicateTreasureClick},
         {ui->DeleteTreasure, &TMainForm::DeleteTreasureClick},
         {ui->MoveTreasureUp, &TMainForm::MoveTreasureUpClick},
         {ui->MoveTreasureDown, &TMainForm::MoveTreasureDownClick},
-        {m_added.manual, &TMainForm::ManualClick},
     };
     for (const auto &[action, handler] : commands)
         connect(action, &QAction::triggered, this, handle(handler));
@@ -302,11 +306,11 @@ void TMainForm::ApplyLanguage()
         messageText(language.messageTexts(), MessageLine::UnexpectedError));
     setFaceName(this, faceName(labels));
     showCaption();
+    m_packState->showState();
     applyLabelTexts(*ui, labels);
 
     m_placement->fitLabelHeights();
     // The list's font decides how wide it needs to be for the widest name.
-    m_packState->showState();
     m_placement->placeControls();
 }
 

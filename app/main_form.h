@@ -119,9 +119,9 @@ public slots:
     void LanguageSetClick();
     void AboutClick();
     void AboutQtClick();
-
     // Help > Manual (F1).
     void ManualClick();
+
 private:
     void setUpLayout();
     void connectHandlers();
