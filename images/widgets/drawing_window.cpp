@@ -161,7 +161,7 @@ void DrawingWindow::showLook(const DrawingWindowLook &look)
 
 DrawingWindowLook DrawingWindow::lookNow(DrawingWindowLook look) const
 {
-    look.geometry = saveGeometry();
+    look.geometry = isVisible() || m_closedGeometry.isEmpty() ? saveGeometry() : m_closedGeometry;
     look.zoom = m_canvasView->zoom();
     look.grid = m_canvasView->gridShown();
     const DrawingWindowLook::ButtonColours colours{m_session->color(DrawingButton::Primary),
@@ -353,6 +353,12 @@ void DrawingWindow::accept()
     if (m_session->isModified())
         m_drawn = m_session->canvas().toBitmap();
     QDialog::accept();
+}
+
+void DrawingWindow::done(int result)
+{
+    m_closedGeometry = saveGeometry();
+    QDialog::done(result);
 }
 
 void DrawingWindow::reject()

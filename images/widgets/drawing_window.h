@@ -56,13 +56,14 @@ public:
     // look has them, where it has them (a colour the canvas does not hold
     // is left as it was); the geometry is its owner's to restore.
     void showLook(const DrawingWindowLook &look);
-    // look with this window's geometry, zoom, grid and the colours of its
-    // kind as they are now.
+    // look with this window's geometry (as it closed, once closed), zoom,
+    // grid and the colours of its kind as they are now.
     DrawingWindowLook lookNow(DrawingWindowLook look) const;
 
 public slots:
     void accept() override;
     void reject() override;
+    void done(int result) override;
 
 private:
     QString label(LabelLine::Line line) const;
@@ -97,4 +98,7 @@ private:
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;
     std::optional<Bitmap> m_drawn;
+    // The geometry as the window closed, while the window system still
+    // gave its frame: saved once hidden, a window opens lower each time.
+    QByteArray m_closedGeometry;
 };
