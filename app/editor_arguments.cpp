@@ -1,5 +1,7 @@
 #include "editor_arguments.h"
 
+#include "qt_own_options.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 
@@ -40,7 +42,7 @@ EditorArguments::EditorArguments(const QStringList &arguments)
                                  QStringLiteral("The pack file to open at start-up."),
                                  QStringLiteral("[pack]"));
 
-    if (!parser.parse(arguments)) {
+    if (!parser.parse(withoutQtOwnOptions(arguments))) {
         m_errorOutput = QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n")
                             .arg(ProgramName, parser.errorText());
         m_exitStatus = WrongUsage;

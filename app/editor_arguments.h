@@ -5,8 +5,9 @@
 
 #include <optional>
 
-// The editor's command line, `hoardwick [options] [PACK]`, read from the
-// arguments Qt leaves (the program first): --help and --version answer and
+// The editor's command line, `hoardwick [options] [PACK]`, read as the
+// program was given it (the program first) before the application object
+// exists, Qt's own options left to that object: --help and --version answer and
 // end the program, a wrong option ends it with status 2, and a pack named
 // is opened after start-up (of several, the first; the rest are ignored
 // with a note on standard error).

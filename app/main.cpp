@@ -7,19 +7,14 @@
 // on the terminal and end at once (EditorArguments).
 int main(int argc, char *argv[])
 {
-    // --help and --version answer before the application object exists,
-    // so that they need no display. Anything else is read from what the
-    // application object leaves: an option unknown here may be one of
-    // Qt's own (-style, -platform), which it takes away.
-    const EditorArguments early(commandLine(argc, argv));
-    if (early.exitStatus() == 0) {
-        early.print();
-        return 0;
-    }
-    HoardwickApplication app(argc, argv);
-    const EditorArguments arguments(QCoreApplication::arguments());
+    // Everything is read before the application object exists, which needs
+    // a display: --help, --version and a wrong option answer on the
+    // terminal without one. Qt's own options (-style, -platform) are left
+    // to that object.
+    const EditorArguments arguments(commandLine(argc, argv));
     arguments.print();
     if (arguments.exitStatus())
         return *arguments.exitStatus();
+    HoardwickApplication app(argc, argv);
     return runEditor(app, programDirectory(), arguments.packPath());
 }

@@ -15,10 +15,12 @@
 #include "language_texts.h"
 #include "main_form_menus.h"
 #include "main_form_texts.h"
+#include "manual_opening.h"
 #include "memo_text.h"
 #include "message_line.h"
 #include "pack_editor.h"
 #include "pack_file_commands.h"
+#include "pack_state_notice.h"
 #include "picture_box.h"
 #include "picture_preview.h"
 #include "recent_packs_menu.h"
@@ -66,6 +68,7 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent, UserPrompts *pr
         m_prompts = prompts;
         m_files = std::make_unique<PackFileCommands>(*m_editor, *m_prompts, *m_remembered);
         m_model = new TreasureListModel(*m_editor, this);
+        m_packState = std::make_unique<PackStateNotice>(statusBar(), *m_editor);
         ui->TreasureList->setModel(m_model);
         connectHandlers();
         ApplyLanguage();
@@ -113,6 +116,10 @@ void TMainForm::setUpLayout()
     ui->ImageBase->setKind(ImageKind::Picture);
     ui->TreasureMask->setKind(ImageKind::Mask);
     ui->MaskBase->setKind(ImageKind::Mask);
+    // The base boxes only hold the default images, hidden and disabled: no
+    // key reaches them, and a screen reader does not see them (ClientArea).
+    ui->ImageBase->setFocusPolicy(Qt::NoFocus);
+    ui->MaskBase->setFocusPolicy(Qt::NoFocus);
 
     // The focus is in ShortName when the window first becomes active.
     ui->ShortName->setFocus(Qt::OtherFocusReason);
@@ -220,6 +227,7 @@ void TMainForm::connectHandlers()
         {ui->AddTreasure, &TMainForm::AddTreasureClick},
         {m_added.newPack, &TMainForm::NewTFileClick},
         {m_added.aboutQt, &TMainForm::AboutQtClick},
+        {m_added.manual, &TMainForm::ManualClick},
         {ui->UndoStep, &TMainForm::UndoStepClick},
         {ui->RedoStep, &TMainForm::RedoStepClick},
         {ui->DuplicateTreasure, &TMainForm::DuplicateTreasureClick},
@@ -300,6 +308,7 @@ void TMainForm::ApplyLanguage()
         messageText(language.messageTexts(), MessageLine::UnexpectedError));
     setFaceName(this, faceName(labels));
     showCaption();
+    m_packState->showState();
     applyLabelTexts(*ui, labels);
     m_model->languageChanged();
 
@@ -692,7 +701,13 @@ void TMainForm::DrawImageClick()
     const LanguageTables &language = m_editor->language();
     DrawingWindow window(std::move(*canvas), m_editor->currentEntry()->Image, language.labelTexts(),
                          language.programDir(), *m_prompts, this);
-    if (window.exec() == QDialog::Accepted && window.drawnBitmap())
+    // It opens as it was last left, OK or Cancel.
+    const DrawingWindowLook look = m_remembered->drawingWindowLook();
+    window.showLook(look);
+    restoreWindowGeometry(window, look.geometry);
+    const int result = window.exec();
+    m_remembered->rememberDrawingWindow(window.lookNow(look));
+    if (result == QDialog::Accepted && window.drawnBitmap())
         m_editor->storeDrawnImage(kind, *window.drawnBitmap());
 }
 
@@ -738,4 +753,9 @@ void TMainForm::AboutClick()
 void TMainForm::AboutQtClick()
 {
     QMessageBox::aboutQt(this);
+}
+
+void TMainForm::ManualClick()
+{
+    openManual(m_editor->language().programDir(), *m_prompts);
 }

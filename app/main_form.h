@@ -22,6 +22,7 @@ class FileDropFilter;
 class FocusExitTracker;
 class PackEditor;
 class PackFileCommands;
+class PackStateNotice;
 class QPlainTextEdit;
 class RememberedChoices;
 class ShortcutFilter;
@@ -118,6 +119,8 @@ public slots:
     void LanguageSetClick();
     void AboutClick();
     void AboutQtClick();
+    // Help > Manual (F1).
+    void ManualClick();
 
 private:
     void setUpLayout();
@@ -189,4 +192,6 @@ private:
     QPointer<QWidget> m_focusBeforePaint;
     // The notice in the status bar of characters a field could not store.
     std::unique_ptr<FieldNotice> m_notice;
+    // The pack's state (modified, saved) in the status bar.
+    std::unique_ptr<PackStateNotice> m_packState;
 };

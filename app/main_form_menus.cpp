@@ -58,6 +58,9 @@ AddedMenuItems setUpMenus(QMainWindow &window, Ui::TMainForm &ui, RememberedChoi
     added.aboutQt = namedAction(window, "AboutQt");
     added.aboutQt->setMenuRole(QAction::AboutQtRole);
     ui.Help->addAction(added.aboutQt);
+    added.manual = namedAction(window, "Manual");
+    added.manual->setShortcuts(QKeySequence::HelpContents);
+    ui.Help->insertAction(ui.About, added.manual);
     auto *recentMenu = new QMenu(&window);
     recentMenu->setObjectName(QStringLiteral("OpenRecent"));
     ui.File1->insertMenu(ui.OverwriteTFile, recentMenu);

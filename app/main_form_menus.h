@@ -15,6 +15,7 @@ struct AddedMenuItems
     QAction *newPack = nullptr;             // File > New, first
     RecentPacksMenu *recentPacks = nullptr; // File > Open Recent, below Open
     QAction *aboutQt = nullptr;             // Help > About Qt, after About
+    QAction *manual = nullptr;              // Help > Manual, first, on F1
     // Edit > Cut, Copy, Paste and Select All on the focused text field.
     QAction *cutText = nullptr;
     QAction *copyText = nullptr;

@@ -90,6 +90,7 @@ void applyMenuTexts(Ui::TMainForm &ui, const AddedMenuItems &added, const TextTa
         {ui.OverwriteTFile, MenuLine::Save},
         {added.newPack, MenuLine::NewPack},
         {added.aboutQt, MenuLine::AboutQt},
+        {added.manual, MenuLine::Manual},
         {ui.DrawImage, MenuLine::Draw},
         {added.cutText, MenuLine::CutText},
         {added.copyText, MenuLine::CopyText},

@@ -2,8 +2,10 @@
 
 #include "pack_editor.h"
 #include "single_selection.h"
+#include "treasure_list_accessible.h"
 #include "treasure_list_delegate.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDrag>
 #include <QMimeData>
@@ -28,6 +30,9 @@ QByteArray dragOwner(const void *list)
 TreasureListBox::TreasureListBox(QWidget *parent)
     : QListView(parent)
 {
+    static const bool accessibleMade =
+        (QAccessible::installFactory(&TreasureListAccessible::create), true);
+    Q_UNUSED(accessibleMade);
     // A click does not focus the list by itself (Qt would do so for any
     // button, before the right button's popup); mousePressEvent focuses it
     // on a left press.

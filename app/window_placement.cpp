@@ -58,6 +58,11 @@ void restoreWindowPlacement(QMainWindow &window, const QByteArray &geometry,
 {
     if (!state.isEmpty())
         window.restoreState(state);
+    restoreWindowGeometry(window, geometry);
+}
+
+void restoreWindowGeometry(QWidget &window, const QByteArray &geometry)
+{
     if (geometry.isEmpty() || !window.restoreGeometry(geometry))
         return;
     if (window.isMaximized() || window.isFullScreen())

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 class QMainWindow;
+class QWidget;
 
 // Gives window the geometry and the bars' state saved when it last closed
 // (QWidget::saveGeometry, QMainWindow::saveState). Damaged bytes change
@@ -11,3 +12,5 @@ class QMainWindow;
 // alone leaves it there on some platforms.
 void restoreWindowPlacement(QMainWindow &window, const QByteArray &geometry,
                             const QByteArray &state);
+// The same for a window without bars (the drawing window).
+void restoreWindowGeometry(QWidget &window, const QByteArray &geometry);

@@ -2,15 +2,23 @@
 """Lists the editor's controls as a screen reader sees them and checks them.
 
 Starts the editor on an X display with a private D-Bus session bus and its
-own accessibility bus (AT-SPI), walks the tree of accessible objects of its
-main window, prints every object with its role, name and description, and
-fails when a control of the expected table (role, name in the language
-chosen) is missing or unnamed, or when any control that takes the focus has
-no name.
+own accessibility bus (AT-SPI), on a pack of a few treasures made with
+hoardwick-pack, walks the tree of accessible objects of its main window,
+prints every object with its role, name and description, and fails when:
+  - a control of the expected table (role, name in the language chosen) is
+    missing or unnamed, or any control that takes the focus has no name;
+  - a control is in the tree but not on the screen;
+  - more than one object reports the focus;
+  - a treasure's list item is read without its slot number (its name or
+    description must hold it; in English, its enabled state in words too);
+  - typing a name through the screen reader's text interface does not make
+    the status bar say the pack is modified, or Save does not make it say
+    it was saved.
 
   check-accessibility.py --editor build/bin/hoardwick [--lang en|ja]
-                         [--display :23]
+                         [--pack-tool build/bin/hoardwick-pack] [--display :23]
 
+Without --pack-tool, hoardwick-pack beside the editor makes the pack.
 Without --display a virtual X server (Xvfb) is started on a free display.
 Exit status: 0 all found, 1 something missing or unnamed, 77 the check
 cannot run here (no Xvfb, no D-Bus, no AT-SPI or no pyatspi), with a line
@@ -42,6 +50,14 @@ EXPECTED = [
     ("text", {"en": "Copyright", "ja": "著作権"}),
     ("menu bar", None),
 ]
+
+# What the status bar says of the pack, per language (the message lines of
+# the modified state and of a finished save), and the name of File > Save
+# as a screen reader reads it (without the access key's "&").
+PACK_STATES = {"en": ("Modified", "Saved"), "ja": ("変更あり", "保存しました")}
+SAVE_ITEM = {"en": "Save", "ja": "上書き保存(S)"}
+# The treasures of the pack the editor opens.
+TREASURES = 3
 
 # Roles of controls a user reaches with the keyboard: each needs a name.
 CONTROL_ROLES = {"list", "image", "check box", "text", "push button", "entry",
@@ -112,7 +128,25 @@ def start_accessibility_bus(processes, env):
     skip("at-spi-bus-launcher is not installed (package at-spi2-core)")
 
 
-def walk(accessible, depth, found, lines):
+class Found:
+    """One object of the tree as it was walked."""
+
+    def __init__(self, accessible, role, name, description, states, index):
+        import pyatspi
+        self.accessible = accessible
+        self.role = role
+        self.name = name
+        self.description = description
+        self.focusable = states.contains(pyatspi.STATE_FOCUSABLE)
+        self.showing = states.contains(pyatspi.STATE_SHOWING)
+        self.focused = states.contains(pyatspi.STATE_FOCUSED)
+        self.index = index  # among its parent's children
+
+    def __str__(self):
+        return f"[{self.role}] {self.name!r}"
+
+
+def walk(accessible, depth, found, lines, index=0):
     try:
         role = accessible.getRoleName()
         name = accessible.name or ""
@@ -121,18 +155,18 @@ def walk(accessible, depth, found, lines):
     except Exception as error:  # an object that went away while walked
         lines.append("  " * depth + f"(gone: {error})")
         return
-    import pyatspi
-    focusable = states.contains(pyatspi.STATE_FOCUSABLE)
-    showing = states.contains(pyatspi.STATE_SHOWING)
-    found.append((role, name, focusable, showing))
-    text = "  " * depth + f"[{role}] {name!r}"
+    item = Found(accessible, role, name, description, states, index)
+    found.append(item)
+    text = "  " * depth + str(item)
     if description:
         text += f" - {description}"
+    if item.focused:
+        text += " (focused)"
     lines.append(text)
     for index in range(accessible.childCount):
         child = accessible.getChildAtIndex(index)
         if child is not None:
-            walk(child, depth + 1, found, lines)
+            walk(child, depth + 1, found, lines, index)
 
 
 def find_editor(desktop_name, timeout):
@@ -153,21 +187,109 @@ def find_editor(desktop_name, timeout):
     return None
 
 
+def focus_editor(env):
+    """Gives the editor's window the keyboard focus, as a window manager
+    would, so that the focus its controls report can be checked."""
+    if not shutil.which("xdotool"):
+        print("NOTE accessibility tree: no xdotool, the window's focus is not checked")
+        return
+    subprocess.run(["xdotool", "search", "--sync", "--class", "hoardwick", "windowfocus",
+                    "--sync", "%1"], env=env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=30)
+    time.sleep(1)
+
+
 def check(found, lang):
     failures = []
     for role, names in EXPECTED:
         if names is None:
-            if not any(r == role for r, _, _, _ in found):
+            if not any(f.role == role for f in found):
                 failures.append(f"missing: [{role}]")
             continue
         name = names[lang]
-        if not any(r == role and n == name for r, n, _, _ in found):
-            unnamed = [r for r, n, _, _ in found if r == role and not n]
+        if not any(f.role == role and f.name == name for f in found):
+            unnamed = [f for f in found if f.role == role and not f.name]
             what = "unnamed" if unnamed else "missing"
             failures.append(f"{what}: [{role}] {name!r}")
-    for role, name, focusable, showing in found:
-        if role in CONTROL_ROLES and focusable and showing and not name:
-            failures.append(f"a control without a name: [{role}]")
+    for f in found:
+        if f.role in CONTROL_ROLES and f.focusable and f.showing and not f.name:
+            failures.append(f"a control without a name: [{f.role}]")
+        # A screen reader's user would reach it, and find nothing there.
+        if f.role in CONTROL_ROLES and not f.showing:
+            failures.append(f"in the tree but not on the screen: {f}")
+    focused = [str(f) for f in found if f.focused]
+    if len(focused) > 1:
+        failures.append("more than one object has the focus: " + ", ".join(focused))
+    if shutil.which("xdotool") and not focused:
+        failures.append("no object has the focus in the focused window")
+    failures += check_list_items(found, lang)
+    return failures
+
+
+def check_list_items(found, lang):
+    """Each treasure is read with its slot number (counted from 0 or 1) and,
+    in English, its enabled state; not by its name alone."""
+    import re
+    items = [f for f in found if f.role == "list item"]
+    if len(items) != TREASURES:
+        return [f"{len(items)} list items for the {TREASURES} treasures of the pack"]
+    failures = []
+    for item in items:
+        read = f"{item.name} {item.description}"
+        numbers = {int(n) for n in re.findall(r"\d+", read)}
+        if not numbers & {item.index, item.index + 1}:
+            failures.append(f"list item {item.index} is read without its slot number: {read!r}")
+        if lang == "en" and not re.search(r"\b(enabled|disabled)\b", read, re.IGNORECASE):
+            failures.append(f"list item {item.index} is read without its enabled state: {read!r}")
+    return failures
+
+
+def wait_for(condition, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.2)
+    return condition()
+
+
+def status_bar_says(window, text):
+    found, lines = [], []
+    walk(window, 0, found, lines)
+    in_bar = False
+    for f in found:
+        if f.role == "status bar":
+            in_bar = True
+        elif in_bar and f.role == "label" and f.name == text:
+            return True
+    return False
+
+
+def check_pack_state(window, lang, timeout):
+    """Types a name through the text interface, then saves through File >
+    Save: the status bar says each time what became of the pack."""
+    modified, saved = PACK_STATES[lang]
+    name_label = next(n for r, n in EXPECTED if r == "text")[lang]
+    found, lines = [], []
+    walk(window, 0, found, lines)
+    field = next((f for f in found if f.role == "text" and f.name == name_label), None)
+    save = next((f for f in found if f.role == "menu item" and f.name == SAVE_ITEM[lang]), None)
+    if field is None or save is None:
+        return ["no name field or no File > Save item to try the pack's state with"]
+    failures = []
+    try:
+        field.accessible.queryEditableText().setTextContents("Ruby")
+    except Exception as error:
+        return [f"the name field takes no text from a screen reader: {error}"]
+    if not wait_for(lambda: status_bar_says(window, modified), timeout):
+        failures.append(f"the status bar does not say {modified!r} after a change")
+    try:
+        action = save.accessible.queryAction()
+        action.doAction(0)
+    except Exception as error:
+        return failures + [f"File > Save cannot be run by a screen reader: {error}"]
+    if not wait_for(lambda: status_bar_says(window, saved), timeout):
+        failures.append(f"the status bar does not say {saved!r} after Save")
     return failures
 
 
@@ -175,12 +297,17 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--editor", required=True, help="the editor's program")
     parser.add_argument("--lang", default="en", choices=["en", "ja"])
+    parser.add_argument("--pack-tool", help="hoardwick-pack, to make the pack the editor opens")
     parser.add_argument("--display", help="an X display already running, as :23")
     parser.add_argument("--timeout", type=float, default=30)
     args = parser.parse_args()
 
     if not os.access(args.editor, os.X_OK):
         print(f"FAIL accessibility tree: the editor {args.editor} cannot be run")
+        return 1
+    pack_tool = args.pack_tool or os.path.join(os.path.dirname(args.editor), "hoardwick-pack")
+    if not os.access(pack_tool, os.X_OK):
+        print(f"FAIL accessibility tree: the pack tool {pack_tool} cannot be run")
         return 1
     # Only looked for here: imported, it would reach for the buses at once.
     if not any(os.path.isdir(os.path.join(folder, "pyatspi")) for folder in sys.path if folder):
@@ -206,10 +333,16 @@ def main():
         # pyatspi finds the buses through these when it is first used.
         os.environ.update({k: env[k] for k in ("DBUS_SESSION_BUS_ADDRESS", "DISPLAY",
                                                "XDG_RUNTIME_DIR")})
+        pack = os.path.join(home, "tzl01.pac")
+        made = subprocess.run([pack_tool, "new", "--entries", str(TREASURES), pack],
+                              capture_output=True, text=True)
+        if made.returncode != 0:
+            print(f"FAIL accessibility tree: {pack_tool} made no pack: {made.stderr.strip()}")
+            return 1
         # Its messages go to a file, never to a pipe nobody reads while it runs.
         log_path = os.path.join(home, "editor.log")
         with open(log_path, "w", encoding="utf-8") as log:
-            editor = processes.start([args.editor], env=env, stdout=subprocess.DEVNULL,
+            editor = processes.start([args.editor, pack], env=env, stdout=subprocess.DEVNULL,
                                      stderr=log)
         window = find_editor("Hoardwick", args.timeout)
         if window is None:
@@ -220,10 +353,12 @@ def main():
                 return 1
             skip("no window of the editor appeared on the accessibility bus "
                  f"within {args.timeout:.0f} s")
+        focus_editor(env)
         found, lines = [], []
         walk(window, 0, found, lines)
         print("\n".join(lines))
         failures = check(found, args.lang)
+        failures += check_pack_state(window, args.lang, 10)
         for failure in failures:
             print(f"FAIL accessibility tree ({args.lang}): {failure}")
         if not failures:

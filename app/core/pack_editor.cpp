@@ -94,6 +94,7 @@ FileResult<void> PackEditor::savePackAs(const QString &path)
     if (status.ok()) {
         setPackPath(path);
         m_steps.setClean();
+        emit saved(path);
     }
     return status;
 }

@@ -205,6 +205,8 @@ signals:
     void entryChanged(int slot);
     // isModified() turned to modified.
     void modifiedChanged(bool modified);
+    // The document was written to path (after modifiedChanged, if any).
+    void saved(const QString &path);
     // packPath() turned to path.
     void packPathChanged(const QString &path);
 

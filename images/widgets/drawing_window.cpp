@@ -58,12 +58,10 @@ DrawingWindow::DrawingWindow(PixelCanvas canvas, const Bitmap &picture, const Te
     const QSize available =
         shown ? shown->availableGeometry().size() - RoomAroundCanvas : QSize(256, 256);
     m_canvasView->setZoom(PixelCanvasView::fittingZoom(available));
-    auto *scroll = new QScrollArea;
-    scroll->setWidget(m_canvasView);
-    scroll->setAlignment(Qt::AlignCenter);
-    // Opens with the whole canvas in sight; zoomed in further, it scrolls.
-    const int frame = 2 * scroll->frameWidth();
-    scroll->setMinimumSize(m_canvasView->size() + QSize(frame, frame));
+    m_scroll = new QScrollArea;
+    m_scroll->setWidget(m_canvasView);
+    m_scroll->setAlignment(Qt::AlignCenter);
+    keepCanvasInSight();
 
     m_preview = new CanvasPreview(*m_session);
     m_paletteView = new PaletteView(*m_session);
@@ -102,7 +100,7 @@ DrawingWindow::DrawingWindow(PixelCanvas canvas, const Bitmap &picture, const Te
     side->addStretch();
     auto *middle = new QHBoxLayout;
     middle->addWidget(toolBar);
-    middle->addWidget(scroll, 1);
+    middle->addWidget(m_scroll, 1);
     middle->addLayout(side);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(commandBar);
@@ -134,6 +132,46 @@ DrawingWindow::DrawingWindow(PixelCanvas canvas, const Bitmap &picture, const Te
 }
 
 DrawingWindow::~DrawingWindow() = default;
+
+void DrawingWindow::keepCanvasInSight()
+{
+    // Opens with the whole canvas in sight; zoomed in further, it scrolls.
+    const int frame = 2 * m_scroll->frameWidth();
+    m_scroll->setMinimumSize(m_canvasView->size() + QSize(frame, frame));
+}
+
+void DrawingWindow::showLook(const DrawingWindowLook &look)
+{
+    if (look.zoom) {
+        m_canvasView->setZoom(*look.zoom);
+        keepCanvasInSight();
+    }
+    if (look.grid) {
+        // setChecked() does not trigger the action.
+        m_grid->setChecked(*look.grid);
+        m_canvasView->setGridShown(*look.grid);
+    }
+    const std::optional<DrawingWindowLook::ButtonColours> &colours =
+        m_session->canvas().kind() == ImageKind::Picture ? look.pictureColours : look.maskColours;
+    if (colours) {
+        m_session->setColor(DrawingButton::Primary, std::uint8_t((*colours)[0]));
+        m_session->setColor(DrawingButton::Secondary, std::uint8_t((*colours)[1]));
+    }
+}
+
+DrawingWindowLook DrawingWindow::lookNow(DrawingWindowLook look) const
+{
+    look.geometry = isVisible() || m_closedGeometry.isEmpty() ? saveGeometry() : m_closedGeometry;
+    look.zoom = m_canvasView->zoom();
+    look.grid = m_canvasView->gridShown();
+    const DrawingWindowLook::ButtonColours colours{m_session->color(DrawingButton::Primary),
+                                                   m_session->color(DrawingButton::Secondary)};
+    if (m_session->canvas().kind() == ImageKind::Picture)
+        look.pictureColours = colours;
+    else
+        look.maskColours = colours;
+    return look;
+}
 
 QString DrawingWindow::label(LabelLine::Line line) const
 {
@@ -228,10 +266,10 @@ void DrawingWindow::buildCommands(QToolBar *bar, QToolBar *editBar)
         command(bar, LabelLine::FromPictureCommand, {}, "fromPicture",
                 [this] { m_session->maskFromPicture(m_picture); });
     }
-    QAction *grid = command(bar, LabelLine::GridCommand, {}, "grid",
-                            [this](bool shown) { m_canvasView->setGridShown(shown); });
-    grid->setCheckable(true);
-    grid->setChecked(m_canvasView->gridShown());
+    m_grid = command(bar, LabelLine::GridCommand, {}, "grid",
+                     [this](bool shown) { m_canvasView->setGridShown(shown); });
+    m_grid->setCheckable(true);
+    m_grid->setChecked(m_canvasView->gridShown());
 
     // Ctrl+= too: plus is a shifted key on many keyboards.
     QList<QKeySequence> zoomInKeys = QKeySequence::keyBindings(QKeySequence::ZoomIn);
@@ -315,6 +353,12 @@ void DrawingWindow::accept()
     if (m_session->isModified())
         m_drawn = m_session->canvas().toBitmap();
     QDialog::accept();
+}
+
+void DrawingWindow::done(int result)
+{
+    m_closedGeometry = saveGeometry();
+    QDialog::done(result);
 }
 
 void DrawingWindow::reject()

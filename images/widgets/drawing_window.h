@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bitmap.h"
+#include "drawing_window_look.h"
 #include "message_line.h"
 #include "pixel_canvas.h"
 
@@ -18,6 +19,7 @@ class PixelCanvasView;
 class QAction;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class TextTable;
 class UserPrompts;
 
@@ -50,9 +52,18 @@ public:
     QPushButton *convertButton() const { return m_convert; }
     QLabel *cursorLabel() const { return m_cursorInfo; }
 
+    // Shows the zoom, the grid and the colours of this window's kind as
+    // look has them, where it has them (a colour the canvas does not hold
+    // is left as it was); the geometry is its owner's to restore.
+    void showLook(const DrawingWindowLook &look);
+    // look with this window's geometry (as it closed, once closed), zoom,
+    // grid and the colours of its kind as they are now.
+    DrawingWindowLook lookNow(DrawingWindowLook look) const;
+
 public slots:
     void accept() override;
     void reject() override;
+    void done(int result) override;
 
 private:
     QString label(LabelLine::Line line) const;
@@ -61,6 +72,8 @@ private:
                         const char *objectName);
     void buildTools(class QToolBar *bar);
     void buildCommands(QToolBar *bar, QToolBar *editBar);
+    // The scroll area at least as large as the canvas at its zoom.
+    void keepCanvasInSight();
     void showCursorInfo();
     void showButtonColours();
     void judgePalette();
@@ -75,6 +88,8 @@ private:
     Bitmap m_picture;
     DrawingSession *m_session = nullptr;
     PixelCanvasView *m_canvasView = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QAction *m_grid = nullptr;
     CanvasPreview *m_preview = nullptr;
     PaletteView *m_paletteView = nullptr;
     QLabel *m_buttonColours = nullptr;
@@ -83,4 +98,7 @@ private:
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;
     std::optional<Bitmap> m_drawn;
+    // The geometry as the window closed, while the window system still
+    // gave its frame: saved once hidden, a window opens lower each time.
+    QByteArray m_closedGeometry;
 };

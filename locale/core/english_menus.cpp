@@ -35,6 +35,8 @@ QString englishMenu(MenuLine::Line line)
         return QStringLiteral("Pa&ste");
     case MenuLine::SelectAllText:
         return QStringLiteral("Select &All");
+    case MenuLine::Manual:
+        return QStringLiteral("&Manual");
     default:
         return QString();
     }

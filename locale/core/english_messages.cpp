@@ -151,6 +151,15 @@ QString englishMessage(MessageLine::Line line)
     case MessageLine::PaintProgramMissing:
         return QStringLiteral("The paint program \"%1\" was not found, or it may not be run. "
                               "Keep it all the same?");
+    case MessageLine::ManualNotFound:
+        return QStringLiteral("The manual cannot be found; it was looked for as: %1");
+    case MessageLine::ManualNotOpened:
+        return QStringLiteral(
+            "The manual \"%1\" cannot be shown: no program on this system opens it.");
+    case MessageLine::PackModified:
+        return QStringLiteral("Modified");
+    case MessageLine::PackSaved:
+        return QStringLiteral("Saved");
     default:
         return QString();
     }

@@ -102,6 +102,13 @@ enum Line : int {
     // text. OK in the image editor dialog on a program that cannot be
     // found: keep it all the same? %1 the program.
     PaintProgramMissing = 76,
+    // Help > Manual: %1 the files looked for, or the one that no program
+    // opened.
+    ManualNotFound = 77,
+    ManualNotOpened = 78,
+    // The pack's state in the status bar, which a screen reader reads.
+    PackModified = 79, // changes not saved yet
+    PackSaved = 80,    // written to its file, nothing changed since
 };
 } // namespace MessageLine
 
@@ -221,5 +228,6 @@ enum Line : int {
     CopyText = 27,
     PasteText = 28,
     SelectAllText = 29,
+    Manual = 30, // Help > Manual (a language without it: the English text)
 };
 } // namespace MenuLine

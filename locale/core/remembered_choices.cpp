@@ -105,6 +105,16 @@ QByteArray RememberedChoices::windowState() const
     return SettingsStore::windowState();
 }
 
+DrawingWindowLook RememberedChoices::drawingWindowLook() const
+{
+    return SettingsStore::drawingWindowLook();
+}
+
+void RememberedChoices::rememberDrawingWindow(const DrawingWindowLook &look)
+{
+    storeQuietly([&] { SettingsStore::setDrawingWindowLook(look); });
+}
+
 void RememberedChoices::rememberWindow(const QByteArray &geometry, const QByteArray &state)
 {
     storeQuietly([&] {

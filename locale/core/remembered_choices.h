@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing_window_look.h"
 #include "user_prompts.h"
 
 #include <QByteArray>
@@ -12,7 +13,8 @@
 
 // What the user chose that the editor keeps, between starts and within one:
 // the language, the paint program, the packs of File > Open Recent, the
-// window's place and the name last chosen in each file dialog. Every read
+// window's place, the drawing window's look and the name last chosen in
+// each file dialog. Every read
 // and write of the settings store for the window and its dialogs goes
 // through here. The language and the paint program raise
 // SettingsWriteError when they cannot be stored, as the user is to know;
@@ -54,6 +56,10 @@ public:
     QByteArray windowGeometry() const;
     QByteArray windowState() const;
     void rememberWindow(const QByteArray &geometry, const QByteArray &state);
+
+    // How the drawing window was last left.
+    DrawingWindowLook drawingWindowLook() const;
+    void rememberDrawingWindow(const DrawingWindowLook &look);
 
 signals:
     // The list of Open Recent differs from what it was.

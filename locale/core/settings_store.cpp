@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QSettings>
 #include <QVariant>
@@ -17,6 +18,7 @@ const QString PaintProgramName = QStringLiteral("GEDIT");
 const QString RecentPacksName = QStringLiteral("RecentPacks");
 const QString WindowGeometryName = QStringLiteral("WindowGeometry");
 const QString WindowStateName = QStringLiteral("WindowState");
+const QString DrawingWindowName = QStringLiteral("DrawingWindow");
 
 QString lastFolderName(FileToChoose kind)
 {
@@ -110,6 +112,27 @@ QByteArray readBytes(const QString &name)
 void writeBytes(const QString &name, const QByteArray &bytes)
 {
     SettingsStore::WriteString(name, QString::fromLatin1(bytes.toBase64()));
+}
+
+// A pair of colour indexes, as stored: an array of two numbers 0..255.
+std::optional<DrawingWindowLook::ButtonColours> readColours(const QJsonValue &value)
+{
+    const QJsonArray indexes = value.toArray();
+    if (indexes.size() != 2)
+        return std::nullopt;
+    DrawingWindowLook::ButtonColours colours{};
+    for (int i = 0; i < 2; ++i) {
+        const int index = indexes.at(i).toInt(-1);
+        if (!indexes.at(i).isDouble() || index < 0 || index > 255)
+            return std::nullopt;
+        colours[std::size_t(i)] = index;
+    }
+    return colours;
+}
+
+QJsonArray storedColours(const DrawingWindowLook::ButtonColours &colours)
+{
+    return QJsonArray{colours[0], colours[1]};
 }
 
 } // namespace
@@ -218,6 +241,45 @@ QByteArray windowState()
 void setWindowState(const QByteArray &state)
 {
     writeBytes(WindowStateName, state);
+}
+
+// One text, a JSON object: one access reads or writes it all.
+DrawingWindowLook drawingWindowLook()
+{
+    const QJsonObject stored =
+        QJsonDocument::fromJson(readRemembered(DrawingWindowName).toUtf8()).object();
+    DrawingWindowLook look;
+    const QByteArray::FromBase64Result geometry = QByteArray::fromBase64Encoding(
+        stored.value(QLatin1String("geometry")).toString().toLatin1(),
+        QByteArray::AbortOnBase64DecodingErrors);
+    if (geometry)
+        look.geometry = *geometry;
+    const QJsonValue zoom = stored.value(QLatin1String("zoom"));
+    if (zoom.isDouble())
+        look.zoom = zoom.toInt();
+    const QJsonValue grid = stored.value(QLatin1String("grid"));
+    if (grid.isBool())
+        look.grid = grid.toBool();
+    look.pictureColours = readColours(stored.value(QLatin1String("pictureColours")));
+    look.maskColours = readColours(stored.value(QLatin1String("maskColours")));
+    return look;
+}
+
+void setDrawingWindowLook(const DrawingWindowLook &look)
+{
+    QJsonObject stored;
+    if (!look.geometry.isEmpty())
+        stored.insert(QLatin1String("geometry"), QString::fromLatin1(look.geometry.toBase64()));
+    if (look.zoom)
+        stored.insert(QLatin1String("zoom"), *look.zoom);
+    if (look.grid)
+        stored.insert(QLatin1String("grid"), *look.grid);
+    if (look.pictureColours)
+        stored.insert(QLatin1String("pictureColours"), storedColours(*look.pictureColours));
+    if (look.maskColours)
+        stored.insert(QLatin1String("maskColours"), storedColours(*look.maskColours));
+    WriteString(DrawingWindowName,
+                QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)));
 }
 
 QString lastFolder(FileToChoose kind)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing_window_look.h"
 #include "user_prompts.h"
 
 #include <QByteArray>
@@ -66,6 +67,11 @@ QByteArray windowGeometry();
 void setWindowGeometry(const QByteArray &geometry);
 QByteArray windowState();
 void setWindowState(const QByteArray &state);
+
+// How the drawing window was left; what is missing or damaged in the
+// stored value is not known.
+DrawingWindowLook drawingWindowLook();
+void setDrawingWindowLook(const DrawingWindowLook &look);
 
 // The folder last chosen in the file dialog of kind; empty when none is.
 QString lastFolder(FileToChoose kind);

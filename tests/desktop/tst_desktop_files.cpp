@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLocale>
 #include <QMimeDatabase>
@@ -16,6 +17,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -113,6 +115,26 @@ QString Metainfo()
     return QStringLiteral(HOARDWICK_METAINFO);
 }
 
+// The metainfo's keywords in one language (empty: the untranslated ones).
+QStringList MetainfoKeywords(const QString &language)
+{
+    QFile file(Metainfo());
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("cannot open ") + Metainfo()};
+    QXmlStreamReader xml(&file);
+    QStringList keywords;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement
+            || xml.name() != QLatin1String("keyword"))
+            continue;
+        const bool inLanguage = xml.attributes().value(QLatin1String("xml:lang")) == language;
+        const QString keyword = xml.readElementText();
+        if (inLanguage)
+            keywords.append(keyword);
+    }
+    return xml.hasError() ? QStringList{xml.errorString()} : keywords;
+}
+
 const QList<int> IconSizes{16, 24, 32, 48, 64, 128, 256};
 
 } // namespace
@@ -128,6 +150,9 @@ private slots:
     void desktopEntryOpensPacks();
     void metainfoIsValid();
     void metainfoNamesTheOtherFiles();
+    void keywordsInEveryLanguage_data();
+    void keywordsInEveryLanguage();
+    void entryNamesTheWindowClass();
     void iconsInEverySize_data();
     void iconsInEverySize();
     void packFilesHaveTheType_data();
@@ -213,6 +238,45 @@ void TestDesktopFiles::metainfoNamesTheOtherFiles()
     QCOMPARE(packIcons.size(), 1);
     QVERIFY(QFile::exists(SourceFile(
         QStringLiteral("icons/hicolor/scalable/mimetypes/%1.svg").arg(packIcons.first()))));
+}
+
+void TestDesktopFiles::keywordsInEveryLanguage_data()
+{
+    QTest::addColumn<QString>("language"); // empty: the untranslated words
+    QTest::addColumn<QString>("entryKey");
+
+    QTest::newRow("en") << QString() << QStringLiteral("Keywords");
+    QTest::newRow("ja") << QStringLiteral("ja") << QStringLiteral("Keywords[ja]");
+}
+
+// A search in the desktop's menu and in a software centre finds the editor
+// by the same words, in each language the editor speaks.
+void TestDesktopFiles::keywordsInEveryLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, entryKey);
+
+    QStringList metainfo = MetainfoKeywords(language);
+    QVERIFY2(!metainfo.isEmpty(), qPrintable(entryKey));
+    QStringList entry = EntryValue(entryKey).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    metainfo.sort();
+    entry.sort();
+    QCOMPARE(entry, metainfo);
+    // Translated words, not the English ones again.
+    if (!language.isEmpty()) {
+        const QStringList english = MetainfoKeywords(QString());
+        QVERIFY(std::any_of(metainfo.cbegin(), metainfo.cend(),
+                            [&](const QString &word) { return !english.contains(word); }));
+    }
+}
+
+// Docks and task bars match the window to the entry by the window's class,
+// which Qt names after the program's file: the editor sets no application
+// name of its own.
+void TestDesktopFiles::entryNamesTheWindowClass()
+{
+    QCOMPARE(EntryValue(QStringLiteral("StartupWMClass")),
+             QFileInfo(QStringLiteral(HOARDWICK_EXE)).fileName());
 }
 
 void TestDesktopFiles::iconsInEverySize_data()

@@ -1143,7 +1143,10 @@ void TestDialogs::aboutQtItem()
     }
     auto *item = m_w->form().findChild<QAction *>(QStringLiteral("AboutQt"));
     QVERIFY(item);
-    QCOMPARE(m_w->ui.Help->actions(), (QList<QAction *>{m_w->ui.About, item}));
+    // After Help > Manual and About.
+    auto *manual = m_w->form().findChild<QAction *>(QStringLiteral("Manual"));
+    QVERIFY(manual);
+    QCOMPARE(m_w->ui.Help->actions(), (QList<QAction *>{manual, m_w->ui.About, item}));
     QCOMPARE(item->text(), shown);
     QVERIFY(item->isEnabled() && item->isVisible());
 

@@ -42,6 +42,9 @@ private slots:
     void rememberedValueRoundTrip();
     void damagedRememberedValueReadsAsDefault_data();
     void damagedRememberedValueReadsAsDefault();
+    void drawingWindowLookRoundTrip();
+    void damagedDrawingWindowLookIsPassedOver_data();
+    void damagedDrawingWindowLookIsPassedOver();
     void recentPackListRules_data();
     void recentPackListRules();
 
@@ -407,6 +410,74 @@ void TestSettingsStore::damagedRememberedValueReadsAsDefault()
                                                         : QVariant(QByteArray("q"));
     writeRemembered(name, replacement);
     QCOMPARE(readRemembered(name), replacement);
+}
+
+// The drawing window's look reads back as written, as one text; what was
+// not known is not stored.
+void TestSettingsStore::drawingWindowLookRoundTrip()
+{
+    DrawingWindowLook look;
+    for (int b = 0; b < 256; ++b)
+        look.geometry.append(char(b));
+    look.zoom = 12;
+    look.grid = true;
+    look.pictureColours = DrawingWindowLook::ButtonColours{3, 255};
+    look.maskColours = DrawingWindowLook::ButtonColours{1, 0};
+    SettingsStore::setDrawingWindowLook(look);
+    QCOMPARE(SettingsStore::drawingWindowLook(), look);
+    QCOMPARE(SettingsFolder::raw()->value(QStringLiteral("DrawingWindow")).metaType().id(),
+             int(QMetaType::QString));
+
+    DrawingWindowLook partial;
+    partial.grid = false;
+    SettingsStore::setDrawingWindowLook(partial);
+    QCOMPARE(SettingsStore::drawingWindowLook(), partial);
+    QVERIFY(SettingsStore::drawingWindowLook().geometry.isEmpty());
+}
+
+void TestSettingsStore::damagedDrawingWindowLookIsPassedOver_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("zoom");            // -1: not known
+    QTest::addColumn<int>("grid");            // -1: not known, 0, 1
+    QTest::addColumn<QString>("maskColours"); // "left,right"; empty: not known
+
+    QTest::newRow("not JSON") << "zoom=8" << -1 << -1 << QString();
+    QTest::newRow("a list") << "[8, true]" << -1 << -1 << QString();
+    QTest::newRow("values of other types")
+        << R"({"zoom": "8", "grid": 1, "maskColours": "1,0", "geometry": 5})" << -1 << -1
+        << QString();
+    QTest::newRow("colours out of range or not two")
+        << R"({"maskColours": [1, 256], "pictureColours": [1]})" << -1 << -1 << QString();
+    QTest::newRow("colours that are no numbers")
+        << R"({"maskColours": ["1", null]})" << -1 << -1 << QString();
+    QTest::newRow("good values beside damaged ones")
+        << R"({"zoom": 8, "grid": false, "maskColours": [1, 0], "pictureColours": [-1, 2],
+              "geometry": "%%"})"
+        << 8 << 0 << "1,0";
+}
+
+// A stored look another program or a damaged file left: what cannot be
+// read as its kind is not known, the rest is used.
+void TestSettingsStore::damagedDrawingWindowLookIsPassedOver()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, zoom);
+    QFETCH(int, grid);
+    QFETCH(QString, maskColours);
+    SettingsStore::WriteString(QStringLiteral("DrawingWindow"), stored);
+
+    DrawingWindowLook expected;
+    if (zoom >= 0)
+        expected.zoom = zoom;
+    if (grid >= 0)
+        expected.grid = grid == 1;
+    if (!maskColours.isEmpty()) {
+        const QStringList indexes = maskColours.split(QLatin1Char(','));
+        expected.maskColours =
+            DrawingWindowLook::ButtonColours{indexes.at(0).toInt(), indexes.at(1).toInt()};
+    }
+    QCOMPARE(SettingsStore::drawingWindowLook(), expected);
 }
 
 void TestSettingsStore::recentPackListRules_data()

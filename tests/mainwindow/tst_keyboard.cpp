@@ -68,6 +68,29 @@ QAccessibleInterface *accessibleOf(QWidget *control)
     return QAccessible::queryAccessibleInterface(control);
 }
 
+// Every object of the tree a screen reader walks from accessible down.
+void collectTree(QAccessibleInterface *accessible, QList<QAccessibleInterface *> &tree)
+{
+    tree.append(accessible);
+    for (int i = 0; i < accessible->childCount(); ++i) {
+        if (QAccessibleInterface *child = accessible->child(i))
+            collectTree(child, tree);
+    }
+}
+
+// The objects of the window's tree that report the focus, by name.
+QStringList focusedObjects(QWidget *window)
+{
+    QList<QAccessibleInterface *> tree;
+    collectTree(accessibleOf(window), tree);
+    QStringList focused;
+    for (QAccessibleInterface *accessible : tree) {
+        if (accessible->state().focused)
+            focused << accessible->text(QAccessible::Name);
+    }
+    return focused;
+}
+
 } // namespace
 
 class TestKeyboard : public QObject
@@ -88,6 +111,7 @@ private slots:
 
     void screenReaderNamesAndRoles_data();
     void screenReaderNamesAndRoles();
+    void screenReaderSeesWhatIsShownWithOneFocus();
     void boxesDescribeTheirPopup_data();
     void boxesDescribeTheirPopup();
 
@@ -377,6 +401,44 @@ void TestKeyboard::screenReaderNamesAndRoles()
     QVERIFY(accessible->state().focusable);
     if (role == QAccessible::Graphic)
         QVERIFY(accessible->state().hasPopup);
+}
+
+// The hidden base boxes are not in the tree, and the focus is where the
+// keys go: the list's current line has it only while the list has it.
+void TestKeyboard::screenReaderSeesWhatIsShownWithOneFocus()
+{
+    QVERIFY(!openPack(QStringLiteral("en"), {"one", "two"}).isEmpty());
+    QList<QAccessibleInterface *> tree;
+    collectTree(accessibleOf(&m_w->form()), tree);
+    for (QAccessibleInterface *accessible : tree) {
+        QVERIFY(accessible->object() != m_w->ui.ImageBase);
+        QVERIFY(accessible->object() != m_w->ui.MaskBase);
+    }
+    QVERIFY(tree.contains(accessibleOf(m_w->ui.TreasureImage)));
+    QCOMPARE(m_w->ui.ImageBase->focusPolicy(), Qt::NoFocus);
+
+    QAccessibleInterface *list = accessibleOf(m_w->ui.TreasureList);
+    QCOMPARE(list->childCount(), 2);
+    QAccessibleInterface *second = list->child(1);
+    QVERIFY(second);
+    QCOMPARE(int(second->role()), int(QAccessible::ListItem));
+    QCOMPARE(second->text(QAccessible::Name), QStringLiteral("Slot 1: two, enabled"));
+    QCOMPARE(list->indexOfChild(second), 1);
+    QCOMPARE(second->parent(), list);
+
+    m_w->clickItem(1);
+    QTRY_VERIFY(m_w->ui.TreasureList->hasFocus());
+    QVERIFY(second->state().selected);
+    QCOMPARE(list->focusChild(), second);
+    QCOMPARE(focusedObjects(&m_w->form()),
+             (QStringList{list->text(QAccessible::Name), second->text(QAccessible::Name)}));
+
+    m_w->ui.ShortName->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(m_w->ui.ShortName->hasFocus());
+    QVERIFY(second->state().selected);
+    QVERIFY(!list->focusChild());
+    QCOMPARE(focusedObjects(&m_w->form()),
+             QStringList{accessibleOf(m_w->ui.ShortName)->text(QAccessible::Name)});
 }
 
 void TestKeyboard::boxesDescribeTheirPopup_data()

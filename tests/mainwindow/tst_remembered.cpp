@@ -1,12 +1,15 @@
 // What the main window remembers between starts (the packs of File > Open
-// Recent, its place on the screen, the folders of the file dialogs) and
-// File > New. A second start is a new window on the same settings folder.
+// Recent, its place on the screen, the drawing window's look, the folders
+// of the file dialogs) and File > New. A second start is a new window on the same settings folder.
+#include "drawing_session.h"
+#include "drawing_window.h"
 #include "ed_set_dlg.h"
 #include "hoardwick_application.h"
 #include "language_texts.h"
 #include "message_line.h"
 #include "pack_builders.h"
 #include "pack_io.h"
+#include "pixel_canvas_view.h"
 #include "remembered_choices.h"
 #include "settings_store.h"
 #include "test_window.h"
@@ -19,10 +22,12 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -100,6 +105,8 @@ private slots:
     void placeAcrossStarts_data();
     void placeAcrossStarts();
     void unwritableSettingsDoNotHoldTheWindow();
+    void drawingWindowAcrossStarts_data();
+    void drawingWindowAcrossStarts();
 
     void lastFolderAcrossStarts_data();
     void lastFolderAcrossStarts();
@@ -365,6 +372,84 @@ void TestRemembered::unwritableSettingsDoNotHoldTheWindow()
     m_w->form().close();
     QVERIFY(!m_w->form().isVisible());
     QCOMPARE(m_w->prompts.events, QStringList{QStringLiteral("choose open pack: ")});
+}
+
+void TestRemembered::drawingWindowAcrossStarts_data()
+{
+    QTest::addColumn<bool>("mask"); // else the picture
+
+    QTest::newRow("picture") << false;
+    QTest::newRow("mask") << true;
+}
+
+// The drawing window opens as it was left, closed with Cancel, at the next
+// start too: its size, zoom, grid and the buttons' colours of its kind.
+// The colours of the other kind stay as they were.
+void TestRemembered::drawingWindowAcrossStarts()
+{
+    QFETCH(bool, mask);
+    const ImageKind kind = mask ? ImageKind::Mask : ImageKind::Picture;
+    const ImageKind otherKind = kind == ImageKind::Picture ? ImageKind::Mask : ImageKind::Picture;
+    struct Look
+    {
+        QSize size;
+        int zoom = 0;
+        bool grid = false;
+        std::array<int, 2> colours{};
+    };
+    const auto lookOf = [](DrawingWindow &window) {
+        return Look{window.size(),
+                    window.canvasView()->zoom(),
+                    window.canvasView()->gridShown(),
+                    {window.session().color(DrawingButton::Primary),
+                     window.session().color(DrawingButton::Secondary)}};
+    };
+    // Draw on the box of kind, handler running in the window; false when no
+    // drawing window came up.
+    const auto draw = [this](ImageKind on, const std::function<void(DrawingWindow &)> &handler) {
+        bool shown = false;
+        m_w->modals.onNext([&](QWidget *modal) {
+            auto *window = qobject_cast<DrawingWindow *>(modal);
+            if (!window)
+                return;
+            shown = true;
+            handler(*window);
+            window->findChild<QPushButton *>(QStringLiteral("cancel"))->click();
+        });
+        m_w->form().TreasureImageMouseDown(on);
+        m_w->form().DrawImageClick();
+        return shown;
+    };
+    const QString pack = writePack(m_w->scratch, QStringLiteral("tzla.pac"), packOf({"One"}));
+
+    QVERIFY(m_w->open());
+    m_w->form().openPackFile(pack);
+    Look first, left, otherFirst;
+    QVERIFY(draw(otherKind, [&](DrawingWindow &window) { otherFirst = lookOf(window); }));
+    QVERIFY(draw(kind, [&](DrawingWindow &window) {
+        first = lookOf(window);
+        window.canvasView()->setZoom(first.zoom == PixelCanvasView::MinZoom
+                                         ? PixelCanvasView::MaxZoom
+                                         : PixelCanvasView::MinZoom);
+        window.findChild<QAction *>(QStringLiteral("grid"))->trigger();
+        window.session().setColor(DrawingButton::Primary, std::uint8_t(first.colours[1]));
+        window.session().setColor(DrawingButton::Secondary, std::uint8_t(first.colours[0]));
+        window.resize(window.size() + QSize(41, 29));
+        left = lookOf(window);
+    }));
+    QVERIFY(left.zoom != first.zoom && left.grid != first.grid && left.colours != first.colours
+            && left.size != first.size);
+
+    QVERIFY(restart(*m_w));
+    m_w->form().openPackFile(pack);
+    Look again, otherAgain;
+    QVERIFY(draw(kind, [&](DrawingWindow &window) { again = lookOf(window); }));
+    QCOMPARE(again.size, left.size);
+    QCOMPARE(again.zoom, left.zoom);
+    QCOMPARE(again.grid, left.grid);
+    QCOMPARE(again.colours, left.colours);
+    QVERIFY(draw(otherKind, [&](DrawingWindow &window) { otherAgain = lookOf(window); }));
+    QCOMPARE(otherAgain.colours, otherFirst.colours);
 }
 
 void TestRemembered::lastFolderAcrossStarts_data()

@@ -12,12 +12,15 @@
 #include "settings_store.h"
 #include "test_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QWindow>
 
@@ -43,6 +46,8 @@ private slots:
     void questionInEachLanguage();
     void languageWithoutTheQuestionAsksNothing();
 
+    void stateIsReadFromTheStatusBar_data();
+    void stateIsReadFromTheStatusBar();
     void captionShowsFileAndMarker_data();
     void captionShowsFileAndMarker();
     void savedBytesHoldWhatTheFieldsShow_data();
@@ -396,6 +401,63 @@ void TestUnsavedChanges::languageWithoutTheQuestionAsksNothing()
     QVERIFY(form.windowHandle()->close());
     QVERIFY(!form.isVisible());
     QCOMPARE(m_w->prompts.questions(), 0);
+}
+
+void TestUnsavedChanges::stateIsReadFromTheStatusBar_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("modified");
+    QTest::addColumn<QString>("saved");
+
+    QTest::addRow("en") << "en"
+                        << "Modified"
+                        << "Saved";
+    QTest::addRow("ja") << "ja" << QString::fromUtf8("変更あり")
+                        << QString::fromUtf8("保存しました");
+}
+
+// The caption's mark is not read by a screen reader as it changes: the
+// status bar says the same in words, and that a save went through.
+void TestUnsavedChanges::stateIsReadFromTheStatusBar()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, modified);
+    QFETCH(QString, saved);
+    SettingsStore::WriteString(QStringLiteral("LANG"), code);
+    QVERIFY(m_w->open());
+    TMainForm &form = m_w->form();
+    auto *state = form.statusBar()->findChild<QLabel *>(QStringLiteral("PackState"));
+    QVERIFY(state);
+    // What a screen reader reads of it.
+    const auto read = [state] {
+        return QAccessible::queryAccessibleInterface(state)->text(QAccessible::Name);
+    };
+    form.openPackFile(writePack(m_w->scratch, QStringLiteral("tzl01.pac"), twoEntryPack()));
+    QCOMPARE(read(), QString());
+
+    m_w->typeName(QStringLiteral("Ruby"));
+    QCOMPARE(read(), modified);
+    QVERIFY(state->isVisible());
+    QTest::keyClick(m_w->ui.ShortName, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(read(), saved);
+    QVERIFY(!m_w->editor().isModified());
+
+    form.AddTreasureClick();
+    QCOMPARE(read(), modified);
+    // Back to what was saved: nothing to say.
+    form.UndoStepClick();
+    QCOMPARE(read(), QString());
+    form.AddTreasureClick();
+    // A save that fails leaves the changes unsaved.
+    const QString folder = m_w->scratch.path(QStringLiteral("folder.pac"));
+    QVERIFY(QDir().mkpath(folder));
+    m_w->prompts.chosenFiles << folder;
+    form.SaveTFileClick();
+    QCOMPARE(read(), modified);
+    // Another pack: nothing said of it yet.
+    m_w->prompts.answers << QStringLiteral("Discard");
+    form.NewTFileClick();
+    QCOMPARE(read(), QString());
 }
 
 void TestUnsavedChanges::captionShowsFileAndMarker_data()

@@ -65,7 +65,8 @@ for path in \
   usr/share/icons/hicolor/scalable/apps/hoardwick.svg \
   usr/share/icons/hicolor/scalable/mimetypes/application-x-hoardwick-pack.svg \
   usr/share/man/man1/hoardwick.1.gz usr/share/man/man1/hoardwick-pack.1.gz \
-  usr/share/doc/hoardwick/copyright usr/share/doc/hoardwick/changelog.gz; do
+  usr/share/doc/hoardwick/copyright usr/share/doc/hoardwick/changelog.gz \
+  usr/share/doc/hoardwick/README.md; do
   grep -qx "\./$path" "$work/paths" || fail "the package lacks /$path"
 done
 # The editor's icon and that of packs in every size of the hicolor theme.
@@ -94,6 +95,9 @@ fi
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 cmp -s "$root/usr/share/doc/hoardwick/copyright" "$source/LICENSE" || fail "copyright is not the LICENSE"
+# Help > Manual opens it, found from the program's folder.
+cmp -s "$root/usr/lib/hoardwick/../../share/doc/hoardwick/README.md" "$source/README.md" ||
+  fail "the manual README.md is not the project's"
 for page in hoardwick hoardwick-pack; do
   gzip -dc "$root/usr/share/man/man1/$page.1.gz" | cmp -s - "$source/data/$page.1" ||
     fail "the manual page $page.1.gz is not data/$page.1"

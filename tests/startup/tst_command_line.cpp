@@ -82,6 +82,20 @@ void TestCommandLine::argumentsAreRead_data()
     QTest::newRow("-v") << QStringList{"-v"} << 0 << version << QString() << QString();
     QTest::newRow("an unknown option") << QStringList{"--open", "tzl01.pac"} << 2 << QString()
                                        << "hoardwick: Unknown option 'open'." << QString();
+    // Qt's own options, still in the command line read before the
+    // application object exists, are left to it, with their values.
+    QTest::newRow("Qt's options with their values")
+        << QStringList{"-style", "fusion", "--platform", "offscreen", "tzl01.pac", "-reverse"} << -1
+        << QString() << QString() << "tzl01.pac";
+    QTest::newRow("a Qt option with its value joined, then --version")
+        << QStringList{"-style=fusion", "--version"} << 0 << version << QString() << QString();
+    QTest::newRow("a Qt option's name as a pack, after --")
+        << QStringList{"--", "-style"} << -1 << QString() << QString() << "-style";
+    QTest::newRow("an unknown option beside Qt's")
+        << QStringList{"-platform", "offscreen", "--bogus"} << 2 << QString()
+        << "hoardwick: Unknown option 'bogus'." << QString();
+    QTest::newRow("a Qt option's value taken for an option")
+        << QStringList{"-style", "-x"} << -1 << QString() << QString() << QString();
 }
 
 void TestCommandLine::argumentsAreRead()
@@ -236,6 +250,13 @@ void TestCommandLine::programAnswersOnTheTerminal_data()
         << QStringList{"-style", "fusion", "--version"} << 0 << version << QByteArray() << true;
     QTest::newRow("an unknown option") << QStringList{"--bogus"} << 2 << QByteArray()
                                        << QByteArray("hoardwick: Unknown option 'bogus'.") << true;
+    // Every wrong command line is told without a window too.
+    QTest::newRow("an unknown option, no display")
+        << QStringList{"--bogus"} << 2 << QByteArray()
+        << QByteArray("hoardwick: Unknown option 'bogus'.") << false;
+    QTest::newRow("a Qt option, then an unknown one, no display")
+        << QStringList{"-style", "fusion", "tzl01.pac", "-x"} << 2 << QByteArray()
+        << QByteArray("hoardwick: Unknown option 'x'.") << false;
 }
 
 // The program itself, with settings of its own: it answers and ends
