@@ -1,20 +1,19 @@
 # Qt's headers precompiled once per build and shared by every library of
 # the same kind: those without widgets use QtCore's headers, those
 # with widgets QtCore's, QtGui's and QtWidgets' too. A file then skips
-# parsing Qt again, which was three quarters of what a library's file took
-# to compile.
+# parsing Qt again: a tenth to a sixth of what the sanitizer build of the
+# test command spends. An optimised build gained nothing measurable: its
+# files' own code costs more than Qt's headers, and each loads a large
+# precompiled file.
 #
-# On by default, so that every build (the scripts', the package's) is the
-# same: the precompiled headers come before every file, so a file that
-# lacks a Qt include it needs still compiles. Headers are checked on their
-# own all the same (all_verify_interface_header_sets: those builds get no
-# precompiled headers); a build with the option off compiles each source
-# file alone too.
-option(HOARDWICK_PRECOMPILE_QT "Precompile Qt's headers, shared by the libraries" ON)
+# Off by default, and off in the test command's first, normal build: the
+# precompiled headers come before every file, so a file that lacks a Qt
+# include it needs would still compile. That build compiles each file on
+# its own and catches it; the test command's sanitizer build then
+# precompiles.
+option(HOARDWICK_PRECOMPILE_QT "Precompile Qt's headers, shared by the libraries" OFF)
 
-# The headers of each kind. QtTest is not among them: its headers take the
-# test's own folder from a definition (QT_TESTCASE_BUILDDIR), which differs
-# between tests, so none could share them.
+# The headers of each kind.
 set(HOARDWICK_PCH_core <QtCore>)
 set(HOARDWICK_PCH_widgets <QtCore> <QtGui> <QtWidgets>)
 

@@ -54,8 +54,8 @@ trap 'rm -rf "$TEST_HOME" "$STEP_TIMES"' EXIT
 export HOME="$TEST_HOME" XDG_CONFIG_HOME="$TEST_HOME/config" TMPDIR="$TEST_HOME/tmp"
 mkdir "$TMPDIR"
 
-# The build a developer makes; then each header compiled on its own, so
-# that a header lacking an include it needs fails here.
+# Each source file compiled on its own, as a developer builds: a file that
+# lacks an include it needs fails here, and in the header sets.
 scripts/build.sh build
 step_done "normal build"
 cmake --build build -j "$(nproc)" --target all_verify_interface_header_sets
@@ -67,9 +67,11 @@ step_done "normal tests"
 # suite is compiled, not run, most of this stage), and the sanitizers'
 # reports still name file and line. A unity build (each
 # target's files compiled together in batches) parses Qt's headers once per
-# batch instead of once per file; the headers' includes were checked above.
+# batch instead of once per file, and the libraries take Qt's headers
+# precompiled; the includes were checked above.
 scripts/build.sh build-asan -DHOARDWICK_SANITIZE=ON -DHOARDWICK_BUILD_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON \
+  -DHOARDWICK_PRECOMPILE_QT=ON
 step_done "sanitizer build"
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
