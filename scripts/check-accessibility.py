@@ -95,8 +95,11 @@ def start_xvfb(processes):
     if not shutil.which("Xvfb"):
         skip("Xvfb is not installed (scripts/install-deps.sh installs it)")
     read_end, write_end = os.pipe()
+    # -noreset: by default the server resets when its last client leaves
+    # (the accessibility bus's launcher does, early), and the editor's
+    # connection then sometimes failed.
     processes.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
-                     "-nolisten", "tcp"], pass_fds=(write_end,),
+                     "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as pipe:
