@@ -1156,8 +1156,8 @@ void TestDrawingSession::mirroredStrokes_data()
         << QStringList{"7,14", "7,15", "7,16", "7,17"};
 }
 
-// On a canvas of 3s but for a box of 1s round (1..4, 1..4), so that each
-// tool changes cells; Fill has its own cases.
+// On a canvas all of 3, so that every cell drawn shows; Fill's mirror
+// images, which depend on the regions, are tested with the canvas.
 void TestDrawingSession::mirroredStrokes()
 {
     QFETCH(QString, tool);
