@@ -109,6 +109,13 @@ enum Line : int {
     // The pack's state in the status bar, which a screen reader reads.
     PackModified = 79, // changes not saved yet
     PackSaved = 80,    // written to its file, nothing changed since
+    // Lines 81 onward, like 34..80: a language without them shows the
+    // English text. Why an image cannot be art: %1 the reader's words or
+    // the size found ("33x32").
+    ReasonImageUnreadable = 81,
+    ReasonImageSize = 82,
+    ReasonImageNotEnlarged = 83,
+    ReasonSheetSize = 84,
 };
 } // namespace MessageLine
 
