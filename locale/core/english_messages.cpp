@@ -160,6 +160,8 @@ QString englishMessage(MessageLine::Line line)
         return QStringLiteral("Modified");
     case MessageLine::PackSaved:
         return QStringLiteral("Saved");
+    case MessageLine::StepDrawing:
+        return QStringLiteral("Picture and Mask Change");
     default:
         return QString();
     }

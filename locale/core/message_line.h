@@ -109,6 +109,9 @@ enum Line : int {
     // The pack's state in the status bar, which a screen reader reads.
     PackModified = 79, // changes not saved yet
     PackSaved = 80,    // written to its file, nothing changed since
+    // Line 81 onward, like 76..80: a language without it shows the English
+    // text. The drawing window's picture and mask stored as one step.
+    StepDrawing = 81,
 };
 } // namespace MessageLine
 
@@ -187,6 +190,22 @@ enum Line : int {
     TreasureItemText = 61,
     TreasureItemEnabled = 62,
     TreasureItemDisabled = 63,
+    // Lines 64 onward, like 55..63: a language without them shows the
+    // English text. The drawing window's further tools, commands and words.
+    SelectTool = 64,
+    EraserTool = 65,
+    CutCommand = 66,
+    SelectAllCommand = 67,
+    MirrorHorizontalCommand = 68,
+    MirrorVerticalCommand = 69,
+    SwapColoursCommand = 70,
+    FitCommand = 71,
+    SwitchKindCommand = 72,
+    PictureCaption = 73,
+    MaskCaption = 74,
+    GameViewCaption = 75,
+    SwitchKindHint = 76,
+    ReplaceColourHint = 77,
 };
 } // namespace LabelLine
 
