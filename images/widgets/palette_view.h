@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QMetaObject>
 #include <QWidget>
 
 #include <optional>
@@ -20,6 +22,9 @@ public:
 
     explicit PaletteView(DrawingSession &session, QWidget *parent = nullptr);
 
+    // Shows session's table and colours from now on.
+    void setSession(DrawingSession &session);
+
     // The index of the swatch at a point of the widget, if one is there.
     std::optional<int> indexAt(QPoint pos) const;
     // The swatch of index in the table.
@@ -34,9 +39,11 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    void connectSession();
     int count() const;
     int columns() const;
     int side() const;
 
-    DrawingSession &m_session;
+    DrawingSession *m_session;
+    QList<QMetaObject::Connection> m_connections;
 };

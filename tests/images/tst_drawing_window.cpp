@@ -3,6 +3,7 @@
 // window (double click and the popup's Draw, OK and Cancel on an entry).
 
 #include "canvas_image.h"
+#include "canvas_scroll_area.h"
 #include "default_images.h"
 #include "drawing_session.h"
 #include "drawing_window.h"
@@ -11,6 +12,7 @@
 #include "message_line.h"
 #include "modal_driver.h"
 #include "pack_builders.h"
+#include "pack_io.h"
 #include "palette_rgb.h"
 #include "palette_view.h"
 #include "pictures.h"
@@ -19,6 +21,9 @@
 #include "recorded_prompts.h"
 #include "test_window.h"
 #include "text_table.h"
+#include "treasure_canvases.h"
+#include "treasure_drawing.h"
+#include "treasure_previews.h"
 #include "widget_prompts.h"
 
 #include <QAction>
@@ -31,6 +36,7 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -171,6 +177,13 @@ private slots:
     void repaintsOnlyTheChangedCells();
     void maskShowsThePictureUnderIt();
     void cursorShowsTheCellUnderIt();
+    void zoomKeepsTheCellUnderThePointer_data();
+    void zoomKeepsTheCellUnderThePointer();
+    void cursorLineFollowsAZoom();
+    void fitTakesTheLargestZoomThatFits();
+    void dragsTheCanvas_data();
+    void dragsTheCanvas();
+    void pictureAndMaskInOneWindow();
 
     void paletteClicks_data();
     void paletteClicks();
@@ -195,8 +208,13 @@ private slots:
     void drawItemFollowsTheLanguage();
     void imageTheCanvasCannotTake_data();
     void imageTheCanvasCannotTake();
+    void okStoresPictureAndMaskAsOneStep();
 
 private:
+    // A drawing window on a picture and its mask, the picture edited first,
+    // shown at size so that the larger zooms scroll.
+    DrawingWindow &openOnBoth(const Bitmap &picture, const Bitmap &mask,
+                              QSize size = QSize(760, 560));
     // A drawing window shown on its own, the labels of `code`.
     DrawingWindow &openOn(const Bitmap &image, ImageKind kind, const Bitmap &picture = Bitmap(),
                           const QString &code = QStringLiteral("en"), int labelLines = -1);
@@ -230,6 +248,23 @@ DrawingWindow &TestDrawingWindow::openOn(const Bitmap &image, ImageKind kind, co
         qFatal("the test's image makes no canvas");
     m_window = std::make_unique<DrawingWindow>(std::move(*canvas), picture, m_labels,
                                                ShippedProgramDir(), m_prompts);
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        qFatal("the drawing window did not show");
+    return *m_window;
+}
+
+DrawingWindow &TestDrawingWindow::openOnBoth(const Bitmap &picture, const Bitmap &mask, QSize size)
+{
+    m_labels = labelTable(QStringLiteral("en"));
+    TreasureCanvases canvases;
+    canvases.picture = PixelCanvas::fromBitmap(picture, ImageKind::Picture);
+    canvases.mask = PixelCanvas::fromBitmap(mask, ImageKind::Mask);
+    if (!canvases.picture || !canvases.mask)
+        qFatal("the test's images make no canvas");
+    m_window = std::make_unique<DrawingWindow>(std::move(canvases), picture, mask, m_labels,
+                                               ShippedProgramDir(), m_prompts);
+    m_window->resize(size);
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get()))
         qFatal("the drawing window did not show");
@@ -476,37 +511,49 @@ void TestDrawingWindow::startsAtTheZoomThatFits()
 
 void TestDrawingWindow::toolKeys_data()
 {
-    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QKeySequence>("key");
     QTest::addColumn<QByteArray>("action");
     QTest::addColumn<DrawingTool>("tool");
 
-    QTest::newRow("P") << Qt::Key_P << QByteArray("pencil") << DrawingTool::Pencil;
-    QTest::newRow("L") << Qt::Key_L << QByteArray("line") << DrawingTool::Line;
-    QTest::newRow("R") << Qt::Key_R << QByteArray("rectangle") << DrawingTool::Rectangle;
-    QTest::newRow("F") << Qt::Key_F << QByteArray("filledRectangle")
+    QTest::newRow("B") << QKeySequence(Qt::Key_B) << QByteArray("pencil") << DrawingTool::Pencil;
+    QTest::newRow("P") << QKeySequence(Qt::Key_P) << QByteArray("pencil") << DrawingTool::Pencil;
+    QTest::newRow("L") << QKeySequence(Qt::Key_L) << QByteArray("line") << DrawingTool::Line;
+    QTest::newRow("U") << QKeySequence(Qt::Key_U) << QByteArray("rectangle")
+                       << DrawingTool::Rectangle;
+    QTest::newRow("R") << QKeySequence(Qt::Key_R) << QByteArray("rectangle")
+                       << DrawingTool::Rectangle;
+    QTest::newRow("Shift+U") << QKeySequence(Qt::SHIFT | Qt::Key_U) << QByteArray("filledRectangle")
+                             << DrawingTool::FilledRectangle;
+    QTest::newRow("F") << QKeySequence(Qt::Key_F) << QByteArray("filledRectangle")
                        << DrawingTool::FilledRectangle;
-    QTest::newRow("G") << Qt::Key_G << QByteArray("fill") << DrawingTool::Fill;
-    QTest::newRow("I") << Qt::Key_I << QByteArray("picker") << DrawingTool::Picker;
+    QTest::newRow("G") << QKeySequence(Qt::Key_G) << QByteArray("fill") << DrawingTool::Fill;
+    QTest::newRow("I") << QKeySequence(Qt::Key_I) << QByteArray("picker") << DrawingTool::Picker;
 }
 
 void TestDrawingWindow::toolKeys()
 {
-    QFETCH(Qt::Key, key);
+    QFETCH(QKeySequence, key);
     QFETCH(QByteArray, action);
     QFETCH(DrawingTool, tool);
 
     DrawingWindow &window = openOn(redOnBlack(), ImageKind::Picture);
     // From another tool, so that the key is what changes it.
     window.session().setTool(tool == DrawingTool::Line ? DrawingTool::Fill : DrawingTool::Line);
-    QTest::keyClick(&window, key);
+    QTest::keySequence(&window, key);
 
     QCOMPARE(window.session().tool(), tool);
     QAction *button = this->action(action.constData());
     QVERIFY(button);
     QVERIFY(button->isChecked());
-    const QString keyName = QKeySequence(key).toString(QKeySequence::NativeText);
-    QVERIFY2(button->toolTip().endsWith(QStringLiteral("(%1)").arg(keyName)),
-             qPrintable(button->toolTip()));
+    QVERIFY(!button->icon().isNull());
+    // Every key of the tool in its tooltip, in brackets after its name.
+    QStringList names;
+    for (const QKeySequence &shortcut : button->shortcuts())
+        names << shortcut.toString(QKeySequence::NativeText);
+    QVERIFY(names.contains(key.toString(QKeySequence::NativeText)));
+    const QString firstLine = button->toolTip().section(QLatin1Char('\n'), 0, 0);
+    QCOMPARE(firstLine,
+             QStringLiteral("%1 (%2)").arg(button->text(), names.join(QStringLiteral(", "))));
 }
 
 void TestDrawingWindow::commandKeys_data()
@@ -598,12 +645,14 @@ void TestDrawingWindow::repaintsOnlyTheChangedCells()
     recorder.painted = QRegion();
     moveHeld(view, pointIn(view, QPoint(4, 4), InCell::Middle), Qt::LeftButton);
     QApplication::processEvents();
-    QCOMPARE(recorder.painted.boundingRect(), view->pixelsOf(QRect(4, 4, 1, 1)));
+    // The cell drawn, and the one the pointer's outline left.
+    QCOMPARE(recorder.painted.boundingRect(), view->pixelsOf(QRect(3, 4, 2, 1)));
     QTest::mouseRelease(view, Qt::LeftButton, {}, pointIn(view, QPoint(4, 4), InCell::Middle));
 
     // And what is painted shows the cells.
     const QImage shown = view->grab().toImage();
-    QCOMPARE(shown.pixel(pointIn(view, QPoint(4, 4), InCell::Last)), paletteRgb(Red));
+    // (The middle: the pointer's outline is on the edge of its cell.)
+    QCOMPARE(shown.pixel(pointIn(view, QPoint(4, 4), InCell::Middle)), paletteRgb(Red));
     QCOMPARE(shown.pixel(pointIn(view, QPoint(5, 4), InCell::First)), paletteRgb(White));
 }
 
@@ -644,6 +693,197 @@ void TestDrawingWindow::cursorShowsTheCellUnderIt()
     QTest::mouseRelease(view, Qt::LeftButton, {}, pointIn(view, QPoint(9, 10), InCell::Last));
     QVERIFY2(window.cursorLabel()->text().contains(QStringLiteral("index %1,").arg(Blue)),
              qPrintable(window.cursorLabel()->text()));
+}
+
+void TestDrawingWindow::zoomKeepsTheCellUnderThePointer_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("delta");   // of the wheel
+    QTest::addColumn<QPoint>("offset"); // of the pointer from the area's middle
+    QTest::addColumn<int>("to");
+
+    QTest::newRow("in, 16 to 24, up and left") << 16 << 120 << QPoint(-120, -90) << 24;
+    QTest::newRow("in, 24 to 32, down and right") << 24 << 120 << QPoint(100, 60) << 32;
+    QTest::newRow("out, 32 to 24, down and left") << 32 << -120 << QPoint(-100, 80) << 24;
+    QTest::newRow("out, 24 to 16, near the middle") << 24 << -120 << QPoint(40, -30) << 16;
+}
+
+// Ctrl+wheel over a cell of a canvas scrolled half way: after the zoom the
+// same cell is under the same point of the screen (the scroll area
+// scrolled to keep it there).
+void TestDrawingWindow::zoomKeepsTheCellUnderThePointer()
+{
+    QFETCH(int, from);
+    QFETCH(int, delta);
+    QFETCH(QPoint, offset);
+    QFETCH(int, to);
+
+    DrawingWindow &window = openOnBoth(redOnBlack(), defaultMask());
+    PixelCanvasView *view = window.canvasView();
+    QWidget *viewport = window.scrollArea()->viewport();
+    view->setZoom(from);
+    QApplication::processEvents();
+    for (QScrollBar *bar : {window.scrollArea()->horizontalScrollBar(),
+                            window.scrollArea()->verticalScrollBar()})
+        bar->setValue(bar->maximum() / 2);
+    const QPoint onScreen = viewport->rect().center() + offset;
+    const QPoint at = view->mapFrom(viewport, onScreen);
+    const QPoint cell = view->cellAt(at);
+
+    QWheelEvent event(QPointF(at), QPointF(view->mapToGlobal(at)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &event);
+
+    QCOMPARE(view->zoom(), to);
+    // The canvas is larger than the area at both zooms: it scrolled.
+    QVERIFY(view->width() > viewport->width());
+    QCOMPARE(view->cellAt(view->mapFrom(viewport, onScreen)), cell);
+    QCOMPARE(view->hoveredCell(), std::optional<QPoint>(cell));
+}
+
+// The pointer stays still while the keys zoom around the middle of the
+// area: the line under the palette names the cell now under it.
+void TestDrawingWindow::cursorLineFollowsAZoom()
+{
+    DrawingWindow &window = openOnBoth(redOnBlack(), defaultMask());
+    PixelCanvasView *view = window.canvasView();
+    QWidget *viewport = window.scrollArea()->viewport();
+    view->setZoom(16);
+    QApplication::processEvents();
+    // A point a quarter of the way into the area: off its middle, so a zoom
+    // around the middle moves the cells under it.
+    const QPoint onScreen(viewport->width() / 4, viewport->height() / 4);
+    QTest::mouseMove(view, view->mapFrom(viewport, onScreen));
+    const QPoint before = view->cellAt(view->mapFrom(viewport, onScreen));
+    QCOMPARE(window.cursorLabel()->text().section(QLatin1Char(':'), 0, 0),
+             QStringLiteral("Cell %1, %2").arg(before.x()).arg(before.y()));
+
+    QTest::keyClick(&window, Qt::Key_Plus, Qt::ControlModifier);
+
+    QCOMPARE(view->zoom(), 24);
+    const QPoint after = view->cellAt(view->mapFrom(viewport, onScreen));
+    QVERIFY(after != before);
+    QCOMPARE(view->hoveredCell(), std::optional<QPoint>(after));
+    QCOMPARE(window.cursorLabel()->text().section(QLatin1Char(':'), 0, 0),
+             QStringLiteral("Cell %1, %2").arg(after.x()).arg(after.y()));
+}
+
+void TestDrawingWindow::fitTakesTheLargestZoomThatFits()
+{
+    DrawingWindow &window = openOnBoth(redOnBlack(), defaultMask());
+    PixelCanvasView *view = window.canvasView();
+    view->setZoom(32);
+    QApplication::processEvents();
+
+    QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier);
+    QApplication::processEvents();
+
+    const QSize room = window.scrollArea()->viewport()->size();
+    QVERIFY2(view->width() <= room.width() && view->height() <= room.height(),
+             qPrintable(QStringLiteral("zoom %1 in %2x%3")
+                            .arg(view->zoom())
+                            .arg(room.width())
+                            .arg(room.height())));
+    // One more and it would not fit.
+    const int larger = (view->zoom() + 1) * PixelCanvas::Side;
+    QVERIFY(larger > room.width() || larger > room.height());
+    QCOMPARE(window.scrollArea()->horizontalScrollBar()->maximum(), 0);
+}
+
+void TestDrawingWindow::dragsTheCanvas_data()
+{
+    QTest::addColumn<bool>("space");
+
+    QTest::newRow("middle button") << false;
+    QTest::newRow("Space and the left button") << true;
+}
+
+// Dragging the canvas scrolls it by as far as the pointer went, and
+// draws nothing.
+void TestDrawingWindow::dragsTheCanvas()
+{
+    QFETCH(bool, space);
+
+    DrawingWindow &window = openOnBoth(redOnBlack(), defaultMask());
+    PixelCanvasView *view = window.canvasView();
+    view->setZoom(32);
+    QApplication::processEvents();
+    QScrollBar *across = window.scrollArea()->horizontalScrollBar();
+    QScrollBar *down = window.scrollArea()->verticalScrollBar();
+    across->setValue(across->maximum() / 2);
+    down->setValue(down->maximum() / 2);
+    const QPoint scrolled(across->value(), down->value());
+    const Qt::MouseButton button = space ? Qt::LeftButton : Qt::MiddleButton;
+    const QPoint from = view->mapFrom(window.scrollArea()->viewport(), QPoint(100, 100));
+
+    if (space)
+        QTest::keyPress(view, Qt::Key_Space);
+    QTest::mousePress(view, button, {}, from);
+    QCOMPARE(view->cursor().shape(), Qt::ClosedHandCursor);
+    // The canvas moves with the pointer: in the canvas's own coordinates
+    // the pointer stays where it was pressed.
+    QMouseEvent move(QEvent::MouseMove, QPointF(from),
+                     QPointF(view->mapToGlobal(from) + QPoint(-40, -25)), Qt::NoButton, button,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, button, {}, from);
+    if (space)
+        QTest::keyRelease(view, Qt::Key_Space);
+
+    QCOMPARE(QPoint(across->value(), down->value()), scrolled + QPoint(40, 25));
+    QVERIFY(!window.session().isModified());
+    QVERIFY(!window.session().strokeRunning());
+    QCOMPARE(view->cursor().shape(), Qt::CrossCursor);
+}
+
+// Tab (or a click on a preview) switches between the picture and the mask:
+// each keeps what was drawn on it, the caption, the palette and the
+// strokes follow, and OK gives both.
+void TestDrawingWindow::pictureAndMaskInOneWindow()
+{
+    DrawingWindow &window = openOnBoth(solidPicture(White), defaultMask());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Draw Picture"));
+    QAction *switchKind = action("switchKind");
+    QVERIFY(switchKind->toolTip().endsWith(QStringLiteral("(Tab)")));
+    window.session().setColor(DrawingButton::Primary, Red);
+    stroke(window.canvasView(), {{2, 2}}, InCell::Middle, Qt::LeftButton);
+
+    QTest::keyClick(&window, Qt::Key_Tab);
+    QCOMPARE(window.drawing().editedKind(), ImageKind::Mask);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Draw Mask"));
+    QCOMPARE(window.session().canvas().kind(), ImageKind::Mask);
+    QVERIFY(!window.paletteView()->indexAt(window.paletteView()->swatchRect(2).center()));
+    QVERIFY(action("fromPicture")->isVisible());
+    const std::uint8_t maskBefore = window.session().canvas().indexAt(QPoint(5, 6));
+    const std::uint8_t maskInk = maskBefore == 0 ? 1 : 0;
+    window.session().setColor(DrawingButton::Primary, maskInk);
+    stroke(window.canvasView(), {{5, 6}}, InCell::Middle, Qt::LeftButton);
+    // The stroke went to the mask alone.
+    QCOMPARE(int(window.session().canvas().indexAt(QPoint(5, 6))), int(maskInk));
+    QCOMPARE(int(window.drawing().session(ImageKind::Picture)->canvas().indexAt(QPoint(5, 6))),
+             White);
+
+    // Undo is the mask's own: the picture keeps its red cell.
+    QTest::keySequence(&window, QKeySequence::Undo);
+    QCOMPARE(int(window.session().canvas().indexAt(QPoint(5, 6))), int(maskBefore));
+    QTest::keySequence(&window, QKeySequence(Qt::CTRL | Qt::Key_Y));
+
+    // A click on the picture's preview goes back to it, Red still chosen.
+    TreasurePreviews *previews = window.previews();
+    QTest::mouseClick(previews, Qt::LeftButton, {},
+                      previews->imageRect(ImageKind::Picture).center());
+    QCOMPARE(window.drawing().editedKind(), ImageKind::Picture);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Draw Picture"));
+    QCOMPARE(int(window.session().color(DrawingButton::Primary)), Red);
+    QCOMPARE(int(window.session().canvas().indexAt(QPoint(2, 2))), Red);
+
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+    QVERIFY(window.drawn(ImageKind::Picture));
+    QCOMPARE(window.drawn(ImageKind::Picture)->pixelIndex(2, 2), std::uint32_t(Red));
+    QVERIFY(window.drawn(ImageKind::Mask));
+    QCOMPARE(window.drawn(ImageKind::Mask)->pixelIndex(5, 6),
+             defaultMask().pixelIndex(5, 6) == 0 ? 1u : 0u);
 }
 
 // ---- Palette, conversion and clipboard -----------------------------------
@@ -770,9 +1010,9 @@ void TestDrawingWindow::okCollectsOnlyAChange()
     QVERIFY(!window.isVisible());
     QCOMPARE(m_prompts.events, QStringList());
     const bool changed = draw && !undo;
-    QCOMPARE(bool(window.drawnBitmap()), changed);
+    QCOMPARE(bool(window.drawn(kind)), changed);
     if (changed) {
-        const Bitmap &drawn = *window.drawnBitmap();
+        const Bitmap drawn = *window.drawn(kind);
         QCOMPARE(drawn.width(), 32);
         QCOMPARE(drawn.bitsPerPixel(), image.bitsPerPixel());
         QCOMPARE(drawn.pixelIndex(3, 3), std::uint32_t(colour));
@@ -824,7 +1064,7 @@ void TestDrawingWindow::leavingAsksAfterDrawing()
         : QStringList();
     QCOMPARE(m_prompts.events, asked);
     QCOMPARE(window.isVisible(), stays);
-    QVERIFY(!window.drawnBitmap());
+    QVERIFY(!window.drawn(ImageKind::Picture));
     if (stays) // what was drawn is still there
         QCOMPARE(int(window.session().canvas().indexAt(QPoint(3, 3))), Blue);
     else
@@ -919,11 +1159,11 @@ void TestDrawingWindow::realQuestionKeepsTheDrawing()
         QVERIFY(window.session().isModified());
         // Still drawing: OK takes what was drawn.
         QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
-        QVERIFY(window.drawnBitmap());
-        QCOMPARE(window.drawnBitmap()->pixelIndex(3, 3), std::uint32_t(Blue));
+        QVERIFY(window.drawn(ImageKind::Picture));
+        QCOMPARE(window.drawn(ImageKind::Picture)->pixelIndex(3, 3), std::uint32_t(Blue));
     } else {
         QCOMPARE(window.result(), int(QDialog::Rejected));
-        QVERIFY(!window.drawnBitmap());
+        QVERIFY(!window.drawn(ImageKind::Picture));
     }
 }
 
@@ -937,15 +1177,15 @@ void TestDrawingWindow::textsFollowTheLanguage_data()
     QTest::addColumn<QString>("cancel");
 
     QTest::newRow("English picture") << "en" << -1 << ImageKind::Picture << "Draw Picture"
-                                     << "Pencil (P)"
+                                     << "Pencil (B, P)"
                                      << "Cancel";
     QTest::newRow("Japanese mask")
         << "ja" << -1 << ImageKind::Mask << QStringLiteral("マスクの描画")
-        << QStringLiteral("鉛筆 (P)") << QStringLiteral("キャンセル");
+        << QStringLiteral("鉛筆 (B, P)") << QStringLiteral("キャンセル");
     // A language file made before the drawing window: its English texts.
     QTest::newRow("Japanese without the lines")
         << "ja" << int(LabelLine::DrawPictureCaption) << ImageKind::Picture << "Draw Picture"
-        << "Pencil (P)"
+        << "Pencil (B, P)"
         << "Cancel";
 }
 
@@ -963,7 +1203,7 @@ void TestDrawingWindow::textsFollowTheLanguage()
     QCOMPARE(window.windowTitle(), caption);
     QCOMPARE(action("pencil")->toolTip(), pencilTip);
     QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("cancel"))->text(), cancel);
-    QCOMPARE(bool(action("fromPicture")), kind == ImageKind::Mask);
+    QCOMPARE(action("fromPicture")->isVisible(), kind == ImageKind::Mask);
 
     // The question in the window's language too.
     window.session().setColor(DrawingButton::Primary, 1);
@@ -1191,6 +1431,47 @@ void TestDrawingWindow::imageTheCanvasCannotTake()
     // Told why, and no window came (the modal driver would list it).
     QCOMPARE(m_w->prompts.events, QStringList{QStringLiteral("warning %1").arg(warning)});
     QCOMPARE(m_w->editor().currentEntry()->image(kind).toBytes(), before);
+}
+
+// Draw opens both: a stroke on the picture and one on the mask, then OK,
+// are one step of the pack; its undo gives the pack's very bytes back.
+void TestDrawingWindow::okStoresPictureAndMaskAsOneStep()
+{
+    m_w = std::make_unique<TestWindow>();
+    QVERIFY(m_w->open());
+    m_w->form().AddTreasureClick();
+    PackEditor &editor = m_w->editor();
+    const QByteArray packBefore = serializePack(editor.document());
+    const auto undoBefore = editor.undoStepName();
+
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *window = qobject_cast<DrawingWindow *>(modal);
+        QVERIFY(window);
+        QCOMPARE(window->drawing().editedKind(), ImageKind::Mask);
+        QVERIFY(window->drawing().draws(ImageKind::Picture));
+        const std::uint8_t under = window->session().canvas().indexAt(QPoint(1, 1));
+        window->session().setColor(DrawingButton::Primary, under == 0 ? 1 : 0);
+        stroke(window->canvasView(), {{1, 1}, {4, 1}}, InCell::Middle, Qt::LeftButton);
+        QTest::keyClick(window, Qt::Key_Tab);
+        window->session().setColor(DrawingButton::Primary, Red);
+        stroke(window->canvasView(), {{8, 8}}, InCell::Middle, Qt::LeftButton);
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+    });
+    QTest::mouseDClick(m_w->ui.TreasureMask, Qt::LeftButton);
+
+    QVERIFY(run->ran);
+    QVERIFY(!run->forced);
+    QCOMPARE(m_w->prompts.events, QStringList());
+    QCOMPARE(editor.currentEntry()->Image.pixelIndex(8, 8), std::uint32_t(Red));
+    QVERIFY(editor.currentEntry()->Mask.toBytes() != defaultMask().toBytes());
+    QCOMPARE(m_w->ui.TreasureImage->bitmap().toBytes(), editor.currentEntry()->Image.toBytes());
+    QCOMPARE(m_w->ui.TreasureMask->bitmap().toBytes(), editor.currentEntry()->Mask.toBytes());
+    QCOMPARE(editor.undoStepName(), std::optional<MessageLine::Line>(MessageLine::StepDrawing));
+
+    editor.undo();
+    QCOMPARE(serializePack(editor.document()), packBefore);
+    QCOMPARE(editor.undoStepName(), undoBefore);
+    QCOMPARE(m_w->ui.TreasureImage->bitmap().toBytes(), editor.currentEntry()->Image.toBytes());
 }
 
 QTEST_MAIN(TestDrawingWindow)
