@@ -103,13 +103,34 @@ std::uint8_t PixelCanvas::indexAt(QPoint cell) const
     return inside(cell) ? m_cells[size_t(cell.y() * Side + cell.x())] : 0;
 }
 
-void PixelCanvas::pencil(QPoint cell, std::uint8_t index)
+std::vector<QPoint> PixelCanvas::withMirrors(QPoint cell, Mirror mirror)
 {
-    if (inside(cell) && holds(index))
-        at(cell.x(), cell.y()) = index;
+    std::vector<QPoint> cells{cell};
+    if (mirror.leftRight)
+        cells.push_back(QPoint(Side - 1 - cell.x(), cell.y()));
+    if (mirror.topBottom) {
+        const size_t reflected = cells.size();
+        for (size_t i = 0; i < reflected; ++i)
+            cells.push_back(QPoint(cells[i].x(), Side - 1 - cells[i].y()));
+    }
+    return cells;
 }
 
-void PixelCanvas::line(QPoint a, QPoint b, std::uint8_t index)
+void PixelCanvas::plot(QPoint cell, std::uint8_t index, Mirror mirror)
+{
+    if (!holds(index))
+        return;
+    for (const QPoint image : withMirrors(cell, mirror))
+        if (inside(image))
+            at(image.x(), image.y()) = index;
+}
+
+void PixelCanvas::pencil(QPoint cell, std::uint8_t index, Mirror mirror)
+{
+    plot(cell, index, mirror);
+}
+
+void PixelCanvas::line(QPoint a, QPoint b, std::uint8_t index, Mirror mirror)
 {
     // Integer Bresenham over all octants; the ends may lie outside the grid.
     int x = a.x();
@@ -120,7 +141,7 @@ void PixelCanvas::line(QPoint a, QPoint b, std::uint8_t index)
     const int sy = y < b.y() ? 1 : -1;
     int error = dx + dy;
     for (;;) {
-        pencil(QPoint(x, y), index);
+        plot(QPoint(x, y), index, mirror);
         if (x == b.x() && y == b.y())
             break;
         const int twice = 2 * error;
@@ -135,7 +156,7 @@ void PixelCanvas::line(QPoint a, QPoint b, std::uint8_t index)
     }
 }
 
-void PixelCanvas::rectangle(QPoint a, QPoint b, std::uint8_t index, bool filled)
+void PixelCanvas::rectangle(QPoint a, QPoint b, std::uint8_t index, bool filled, Mirror mirror)
 {
     const int left = std::min(a.x(), b.x());
     const int right = std::max(a.x(), b.x());
@@ -145,30 +166,46 @@ void PixelCanvas::rectangle(QPoint a, QPoint b, std::uint8_t index, bool filled)
     for (int y = std::max(top, 0); y <= std::min(bottom, Side - 1); ++y) {
         for (int x = std::max(left, 0); x <= std::min(right, Side - 1); ++x) {
             if (filled || x == left || x == right || y == top || y == bottom)
-                pencil(QPoint(x, y), index);
+                plot(QPoint(x, y), index, mirror);
         }
     }
 }
 
-void PixelCanvas::floodFill(QPoint start, std::uint8_t index)
+void PixelCanvas::floodFill(QPoint start, std::uint8_t index, Mirror mirror)
 {
-    if (!inside(start) || !holds(index))
+    if (!holds(index))
         return;
-    const std::uint8_t old = at(start.x(), start.y());
-    if (old == index)
-        return;
-    std::vector<QPoint> pending{start};
-    at(start.x(), start.y()) = index;
-    while (!pending.empty()) {
-        const QPoint cell = pending.back();
-        pending.pop_back();
-        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
-            const QPoint next = cell + step;
-            if (inside(next) && at(next.x(), next.y()) == old) {
-                at(next.x(), next.y()) = index;
-                pending.push_back(next);
+    for (const QPoint from : withMirrors(start, mirror)) {
+        if (!inside(from))
+            continue;
+        const std::uint8_t old = at(from.x(), from.y());
+        if (old == index)
+            continue;
+        std::vector<QPoint> pending{from};
+        at(from.x(), from.y()) = index;
+        while (!pending.empty()) {
+            const QPoint cell = pending.back();
+            pending.pop_back();
+            for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                const QPoint next = cell + step;
+                if (inside(next) && at(next.x(), next.y()) == old) {
+                    at(next.x(), next.y()) = index;
+                    pending.push_back(next);
+                }
             }
         }
+    }
+}
+
+void PixelCanvas::replaceColor(QPoint start, std::uint8_t index, Mirror mirror)
+{
+    if (!holds(index))
+        return;
+    for (const QPoint from : withMirrors(start, mirror)) {
+        if (!inside(from))
+            continue;
+        const std::uint8_t old = at(from.x(), from.y());
+        std::replace(m_cells.begin(), m_cells.end(), old, index);
     }
 }
 
@@ -241,6 +278,76 @@ void PixelCanvas::paste(int width, int height, const std::vector<std::uint32_t> 
         for (int x = 0; x < std::min(width, Side); ++x)
             at(x, y) = std::uint8_t(
                 nearestIndex(m_table, pixels[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF));
+}
+
+std::uint8_t PixelCanvas::transparentIndex() const
+{
+    if (m_kind == ImageKind::Mask)
+        return 1;
+    return std::uint8_t(nearestIndex(m_table, MaskKey));
+}
+
+CellBlock PixelCanvas::cells(const QRect &area) const
+{
+    CellBlock block(area.width(), area.height());
+    const QRect onGrid = area & QRect(0, 0, Side, Side);
+    for (int y = onGrid.top(); y <= onGrid.bottom(); ++y)
+        for (int x = onGrid.left(); x <= onGrid.right(); ++x)
+            block.set(x - area.left(), y - area.top(), m_cells[size_t(y * Side + x)]);
+    return block;
+}
+
+void PixelCanvas::stamp(const CellBlock &block, QPoint topLeft)
+{
+    const QRect onGrid =
+        QRect(topLeft, QSize(block.width(), block.height())) & QRect(0, 0, Side, Side);
+    for (int y = onGrid.top(); y <= onGrid.bottom(); ++y) {
+        for (int x = onGrid.left(); x <= onGrid.right(); ++x) {
+            const std::optional<std::uint8_t> index = block.at(x - topLeft.x(), y - topLeft.y());
+            if (index && holds(*index))
+                at(x, y) = *index;
+        }
+    }
+}
+
+ArgbPixels PixelCanvas::pixels(const QRect &area) const
+{
+    const QRect onGrid = area & QRect(0, 0, Side, Side);
+    ArgbPixels image;
+    if (onGrid.isEmpty())
+        return image;
+    image.width = onGrid.width();
+    image.height = onGrid.height();
+    image.pixels.reserve(size_t(image.width) * size_t(image.height));
+    for (int y = onGrid.top(); y <= onGrid.bottom(); ++y) {
+        for (int x = onGrid.left(); x <= onGrid.right(); ++x) {
+            // An index beyond the table shows black, as the canvas paints it.
+            const std::uint8_t index = m_cells[size_t(y * Side + x)];
+            const TableColor c = holds(index) ? m_table[index] : TableColor{0, 0, 0, 0};
+            image.pixels.push_back(0xFF000000u | std::uint32_t(c.red) << 16
+                                   | std::uint32_t(c.green) << 8 | c.blue);
+        }
+    }
+    return image;
+}
+
+CellBlock PixelCanvas::blockFromPixels(const ArgbPixels &image) const
+{
+    if (!image.isValid())
+        return CellBlock();
+    const int width = std::min(image.width, int(Side));
+    const int height = std::min(image.height, int(Side));
+    CellBlock block(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t pixel = image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
+            if (pixel >> 24 != 0)
+                block.set(x, y, std::uint8_t(nearestIndex(m_table, pixel & 0xFFFFFF)));
+            else if (m_kind == ImageKind::Mask)
+                block.set(x, y, transparentIndex());
+        }
+    }
+    return block;
 }
 
 void PixelCanvas::convertToTable(const ColorTable &table)

@@ -122,6 +122,11 @@ private slots:
     void drawingBeyondTheGridIsCut();
     void floodFill_data();
     void floodFill();
+    void mirrored_data();
+    void mirrored();
+    void blocksFromPixels_data();
+    void blocksFromPixels();
+    void cellsStampedAndCopied();
     void moves_data();
     void moves();
     void movesUndone_data();
@@ -279,6 +284,203 @@ void TestPixelCanvas::floodFill()
     canvas.floodFill(start, std::uint8_t(colour));
     QCOMPARE(window(canvas), expected);
     QCOMPARE(outsideWindowNot(canvas, outside), QStringList());
+}
+
+void TestPixelCanvas::mirrored_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<Points>("points");
+    QTest::addColumn<bool>("leftRight");
+    QTest::addColumn<bool>("topBottom");
+    // How many cells change, and the ones listed (all of them when few).
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("cells");
+
+    // The fixture (see mirrored): the boxes' walls, 12 cells each, and the
+    // two 3s leave 990 cells of the open background.
+    const int background = 32 * 32 - 2 * 16 - 2;
+    QTest::newRow("pencil, even cell, left-right")
+        << "pencil" << Points{{2, 10}} << true << false << 2 << QStringList{"2,10", "29,10"};
+    QTest::newRow("pencil, odd cell by the vertical axis: the cell beside it")
+        << "pencil" << Points{{15, 9}} << true << false << 2 << QStringList{"15,9", "16,9"};
+    QTest::newRow("pencil, even cell by the vertical axis")
+        << "pencil" << Points{{16, 9}} << true << false << 2 << QStringList{"15,9", "16,9"};
+    QTest::newRow("pencil, odd cell by the horizontal axis")
+        << "pencil" << Points{{5, 15}} << false << true << 2 << QStringList{"5,15", "5,16"};
+    QTest::newRow("pencil, both axes") << "pencil" << Points{{6, 14}} << true << true << 4
+                                       << QStringList{"6,14", "25,14", "6,17", "25,17"};
+    QTest::newRow("pencil, both, at the centre: each cell once")
+        << "pencil" << Points{{16, 15}} << true << true << 4
+        << QStringList{"15,15", "16,15", "15,16", "16,16"};
+    QTest::newRow("line across the axis, its own mirror image")
+        << "line" << Points{{14, 8}, {17, 8}} << true << false << 4
+        << QStringList{"14,8", "15,8", "16,8", "17,8"};
+    QTest::newRow("line, top-bottom: the very cells reflected")
+        << "line" << Points{{0, 6}, {2, 7}} << false << true << 6
+        << QStringList{"0,6", "1,7", "2,7", "0,25", "1,24", "2,24"};
+    QTest::newRow("line, off the grid: its mirror image on it")
+        << "line" << Points{{-3, 8}, {0, 8}} << true << false << 2 << QStringList{"0,8", "31,8"};
+    QTest::newRow("outline, both")
+        << "outline" << Points{{8, 8}, {9, 9}} << true << true << 16
+        << QStringList{"8,8",  "9,8",  "8,9",  "9,9",  "22,8",  "23,8",  "22,9",  "23,9",
+                       "8,22", "9,22", "8,23", "9,23", "22,22", "23,22", "22,23", "23,23"};
+    QTest::newRow("filled, both, round the centre: drawn once")
+        << "filled" << Points{{15, 12}, {16, 13}} << true << true << 8
+        << QStringList{"15,12", "16,12", "15,13", "16,13", "15,18", "16,18", "15,19", "16,19"};
+    QTest::newRow("fill in a box: the mirrored box too")
+        << "fill" << Points{{2, 2}} << true << false << 8
+        << QStringList{"2,2", "3,2", "2,3", "3,3", "28,2", "29,2", "28,3", "29,3"};
+    QTest::newRow("fill in a box, top-bottom: the mirror image in the background")
+        << "fill" << Points{{2, 2}} << false << true << 4 + background
+        << QStringList{"2,2", "3,3", "2,29", "31,31"};
+    QTest::newRow("fill on a wall, both: both walls and the background, each once")
+        << "fill" << Points{{1, 1}} << true << true << 12 + 12 + background
+        << QStringList{"1,1", "30,1", "1,30", "30,30", "4,4"};
+    QTest::newRow("fill without a mirror: the box only")
+        << "fill" << Points{{3, 3}} << false << false << 4
+        << QStringList{"2,2", "3,2", "2,3", "3,3"};
+    QTest::newRow("replace without a mirror: both 3s")
+        << "replace" << Points{{10, 20}} << false << false << 2 << QStringList{"10,20", "20,25"};
+    QTest::newRow("replace, left-right: the mirror's colour too, inside the boxes as well")
+        << "replace" << Points{{10, 20}} << true << false << 2 + background + 2 * 4
+        << QStringList{"10,20", "20,25", "21,20", "0,0", "2,2", "29,3"};
+    QTest::newRow("replace on a wall, left-right: the mirror already replaced")
+        << "replace" << Points{{1, 1}} << true << false << 24 << QStringList{"1,1", "30,4"};
+}
+
+// On a canvas with a box of 1s round (1..4, 1..4), its mirror image round
+// (27..30, 1..4), and 3s at (10, 20) and (20, 25); drawn with 2.
+void TestPixelCanvas::mirrored()
+{
+    QFETCH(QString, operation);
+    QFETCH(Points, points);
+    QFETCH(bool, leftRight);
+    QFETCH(bool, topBottom);
+    QFETCH(int, count);
+    QFETCH(QStringList, cells);
+
+    PixelCanvas canvas = smallCanvas();
+    canvas.rectangle(QPoint(1, 1), QPoint(4, 4), 1, false);
+    canvas.rectangle(QPoint(27, 1), QPoint(30, 4), 1, false);
+    canvas.pencil(QPoint(10, 20), 3);
+    canvas.pencil(QPoint(20, 25), 3);
+    const PixelCanvas before = canvas;
+    const PixelCanvas::Mirror mirror{leftRight, topBottom};
+    if (operation == "pencil")
+        canvas.pencil(points[0], 2, mirror);
+    else if (operation == "line")
+        canvas.line(points[0], points[1], 2, mirror);
+    else if (operation == "outline" || operation == "filled")
+        canvas.rectangle(points[0], points[1], 2, operation == "filled", mirror);
+    else if (operation == "fill")
+        canvas.floodFill(points[0], 2, mirror);
+    else if (operation == "replace")
+        canvas.replaceColor(points[0], 2, mirror);
+    else
+        QFAIL("unknown operation");
+
+    int changed = 0;
+    for (int y = 0; y < PixelCanvas::Side; ++y)
+        for (int x = 0; x < PixelCanvas::Side; ++x)
+            if (canvas.indexAt(QPoint(x, y)) != before.indexAt(QPoint(x, y))) {
+                ++changed;
+                QCOMPARE(canvas.indexAt(QPoint(x, y)), 2);
+            }
+    QCOMPARE(changed, count);
+    for (const QString &name : cells) {
+        const QStringList xy = name.split(',');
+        QVERIFY2(canvas.indexAt(QPoint(xy[0].toInt(), xy[1].toInt())) == 2, qPrintable(name));
+    }
+}
+
+void TestPixelCanvas::blocksFromPixels_data()
+{
+    QTest::addColumn<bool>("mask");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QList<quint32>>("pixels");
+    // The block's cells, row by row, "-" for an empty cell.
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("expectedWidth");
+
+    const QList<quint32> mixed{0xFFFF0000, 0x0000FF00, 0x01FFFFFF, 0x00000000};
+    QTest::newRow("picture: transparent pixels empty, any other alpha opaque")
+        << false << 4 << 1 << mixed << "2-1-" << 4;
+    QTest::newRow("mask: transparent pixels the white cell")
+        << true << 4 << 1 << mixed << "0111" << 4;
+    QTest::newRow("picture, nearest colours")
+        << false << 2 << 2 << QList<quint32>{0xFF10F010, 0xFFE01010, 0xFF202020, 0xFFD0D0D0}
+        << "3201" << 2;
+    QTest::newRow("wider than the grid: its left 32 columns")
+        << false << 40 << 1 << QList<quint32>(40, 0xFFFFFFFF) << QString(32, '1') << 32;
+    QTest::newRow("too few pixels: no block")
+        << false << 2 << 2 << QList<quint32>{0xFFFFFFFF} << "" << 0;
+    QTest::newRow("no width: no block") << false << 0 << 5 << QList<quint32>{} << "" << 0;
+}
+
+void TestPixelCanvas::blocksFromPixels()
+{
+    QFETCH(bool, mask);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QList<quint32>, pixels);
+    QFETCH(QString, expected);
+    QFETCH(int, expectedWidth);
+
+    const auto canvas = mask ? PixelCanvas::fromBitmap(defaultMask(), ImageKind::Mask)
+                             : std::optional<PixelCanvas>(smallCanvas());
+    QVERIFY(canvas);
+    const CellBlock block = canvas->blockFromPixels(
+        ArgbPixels{width, height, std::vector<std::uint32_t>(pixels.begin(), pixels.end())});
+    QCOMPARE(block.width(), expectedWidth);
+    QString cells;
+    for (int y = 0; y < block.height(); ++y)
+        for (int x = 0; x < block.width(); ++x) {
+            const std::optional<std::uint8_t> index = block.at(x, y);
+            cells += index ? QChar(u'0' + *index) : QChar(u'-');
+        }
+    QCOMPARE(cells, expected);
+}
+
+void TestPixelCanvas::cellsStampedAndCopied()
+{
+    PixelCanvas canvas = smallCanvas();
+    draw(canvas, {"31", "12"});
+
+    // Taken beyond the grid: the cells off it are empty.
+    const CellBlock corner = canvas.cells(QRect(-1, -1, 3, 2));
+    QCOMPARE(corner.width(), 3);
+    QCOMPARE(corner.height(), 2);
+    for (int x = 0; x < 3; ++x)
+        QVERIFY(!corner.at(x, 0));
+    QVERIFY(!corner.at(0, 1));
+    QCOMPARE(corner.at(1, 1), std::optional<std::uint8_t>(3));
+    QCOMPARE(corner.at(2, 1), std::optional<std::uint8_t>(1));
+
+    // Stamped at the right edge: the empty cells leave what is under them,
+    // the cells beyond the grid are cut.
+    PixelCanvas stamped = smallCanvas();
+    stamped.clear(2);
+    stamped.stamp(corner, QPoint(30, 5));
+    QCOMPARE(stamped.indexAt(QPoint(30, 5)), 2);
+    QCOMPARE(stamped.indexAt(QPoint(31, 5)), 2);
+    QCOMPARE(stamped.indexAt(QPoint(31, 6)), 3);
+    QCOMPARE(stamped.indexAt(QPoint(30, 6)), 2);
+    QCOMPARE(stamped.indexAt(QPoint(0, 7)), 2); // no wrap to the next row
+    int notTwo = 0;
+    for (int y = 0; y < PixelCanvas::Side; ++y)
+        for (int x = 0; x < PixelCanvas::Side; ++x)
+            notTwo += stamped.indexAt(QPoint(x, y)) != 2;
+    QCOMPARE(notTwo, 1);
+
+    // Copied as opaque pixels of the table's colours, only what is on the grid.
+    const ArgbPixels copied = canvas.pixels(QRect(-1, 0, 3, 2));
+    QVERIFY(copied.isValid());
+    QCOMPARE(copied.width, 2);
+    QCOMPARE(copied.height, 2);
+    QCOMPARE(QList<quint32>(copied.pixels.begin(), copied.pixels.end()),
+             (QList<quint32>{0xFF00FF00, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFF0000}));
+    QVERIFY(!canvas.pixels(QRect(32, 0, 4, 4)).isValid());
 }
 
 void TestPixelCanvas::moves_data()
