@@ -109,9 +109,16 @@ enum Line : int {
     // The pack's state in the status bar, which a screen reader reads.
     PackModified = 79, // changes not saved yet
     PackSaved = 80,    // written to its file, nothing changed since
-    // Line 81 onward, like 76..80: a language without it shows the English
+    // Lines 81 onward, like 34..80: a language without them shows the
+    // English text. Why an image cannot be art: %1 the reader's words or
+    // the size found ("33x32").
+    ReasonImageUnreadable = 81,
+    ReasonImageSize = 82,
+    ReasonImageNotEnlarged = 83,
+    ReasonSheetSize = 84,
+    // Line 85 onward, like 81..84: a language without it shows the English
     // text. The drawing window's picture and mask stored as one step.
-    StepDrawing = 81,
+    StepDrawing = 85,
 };
 } // namespace MessageLine
 
