@@ -1,5 +1,6 @@
 #include "drawing_window.h"
 
+#include "art_render.h"
 #include "bitmap_image.h"
 #include "canvas_image.h"
 #include "canvas_scroll_area.h"
@@ -23,8 +24,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -44,6 +47,41 @@ TreasureCanvases oneCanvas(PixelCanvas canvas)
     canvases.first = canvas.kind();
     (canvas.kind() == ImageKind::Picture ? canvases.picture : canvases.mask) = std::move(canvas);
     return canvases;
+}
+
+// The cells this window copies, of a picture or a mask, as a PNG: pasted
+// back into the same kind exactly, whatever the mask hides.
+QString cellsMimeType(ImageKind kind)
+{
+    return kind == ImageKind::Picture ? QStringLiteral("application/x-hoardwick-picture-cells")
+                                      : QStringLiteral("application/x-hoardwick-mask-cells");
+}
+
+QImage argbImage(const ArgbPixels &pixels)
+{
+    QImage image(pixels.width, pixels.height, QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height; ++y)
+        std::copy_n(pixels.pixels.begin() + std::ptrdiff_t(y) * pixels.width, pixels.width,
+                    reinterpret_cast<QRgb *>(image.scanLine(y)));
+    return image;
+}
+
+ArgbPixels argbPixels(const QImage &image)
+{
+    // Only the part the canvas can take is handed on, however large.
+    const QImage corner = image
+                              .copy(0, 0, std::min(image.width(), int(PixelCanvas::Side)),
+                                    std::min(image.height(), int(PixelCanvas::Side)))
+                              .convertToFormat(QImage::Format_ARGB32);
+    ArgbPixels pixels;
+    pixels.width = corner.width();
+    pixels.height = corner.height();
+    pixels.pixels.reserve(size_t(corner.width() * corner.height()));
+    for (int y = 0; y < corner.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(corner.constScanLine(y));
+        pixels.pixels.insert(pixels.pixels.end(), row, row + corner.width());
+    }
+    return pixels;
 }
 
 QString keyNames(const QList<QKeySequence> &keys)
@@ -281,6 +319,8 @@ void DrawingWindow::buildTools(QToolBar *bar)
          "filledRectangle"},
         {DrawingTool::Fill, LabelLine::FillTool, {Qt::Key_G}, "fill"},
         {DrawingTool::Picker, LabelLine::PickerTool, {Qt::Key_I}, "picker"},
+        {DrawingTool::Select, LabelLine::SelectTool, {Qt::Key_M}, "select"},
+        {DrawingTool::Eraser, LabelLine::EraserTool, {Qt::Key_E}, "eraser"},
     };
     auto *group = new QActionGroup(this);
     for (const Tool &tool : tools) {
@@ -308,6 +348,44 @@ void DrawingWindow::buildTools(QToolBar *bar)
     }
     if (QAction *fill = findChild<QAction *>(QStringLiteral("fill")))
         fill->setToolTip(fill->toolTip() + QLatin1Char('\n') + label(LabelLine::ReplaceColourHint));
+
+    bar->addSeparator();
+    QAction *swap =
+        addCommand(LabelLine::SwapColoursCommand, {QKeySequence(Qt::Key_X)}, "swapColours");
+    bar->addAction(swap);
+    connect(swap, &QAction::triggered, this, [this] { session().swapColors(); });
+    struct Mirror
+    {
+        LabelLine::Line name;
+        const char *objectName;
+        bool leftRight;
+    };
+    for (const Mirror &mirror :
+         {Mirror{LabelLine::MirrorHorizontalCommand, "mirrorHorizontal", true},
+          Mirror{LabelLine::MirrorVerticalCommand, "mirrorVertical", false}}) {
+        QAction *action = addCommand(mirror.name, {}, mirror.objectName);
+        action->setToolTip(label(mirror.name));
+        action->setCheckable(true);
+        bar->addAction(action);
+        const bool leftRight = mirror.leftRight;
+        connect(action, &QAction::toggled, this, [this, leftRight](bool on) {
+            if (leftRight)
+                session().setMirrorLeftRight(on);
+            else
+                session().setMirrorTopBottom(on);
+        });
+        // Each kind keeps its own mirrors; the button shows the edited one's.
+        const auto show = [this, action, leftRight] {
+            const QSignalBlocker quiet(action);
+            action->setChecked(leftRight ? session().mirrorsLeftRight()
+                                         : session().mirrorsTopBottom());
+        };
+        connect(m_drawing, &TreasureDrawing::editedKindChanged, action, show);
+        for (const ImageKind kind : ImageKinds) {
+            if (DrawingSession *s = m_drawing->session(kind))
+                connect(s, &DrawingSession::mirrorChanged, action, show);
+        }
+    }
 }
 
 void DrawingWindow::buildCommands(QToolBar *bar)
@@ -328,12 +406,25 @@ void DrawingWindow::buildCommands(QToolBar *bar)
         redoKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Y));
     m_redo = command(LabelLine::RedoCommand, redoKeys, "redo", [this] { session().redo(); });
     bar->addSeparator();
+    command(LabelLine::CutCommand, QKeySequence::keyBindings(QKeySequence::Cut), "cut", [this] {
+        if (!session().hasSelection())
+            return;
+        copyToClipboard();
+        session().deleteSelection();
+    });
     command(LabelLine::CopyCommand, QKeySequence::keyBindings(QKeySequence::Copy), "copy",
             [this] { copyToClipboard(); });
     command(LabelLine::PasteCommand, QKeySequence::keyBindings(QKeySequence::Paste), "paste",
             [this] { pasteFromClipboard(); });
-    command(LabelLine::ClearCommand, {QKeySequence(Qt::Key_Delete)}, "clear",
-            [this] { session().clearToSecondary(); });
+    // The selection's cells, or without one every cell.
+    command(LabelLine::ClearCommand, {QKeySequence(Qt::Key_Delete)}, "clear", [this] {
+        if (session().hasSelection())
+            session().deleteSelection();
+        else
+            session().clearToSecondary();
+    });
+    command(LabelLine::SelectAllCommand, QKeySequence::keyBindings(QKeySequence::SelectAll),
+            "selectAll", [this] { session().selectAll(); });
     bar->addSeparator();
     command(LabelLine::FlipHorizontalCommand, {QKeySequence(Qt::Key_H)}, "flipHorizontal",
             [this] { session().flipHorizontal(); });
@@ -355,9 +446,14 @@ void DrawingWindow::buildCommands(QToolBar *bar)
         {PixelCanvas::Direction::Down, Qt::Key_Down, QStringLiteral("\u2193"), "shiftDown"},
     };
     for (const Shift &shift : shifts) {
-        QAction *action =
-            command(LabelLine::ShiftCommand, {QKeySequence(shift.key)}, shift.objectName,
-                    [this, d = shift.direction] { session().shift(d); });
+        QAction *action = command(LabelLine::ShiftCommand, {QKeySequence(shift.key)},
+                                  shift.objectName, [this, d = shift.direction] {
+                                      // With a selection the arrows nudge it instead.
+                                      if (session().hasSelection())
+                                          session().moveSelection(d);
+                                      else
+                                          session().shift(d);
+                                  });
         action->setText(shift.arrow);
     }
     bar->addSeparator();
@@ -418,34 +514,65 @@ void DrawingWindow::judgePalette()
 
 void DrawingWindow::copyToClipboard()
 {
-    QGuiApplication::clipboard()->setImage(canvasImage(session().canvas()));
+    const DrawingSession &edited = session();
+    const QRect area = edited.hasSelection()
+        ? edited.selection().intersected(QRect(0, 0, PixelCanvas::Side, PixelCanvas::Side))
+        : QRect(0, 0, PixelCanvas::Side, PixelCanvas::Side);
+    const ArgbPixels cells = edited.copySelection();
+    if (!cells.isValid() || area.isEmpty())
+        return;
+    auto *data = new QMimeData;
+    // For other programs: the treasure as the game shows it, transparent
+    // where the mask is.
+    data->setImageData(gameImage(m_drawing->picture(), m_drawing->mask()).copy(area));
+    // For this window: the very cells of the kind, all opaque.
+    if (const FileResult<QByteArray> png = encodePng(argbImage(cells)))
+        data->setData(cellsMimeType(m_drawing->editedKind()), *png);
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void DrawingWindow::pasteFromClipboard()
 {
-    const QImage image = QGuiApplication::clipboard()->image();
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return;
+    QImage image;
+    const QString ownCells = cellsMimeType(m_drawing->editedKind());
+    if (data->hasFormat(ownCells))
+        image = QImage::fromData(data->data(ownCells), "PNG");
+    if (image.isNull())
+        image = qvariant_cast<QImage>(data->imageData());
     if (image.isNull())
         return;
-    // Only the top-left corner the canvas takes is handed on, however large
-    // the image.
-    const QImage corner = image
-                              .copy(0, 0, std::min(image.width(), int(PixelCanvas::Side)),
-                                    std::min(image.height(), int(PixelCanvas::Side)))
-                              .convertToFormat(QImage::Format_ARGB32);
-    std::vector<std::uint32_t> pixels;
-    pixels.reserve(size_t(corner.width() * corner.height()));
-    for (int y = 0; y < corner.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(corner.constScanLine(y));
-        pixels.insert(pixels.end(), row, row + corner.width());
-    }
-    session().paste(corner.width(), corner.height(), pixels);
+    // Under the pointer when it is over the canvas, else at the top-left
+    // of what shows of it.
+    const std::optional<QPoint> hovered = m_canvasView->hoveredCell();
+    const QPoint shownCorner =
+        m_canvasView->cellAt(m_canvasView->mapFrom(m_scroll->viewport(), QPoint(0, 0)));
+    const QPoint at =
+        hovered ? *hovered : QPoint(std::max(0, shownCorner.x()), std::max(0, shownCorner.y()));
+    session().pasteFloating(at, argbPixels(image));
 }
 
 void DrawingWindow::keyPressEvent(QKeyEvent *event)
 {
-    // Escape while a shape is dragged takes back only that stroke.
-    if (event->key() == Qt::Key_Escape && session().strokeRunning()) {
-        session().cancelStroke();
+    DrawingSession &edited = session();
+    // Escape while a shape is dragged takes back only that stroke; with a
+    // selection it puts a floating one back, or ends it.
+    if (event->key() == Qt::Key_Escape && !event->modifiers()) {
+        if (edited.strokeRunning()) {
+            edited.cancelStroke();
+            return;
+        }
+        if (edited.hasSelection()) {
+            edited.cancelSelection();
+            return;
+        }
+    }
+    // Enter drops a floating selection; otherwise it presses OK.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && edited.selectionFloats()) {
+        edited.dropSelection();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -48,6 +48,11 @@ PixelCanvasView::PixelCanvasView(DrawingSession &session, QWidget *parent)
     // The keys of the window reach it first: Space pans only while it holds.
     setFocusPolicy(Qt::StrongFocus);
     setZoom(m_zoom);
+    m_march.setInterval(150);
+    connect(&m_march, &QTimer::timeout, this, [this] {
+        m_marchOffset = (m_marchOffset + 1) % 8;
+        update(pixelsOf(m_session->selection()).adjusted(-1, -1, 1, 1));
+    });
     connectSession();
     showPointerShape();
 }
@@ -65,13 +70,27 @@ void PixelCanvasView::setSession(DrawingSession &session)
 
 void PixelCanvasView::connectSession()
 {
-    disconnect(m_cellsConnection);
-    disconnect(m_tableConnection);
-    // A cell's outline reaches one pixel beyond it.
-    m_cellsConnection = connect(m_session, &DrawingSession::cellsChanged, this,
-                                [this](const QRect &cells) { update(pixelsOf(cells)); });
-    m_tableConnection =
-        connect(m_session, &DrawingSession::tableChanged, this, qOverload<>(&QWidget::update));
+    for (const QMetaObject::Connection &c : m_connections)
+        disconnect(c);
+    m_connections = {
+        connect(m_session, &DrawingSession::cellsChanged, this,
+                [this](const QRect &cells) { update(pixelsOf(cells)); }),
+        connect(m_session, &DrawingSession::tableChanged, this, qOverload<>(&QWidget::update)),
+        // The old edge and the new one: the whole canvas is cheap enough.
+        connect(m_session, &DrawingSession::selectionChanged, this,
+                &PixelCanvasView::followSelection),
+        connect(m_session, &DrawingSession::mirrorChanged, this, qOverload<>(&QWidget::update)),
+    };
+    followSelection();
+}
+
+void PixelCanvasView::followSelection()
+{
+    if (m_session->hasSelection())
+        m_march.start();
+    else
+        m_march.stop();
+    update();
 }
 
 int PixelCanvasView::fittingZoom(QSize available)
@@ -166,6 +185,8 @@ void PixelCanvasView::paintEvent(QPaintEvent *event)
         for (int y = cells.top(); y <= cells.bottom(); ++y)
             painter.drawLine(area.left(), y * m_zoom, area.right(), y * m_zoom);
     }
+    paintMirrorAxes(painter);
+    paintSelection(painter);
     if (m_hovered && !panning()) {
         // Black inside white, so that it shows on any colour.
         const QRect r = pixelsOf(QRect(*m_hovered, QSize(1, 1)));
@@ -174,6 +195,35 @@ void PixelCanvasView::paintEvent(QPaintEvent *event)
         painter.setPen(Qt::black);
         painter.drawRect(r.adjusted(1, 1, -2, -2));
     }
+}
+
+void PixelCanvasView::paintSelection(QPainter &painter)
+{
+    if (!m_session->hasSelection())
+        return;
+    // White under black dashes that move along: it shows on any colour.
+    const QRect edge = pixelsOf(m_session->selection()).adjusted(0, 0, -1, -1);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(edge);
+    QPen dashes(Qt::black, 1, Qt::CustomDashLine);
+    dashes.setDashPattern({4, 4});
+    dashes.setDashOffset(m_marchOffset);
+    painter.setPen(dashes);
+    painter.drawRect(edge);
+}
+
+void PixelCanvasView::paintMirrorAxes(QPainter &painter)
+{
+    // Between cells 15 and 16, where the session reflects strokes.
+    const int middle = PixelCanvas::Side / 2 * m_zoom;
+    const int end = PixelCanvas::Side * m_zoom;
+    QPen axis(QColor(0, 170, 255), 2, Qt::DashLine);
+    painter.setPen(axis);
+    if (m_session->mirrorsLeftRight())
+        painter.drawLine(middle, 0, middle, end);
+    if (m_session->mirrorsTopBottom())
+        painter.drawLine(0, middle, end, middle);
 }
 
 void PixelCanvasView::mousePressEvent(QMouseEvent *event)
@@ -195,6 +245,9 @@ void PixelCanvasView::mousePressEvent(QMouseEvent *event)
         return;
     }
     m_strokeButton = event->button();
+    if (m_session->tool() == DrawingTool::Fill)
+        m_session->setFillMode((event->modifiers() & Qt::ShiftModifier) ? FillMode::EveryCellOfColor
+                                                                        : FillMode::Connected);
     m_session->press(cellAt(event->position().toPoint()), *button);
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QMetaObject>
 #include <QPoint>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
 
 class DrawingSession;
+class QPainter;
 
 // The cells of a drawing session enlarged, zoom screen pixels a cell. The
 // left button strokes with the primary colour, the right one with the
@@ -92,10 +95,15 @@ private:
     void pointerAt(QPoint pos);
     void showPointerShape();
     void connectSession();
+    void paintSelection(QPainter &painter);
+    void paintMirrorAxes(QPainter &painter);
+    // The marching edge runs while there is a selection.
+    void followSelection();
 
     DrawingSession *m_session;
-    QMetaObject::Connection m_cellsConnection;
-    QMetaObject::Connection m_tableConnection;
+    QList<QMetaObject::Connection> m_connections;
+    QTimer m_march;
+    int m_marchOffset = 0;
     int m_zoom = 8;
     bool m_grid = false;
     QImage m_underlay;

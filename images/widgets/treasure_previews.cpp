@@ -1,5 +1,6 @@
 #include "treasure_previews.h"
 
+#include "art_render.h"
 #include "canvas_image.h"
 #include "drawing_session.h"
 #include "treasure_drawing.h"
@@ -12,6 +13,20 @@ namespace {
 constexpr int Side = PixelCanvas::Side;
 constexpr int Scale = 2;
 constexpr int Gap = 6;
+
+// Light and dark squares of 4 screen pixels, as paint programs show what
+// is transparent.
+void paintChequers(QPainter &painter, const QRect &area)
+{
+    constexpr int Square = 4;
+    for (int y = area.top(); y <= area.bottom(); y += Square) {
+        for (int x = area.left(); x <= area.right(); x += Square) {
+            const bool dark = ((x - area.left()) / Square + (y - area.top()) / Square) % 2;
+            painter.fillRect(QRect(x, y, Square, Square).intersected(area),
+                             dark ? QColor(0xcc, 0xcc, 0xcc) : QColor(0xff, 0xff, 0xff));
+        }
+    }
+}
 
 } // namespace
 
@@ -42,12 +57,27 @@ QRect TreasurePreviews::imageRect(ImageKind kind) const
     return QRect(2 + column * (Side * Scale + Gap + 4), 2, Side * Scale, Side * Scale);
 }
 
+QRect TreasurePreviews::gameRect() const
+{
+    return QRect(imageRect(ImageKind::Mask).right() + Gap + 4, 2, Side * Scale, Side * Scale);
+}
+
+QRect TreasurePreviews::gameOwnSizeRect() const
+{
+    return QRect(gameRect().right() + Gap + 2, 2, Side, Side);
+}
+
 QSize TreasurePreviews::sizeHint() const
 {
-    int width = imageRect(ImageKind::Mask).right() + 3;
+    int width = gameOwnSizeRect().right() + 3;
     for (const QString &caption : m_captions)
-        width = std::max(width, fontMetrics().horizontalAdvance(caption) * 2 + 2 * Gap);
+        width = std::max(width, fontMetrics().horizontalAdvance(caption) * 3 + 3 * Gap);
     return QSize(width, 2 + Side * Scale + captionHeight() + 4);
+}
+
+QImage TreasurePreviews::gameView() const
+{
+    return gameImage(m_drawing.picture(), m_drawing.mask());
 }
 
 void TreasurePreviews::paintEvent(QPaintEvent *)
@@ -81,6 +111,14 @@ void TreasurePreviews::paintEvent(QPaintEvent *)
         painter.drawRect(r.adjusted(-1, -1, 0, 0));
         caption(r, which, edited);
     }
+    const QImage view = gameView();
+    for (const QRect &game : {gameRect(), gameOwnSizeRect()}) {
+        paintChequers(painter, game);
+        painter.drawImage(game, view);
+        painter.setPen(frame);
+        painter.drawRect(game.adjusted(-1, -1, 0, 0));
+    }
+    caption(gameRect(), 2, false);
 }
 
 void TreasurePreviews::mousePressEvent(QMouseEvent *event)

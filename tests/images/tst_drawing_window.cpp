@@ -189,6 +189,12 @@ private slots:
     void paletteClicks();
     void convertToTheReferencePalette();
     void copyAndPaste();
+    void selectAndMove_data();
+    void selectAndMove();
+    void floatingPasteThenDrop_data();
+    void floatingPasteThenDrop();
+    void copyGivesTheTreasureAsTheGameShowsIt();
+    void drawingToolsFromTheKeys();
 
     void okCollectsOnlyAChange_data();
     void okCollectsOnlyAChange();
@@ -698,7 +704,7 @@ void TestDrawingWindow::cursorShowsTheCellUnderIt()
 void TestDrawingWindow::zoomKeepsTheCellUnderThePointer_data()
 {
     QTest::addColumn<int>("from");
-    QTest::addColumn<int>("delta");   // of the wheel
+    QTest::addColumn<int>("delta");     // of the wheel
     QTest::addColumn<QPoint>("offset"); // of the pointer from the area's middle
     QTest::addColumn<int>("to");
 
@@ -723,8 +729,8 @@ void TestDrawingWindow::zoomKeepsTheCellUnderThePointer()
     QWidget *viewport = window.scrollArea()->viewport();
     view->setZoom(from);
     QApplication::processEvents();
-    for (QScrollBar *bar : {window.scrollArea()->horizontalScrollBar(),
-                            window.scrollArea()->verticalScrollBar()})
+    for (QScrollBar *bar :
+         {window.scrollArea()->horizontalScrollBar(), window.scrollArea()->verticalScrollBar()})
         bar->setValue(bar->maximum() / 2);
     const QPoint onScreen = viewport->rect().center() + offset;
     const QPoint at = view->mapFrom(viewport, onScreen);
@@ -971,6 +977,221 @@ void TestDrawingWindow::copyAndPaste()
     QCOMPARE(int(canvas.indexAt(QPoint(10, 19))), Blue);
     QCOMPARE(int(canvas.indexAt(QPoint(10, 20))), Red); // below the image: as it was
     QVERIFY(window.session().isModified());
+}
+
+void TestDrawingWindow::selectAndMove_data()
+{
+    QTest::addColumn<QString>("end"); // how the floating cells end
+    QTest::addColumn<bool>("moved");
+
+    QTest::newRow("Enter drops") << "Enter" << true;
+    QTest::newRow("a click outside drops") << "click" << true;
+    QTest::newRow("Escape puts back") << "Escape" << false;
+}
+
+// M, a drag over the red square's corner selects it; a drag inside
+// carries the cells (the hole takes the right button's colour) and
+// the arrows nudge them on.
+void TestDrawingWindow::selectAndMove()
+{
+    QFETCH(QString, end);
+    QFETCH(bool, moved);
+
+    DrawingWindow &window = openOn(redOnBlack(), ImageKind::Picture);
+    DrawingSession &session = window.session();
+    session.setColor(DrawingButton::Secondary, Green);
+    PixelCanvasView *view = window.canvasView();
+    view->setZoom(8);
+    QTest::keyClick(&window, Qt::Key_M);
+    QCOMPARE(session.tool(), DrawingTool::Select);
+
+    stroke(view, {{8, 8}, {9, 9}, {10, 9}}, InCell::Middle, Qt::LeftButton);
+    QCOMPARE(session.selection(), QRect(8, 8, 3, 2));
+    QVERIFY(!session.selectionFloats());
+    QVERIFY(!session.isModified());
+
+    stroke(view, {{9, 8}, {12, 12}, {13, 12}}, InCell::Middle, Qt::LeftButton);
+    QVERIFY(session.selectionFloats());
+    QTest::keyClick(&window, Qt::Key_Right);
+    QCOMPARE(session.selection(), QRect(13, 12, 3, 2));
+    QCOMPARE(int(session.canvas().indexAt(QPoint(8, 8))), Green); // the hole
+    QCOMPARE(int(session.canvas().indexAt(QPoint(13, 12))), Red);
+    QCOMPARE(int(session.canvas().indexAt(QPoint(4, 4))), Black);
+
+    if (end == QLatin1String("Enter"))
+        QTest::keyClick(&window, Qt::Key_Return);
+    else if (end == QLatin1String("click"))
+        stroke(view, {{2, 28}}, InCell::Middle, Qt::LeftButton);
+    else
+        QTest::keyClick(&window, Qt::Key_Escape);
+
+    QVERIFY(window.isVisible()); // neither Enter nor Escape left the window
+    QVERIFY(!session.selectionFloats());
+    QCOMPARE(session.isModified(), moved);
+    QCOMPARE(int(session.canvas().indexAt(QPoint(8, 8))), moved ? Green : Red);
+    QCOMPARE(int(session.canvas().indexAt(QPoint(4, 4))), Black);
+    if (moved) {
+        // One step: undo gives the picture back.
+        QTest::keySequence(&window, QKeySequence::Undo);
+        QVERIFY(!session.isModified());
+    }
+}
+
+void TestDrawingWindow::floatingPasteThenDrop_data()
+{
+    QTest::addColumn<ImageKind>("kind");
+    QTest::addColumn<bool>("pointerOver");
+    QTest::addColumn<QPoint>("at"); // where the image's top-left lands
+
+    // At zoom 32, scrolled half way: the top-left of what shows.
+    QTest::newRow("picture, the pointer away") << ImageKind::Picture << false << QPoint(-1, -1);
+    QTest::newRow("picture, under the pointer") << ImageKind::Picture << true << QPoint(20, 21);
+    QTest::newRow("mask, under the pointer") << ImageKind::Mask << true << QPoint(3, 4);
+}
+
+// A 2x2 image pasted floats where it lands; its transparent pixel leaves
+// the picture's cell under it, or makes the mask's cell transparent
+// (white); Enter drops it.
+void TestDrawingWindow::floatingPasteThenDrop()
+{
+    QFETCH(ImageKind, kind);
+    QFETCH(bool, pointerOver);
+    QFETCH(QPoint, at);
+
+    DrawingWindow &window =
+        openOnBoth(solidPicture(Green), solidPicture(White).mask(0x000000), QSize(700, 520));
+    if (kind == ImageKind::Mask)
+        QTest::keyClick(&window, Qt::Key_Tab);
+    DrawingSession &session = window.session();
+    QCOMPARE(session.canvas().kind(), kind);
+    PixelCanvasView *view = window.canvasView();
+    view->setZoom(32);
+    QApplication::processEvents();
+    QScrollArea *area = window.scrollArea();
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum() / 2);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
+    if (pointerOver) {
+        QTest::mouseMove(view, inSight(view, pointIn(view, at, InCell::Middle)));
+        QCOMPARE(view->hoveredCell(), std::optional<QPoint>(at));
+    } else {
+        at = view->cellAt(view->mapFrom(area->viewport(), QPoint(0, 0)));
+        QVERIFY(at.x() > 0 && at.y() > 0);
+    }
+
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.fill(paletteRgb(Blue) | 0xFF000000);
+    image.setPixel(1, 1, 0x00000000);
+    QGuiApplication::clipboard()->setImage(image);
+    QTest::keySequence(&window, QKeySequence::Paste);
+
+    QVERIFY(session.selectionFloats());
+    QCOMPARE(session.selection(), QRect(at, QSize(2, 2)));
+    const int under = kind == ImageKind::Picture ? Green : 0;
+    const int opaque = kind == ImageKind::Picture ? Blue : 0; // blue is dark: black on a mask
+    const int clear = kind == ImageKind::Picture ? Green : 1;
+    QTest::keyClick(&window, Qt::Key_Enter, Qt::KeypadModifier);
+
+    QVERIFY(!session.hasSelection());
+    QVERIFY(window.isVisible());
+    QCOMPARE(int(session.canvas().indexAt(at)), opaque);
+    QCOMPARE(int(session.canvas().indexAt(at + QPoint(1, 1))), clear);
+    QCOMPARE(int(session.canvas().indexAt(at + QPoint(2, 2))), under);
+    QCOMPARE(session.isModified(), kind == ImageKind::Picture || clear != under || opaque != under);
+}
+
+// Copy puts the treasure as the game shows it (transparent where the mask
+// is white) on the clipboard as an image, for the selection or all of it,
+// and the cells themselves for this window: pasted into the picture they
+// come back whole, even where the mask hides them.
+void TestDrawingWindow::copyGivesTheTreasureAsTheGameShowsIt()
+{
+    const Bitmap picture = redOnBlack();
+    DrawingWindow &window = openOnBoth(picture, picture.mask(0x000000));
+    QClipboard *clipboard = QGuiApplication::clipboard();
+
+    QTest::keySequence(&window, QKeySequence::Copy);
+    QImage copied = clipboard->image().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(copied.size(), QSize(32, 32));
+    QCOMPARE(copied.pixel(8, 8), paletteRgb(Red) | 0xFF000000);
+    QCOMPARE(qAlpha(copied.pixel(7, 8)), 0);
+
+    // A selection over the square's corner: that part alone.
+    QTest::keyClick(&window, Qt::Key_M);
+    stroke(window.canvasView(), {{6, 6}, {9, 9}}, InCell::Middle, Qt::LeftButton);
+    QTest::keySequence(&window, QKeySequence::Copy);
+    copied = clipboard->image().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(copied.size(), QSize(4, 4));
+    QCOMPARE(qAlpha(copied.pixel(0, 0)), 0);
+    QCOMPARE(copied.pixel(3, 3), paletteRgb(Red) | 0xFF000000);
+
+    // Pasted back into a cleared picture, the pointer away from the
+    // canvas: at its top-left, the black cells the mask hides too.
+    QTest::keySequence(&window, QKeySequence::SelectAll);
+    QCOMPARE(window.session().selection(), QRect(0, 0, 32, 32));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(!window.session().hasSelection());
+    window.session().setColor(DrawingButton::Secondary, Green);
+    QTest::keyClick(&window, Qt::Key_Delete);
+    QCOMPARE(int(window.session().canvas().indexAt(QPoint(6, 6))), Green);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(window.canvasView(), &leave);
+    QTest::keySequence(&window, QKeySequence::Paste);
+    QTest::keyClick(&window, Qt::Key_Return);
+    QCOMPARE(int(window.session().canvas().indexAt(QPoint(0, 0))), Black);
+    QCOMPARE(int(window.session().canvas().indexAt(QPoint(3, 3))), Red);
+    QCOMPARE(int(window.session().canvas().indexAt(QPoint(4, 4))), Green);
+}
+
+// The keys of the session's further tools: Shift with Fill replaces the
+// colour everywhere, E erases to what the game shows as transparent, X
+// swaps the colours, a mirror draws the stroke on both sides and shows
+// its axis.
+void TestDrawingWindow::drawingToolsFromTheKeys()
+{
+    // Two black regions apart: the red square between.
+    DrawingWindow &window = openOn(redOnBlack(), ImageKind::Picture);
+    DrawingSession &session = window.session();
+    PixelCanvasView *view = window.canvasView();
+    view->setZoom(8);
+    session.setColor(DrawingButton::Primary, Green);
+    session.setColor(DrawingButton::Secondary, Blue);
+    QTest::keyClick(&window, Qt::Key_R);
+    stroke(view, {{0, 12}, {31, 13}}, InCell::Middle, Qt::LeftButton); // cuts the black in two
+    QTest::keyClick(&window, Qt::Key_G);
+    const QPoint inside = pointIn(view, QPoint(2, 2), InCell::Middle);
+    // Sent as the platform sends it (QTest's click with Shift does not
+    // reach the canvas here).
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, QPointF(inside), QPointF(view->mapToGlobal(inside)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::ShiftModifier);
+        QApplication::sendEvent(view, &click);
+    }
+    QCOMPARE(int(session.canvas().indexAt(QPoint(2, 2))), Green);
+    QCOMPARE(int(session.canvas().indexAt(QPoint(2, 30))), Green); // not joined, replaced too
+
+    QTest::keyClick(&window, Qt::Key_X);
+    QCOMPARE(int(session.color(DrawingButton::Primary)), Blue);
+    QCOMPARE(int(session.color(DrawingButton::Secondary)), Green);
+
+    QTest::keyClick(&window, Qt::Key_E);
+    QCOMPARE(session.tool(), DrawingTool::Eraser);
+    stroke(view, {{10, 10}}, InCell::Middle, Qt::LeftButton);
+    QCOMPARE(int(session.canvas().indexAt(QPoint(10, 10))), int(session.eraserIndex()));
+
+    QAction *mirror = action("mirrorHorizontal");
+    QVERIFY(mirror && mirror->isCheckable());
+    mirror->trigger();
+    QVERIFY(session.mirrorsLeftRight());
+    QTest::keyClick(&window, Qt::Key_B);
+    stroke(view, {{3, 20}}, InCell::Middle, Qt::LeftButton);
+    QCOMPARE(int(session.canvas().indexAt(QPoint(3, 20))), Blue);
+    QCOMPARE(int(session.canvas().indexAt(QPoint(28, 20))), Blue);
+    // The axis between cells 15 and 16, drawn over the cells.
+    QApplication::processEvents();
+    const QImage shown = view->grab().toImage();
+    const QRgb axis = shown.pixel(16 * 8, 4 * 8 + 4);
+    QVERIFY2(axis != shown.pixel(16 * 8 + 4, 4 * 8 + 4), qPrintable(QColor(axis).name()));
 }
 
 // ---- Leaving the window ---------------------------------------------------
