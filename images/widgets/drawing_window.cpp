@@ -131,7 +131,7 @@ DrawingWindow::DrawingWindow(TreasureCanvases canvases, const Bitmap &picture, c
     m_convert->setAutoDefault(false);
     m_convert->setFocusPolicy(Qt::NoFocus);
     m_cursorInfo = new QLabel;
-    m_cursorInfo->setMinimumWidth(m_paletteView->sizeHint().width());
+    m_cursorInfo->setWordWrap(true);
     auto *switchHint = new QLabel(label(LabelLine::SwitchKindHint));
     switchHint->setWordWrap(true);
 
@@ -157,7 +157,12 @@ DrawingWindow::DrawingWindow(TreasureCanvases canvases, const Bitmap &picture, c
     connect(buttons, &QDialogButtonBox::accepted, this, &DrawingWindow::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &DrawingWindow::reject);
 
-    auto *side = new QVBoxLayout;
+    // A column of its own width: a long line (a language without spaces
+    // to break at) wraps in it instead of narrowing the canvas.
+    auto *sidePanel = new QWidget;
+    sidePanel->setFixedWidth(std::max(m_previews->sizeHint().width(), PaletteView::widestWidth()));
+    auto *side = new QVBoxLayout(sidePanel);
+    side->setContentsMargins(0, 0, 0, 0);
     side->addWidget(m_previews);
     side->addWidget(switchHint);
     side->addWidget(m_paletteView);
@@ -168,7 +173,7 @@ DrawingWindow::DrawingWindow(TreasureCanvases canvases, const Bitmap &picture, c
     auto *middle = new QHBoxLayout;
     middle->addWidget(toolBar);
     middle->addWidget(m_scroll, 1);
-    middle->addLayout(side);
+    middle->addWidget(sidePanel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(commandBar);
     layout->addLayout(middle, 1);
@@ -204,8 +209,16 @@ DrawingWindow::DrawingWindow(TreasureCanvases canvases, const Bitmap &picture, c
             session().convertToTable(*m_reference);
     });
 
+    // Every button in sight: a tool bar narrower than its buttons would
+    // hide the last behind a menu.
+    commandBar->setMinimumWidth(commandBar->sizeHint().width());
+    toolBar->setMinimumHeight(toolBar->sizeHint().height());
     showEditedKind();
     m_canvasView->setFocus();
+    // As large as the canvas at its zoom asks, where the screen has room
+    // (a window's own first size is at most two thirds of the screen).
+    const QSize wanted = sizeHint();
+    resize(shown ? wanted.boundedTo(shown->availableGeometry().size()) : wanted);
 }
 
 DrawingWindow::~DrawingWindow() = default;

@@ -55,6 +55,11 @@ void PaletteView::connectSession()
     };
 }
 
+int PaletteView::widestWidth()
+{
+    return Columns * TableSwatchSide + 1;
+}
+
 int PaletteView::count() const
 {
     return int(m_session->canvas().colorTable().size());

@@ -19,6 +19,8 @@ class PaletteView : public QWidget
 
 public:
     static constexpr int Columns = 16;
+    // The width of a picture's full table of 256 swatches: the widest.
+    static int widestWidth();
 
     explicit PaletteView(DrawingSession &session, QWidget *parent = nullptr);
 
