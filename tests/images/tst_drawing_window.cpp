@@ -215,6 +215,7 @@ private slots:
     void imageTheCanvasCannotTake_data();
     void imageTheCanvasCannotTake();
     void okStoresPictureAndMaskAsOneStep();
+    void otherKindTheCanvasCannotTake();
 
 private:
     // A drawing window on a picture and its mask, the picture edited first,
@@ -1693,6 +1694,41 @@ void TestDrawingWindow::okStoresPictureAndMaskAsOneStep()
     QCOMPARE(serializePack(editor.document()), packBefore);
     QCOMPARE(editor.undoStepName(), undoBefore);
     QCOMPARE(m_w->ui.TreasureImage->bitmap().toBytes(), editor.currentEntry()->Image.toBytes());
+}
+
+// A picture the canvas takes beside a mask it cannot: told why, then the
+// window draws the picture alone (Tab stays on it) and OK stores it.
+void TestDrawingWindow::otherKindTheCanvasCannotTake()
+{
+    m_w = std::make_unique<TestWindow>();
+    QVERIFY(m_w->open());
+    PackDocument document;
+    TreasureEntry entry = entryOf("odd", true, solidPicture(White));
+    entry.Mask = trueColour();
+    document.appendEntry(entry);
+    m_w->form().openPackFile(writePack(m_w->scratch, QStringLiteral("odd.pac"), document));
+    PackEditor &editor = m_w->editor();
+    const QByteArray maskBefore = editor.currentEntry()->Mask.toBytes();
+
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *window = qobject_cast<DrawingWindow *>(modal);
+        QVERIFY(window);
+        QVERIFY(!window->drawing().draws(ImageKind::Mask));
+        QVERIFY(!window->findChild<QAction *>(QStringLiteral("switchKind"))->isEnabled());
+        QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(window->drawing().editedKind(), ImageKind::Picture);
+        window->session().setColor(DrawingButton::Primary, Red);
+        stroke(window->canvasView(), {{3, 3}}, InCell::Middle, Qt::LeftButton);
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+    });
+    QTest::mouseDClick(m_w->ui.TreasureImage, Qt::LeftButton);
+
+    QVERIFY(run->ran);
+    QCOMPARE(m_w->prompts.events,
+             QStringList{QStringLiteral("warning %1").arg(int(MessageLine::MaskDepth))});
+    QCOMPARE(editor.currentEntry()->Image.pixelIndex(3, 3), std::uint32_t(Red));
+    QCOMPARE(editor.currentEntry()->Mask.toBytes(), maskBefore);
+    QCOMPARE(editor.undoStepName(), std::optional<MessageLine::Line>(MessageLine::StepPicture));
 }
 
 QTEST_MAIN(TestDrawingWindow)
