@@ -2,7 +2,10 @@
 // pencil stroke (the event and the repaint it causes, one new cell each
 // time) against repainting the whole canvas once with nothing changed. The
 // canvas paints only the cells the session reports changed, so the ratio
-// stays well under 2.
+// stays well under 2. Likewise a floating selection of the whole canvas, a
+// checkerboard, moved by one cell (an arrow key) and repainted: every cell
+// changes, so it costs one whole repaint and the session's own work, which
+// must stay small beside it (at most 2 again).
 #include "default_images.h"
 #include "drawing_session.h"
 #include "pixel_canvas_view.h"
@@ -13,16 +16,20 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace {
 
-// A canvas view of the default picture at 32x zoom, shown and painted once.
+// A canvas view of the default picture (or the canvas given) at 32x zoom,
+// shown and painted once.
 struct ShownCanvas
 {
-    DrawingSession session{*PixelCanvas::fromBitmap(defaultPicture(), ImageKind::Picture)};
+    DrawingSession session;
     PixelCanvasView view{session};
 
-    ShownCanvas()
+    explicit ShownCanvas(PixelCanvas canvas = *PixelCanvas::fromBitmap(defaultPicture(),
+                                                                       ImageKind::Picture))
+        : session(std::move(canvas))
     {
         view.setZoom(PixelCanvasView::MaxZoom);
         view.show();
@@ -80,6 +87,35 @@ void BM_PencilMoveAt32(benchmark::State &state)
         state.SkipWithError("the stroke did not draw");
 }
 
+// The default picture's cells as a checkerboard of two colours: each cell
+// differs from its neighbours, so a move by one cell changes every cell.
+PixelCanvas checkerboard()
+{
+    PixelCanvas canvas = *PixelCanvas::fromBitmap(defaultPicture(), ImageKind::Picture);
+    for (int y = 0; y < PixelCanvas::Side; ++y)
+        for (int x = 0; x < PixelCanvas::Side; ++x)
+            canvas.pencil(QPoint(x, y), std::uint8_t((x + y) % 2 == 0 ? 1 : 2));
+    return canvas;
+}
+
+void BM_SelectionMoveAt32(benchmark::State &state)
+{
+    ShownCanvas canvas(checkerboard());
+    canvas.session.selectAll();
+    // Lifted once, outside the timing: the arrow keys then only move it.
+    canvas.session.moveSelection(PixelCanvas::Direction::Right);
+    QApplication::processEvents();
+    bool right = false;
+    for (auto _ : state) {
+        canvas.session.moveSelection(right ? PixelCanvas::Direction::Right
+                                           : PixelCanvas::Direction::Left);
+        QApplication::processEvents();
+        right = !right;
+    }
+    if (!canvas.session.selectionFloats())
+        state.SkipWithError("the selection did not float");
+}
+
 void BM_WholeCanvasRepaint(benchmark::State &state)
 {
     ShownCanvas canvas;
@@ -92,6 +128,7 @@ void BM_WholeCanvasRepaint(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_PencilMoveAt32);
+BENCHMARK(BM_SelectionMoveAt32);
 BENCHMARK(BM_WholeCanvasRepaint);
 
 int main(int argc, char **argv)
@@ -106,5 +143,7 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     reporter.PrintRatio("pencil move at 32x/whole canvas repaint (at most 2)", "BM_PencilMoveAt32",
                         "BM_WholeCanvasRepaint");
+    reporter.PrintRatio("32x32 selection moved one cell at 32x/whole canvas repaint (at most 2)",
+                        "BM_SelectionMoveAt32", "BM_WholeCanvasRepaint");
     return 0;
 }

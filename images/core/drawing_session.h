@@ -30,7 +30,8 @@ enum class DrawingButton { Primary, Secondary };
 //
 // Every stroke (a press, the moves, the release) and every whole-image
 // operation that changes a cell is one step; one that changes nothing is no
-// step.
+// step. A floating selection, from its lift or paste to its drop, is one
+// step too, made at the drop.
 class DrawingSession : public QObject
 {
     Q_OBJECT
@@ -38,7 +39,8 @@ class DrawingSession : public QObject
 public:
     explicit DrawingSession(PixelCanvas canvas, QObject *parent = nullptr);
 
-    // The cells as they are shown: a line or rectangle being dragged is in it.
+    // The cells as they are shown: a line or rectangle being dragged is in
+    // it, and a floating selection over the hole it left.
     const PixelCanvas &canvas() const;
 
     DrawingTool tool() const;
@@ -132,8 +134,9 @@ public:
     // selection with the secondary colour (one step); deleteSelection only
     // fills it. A floating selection is dropped by neither: its cells go,
     // its hole stays and the place it floated at takes the secondary
-    // colour, all in the one step of its lift. Without a selection the two
-    // do nothing (and cutSelection gives nothing).
+    // colour, all in the one step of its lift. The selection stays, cut to
+    // the grid and not floating. Without a selection the two do nothing
+    // (and cutSelection gives nothing).
     ArgbPixels copySelection() const;
     ArgbPixels cutSelection();
     void deleteSelection();
