@@ -191,6 +191,8 @@ private slots:
     void copyAndPaste();
     void selectAndMove_data();
     void selectAndMove();
+    void commandsActOnTheSelection_data();
+    void commandsActOnTheSelection();
     void floatingPasteThenDrop_data();
     void floatingPasteThenDrop();
     void copyGivesTheTreasureAsTheGameShowsIt();
@@ -1035,6 +1037,57 @@ void TestDrawingWindow::selectAndMove()
         // One step: undo gives the picture back.
         QTest::keySequence(&window, QKeySequence::Undo);
         QVERIFY(!session.isModified());
+    }
+}
+
+void TestDrawingWindow::commandsActOnTheSelection_data()
+{
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<bool>("copies");
+    QTest::addColumn<QPoint>("red"); // where the red cell at (2, 5) is then, if anywhere
+
+    QTest::newRow("Ctrl+X cuts") << QKeySequence(QKeySequence::Cut) << true << QPoint(-1, -1);
+    QTest::newRow("Delete") << QKeySequence(Qt::Key_Delete) << false << QPoint(-1, -1);
+    QTest::newRow("H flips the selection") << QKeySequence(Qt::Key_H) << false << QPoint(4, 5);
+    QTest::newRow("V flips the selection") << QKeySequence(Qt::Key_V) << false << QPoint(2, 6);
+}
+
+// With the cells 2..4 x 4..7 selected, the commands reach those cells
+// only: the cell beside the selection keeps its colour.
+void TestDrawingWindow::commandsActOnTheSelection()
+{
+    QFETCH(QKeySequence, key);
+    QFETCH(bool, copies);
+    QFETCH(QPoint, red);
+
+    Bitmap picture = onePixelPicture();
+    picture.setPixelIndex(1, 5, Blue); // beside the selection
+    DrawingWindow &window = openOn(picture, ImageKind::Picture);
+    DrawingSession &session = window.session();
+    session.setColor(DrawingButton::Secondary, Green);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&window, Qt::Key_M);
+    stroke(window.canvasView(), {{2, 4}, {4, 7}}, InCell::Middle, Qt::LeftButton);
+    QCOMPARE(session.selection(), QRect(2, 4, 3, 4));
+
+    QTest::keySequence(&window, key);
+    QTest::keyClick(&window, Qt::Key_Return);
+
+    QCOMPARE(int(session.canvas().indexAt(QPoint(1, 5))), Blue);
+    QCOMPARE(int(session.canvas().indexAt(QPoint(5, 5))), White);
+    if (red.x() < 0) {
+        QCOMPARE(int(session.canvas().indexAt(QPoint(2, 5))), Green);
+        QCOMPARE(int(session.canvas().indexAt(QPoint(4, 7))), Green);
+    } else {
+        QCOMPARE(int(session.canvas().indexAt(red)), Red);
+        if (red != QPoint(2, 5))
+            QCOMPARE(int(session.canvas().indexAt(QPoint(2, 5))), White);
+    }
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(!copied.isNull(), copies);
+    if (copies) {
+        QCOMPARE(copied.size(), QSize(3, 4));
+        QCOMPARE(copied.pixel(0, 1) & 0xFFFFFF, paletteRgb(Red) & 0xFFFFFF);
     }
 }
 
