@@ -751,7 +751,8 @@ void TestDrawingWindow::zoomKeepsTheCellUnderThePointer()
 }
 
 // The pointer stays still while the keys zoom around the middle of the
-// area: the line under the palette names the cell now under it.
+// area (the cell there stays there): the line under the palette names the
+// cell now under the pointer.
 void TestDrawingWindow::cursorLineFollowsAZoom()
 {
     DrawingWindow &window = openOnBoth(redOnBlack(), defaultMask());
@@ -767,9 +768,14 @@ void TestDrawingWindow::cursorLineFollowsAZoom()
     QCOMPARE(window.cursorLabel()->text().section(QLatin1Char(':'), 0, 0),
              QStringLiteral("Cell %1, %2").arg(before.x()).arg(before.y()));
 
+    const QPoint middle = viewport->rect().center();
+    const QPoint middleCell = view->cellAt(view->mapFrom(viewport, middle));
+
     QTest::keyClick(&window, Qt::Key_Plus, Qt::ControlModifier);
 
     QCOMPARE(view->zoom(), 24);
+    // Around the middle of the area: the cell there stays there.
+    QCOMPARE(view->cellAt(view->mapFrom(viewport, middle)), middleCell);
     const QPoint after = view->cellAt(view->mapFrom(viewport, onScreen));
     QVERIFY(after != before);
     QCOMPARE(view->hoveredCell(), std::optional<QPoint>(after));
