@@ -694,12 +694,12 @@ void TMainForm::OpenBMPClick()
 
 void TMainForm::DrawImageClick()
 {
-    std::optional<PixelCanvas> canvas = m_editor->canvasToDraw(*m_prompts);
-    if (!canvas)
+    std::optional<TreasureCanvases> canvases = m_editor->canvasesToDraw(*m_prompts);
+    if (!canvases)
         return;
-    const ImageKind kind = canvas->kind();
+    const TreasureEntry &entry = *m_editor->currentEntry();
     const LanguageTables &language = m_editor->language();
-    DrawingWindow window(std::move(*canvas), m_editor->currentEntry()->Image, language.labelTexts(),
+    DrawingWindow window(std::move(*canvases), entry.Image, entry.Mask, language.labelTexts(),
                          language.programDir(), *m_prompts, this);
     // It opens as it was last left, OK or Cancel.
     const DrawingWindowLook look = m_remembered->drawingWindowLook();
@@ -707,8 +707,8 @@ void TMainForm::DrawImageClick()
     restoreWindowGeometry(window, look.geometry);
     const int result = window.exec();
     m_remembered->rememberDrawingWindow(window.lookNow(look));
-    if (result == QDialog::Accepted && window.drawnBitmap())
-        m_editor->storeDrawnImage(kind, *window.drawnBitmap());
+    if (result == QDialog::Accepted)
+        m_editor->storeDrawnImages(window.drawn(ImageKind::Picture), window.drawn(ImageKind::Mask));
 }
 
 void TMainForm::EditImageClick()

@@ -363,10 +363,14 @@ void PackEditor::editImage(UserPrompts &prompts, const PaintWait &wait)
 
 std::optional<PixelCanvas> PackEditor::canvasToDraw(UserPrompts &prompts) const
 {
+    return canvasToDraw(targetKind(), prompts);
+}
+
+std::optional<PixelCanvas> PackEditor::canvasToDraw(ImageKind kind, UserPrompts &prompts) const
+{
     const TreasureEntry *entry = currentEntry();
     if (!entry)
         return std::nullopt;
-    const ImageKind kind = targetKind();
     const Bitmap &image = entry->image(kind);
     std::optional<PixelCanvas> canvas = PixelCanvas::fromBitmap(image, kind);
     if (canvas)
@@ -380,12 +384,54 @@ std::optional<PixelCanvas> PackEditor::canvasToDraw(UserPrompts &prompts) const
     return std::nullopt;
 }
 
+std::optional<TreasureCanvases> PackEditor::canvasesToDraw(UserPrompts &prompts) const
+{
+    const ImageKind first = targetKind();
+    std::optional<PixelCanvas> firstCanvas = canvasToDraw(first, prompts);
+    if (!firstCanvas)
+        return std::nullopt;
+    const ImageKind other = first == ImageKind::Picture ? ImageKind::Mask : ImageKind::Picture;
+    TreasureCanvases canvases;
+    canvases.first = first;
+    (first == ImageKind::Picture ? canvases.picture : canvases.mask) = std::move(firstCanvas);
+    (other == ImageKind::Picture ? canvases.picture : canvases.mask) = canvasToDraw(other, prompts);
+    return canvases;
+}
+
 void PackEditor::storeDrawnImage(ImageKind kind, const Bitmap &bitmap)
 {
     const TreasureEntry *entry = currentEntry();
     if (!entry || bitmap.toBytes() == entry->image(kind).toBytes())
         return;
     storeImage(kind, bitmap);
+}
+
+void PackEditor::storeDrawnImages(const std::optional<Bitmap> &picture,
+                                  const std::optional<Bitmap> &mask)
+{
+    const TreasureEntry *entry = currentEntry();
+    if (!entry)
+        return;
+    const auto differs = [entry](ImageKind kind, const std::optional<Bitmap> &drawn) {
+        return drawn && drawn->toBytes() != entry->image(kind).toBytes();
+    };
+    const bool pictureChanged = differs(ImageKind::Picture, picture);
+    const bool maskChanged = differs(ImageKind::Mask, mask);
+    if (!pictureChanged || !maskChanged) {
+        // One kind or none: the step of that kind, as drawn alone.
+        if (pictureChanged)
+            storeImage(ImageKind::Picture, *picture);
+        if (maskChanged)
+            storeImage(ImageKind::Mask, *mask);
+        return;
+    }
+    using Images = std::pair<Bitmap, Bitmap>;
+    runEntryStep<Images>(MessageLine::StepDrawing, m_currentIndex,
+                         Images(entry->Image, entry->Mask), Images(*picture, *mask),
+                         [](TreasureEntry &e, const Images &images) {
+                             e.Image = images.first;
+                             e.Mask = images.second;
+                         });
 }
 
 void PackEditor::makeMask()

@@ -7,6 +7,7 @@
 #include "pack_io.h"
 #include "paint_program_run.h"
 #include "pixel_canvas.h"
+#include "treasure_canvases.h"
 #include "user_prompts.h"
 
 class EditorStep;
@@ -173,11 +174,25 @@ public:
     // canvas cannot take: the user is told the rule it breaks, as loading it
     // would name it (CannotDrawImage when it breaks none).
     std::optional<PixelCanvas> canvasToDraw(UserPrompts &prompts) const;
+    // The canvas of the current entry's image of kind, as canvasToDraw.
+    std::optional<PixelCanvas> canvasToDraw(ImageKind kind, UserPrompts &prompts) const;
     // The drawing window's result: bitmap becomes the current entry's
     // picture or mask as one step (StepPicture, StepMask), as a loaded one
     // is stored. Nothing without a current entry, nor when the entry holds
     // these very bytes already.
     void storeDrawnImage(ImageKind kind, const Bitmap &bitmap);
+    // Draw with the picture and the mask in one window: the canvas of each
+    // the canvas can take, first the targetKind(). Without a current entry,
+    // or when the targetKind()'s image is none the canvas takes, nothing
+    // (the user told why, as canvasToDraw tells); when only the other
+    // kind's is none it takes, the user is told the same of it and the
+    // window draws the one alone.
+    std::optional<TreasureCanvases> canvasesToDraw(UserPrompts &prompts) const;
+    // The drawing window's results, each given when it was changed, as ONE
+    // step (StepPicture, StepMask, or StepDrawing for both): nothing
+    // without a current entry, nor when neither differs from what the
+    // entry holds; an undo puts back both as they were.
+    void storeDrawnImages(const std::optional<Bitmap> &picture, const std::optional<Bitmap> &mask);
 
 signals:
     // A new document was opened; every entry may differ.

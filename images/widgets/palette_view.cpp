@@ -25,19 +25,44 @@ QColor markOn(const QColor &colour)
 
 PaletteView::PaletteView(DrawingSession &session, QWidget *parent)
     : QWidget(parent)
-    , m_session(session)
+    , m_session(&session)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(&m_session, &DrawingSession::colorChanged, this, qOverload<>(&QWidget::update));
-    connect(&m_session, &DrawingSession::tableChanged, this, [this] {
-        updateGeometry();
-        update();
-    });
+    connectSession();
+}
+
+void PaletteView::setSession(DrawingSession &session)
+{
+    if (&session == m_session)
+        return;
+    m_session = &session;
+    connectSession();
+    updateGeometry();
+    update();
+}
+
+void PaletteView::connectSession()
+{
+    for (const QMetaObject::Connection &c : m_connections)
+        disconnect(c);
+    m_connections = {
+        connect(m_session, &DrawingSession::colorChanged, this, qOverload<>(&QWidget::update)),
+        connect(m_session, &DrawingSession::tableChanged, this,
+                [this] {
+                    updateGeometry();
+                    update();
+                }),
+    };
+}
+
+int PaletteView::widestWidth()
+{
+    return Columns * TableSwatchSide + 1;
 }
 
 int PaletteView::count() const
 {
-    return int(m_session.canvas().colorTable().size());
+    return int(m_session->canvas().colorTable().size());
 }
 
 int PaletteView::columns() const
@@ -47,7 +72,7 @@ int PaletteView::columns() const
 
 int PaletteView::side() const
 {
-    return m_session.canvas().kind() == ImageKind::Mask ? MaskSwatchSide : TableSwatchSide;
+    return m_session->canvas().kind() == ImageKind::Mask ? MaskSwatchSide : TableSwatchSide;
 }
 
 QRect PaletteView::swatchRect(int index) const
@@ -82,9 +107,9 @@ QSize PaletteView::sizeHint() const
 void PaletteView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const PixelCanvas &canvas = m_session.canvas();
-    const int primary = m_session.color(DrawingButton::Primary);
-    const int secondary = m_session.color(DrawingButton::Secondary);
+    const PixelCanvas &canvas = m_session->canvas();
+    const int primary = m_session->color(DrawingButton::Primary);
+    const int secondary = m_session->color(DrawingButton::Secondary);
     QFont font = painter.font();
     font.setPixelSize(ButtonColourSize.height() - 6);
     font.setBold(true);
@@ -115,7 +140,7 @@ void PaletteView::mousePressEvent(QMouseEvent *event)
     if (!index)
         return;
     if (event->button() == Qt::LeftButton)
-        m_session.setColor(DrawingButton::Primary, std::uint8_t(*index));
+        m_session->setColor(DrawingButton::Primary, std::uint8_t(*index));
     else if (event->button() == Qt::RightButton)
-        m_session.setColor(DrawingButton::Secondary, std::uint8_t(*index));
+        m_session->setColor(DrawingButton::Secondary, std::uint8_t(*index));
 }

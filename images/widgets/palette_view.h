@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QMetaObject>
 #include <QWidget>
 
 #include <optional>
@@ -17,8 +19,13 @@ class PaletteView : public QWidget
 
 public:
     static constexpr int Columns = 16;
+    // The width of a picture's full table of 256 swatches: the widest.
+    static int widestWidth();
 
     explicit PaletteView(DrawingSession &session, QWidget *parent = nullptr);
+
+    // Shows session's table and colours from now on.
+    void setSession(DrawingSession &session);
 
     // The index of the swatch at a point of the widget, if one is there.
     std::optional<int> indexAt(QPoint pos) const;
@@ -34,9 +41,11 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    void connectSession();
     int count() const;
     int columns() const;
     int side() const;
 
-    DrawingSession &m_session;
+    DrawingSession *m_session;
+    QList<QMetaObject::Connection> m_connections;
 };

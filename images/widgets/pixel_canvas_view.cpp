@@ -3,6 +3,7 @@
 #include "canvas_image.h"
 #include "drawing_session.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -40,14 +41,56 @@ std::optional<DrawingButton> strokeButton(Qt::MouseButton button)
 
 PixelCanvasView::PixelCanvasView(DrawingSession &session, QWidget *parent)
     : QWidget(parent)
-    , m_session(session)
+    , m_session(&session)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The keys of the window reach it first: Space pans only while it holds.
+    setFocusPolicy(Qt::StrongFocus);
     setZoom(m_zoom);
-    connect(&m_session, &DrawingSession::cellsChanged, this,
-            [this](const QRect &cells) { update(pixelsOf(cells)); });
-    connect(&m_session, &DrawingSession::tableChanged, this, qOverload<>(&QWidget::update));
+    m_march.setInterval(150);
+    connect(&m_march, &QTimer::timeout, this, [this] {
+        m_marchOffset = (m_marchOffset + 1) % 8;
+        update(pixelsOf(m_session->selection()).adjusted(-1, -1, 1, 1));
+    });
+    connectSession();
+    showPointerShape();
+}
+
+void PixelCanvasView::setSession(DrawingSession &session)
+{
+    if (&session == m_session)
+        return;
+    m_strokeButton = Qt::NoButton;
+    m_session = &session;
+    connectSession();
+    update();
+    emit hoveredCellChanged(); // the same cell, another index
+}
+
+void PixelCanvasView::connectSession()
+{
+    for (const QMetaObject::Connection &c : m_connections)
+        disconnect(c);
+    m_connections = {
+        connect(m_session, &DrawingSession::cellsChanged, this,
+                [this](const QRect &cells) { update(pixelsOf(cells)); }),
+        connect(m_session, &DrawingSession::tableChanged, this, qOverload<>(&QWidget::update)),
+        // The old edge and the new one: the whole canvas is cheap enough.
+        connect(m_session, &DrawingSession::selectionChanged, this,
+                &PixelCanvasView::followSelection),
+        connect(m_session, &DrawingSession::mirrorChanged, this, qOverload<>(&QWidget::update)),
+    };
+    followSelection();
+}
+
+void PixelCanvasView::followSelection()
+{
+    if (m_session->hasSelection())
+        m_march.start();
+    else
+        m_march.stop();
+    update();
 }
 
 int PixelCanvasView::fittingZoom(QSize available)
@@ -61,6 +104,18 @@ int PixelCanvasView::fittingZoom(QSize available)
     return zoom;
 }
 
+int PixelCanvasView::zoomStepAbove(int zoom)
+{
+    const auto next = std::upper_bound(std::begin(ZoomSteps), std::end(ZoomSteps), zoom);
+    return next != std::end(ZoomSteps) ? *next : std::clamp(zoom, MinZoom, MaxZoom);
+}
+
+int PixelCanvasView::zoomStepBelow(int zoom)
+{
+    const auto below = std::lower_bound(std::begin(ZoomSteps), std::end(ZoomSteps), zoom);
+    return below != std::begin(ZoomSteps) ? *std::prev(below) : std::clamp(zoom, MinZoom, MaxZoom);
+}
+
 void PixelCanvasView::setZoom(int zoom)
 {
     zoom = std::clamp(zoom, MinZoom, MaxZoom);
@@ -70,20 +125,6 @@ void PixelCanvasView::setZoom(int zoom)
     update();
     if (changed)
         emit zoomChanged(m_zoom);
-}
-
-void PixelCanvasView::zoomIn()
-{
-    const auto next = std::upper_bound(std::begin(ZoomSteps), std::end(ZoomSteps), m_zoom);
-    if (next != std::end(ZoomSteps))
-        setZoom(*next);
-}
-
-void PixelCanvasView::zoomOut()
-{
-    const auto below = std::lower_bound(std::begin(ZoomSteps), std::end(ZoomSteps), m_zoom);
-    if (below != std::begin(ZoomSteps))
-        setZoom(*std::prev(below));
 }
 
 void PixelCanvasView::setGridShown(bool shown)
@@ -113,7 +154,7 @@ QRect PixelCanvasView::pixelsOf(const QRect &cells) const
 
 QRgb PixelCanvasView::shownColour(int x, int y) const
 {
-    const PixelCanvas &canvas = m_session.canvas();
+    const PixelCanvas &canvas = m_session->canvas();
     const QRgb colour = canvasColour(canvas, canvas.indexAt(QPoint(x, y)));
     if (canvas.kind() != ImageKind::Mask || m_underlay.isNull() || x >= m_underlay.width()
         || y >= m_underlay.height())
@@ -134,44 +175,113 @@ void PixelCanvasView::paintEvent(QPaintEvent *event)
         for (int x = cells.left(); x <= cells.right(); ++x)
             painter.fillRect(x * m_zoom, y * m_zoom, m_zoom, m_zoom, QColor(shownColour(x, y)));
     }
-    if (!m_grid)
+    if (m_grid) {
+        // Lines on the left and top edge of each cell, grey so that they
+        // show on black and white alike.
+        painter.setPen(QColor(128, 128, 128, 160));
+        const QRect area = pixelsOf(cells);
+        for (int x = cells.left(); x <= cells.right(); ++x)
+            painter.drawLine(x * m_zoom, area.top(), x * m_zoom, area.bottom());
+        for (int y = cells.top(); y <= cells.bottom(); ++y)
+            painter.drawLine(area.left(), y * m_zoom, area.right(), y * m_zoom);
+    }
+    paintMirrorAxes(painter);
+    paintSelection(painter);
+    if (m_hovered && !panning()) {
+        // Black inside white, so that it shows on any colour.
+        const QRect r = pixelsOf(QRect(*m_hovered, QSize(1, 1)));
+        painter.setPen(Qt::white);
+        painter.drawRect(r.adjusted(0, 0, -1, -1));
+        painter.setPen(Qt::black);
+        painter.drawRect(r.adjusted(1, 1, -2, -2));
+    }
+}
+
+void PixelCanvasView::paintSelection(QPainter &painter)
+{
+    if (!m_session->hasSelection())
         return;
-    // Lines on the left and top edge of each cell, grey so that they show
-    // on black and white alike.
-    painter.setPen(QColor(128, 128, 128, 160));
-    const QRect area = pixelsOf(cells);
-    for (int x = cells.left(); x <= cells.right(); ++x)
-        painter.drawLine(x * m_zoom, area.top(), x * m_zoom, area.bottom());
-    for (int y = cells.top(); y <= cells.bottom(); ++y)
-        painter.drawLine(area.left(), y * m_zoom, area.right(), y * m_zoom);
+    // White under black dashes that move along: it shows on any colour.
+    const QRect edge = pixelsOf(m_session->selection()).adjusted(0, 0, -1, -1);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(edge);
+    QPen dashes(Qt::black, 1, Qt::CustomDashLine);
+    dashes.setDashPattern({4, 4});
+    dashes.setDashOffset(m_marchOffset);
+    painter.setPen(dashes);
+    painter.drawRect(edge);
+}
+
+void PixelCanvasView::paintMirrorAxes(QPainter &painter)
+{
+    // Between cells 15 and 16, where the session reflects strokes.
+    const int middle = PixelCanvas::Side / 2 * m_zoom;
+    const int end = PixelCanvas::Side * m_zoom;
+    QPen axis(QColor(0, 170, 255), 2, Qt::DashLine);
+    painter.setPen(axis);
+    if (m_session->mirrorsLeftRight())
+        painter.drawLine(middle, 0, middle, end);
+    if (m_session->mirrorsTopBottom())
+        painter.drawLine(0, middle, end, middle);
 }
 
 void PixelCanvasView::mousePressEvent(QMouseEvent *event)
 {
+    const QPoint global = event->globalPosition().toPoint();
+    if (event->button() == Qt::MiddleButton || (event->button() == Qt::LeftButton && m_spaceHeld)) {
+        if (!m_session->strokeRunning()) {
+            m_panFrom = global;
+            m_strokeButton = event->button();
+            showPointerShape();
+            if (m_hovered)
+                update(pixelsOf(QRect(*m_hovered, QSize(1, 1))));
+        }
+        return;
+    }
     const std::optional<DrawingButton> button = strokeButton(event->button());
-    if (!button) {
+    if (!button || panning()) {
         QWidget::mousePressEvent(event);
         return;
     }
     m_strokeButton = event->button();
-    m_session.press(cellAt(event->position().toPoint()), *button);
+    if (m_session->tool() == DrawingTool::Fill)
+        m_session->setFillMode((event->modifiers() & Qt::ShiftModifier) ? FillMode::EveryCellOfColor
+                                                                        : FillMode::Connected);
+    m_session->press(cellAt(event->position().toPoint()), *button);
 }
 
 void PixelCanvasView::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint cell = cellAt(event->position().toPoint());
-    const bool inside = QRect(0, 0, PixelCanvas::Side, PixelCanvas::Side).contains(cell);
-    setHovered(inside ? std::optional<QPoint>(cell) : std::nullopt);
-    if (m_session.strokeRunning() && (event->buttons() & m_strokeButton))
-        m_session.move(cell);
+    const QPoint global = event->globalPosition().toPoint();
+    m_pointer = global;
+    if (m_panFrom) {
+        if (event->buttons() & m_strokeButton) {
+            const QPoint delta = global - *m_panFrom;
+            m_panFrom = global;
+            if (!delta.isNull())
+                emit panRequested(delta);
+        }
+        return;
+    }
+    pointerAt(event->position().toPoint());
+    if (m_session->strokeRunning() && (event->buttons() & m_strokeButton))
+        m_session->move(cellAt(event->position().toPoint()));
 }
 
 void PixelCanvasView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != m_strokeButton || !m_session.strokeRunning())
+    if (event->button() != m_strokeButton)
         return;
     m_strokeButton = Qt::NoButton;
-    m_session.release(cellAt(event->position().toPoint()));
+    if (m_panFrom) {
+        m_panFrom.reset();
+        showPointerShape();
+        followPointer();
+        return;
+    }
+    if (m_session->strokeRunning())
+        m_session->release(cellAt(event->position().toPoint()));
 }
 
 void PixelCanvasView::wheelEvent(QWheelEvent *event)
@@ -180,24 +290,101 @@ void PixelCanvasView::wheelEvent(QWheelEvent *event)
         QWidget::wheelEvent(event); // the scroll area scrolls
         return;
     }
+    m_pointer = event->globalPosition().toPoint();
     const int delta = event->angleDelta().y();
-    if (delta > 0)
-        zoomIn();
-    else if (delta < 0)
-        zoomOut();
+    const int zoom = delta > 0 ? zoomStepAbove(m_zoom) : delta < 0 ? zoomStepBelow(m_zoom) : m_zoom;
+    if (zoom != m_zoom)
+        emit zoomAroundRequested(zoom, event->position().toPoint());
     event->accept();
+}
+
+void PixelCanvasView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space && !event->modifiers()) {
+        if (!event->isAutoRepeat()) {
+            m_spaceHeld = true;
+            showPointerShape();
+        }
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PixelCanvasView::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space) {
+        if (!event->isAutoRepeat()) {
+            m_spaceHeld = false;
+            showPointerShape();
+        }
+        event->accept();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+void PixelCanvasView::focusOutEvent(QFocusEvent *event)
+{
+    // A release that goes elsewhere must not leave the canvas panning.
+    m_spaceHeld = false;
+    showPointerShape();
+    QWidget::focusOutEvent(event);
 }
 
 void PixelCanvasView::leaveEvent(QEvent *event)
 {
-    setHovered(std::nullopt);
+    if (!m_panFrom) {
+        m_pointer.reset();
+        setHovered(std::nullopt);
+    }
     QWidget::leaveEvent(event);
+}
+
+void PixelCanvasView::followPointer()
+{
+    if (!m_pointer)
+        return;
+    const QPoint pos = mapFromGlobal(*m_pointer);
+    // Only where the canvas shows: a scrolled canvas reaches under the
+    // scroll area's edges.
+    QRect shown = rect();
+    if (parentWidget())
+        shown &= QRect(mapFromParent(QPoint(0, 0)), parentWidget()->size());
+    if (!shown.contains(pos)) {
+        setHovered(std::nullopt);
+        return;
+    }
+    pointerAt(pos);
+}
+
+void PixelCanvasView::pointerAt(QPoint pos)
+{
+    const QPoint cell = cellAt(pos);
+    const bool inside = QRect(0, 0, PixelCanvas::Side, PixelCanvas::Side).contains(cell);
+    setHovered(inside ? std::optional<QPoint>(cell) : std::nullopt);
+}
+
+void PixelCanvasView::showPointerShape()
+{
+    if (m_panFrom)
+        setCursor(Qt::ClosedHandCursor);
+    else if (m_spaceHeld)
+        setCursor(Qt::OpenHandCursor);
+    else
+        setCursor(Qt::CrossCursor);
 }
 
 void PixelCanvasView::setHovered(std::optional<QPoint> cell)
 {
     if (cell == m_hovered)
         return;
+    const auto outline = [this](const std::optional<QPoint> &c) {
+        if (c)
+            update(pixelsOf(QRect(*c, QSize(1, 1))));
+    };
+    outline(m_hovered);
     m_hovered = cell;
+    outline(m_hovered);
     emit hoveredCellChanged();
 }

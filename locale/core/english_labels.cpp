@@ -103,6 +103,34 @@ QString englishLabel(LabelLine::Line line)
         return QStringLiteral("enabled");
     case LabelLine::TreasureItemDisabled:
         return QStringLiteral("disabled");
+    case LabelLine::SelectTool:
+        return QStringLiteral("Select");
+    case LabelLine::EraserTool:
+        return QStringLiteral("Eraser");
+    case LabelLine::CutCommand:
+        return QStringLiteral("Cut");
+    case LabelLine::SelectAllCommand:
+        return QStringLiteral("Select All");
+    case LabelLine::MirrorHorizontalCommand:
+        return QStringLiteral("Mirror Drawing Left to Right");
+    case LabelLine::MirrorVerticalCommand:
+        return QStringLiteral("Mirror Drawing Top to Bottom");
+    case LabelLine::SwapColoursCommand:
+        return QStringLiteral("Swap the Two Colours");
+    case LabelLine::FitCommand:
+        return QStringLiteral("Fit in the Window");
+    case LabelLine::SwitchKindCommand:
+        return QStringLiteral("Picture or Mask");
+    case LabelLine::PictureCaption:
+        return QStringLiteral("Picture");
+    case LabelLine::MaskCaption:
+        return QStringLiteral("Mask");
+    case LabelLine::GameViewCaption:
+        return QStringLiteral("In the game");
+    case LabelLine::SwitchKindHint:
+        return QStringLiteral("Tab switches between the picture and the mask.");
+    case LabelLine::ReplaceColourHint:
+        return QStringLiteral("With Shift: that colour replaced everywhere");
     default:
         return QString();
     }

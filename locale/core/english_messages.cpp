@@ -171,6 +171,8 @@ QString englishMessage(MessageLine::Line line)
     case MessageLine::ReasonSheetSize:
         return QStringLiteral("The sheet is %1 pixels; a sheet is 512 pixels wide and a whole "
                               "number of 32-pixel rows high, at most 16 rows");
+    case MessageLine::StepDrawing:
+        return QStringLiteral("Picture and Mask Change");
     default:
         return QString();
     }

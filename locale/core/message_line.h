@@ -116,6 +116,9 @@ enum Line : int {
     ReasonImageSize = 82,
     ReasonImageNotEnlarged = 83,
     ReasonSheetSize = 84,
+    // Line 85 onward, like 81..84: a language without it shows the English
+    // text. The drawing window's picture and mask stored as one step.
+    StepDrawing = 85,
 };
 } // namespace MessageLine
 
@@ -194,6 +197,22 @@ enum Line : int {
     TreasureItemText = 61,
     TreasureItemEnabled = 62,
     TreasureItemDisabled = 63,
+    // Lines 64 onward, like 55..63: a language without them shows the
+    // English text. The drawing window's further tools, commands and words.
+    SelectTool = 64,
+    EraserTool = 65,
+    CutCommand = 66,
+    SelectAllCommand = 67,
+    MirrorHorizontalCommand = 68,
+    MirrorVerticalCommand = 69,
+    SwapColoursCommand = 70,
+    FitCommand = 71,
+    SwitchKindCommand = 72,
+    PictureCaption = 73,
+    MaskCaption = 74,
+    GameViewCaption = 75,
+    SwitchKindHint = 76,
+    ReplaceColourHint = 77,
 };
 } // namespace LabelLine
 

@@ -174,6 +174,11 @@ void TestUndo::everyStepUndoesAndRedoes_data()
     QTest::addRow("make mask") << "make mask" << 2 << int(StepMakeMask) << 2 << 2;
     QTest::addRow("drawn picture") << "draw picture" << 2 << int(StepPicture) << 2 << 2;
     QTest::addRow("drawn mask") << "draw mask" << 1 << int(StepMask) << 1 << 1;
+    // The drawing window with both: what changed, one step.
+    QTest::addRow("drawn both") << "draw both" << 1 << int(StepDrawing) << 1 << 1;
+    QTest::addRow("drawn both, picture changed")
+        << "draw both picture" << 2 << int(StepPicture) << 2 << 2;
+    QTest::addRow("drawn both, mask changed") << "draw both mask" << 0 << int(StepMask) << 0 << 0;
 }
 
 // From a pack just opened: one command, then undo gives the very bytes of
@@ -242,6 +247,21 @@ void TestUndo::everyStepUndoesAndRedoes()
         editor.editImage(prompts, prompts.paintWait());
     } else if (command == QLatin1String("make mask")) {
         editor.makeMask();
+    } else if (command.startsWith(QLatin1String("draw both"))) {
+        // Both kinds from the drawing window, the one not named (if any)
+        // given back as it came.
+        std::optional<Bitmap> drawn[2];
+        for (const ImageKind kind : ImageKinds) {
+            auto canvas = PixelCanvas::fromBitmap(editor.currentEntry()->image(kind), kind);
+            QVERIFY(canvas);
+            const bool change = command == QLatin1String("draw both")
+                || command.endsWith(kind == ImageKind::Mask ? QLatin1String("mask")
+                                                            : QLatin1String("picture"));
+            if (change)
+                canvas->pencil(QPoint(5, 6), canvas->indexAt(QPoint(5, 6)) == 1 ? 0 : 1);
+            drawn[int(kind)] = canvas->toBitmap();
+        }
+        editor.storeDrawnImages(drawn[0], drawn[1]);
     } else if (command.startsWith(QLatin1String("draw "))) {
         // A cell drawn in the drawing window, and its result stored.
         const ImageKind kind =
@@ -312,6 +332,8 @@ void TestUndo::unchangedValuesMakeNoStep()
         QVERIFY(canvas);
         editor.storeDrawnImage(kind, canvas->toBitmap());
     }
+    editor.storeDrawnImages(editor.currentEntry()->Image, editor.currentEntry()->Mask);
+    editor.storeDrawnImages(std::nullopt, std::nullopt);
     editor.undo();
     QVERIFY(!editor.canUndo());
     QVERIFY(!editor.isModified());

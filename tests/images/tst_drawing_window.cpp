@@ -3,6 +3,7 @@
 // window (double click and the popup's Draw, OK and Cancel on an entry).
 
 #include "canvas_image.h"
+#include "canvas_scroll_area.h"
 #include "default_images.h"
 #include "drawing_session.h"
 #include "drawing_window.h"
@@ -11,6 +12,7 @@
 #include "message_line.h"
 #include "modal_driver.h"
 #include "pack_builders.h"
+#include "pack_io.h"
 #include "palette_rgb.h"
 #include "palette_view.h"
 #include "pictures.h"
@@ -19,6 +21,9 @@
 #include "recorded_prompts.h"
 #include "test_window.h"
 #include "text_table.h"
+#include "treasure_canvases.h"
+#include "treasure_drawing.h"
+#include "treasure_previews.h"
 #include "widget_prompts.h"
 
 #include <QAction>
@@ -31,6 +36,7 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -171,11 +177,26 @@ private slots:
     void repaintsOnlyTheChangedCells();
     void maskShowsThePictureUnderIt();
     void cursorShowsTheCellUnderIt();
+    void zoomKeepsTheCellUnderThePointer_data();
+    void zoomKeepsTheCellUnderThePointer();
+    void cursorLineFollowsAZoom();
+    void fitTakesTheLargestZoomThatFits();
+    void dragsTheCanvas_data();
+    void dragsTheCanvas();
+    void pictureAndMaskInOneWindow();
 
     void paletteClicks_data();
     void paletteClicks();
     void convertToTheReferencePalette();
     void copyAndPaste();
+    void selectAndMove_data();
+    void selectAndMove();
+    void commandsActOnTheSelection_data();
+    void commandsActOnTheSelection();
+    void floatingPasteThenDrop_data();
+    void floatingPasteThenDrop();
+    void copyGivesTheTreasureAsTheGameShowsIt();
+    void drawingToolsFromTheKeys();
 
     void okCollectsOnlyAChange_data();
     void okCollectsOnlyAChange();
@@ -195,8 +216,14 @@ private slots:
     void drawItemFollowsTheLanguage();
     void imageTheCanvasCannotTake_data();
     void imageTheCanvasCannotTake();
+    void okStoresPictureAndMaskAsOneStep();
+    void otherKindTheCanvasCannotTake();
 
 private:
+    // A drawing window on a picture and its mask, the picture edited first,
+    // shown at size so that the larger zooms scroll.
+    DrawingWindow &openOnBoth(const Bitmap &picture, const Bitmap &mask,
+                              QSize size = QSize(760, 560));
     // A drawing window shown on its own, the labels of `code`.
     DrawingWindow &openOn(const Bitmap &image, ImageKind kind, const Bitmap &picture = Bitmap(),
                           const QString &code = QStringLiteral("en"), int labelLines = -1);
@@ -230,6 +257,23 @@ DrawingWindow &TestDrawingWindow::openOn(const Bitmap &image, ImageKind kind, co
         qFatal("the test's image makes no canvas");
     m_window = std::make_unique<DrawingWindow>(std::move(*canvas), picture, m_labels,
                                                ShippedProgramDir(), m_prompts);
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        qFatal("the drawing window did not show");
+    return *m_window;
+}
+
+DrawingWindow &TestDrawingWindow::openOnBoth(const Bitmap &picture, const Bitmap &mask, QSize size)
+{
+    m_labels = labelTable(QStringLiteral("en"));
+    TreasureCanvases canvases;
+    canvases.picture = PixelCanvas::fromBitmap(picture, ImageKind::Picture);
+    canvases.mask = PixelCanvas::fromBitmap(mask, ImageKind::Mask);
+    if (!canvases.picture || !canvases.mask)
+        qFatal("the test's images make no canvas");
+    m_window = std::make_unique<DrawingWindow>(std::move(canvases), picture, mask, m_labels,
+                                               ShippedProgramDir(), m_prompts);
+    m_window->resize(size);
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get()))
         qFatal("the drawing window did not show");
@@ -476,37 +520,49 @@ void TestDrawingWindow::startsAtTheZoomThatFits()
 
 void TestDrawingWindow::toolKeys_data()
 {
-    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QKeySequence>("key");
     QTest::addColumn<QByteArray>("action");
     QTest::addColumn<DrawingTool>("tool");
 
-    QTest::newRow("P") << Qt::Key_P << QByteArray("pencil") << DrawingTool::Pencil;
-    QTest::newRow("L") << Qt::Key_L << QByteArray("line") << DrawingTool::Line;
-    QTest::newRow("R") << Qt::Key_R << QByteArray("rectangle") << DrawingTool::Rectangle;
-    QTest::newRow("F") << Qt::Key_F << QByteArray("filledRectangle")
+    QTest::newRow("B") << QKeySequence(Qt::Key_B) << QByteArray("pencil") << DrawingTool::Pencil;
+    QTest::newRow("P") << QKeySequence(Qt::Key_P) << QByteArray("pencil") << DrawingTool::Pencil;
+    QTest::newRow("L") << QKeySequence(Qt::Key_L) << QByteArray("line") << DrawingTool::Line;
+    QTest::newRow("U") << QKeySequence(Qt::Key_U) << QByteArray("rectangle")
+                       << DrawingTool::Rectangle;
+    QTest::newRow("R") << QKeySequence(Qt::Key_R) << QByteArray("rectangle")
+                       << DrawingTool::Rectangle;
+    QTest::newRow("Shift+U") << QKeySequence(Qt::SHIFT | Qt::Key_U) << QByteArray("filledRectangle")
+                             << DrawingTool::FilledRectangle;
+    QTest::newRow("F") << QKeySequence(Qt::Key_F) << QByteArray("filledRectangle")
                        << DrawingTool::FilledRectangle;
-    QTest::newRow("G") << Qt::Key_G << QByteArray("fill") << DrawingTool::Fill;
-    QTest::newRow("I") << Qt::Key_I << QByteArray("picker") << DrawingTool::Picker;
+    QTest::newRow("G") << QKeySequence(Qt::Key_G) << QByteArray("fill") << DrawingTool::Fill;
+    QTest::newRow("I") << QKeySequence(Qt::Key_I) << QByteArray("picker") << DrawingTool::Picker;
 }
 
 void TestDrawingWindow::toolKeys()
 {
-    QFETCH(Qt::Key, key);
+    QFETCH(QKeySequence, key);
     QFETCH(QByteArray, action);
     QFETCH(DrawingTool, tool);
 
     DrawingWindow &window = openOn(redOnBlack(), ImageKind::Picture);
     // From another tool, so that the key is what changes it.
     window.session().setTool(tool == DrawingTool::Line ? DrawingTool::Fill : DrawingTool::Line);
-    QTest::keyClick(&window, key);
+    QTest::keySequence(&window, key);
 
     QCOMPARE(window.session().tool(), tool);
     QAction *button = this->action(action.constData());
     QVERIFY(button);
     QVERIFY(button->isChecked());
-    const QString keyName = QKeySequence(key).toString(QKeySequence::NativeText);
-    QVERIFY2(button->toolTip().endsWith(QStringLiteral("(%1)").arg(keyName)),
-             qPrintable(button->toolTip()));
+    QVERIFY(!button->icon().isNull());
+    // Every key of the tool in its tooltip, in brackets after its name.
+    QStringList names;
+    for (const QKeySequence &shortcut : button->shortcuts())
+        names << shortcut.toString(QKeySequence::NativeText);
+    QVERIFY(names.contains(key.toString(QKeySequence::NativeText)));
+    const QString firstLine = button->toolTip().section(QLatin1Char('\n'), 0, 0);
+    QCOMPARE(firstLine,
+             QStringLiteral("%1 (%2)").arg(button->text(), names.join(QStringLiteral(", "))));
 }
 
 void TestDrawingWindow::commandKeys_data()
@@ -598,12 +654,14 @@ void TestDrawingWindow::repaintsOnlyTheChangedCells()
     recorder.painted = QRegion();
     moveHeld(view, pointIn(view, QPoint(4, 4), InCell::Middle), Qt::LeftButton);
     QApplication::processEvents();
-    QCOMPARE(recorder.painted.boundingRect(), view->pixelsOf(QRect(4, 4, 1, 1)));
+    // The cell drawn, and the one the pointer's outline left.
+    QCOMPARE(recorder.painted.boundingRect(), view->pixelsOf(QRect(3, 4, 2, 1)));
     QTest::mouseRelease(view, Qt::LeftButton, {}, pointIn(view, QPoint(4, 4), InCell::Middle));
 
     // And what is painted shows the cells.
     const QImage shown = view->grab().toImage();
-    QCOMPARE(shown.pixel(pointIn(view, QPoint(4, 4), InCell::Last)), paletteRgb(Red));
+    // (The middle: the pointer's outline is on the edge of its cell.)
+    QCOMPARE(shown.pixel(pointIn(view, QPoint(4, 4), InCell::Middle)), paletteRgb(Red));
     QCOMPARE(shown.pixel(pointIn(view, QPoint(5, 4), InCell::First)), paletteRgb(White));
 }
 
@@ -644,6 +702,203 @@ void TestDrawingWindow::cursorShowsTheCellUnderIt()
     QTest::mouseRelease(view, Qt::LeftButton, {}, pointIn(view, QPoint(9, 10), InCell::Last));
     QVERIFY2(window.cursorLabel()->text().contains(QStringLiteral("index %1,").arg(Blue)),
              qPrintable(window.cursorLabel()->text()));
+}
+
+void TestDrawingWindow::zoomKeepsTheCellUnderThePointer_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("delta");     // of the wheel
+    QTest::addColumn<QPoint>("offset"); // of the pointer from the area's middle
+    QTest::addColumn<int>("to");
+
+    QTest::newRow("in, 16 to 24, up and left") << 16 << 120 << QPoint(-120, -90) << 24;
+    QTest::newRow("in, 24 to 32, down and right") << 24 << 120 << QPoint(100, 60) << 32;
+    QTest::newRow("out, 32 to 24, down and left") << 32 << -120 << QPoint(-100, 80) << 24;
+    QTest::newRow("out, 24 to 16, near the middle") << 24 << -120 << QPoint(40, -30) << 16;
+}
+
+// Ctrl+wheel over a cell of a canvas scrolled half way: after the zoom the
+// same cell is under the same point of the screen (the scroll area
+// scrolled to keep it there).
+void TestDrawingWindow::zoomKeepsTheCellUnderThePointer()
+{
+    QFETCH(int, from);
+    QFETCH(int, delta);
+    QFETCH(QPoint, offset);
+    QFETCH(int, to);
+
+    DrawingWindow &window = openOnBoth(redOnBlack(), defaultMask());
+    PixelCanvasView *view = window.canvasView();
+    QWidget *viewport = window.scrollArea()->viewport();
+    view->setZoom(from);
+    QApplication::processEvents();
+    for (QScrollBar *bar :
+         {window.scrollArea()->horizontalScrollBar(), window.scrollArea()->verticalScrollBar()})
+        bar->setValue(bar->maximum() / 2);
+    const QPoint onScreen = viewport->rect().center() + offset;
+    const QPoint at = view->mapFrom(viewport, onScreen);
+    const QPoint cell = view->cellAt(at);
+
+    QWheelEvent event(QPointF(at), QPointF(view->mapToGlobal(at)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &event);
+
+    QCOMPARE(view->zoom(), to);
+    // The canvas is larger than the area at both zooms: it scrolled.
+    QVERIFY(view->width() > viewport->width());
+    QCOMPARE(view->cellAt(view->mapFrom(viewport, onScreen)), cell);
+    QCOMPARE(view->hoveredCell(), std::optional<QPoint>(cell));
+}
+
+// The pointer stays still while the keys zoom around the middle of the
+// area (the cell there stays there): the line under the palette names the
+// cell now under the pointer.
+void TestDrawingWindow::cursorLineFollowsAZoom()
+{
+    DrawingWindow &window = openOnBoth(redOnBlack(), defaultMask());
+    PixelCanvasView *view = window.canvasView();
+    QWidget *viewport = window.scrollArea()->viewport();
+    view->setZoom(16);
+    QApplication::processEvents();
+    // A point a quarter of the way into the area: off its middle, so a zoom
+    // around the middle moves the cells under it.
+    const QPoint onScreen(viewport->width() / 4, viewport->height() / 4);
+    QTest::mouseMove(view, view->mapFrom(viewport, onScreen));
+    const QPoint before = view->cellAt(view->mapFrom(viewport, onScreen));
+    QCOMPARE(window.cursorLabel()->text().section(QLatin1Char(':'), 0, 0),
+             QStringLiteral("Cell %1, %2").arg(before.x()).arg(before.y()));
+
+    const QPoint middle = viewport->rect().center();
+    const QPoint middleCell = view->cellAt(view->mapFrom(viewport, middle));
+
+    QTest::keyClick(&window, Qt::Key_Plus, Qt::ControlModifier);
+
+    QCOMPARE(view->zoom(), 24);
+    // Around the middle of the area: the cell there stays there.
+    QCOMPARE(view->cellAt(view->mapFrom(viewport, middle)), middleCell);
+    const QPoint after = view->cellAt(view->mapFrom(viewport, onScreen));
+    QVERIFY(after != before);
+    QCOMPARE(view->hoveredCell(), std::optional<QPoint>(after));
+    QCOMPARE(window.cursorLabel()->text().section(QLatin1Char(':'), 0, 0),
+             QStringLiteral("Cell %1, %2").arg(after.x()).arg(after.y()));
+}
+
+void TestDrawingWindow::fitTakesTheLargestZoomThatFits()
+{
+    DrawingWindow &window = openOnBoth(redOnBlack(), defaultMask());
+    PixelCanvasView *view = window.canvasView();
+    view->setZoom(32);
+    QApplication::processEvents();
+
+    QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier);
+    QApplication::processEvents();
+
+    const QSize room = window.scrollArea()->viewport()->size();
+    QVERIFY2(view->width() <= room.width() && view->height() <= room.height(),
+             qPrintable(QStringLiteral("zoom %1 in %2x%3")
+                            .arg(view->zoom())
+                            .arg(room.width())
+                            .arg(room.height())));
+    // One more and it would not fit.
+    const int larger = (view->zoom() + 1) * PixelCanvas::Side;
+    QVERIFY(larger > room.width() || larger > room.height());
+    QCOMPARE(window.scrollArea()->horizontalScrollBar()->maximum(), 0);
+}
+
+void TestDrawingWindow::dragsTheCanvas_data()
+{
+    QTest::addColumn<bool>("space");
+
+    QTest::newRow("middle button") << false;
+    QTest::newRow("Space and the left button") << true;
+}
+
+// Dragging the canvas scrolls it by as far as the pointer went, and
+// draws nothing.
+void TestDrawingWindow::dragsTheCanvas()
+{
+    QFETCH(bool, space);
+
+    DrawingWindow &window = openOnBoth(redOnBlack(), defaultMask());
+    PixelCanvasView *view = window.canvasView();
+    view->setZoom(32);
+    QApplication::processEvents();
+    QScrollBar *across = window.scrollArea()->horizontalScrollBar();
+    QScrollBar *down = window.scrollArea()->verticalScrollBar();
+    across->setValue(across->maximum() / 2);
+    down->setValue(down->maximum() / 2);
+    const QPoint scrolled(across->value(), down->value());
+    const Qt::MouseButton button = space ? Qt::LeftButton : Qt::MiddleButton;
+    const QPoint from = view->mapFrom(window.scrollArea()->viewport(), QPoint(100, 100));
+
+    if (space)
+        QTest::keyPress(view, Qt::Key_Space);
+    QTest::mousePress(view, button, {}, from);
+    QCOMPARE(view->cursor().shape(), Qt::ClosedHandCursor);
+    // The canvas moves with the pointer: in the canvas's own coordinates
+    // the pointer stays where it was pressed.
+    QMouseEvent move(QEvent::MouseMove, QPointF(from),
+                     QPointF(view->mapToGlobal(from) + QPoint(-40, -25)), Qt::NoButton, button,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, button, {}, from);
+    if (space)
+        QTest::keyRelease(view, Qt::Key_Space);
+
+    QCOMPARE(QPoint(across->value(), down->value()), scrolled + QPoint(40, 25));
+    QVERIFY(!window.session().isModified());
+    QVERIFY(!window.session().strokeRunning());
+    QCOMPARE(view->cursor().shape(), Qt::CrossCursor);
+}
+
+// Tab (or a click on a preview) switches between the picture and the mask:
+// each keeps what was drawn on it, the caption, the palette and the
+// strokes follow, and OK gives both.
+void TestDrawingWindow::pictureAndMaskInOneWindow()
+{
+    DrawingWindow &window = openOnBoth(solidPicture(White), defaultMask());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Draw Picture"));
+    QAction *switchKind = action("switchKind");
+    QVERIFY(switchKind->toolTip().endsWith(QStringLiteral("(Tab)")));
+    window.session().setColor(DrawingButton::Primary, Red);
+    stroke(window.canvasView(), {{2, 2}}, InCell::Middle, Qt::LeftButton);
+
+    QTest::keyClick(&window, Qt::Key_Tab);
+    QCOMPARE(window.drawing().editedKind(), ImageKind::Mask);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Draw Mask"));
+    QCOMPARE(window.session().canvas().kind(), ImageKind::Mask);
+    QVERIFY(!window.paletteView()->indexAt(window.paletteView()->swatchRect(2).center()));
+    QVERIFY(action("fromPicture")->isVisible());
+    const std::uint8_t maskBefore = window.session().canvas().indexAt(QPoint(5, 6));
+    const std::uint8_t maskInk = maskBefore == 0 ? 1 : 0;
+    window.session().setColor(DrawingButton::Primary, maskInk);
+    stroke(window.canvasView(), {{5, 6}}, InCell::Middle, Qt::LeftButton);
+    // The stroke went to the mask alone.
+    QCOMPARE(int(window.session().canvas().indexAt(QPoint(5, 6))), int(maskInk));
+    QCOMPARE(int(window.drawing().session(ImageKind::Picture)->canvas().indexAt(QPoint(5, 6))),
+             White);
+
+    // Undo is the mask's own: the picture keeps its red cell.
+    QTest::keySequence(&window, QKeySequence::Undo);
+    QCOMPARE(int(window.session().canvas().indexAt(QPoint(5, 6))), int(maskBefore));
+    QTest::keySequence(&window, QKeySequence(Qt::CTRL | Qt::Key_Y));
+
+    // A click on the picture's preview goes back to it, Red still chosen.
+    TreasurePreviews *previews = window.previews();
+    QTest::mouseClick(previews, Qt::LeftButton, {},
+                      previews->imageRect(ImageKind::Picture).center());
+    QCOMPARE(window.drawing().editedKind(), ImageKind::Picture);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Draw Picture"));
+    QCOMPARE(int(window.session().color(DrawingButton::Primary)), Red);
+    QCOMPARE(int(window.session().canvas().indexAt(QPoint(2, 2))), Red);
+
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+    QVERIFY(window.drawn(ImageKind::Picture));
+    QCOMPARE(window.drawn(ImageKind::Picture)->pixelIndex(2, 2), std::uint32_t(Red));
+    QVERIFY(window.drawn(ImageKind::Mask));
+    QCOMPARE(window.drawn(ImageKind::Mask)->pixelIndex(5, 6),
+             defaultMask().pixelIndex(5, 6) == 0 ? 1u : 0u);
 }
 
 // ---- Palette, conversion and clipboard -----------------------------------
@@ -733,6 +988,272 @@ void TestDrawingWindow::copyAndPaste()
     QVERIFY(window.session().isModified());
 }
 
+void TestDrawingWindow::selectAndMove_data()
+{
+    QTest::addColumn<QString>("end"); // how the floating cells end
+    QTest::addColumn<bool>("moved");
+
+    QTest::newRow("Enter drops") << "Enter" << true;
+    QTest::newRow("a click outside drops") << "click" << true;
+    QTest::newRow("Escape puts back") << "Escape" << false;
+}
+
+// M, a drag over the red square's corner selects it; a drag inside
+// carries the cells (the hole takes the right button's colour) and
+// the arrows nudge them on.
+void TestDrawingWindow::selectAndMove()
+{
+    QFETCH(QString, end);
+    QFETCH(bool, moved);
+
+    DrawingWindow &window = openOn(redOnBlack(), ImageKind::Picture);
+    DrawingSession &session = window.session();
+    session.setColor(DrawingButton::Secondary, Green);
+    PixelCanvasView *view = window.canvasView();
+    view->setZoom(8);
+    QTest::keyClick(&window, Qt::Key_M);
+    QCOMPARE(session.tool(), DrawingTool::Select);
+
+    stroke(view, {{8, 8}, {9, 9}, {10, 9}}, InCell::Middle, Qt::LeftButton);
+    QCOMPARE(session.selection(), QRect(8, 8, 3, 2));
+    QVERIFY(!session.selectionFloats());
+    QVERIFY(!session.isModified());
+
+    stroke(view, {{9, 8}, {12, 12}, {13, 12}}, InCell::Middle, Qt::LeftButton);
+    QVERIFY(session.selectionFloats());
+    QTest::keyClick(&window, Qt::Key_Right);
+    QCOMPARE(session.selection(), QRect(13, 12, 3, 2));
+    QCOMPARE(int(session.canvas().indexAt(QPoint(8, 8))), Green); // the hole
+    QCOMPARE(int(session.canvas().indexAt(QPoint(13, 12))), Red);
+    QCOMPARE(int(session.canvas().indexAt(QPoint(4, 4))), Black);
+
+    if (end == QLatin1String("Enter"))
+        QTest::keyClick(&window, Qt::Key_Return);
+    else if (end == QLatin1String("click"))
+        stroke(view, {{2, 28}}, InCell::Middle, Qt::LeftButton);
+    else
+        QTest::keyClick(&window, Qt::Key_Escape);
+
+    QVERIFY(window.isVisible()); // neither Enter nor Escape left the window
+    QVERIFY(!session.selectionFloats());
+    QCOMPARE(session.isModified(), moved);
+    QCOMPARE(int(session.canvas().indexAt(QPoint(8, 8))), moved ? Green : Red);
+    QCOMPARE(int(session.canvas().indexAt(QPoint(4, 4))), Black);
+    if (moved) {
+        // One step: undo gives the picture back.
+        QTest::keySequence(&window, QKeySequence::Undo);
+        QVERIFY(!session.isModified());
+    }
+}
+
+void TestDrawingWindow::commandsActOnTheSelection_data()
+{
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<bool>("copies");
+    QTest::addColumn<QPoint>("red"); // where the red cell at (2, 5) is then, if anywhere
+
+    QTest::newRow("Ctrl+X cuts") << QKeySequence(QKeySequence::Cut) << true << QPoint(-1, -1);
+    QTest::newRow("Delete") << QKeySequence(Qt::Key_Delete) << false << QPoint(-1, -1);
+    QTest::newRow("H flips the selection") << QKeySequence(Qt::Key_H) << false << QPoint(4, 5);
+    QTest::newRow("V flips the selection") << QKeySequence(Qt::Key_V) << false << QPoint(2, 6);
+}
+
+// With the cells 2..4 x 4..7 selected, the commands reach those cells
+// only: the cell beside the selection keeps its colour.
+void TestDrawingWindow::commandsActOnTheSelection()
+{
+    QFETCH(QKeySequence, key);
+    QFETCH(bool, copies);
+    QFETCH(QPoint, red);
+
+    Bitmap picture = onePixelPicture();
+    picture.setPixelIndex(1, 5, Blue); // beside the selection
+    DrawingWindow &window = openOn(picture, ImageKind::Picture);
+    DrawingSession &session = window.session();
+    session.setColor(DrawingButton::Secondary, Green);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&window, Qt::Key_M);
+    stroke(window.canvasView(), {{2, 4}, {4, 7}}, InCell::Middle, Qt::LeftButton);
+    QCOMPARE(session.selection(), QRect(2, 4, 3, 4));
+
+    QTest::keySequence(&window, key);
+    QTest::keyClick(&window, Qt::Key_Return);
+
+    QCOMPARE(int(session.canvas().indexAt(QPoint(1, 5))), Blue);
+    QCOMPARE(int(session.canvas().indexAt(QPoint(5, 5))), White);
+    if (red.x() < 0) {
+        QCOMPARE(int(session.canvas().indexAt(QPoint(2, 5))), Green);
+        QCOMPARE(int(session.canvas().indexAt(QPoint(4, 7))), Green);
+    } else {
+        QCOMPARE(int(session.canvas().indexAt(red)), Red);
+        if (red != QPoint(2, 5))
+            QCOMPARE(int(session.canvas().indexAt(QPoint(2, 5))), White);
+    }
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(!copied.isNull(), copies);
+    if (copies) {
+        QCOMPARE(copied.size(), QSize(3, 4));
+        QCOMPARE(copied.pixel(0, 1) & 0xFFFFFF, paletteRgb(Red) & 0xFFFFFF);
+    }
+}
+
+void TestDrawingWindow::floatingPasteThenDrop_data()
+{
+    QTest::addColumn<ImageKind>("kind");
+    QTest::addColumn<bool>("pointerOver");
+    QTest::addColumn<QPoint>("at"); // where the image's top-left lands
+
+    // At zoom 32, scrolled half way: the top-left of what shows.
+    QTest::newRow("picture, the pointer away") << ImageKind::Picture << false << QPoint(-1, -1);
+    QTest::newRow("picture, under the pointer") << ImageKind::Picture << true << QPoint(20, 21);
+    QTest::newRow("mask, under the pointer") << ImageKind::Mask << true << QPoint(3, 4);
+}
+
+// A 2x2 image pasted floats where it lands; its transparent pixel leaves
+// the picture's cell under it, or makes the mask's cell transparent
+// (white); Enter drops it.
+void TestDrawingWindow::floatingPasteThenDrop()
+{
+    QFETCH(ImageKind, kind);
+    QFETCH(bool, pointerOver);
+    QFETCH(QPoint, at);
+
+    DrawingWindow &window =
+        openOnBoth(solidPicture(Green), solidPicture(White).mask(0x000000), QSize(700, 520));
+    if (kind == ImageKind::Mask)
+        QTest::keyClick(&window, Qt::Key_Tab);
+    DrawingSession &session = window.session();
+    QCOMPARE(session.canvas().kind(), kind);
+    PixelCanvasView *view = window.canvasView();
+    view->setZoom(32);
+    QApplication::processEvents();
+    QScrollArea *area = window.scrollArea();
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum() / 2);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
+    if (pointerOver) {
+        QTest::mouseMove(view, inSight(view, pointIn(view, at, InCell::Middle)));
+        QCOMPARE(view->hoveredCell(), std::optional<QPoint>(at));
+    } else {
+        at = view->cellAt(view->mapFrom(area->viewport(), QPoint(0, 0)));
+        QVERIFY(at.x() > 0 && at.y() > 0);
+    }
+
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.fill(paletteRgb(Blue) | 0xFF000000);
+    image.setPixel(1, 1, 0x00000000);
+    QGuiApplication::clipboard()->setImage(image);
+    QTest::keySequence(&window, QKeySequence::Paste);
+
+    QVERIFY(session.selectionFloats());
+    QCOMPARE(session.selection(), QRect(at, QSize(2, 2)));
+    const int under = kind == ImageKind::Picture ? Green : 0;
+    const int opaque = kind == ImageKind::Picture ? Blue : 0; // blue is dark: black on a mask
+    const int clear = kind == ImageKind::Picture ? Green : 1;
+    QTest::keyClick(&window, Qt::Key_Enter, Qt::KeypadModifier);
+
+    QVERIFY(!session.hasSelection());
+    QVERIFY(window.isVisible());
+    QCOMPARE(int(session.canvas().indexAt(at)), opaque);
+    QCOMPARE(int(session.canvas().indexAt(at + QPoint(1, 1))), clear);
+    QCOMPARE(int(session.canvas().indexAt(at + QPoint(2, 2))), under);
+    QCOMPARE(session.isModified(), kind == ImageKind::Picture || clear != under || opaque != under);
+}
+
+// Copy puts the treasure as the game shows it (transparent where the mask
+// is white) on the clipboard as an image, for the selection or all of it,
+// and the cells themselves for this window: pasted into the picture they
+// come back whole, even where the mask hides them.
+void TestDrawingWindow::copyGivesTheTreasureAsTheGameShowsIt()
+{
+    const Bitmap picture = redOnBlack();
+    DrawingWindow &window = openOnBoth(picture, picture.mask(0x000000));
+    QClipboard *clipboard = QGuiApplication::clipboard();
+
+    QTest::keySequence(&window, QKeySequence::Copy);
+    QImage copied = clipboard->image().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(copied.size(), QSize(32, 32));
+    QCOMPARE(copied.pixel(8, 8), paletteRgb(Red) | 0xFF000000);
+    QCOMPARE(qAlpha(copied.pixel(7, 8)), 0);
+
+    // A selection over the square's corner: that part alone.
+    QTest::keyClick(&window, Qt::Key_M);
+    stroke(window.canvasView(), {{6, 6}, {9, 9}}, InCell::Middle, Qt::LeftButton);
+    QTest::keySequence(&window, QKeySequence::Copy);
+    copied = clipboard->image().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(copied.size(), QSize(4, 4));
+    QCOMPARE(qAlpha(copied.pixel(0, 0)), 0);
+    QCOMPARE(copied.pixel(3, 3), paletteRgb(Red) | 0xFF000000);
+
+    // Pasted back into a cleared picture, the pointer away from the
+    // canvas: at its top-left, the black cells the mask hides too.
+    QTest::keySequence(&window, QKeySequence::SelectAll);
+    QCOMPARE(window.session().selection(), QRect(0, 0, 32, 32));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(!window.session().hasSelection());
+    window.session().setColor(DrawingButton::Secondary, Green);
+    QTest::keyClick(&window, Qt::Key_Delete);
+    QCOMPARE(int(window.session().canvas().indexAt(QPoint(6, 6))), Green);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(window.canvasView(), &leave);
+    QTest::keySequence(&window, QKeySequence::Paste);
+    QTest::keyClick(&window, Qt::Key_Return);
+    QCOMPARE(int(window.session().canvas().indexAt(QPoint(0, 0))), Black);
+    QCOMPARE(int(window.session().canvas().indexAt(QPoint(3, 3))), Red);
+    QCOMPARE(int(window.session().canvas().indexAt(QPoint(4, 4))), Green);
+}
+
+// The keys of the session's further tools: Shift with Fill replaces the
+// colour everywhere, E erases to what the game shows as transparent, X
+// swaps the colours, a mirror draws the stroke on both sides and shows
+// its axis.
+void TestDrawingWindow::drawingToolsFromTheKeys()
+{
+    // Two black regions apart: the red square between.
+    DrawingWindow &window = openOn(redOnBlack(), ImageKind::Picture);
+    DrawingSession &session = window.session();
+    PixelCanvasView *view = window.canvasView();
+    view->setZoom(8);
+    session.setColor(DrawingButton::Primary, Green);
+    session.setColor(DrawingButton::Secondary, Blue);
+    QTest::keyClick(&window, Qt::Key_R);
+    stroke(view, {{0, 12}, {31, 13}}, InCell::Middle, Qt::LeftButton); // cuts the black in two
+    QTest::keyClick(&window, Qt::Key_G);
+    const QPoint inside = pointIn(view, QPoint(2, 2), InCell::Middle);
+    // Sent as the platform sends it (QTest's click with Shift does not
+    // reach the canvas here).
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, QPointF(inside), QPointF(view->mapToGlobal(inside)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::ShiftModifier);
+        QApplication::sendEvent(view, &click);
+    }
+    QCOMPARE(int(session.canvas().indexAt(QPoint(2, 2))), Green);
+    QCOMPARE(int(session.canvas().indexAt(QPoint(2, 30))), Green); // not joined, replaced too
+
+    QTest::keyClick(&window, Qt::Key_X);
+    QCOMPARE(int(session.color(DrawingButton::Primary)), Blue);
+    QCOMPARE(int(session.color(DrawingButton::Secondary)), Green);
+
+    QTest::keyClick(&window, Qt::Key_E);
+    QCOMPARE(session.tool(), DrawingTool::Eraser);
+    stroke(view, {{10, 10}}, InCell::Middle, Qt::LeftButton);
+    QCOMPARE(int(session.canvas().indexAt(QPoint(10, 10))), int(session.eraserIndex()));
+
+    QAction *mirror = action("mirrorHorizontal");
+    QVERIFY(mirror && mirror->isCheckable());
+    mirror->trigger();
+    QVERIFY(session.mirrorsLeftRight());
+    QTest::keyClick(&window, Qt::Key_B);
+    stroke(view, {{3, 20}}, InCell::Middle, Qt::LeftButton);
+    QCOMPARE(int(session.canvas().indexAt(QPoint(3, 20))), Blue);
+    QCOMPARE(int(session.canvas().indexAt(QPoint(28, 20))), Blue);
+    // The axis between cells 15 and 16, drawn over the cells.
+    QApplication::processEvents();
+    const QImage shown = view->grab().toImage();
+    const QRgb axis = shown.pixel(16 * 8, 4 * 8 + 4);
+    QVERIFY2(axis != shown.pixel(16 * 8 + 4, 4 * 8 + 4), qPrintable(QColor(axis).name()));
+}
+
 // ---- Leaving the window ---------------------------------------------------
 
 void TestDrawingWindow::okCollectsOnlyAChange_data()
@@ -770,9 +1291,9 @@ void TestDrawingWindow::okCollectsOnlyAChange()
     QVERIFY(!window.isVisible());
     QCOMPARE(m_prompts.events, QStringList());
     const bool changed = draw && !undo;
-    QCOMPARE(bool(window.drawnBitmap()), changed);
+    QCOMPARE(bool(window.drawn(kind)), changed);
     if (changed) {
-        const Bitmap &drawn = *window.drawnBitmap();
+        const Bitmap drawn = *window.drawn(kind);
         QCOMPARE(drawn.width(), 32);
         QCOMPARE(drawn.bitsPerPixel(), image.bitsPerPixel());
         QCOMPARE(drawn.pixelIndex(3, 3), std::uint32_t(colour));
@@ -824,7 +1345,7 @@ void TestDrawingWindow::leavingAsksAfterDrawing()
         : QStringList();
     QCOMPARE(m_prompts.events, asked);
     QCOMPARE(window.isVisible(), stays);
-    QVERIFY(!window.drawnBitmap());
+    QVERIFY(!window.drawn(ImageKind::Picture));
     if (stays) // what was drawn is still there
         QCOMPARE(int(window.session().canvas().indexAt(QPoint(3, 3))), Blue);
     else
@@ -919,11 +1440,11 @@ void TestDrawingWindow::realQuestionKeepsTheDrawing()
         QVERIFY(window.session().isModified());
         // Still drawing: OK takes what was drawn.
         QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
-        QVERIFY(window.drawnBitmap());
-        QCOMPARE(window.drawnBitmap()->pixelIndex(3, 3), std::uint32_t(Blue));
+        QVERIFY(window.drawn(ImageKind::Picture));
+        QCOMPARE(window.drawn(ImageKind::Picture)->pixelIndex(3, 3), std::uint32_t(Blue));
     } else {
         QCOMPARE(window.result(), int(QDialog::Rejected));
-        QVERIFY(!window.drawnBitmap());
+        QVERIFY(!window.drawn(ImageKind::Picture));
     }
 }
 
@@ -937,15 +1458,15 @@ void TestDrawingWindow::textsFollowTheLanguage_data()
     QTest::addColumn<QString>("cancel");
 
     QTest::newRow("English picture") << "en" << -1 << ImageKind::Picture << "Draw Picture"
-                                     << "Pencil (P)"
+                                     << "Pencil (B, P)"
                                      << "Cancel";
     QTest::newRow("Japanese mask")
         << "ja" << -1 << ImageKind::Mask << QStringLiteral("マスクの描画")
-        << QStringLiteral("鉛筆 (P)") << QStringLiteral("キャンセル");
+        << QStringLiteral("鉛筆 (B, P)") << QStringLiteral("キャンセル");
     // A language file made before the drawing window: its English texts.
     QTest::newRow("Japanese without the lines")
         << "ja" << int(LabelLine::DrawPictureCaption) << ImageKind::Picture << "Draw Picture"
-        << "Pencil (P)"
+        << "Pencil (B, P)"
         << "Cancel";
 }
 
@@ -963,7 +1484,7 @@ void TestDrawingWindow::textsFollowTheLanguage()
     QCOMPARE(window.windowTitle(), caption);
     QCOMPARE(action("pencil")->toolTip(), pencilTip);
     QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("cancel"))->text(), cancel);
-    QCOMPARE(bool(action("fromPicture")), kind == ImageKind::Mask);
+    QCOMPARE(action("fromPicture")->isVisible(), kind == ImageKind::Mask);
 
     // The question in the window's language too.
     window.session().setColor(DrawingButton::Primary, 1);
@@ -1191,6 +1712,82 @@ void TestDrawingWindow::imageTheCanvasCannotTake()
     // Told why, and no window came (the modal driver would list it).
     QCOMPARE(m_w->prompts.events, QStringList{QStringLiteral("warning %1").arg(warning)});
     QCOMPARE(m_w->editor().currentEntry()->image(kind).toBytes(), before);
+}
+
+// Draw opens both: a stroke on the picture and one on the mask, then OK,
+// are one step of the pack; its undo gives the pack's very bytes back.
+void TestDrawingWindow::okStoresPictureAndMaskAsOneStep()
+{
+    m_w = std::make_unique<TestWindow>();
+    QVERIFY(m_w->open());
+    m_w->form().AddTreasureClick();
+    PackEditor &editor = m_w->editor();
+    const QByteArray packBefore = serializePack(editor.document());
+    const auto undoBefore = editor.undoStepName();
+
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *window = qobject_cast<DrawingWindow *>(modal);
+        QVERIFY(window);
+        QCOMPARE(window->drawing().editedKind(), ImageKind::Mask);
+        QVERIFY(window->drawing().draws(ImageKind::Picture));
+        const std::uint8_t under = window->session().canvas().indexAt(QPoint(1, 1));
+        window->session().setColor(DrawingButton::Primary, under == 0 ? 1 : 0);
+        stroke(window->canvasView(), {{1, 1}, {4, 1}}, InCell::Middle, Qt::LeftButton);
+        QTest::keyClick(window, Qt::Key_Tab);
+        window->session().setColor(DrawingButton::Primary, Red);
+        stroke(window->canvasView(), {{8, 8}}, InCell::Middle, Qt::LeftButton);
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+    });
+    QTest::mouseDClick(m_w->ui.TreasureMask, Qt::LeftButton);
+
+    QVERIFY(run->ran);
+    QVERIFY(!run->forced);
+    QCOMPARE(m_w->prompts.events, QStringList());
+    QCOMPARE(editor.currentEntry()->Image.pixelIndex(8, 8), std::uint32_t(Red));
+    QVERIFY(editor.currentEntry()->Mask.toBytes() != defaultMask().toBytes());
+    QCOMPARE(m_w->ui.TreasureImage->bitmap().toBytes(), editor.currentEntry()->Image.toBytes());
+    QCOMPARE(m_w->ui.TreasureMask->bitmap().toBytes(), editor.currentEntry()->Mask.toBytes());
+    QCOMPARE(editor.undoStepName(), std::optional<MessageLine::Line>(MessageLine::StepDrawing));
+
+    editor.undo();
+    QCOMPARE(serializePack(editor.document()), packBefore);
+    QCOMPARE(editor.undoStepName(), undoBefore);
+    QCOMPARE(m_w->ui.TreasureImage->bitmap().toBytes(), editor.currentEntry()->Image.toBytes());
+}
+
+// A picture the canvas takes beside a mask it cannot: told why, then the
+// window draws the picture alone (Tab stays on it) and OK stores it.
+void TestDrawingWindow::otherKindTheCanvasCannotTake()
+{
+    m_w = std::make_unique<TestWindow>();
+    QVERIFY(m_w->open());
+    PackDocument document;
+    TreasureEntry entry = entryOf("odd", true, solidPicture(White));
+    entry.Mask = trueColour();
+    document.appendEntry(entry);
+    m_w->form().openPackFile(writePack(m_w->scratch, QStringLiteral("odd.pac"), document));
+    PackEditor &editor = m_w->editor();
+    const QByteArray maskBefore = editor.currentEntry()->Mask.toBytes();
+
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *window = qobject_cast<DrawingWindow *>(modal);
+        QVERIFY(window);
+        QVERIFY(!window->drawing().draws(ImageKind::Mask));
+        QVERIFY(!window->findChild<QAction *>(QStringLiteral("switchKind"))->isEnabled());
+        QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(window->drawing().editedKind(), ImageKind::Picture);
+        window->session().setColor(DrawingButton::Primary, Red);
+        stroke(window->canvasView(), {{3, 3}}, InCell::Middle, Qt::LeftButton);
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+    });
+    QTest::mouseDClick(m_w->ui.TreasureImage, Qt::LeftButton);
+
+    QVERIFY(run->ran);
+    QCOMPARE(m_w->prompts.events,
+             QStringList{QStringLiteral("warning %1").arg(int(MessageLine::MaskDepth))});
+    QCOMPARE(editor.currentEntry()->Image.pixelIndex(3, 3), std::uint32_t(Red));
+    QCOMPARE(editor.currentEntry()->Mask.toBytes(), maskBefore);
+    QCOMPARE(editor.undoStepName(), std::optional<MessageLine::Line>(MessageLine::StepPicture));
 }
 
 QTEST_MAIN(TestDrawingWindow)

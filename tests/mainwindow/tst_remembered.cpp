@@ -383,8 +383,8 @@ void TestRemembered::drawingWindowAcrossStarts_data()
 }
 
 // The drawing window opens as it was left, closed with Cancel, at the next
-// start too: its size, zoom, grid and the buttons' colours of its kind.
-// The colours of the other kind stay as they were.
+// start too: its size, zoom, grid and the buttons' colours of each kind,
+// the other kind's too as they were left after Tab.
 void TestRemembered::drawingWindowAcrossStarts()
 {
     QFETCH(bool, mask);
@@ -424,7 +424,7 @@ void TestRemembered::drawingWindowAcrossStarts()
 
     QVERIFY(m_w->open());
     m_w->form().openPackFile(pack);
-    Look first, left, otherFirst;
+    Look first, left, otherFirst, otherLeft;
     QVERIFY(draw(otherKind, [&](DrawingWindow &window) { otherFirst = lookOf(window); }));
     QVERIFY(draw(kind, [&](DrawingWindow &window) {
         first = lookOf(window);
@@ -435,8 +435,15 @@ void TestRemembered::drawingWindowAcrossStarts()
         window.session().setColor(DrawingButton::Primary, std::uint8_t(first.colours[1]));
         window.session().setColor(DrawingButton::Secondary, std::uint8_t(first.colours[0]));
         window.resize(window.size() + QSize(41, 29));
+        // The other kind in the same window: its colours swapped.
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QCOMPARE(window.session().canvas().kind(), otherKind);
+        window.session().swapColors();
+        otherLeft = lookOf(window);
+        QTest::keyClick(&window, Qt::Key_Tab);
         left = lookOf(window);
     }));
+    QVERIFY(otherLeft.colours != otherFirst.colours);
     QVERIFY(left.zoom != first.zoom && left.grid != first.grid && left.colours != first.colours
             && left.size != first.size);
 
@@ -449,7 +456,7 @@ void TestRemembered::drawingWindowAcrossStarts()
     QCOMPARE(again.grid, left.grid);
     QCOMPARE(again.colours, left.colours);
     QVERIFY(draw(otherKind, [&](DrawingWindow &window) { otherAgain = lookOf(window); }));
-    QCOMPARE(otherAgain.colours, otherFirst.colours);
+    QCOMPARE(otherAgain.colours, otherLeft.colours);
 }
 
 void TestRemembered::lastFolderAcrossStarts_data()
