@@ -103,6 +103,24 @@ QString englishLabel(LabelLine::Line line)
         return QStringLiteral("enabled");
     case LabelLine::TreasureItemDisabled:
         return QStringLiteral("disabled");
+    case LabelLine::ImagesFilter:
+        return QStringLiteral("Images");
+    case LabelLine::PngFilter:
+        return QStringLiteral("PNG images");
+    case LabelLine::ArtPreviewCaption:
+        return QStringLiteral("Image from file");
+    case LabelLine::AsTheGameShowsIt:
+        return QStringLiteral("As the game shows it");
+    case LabelLine::ChangedCells:
+        return QStringLiteral("%1 cells changed colour in the mapping.");
+    case LabelLine::ReducedBy:
+        return QStringLiteral("Reduced by a factor of %1.");
+    case LabelLine::MaskFromAlpha:
+        return QStringLiteral("The mask comes from the image's transparency.");
+    case LabelLine::MaskKept:
+        return QStringLiteral("The treasure keeps its mask.");
+    case LabelLine::BackgroundColourCaption:
+        return QStringLiteral("Background colour");
     default:
         return QString();
     }

@@ -160,6 +160,27 @@ QString englishMessage(MessageLine::Line line)
         return QStringLiteral("Modified");
     case MessageLine::PackSaved:
         return QStringLiteral("Saved");
+    case MessageLine::StepImageFromFile:
+        return QStringLiteral("Image from file");
+    case MessageLine::StepImportSheet:
+        return QStringLiteral("Sheet import");
+    case MessageLine::ImageUnusable:
+        return QStringLiteral("The image \"%1\" cannot be used: %2");
+    case MessageLine::ImageNotWritten:
+        return QStringLiteral("\"%1\" cannot be written: %2");
+    case MessageLine::AddSheetEntries:
+        return QStringLiteral("The sheet has %1 cells after the pack's last treasure. Add %1 new "
+                              "treasures? No imports nothing.");
+    case MessageLine::SheetImported:
+        return QStringLiteral("Sheet imported: %1 treasures changed, %2 added.");
+    case MessageLine::SheetChangesNothing:
+        return QStringLiteral("The sheet shows every treasure as it is: nothing was changed.");
+    case MessageLine::EmptyPackNoSheet:
+        return QStringLiteral("The pack has no treasures: there is no sheet to export.");
+    case MessageLine::WriteMaskSheet:
+        return QStringLiteral(
+            "Write the masks too, as a second sheet \"%1\"? A file of that name is "
+            "replaced.");
     default:
         return QString();
     }

@@ -109,6 +109,19 @@ enum Line : int {
     // The pack's state in the status bar, which a screen reader reads.
     PackModified = 79, // changes not saved yet
     PackSaved = 80,    // written to its file, nothing changed since
+    // Line 81 onward, like 34..80: a language without them shows the
+    // English text. Images of any format and sheets: the names of their
+    // steps, a file that cannot be used or written (%1 the file, %2 the
+    // reason), the questions and reports of the sheet commands.
+    StepImageFromFile = 81, // a picture and its mask from one image
+    StepImportSheet = 82,
+    ImageUnusable = 83,       // %1 the file, %2 the reason
+    ImageNotWritten = 84,     // %1 the file, %2 the reason
+    AddSheetEntries = 85,     // %1 the cells after the last treasure
+    SheetImported = 86,       // %1 the treasures changed, %2 those added
+    SheetChangesNothing = 87, // every cell shows its treasure as it is
+    EmptyPackNoSheet = 88,    // File > Export sheet on a pack without treasures
+    WriteMaskSheet = 89,      // %1 the file the masks would go to
 };
 } // namespace MessageLine
 
@@ -187,6 +200,18 @@ enum Line : int {
     TreasureItemText = 61,
     TreasureItemEnabled = 62,
     TreasureItemDisabled = 63,
+    // Line 64 onward, like 55..63: a language without them shows the
+    // English text. The image filters of the file dialogs, the preview of
+    // an image from a file and the View menu's background colour dialog.
+    ImagesFilter = 64,
+    PngFilter = 65,
+    ArtPreviewCaption = 66,
+    AsTheGameShowsIt = 67,
+    ChangedCells = 68,  // %1 the cells whose colour the mapping changed
+    ReducedBy = 69,     // %1 the factor an enlarged image was reduced by
+    MaskFromAlpha = 70, // the picture comes with a mask from its alpha
+    MaskKept = 71,      // a picture without alpha: the treasure's mask stays
+    BackgroundColourCaption = 72,
 };
 } // namespace LabelLine
 
@@ -229,5 +254,18 @@ enum Line : int {
     PasteText = 28,
     SelectAllText = 29,
     Manual = 30, // Help > Manual (a language without it: the English text)
+    // Lines 31 onward, like 30. The picture boxes' popup: the box's image
+    // as a PNG file, the treasure as the game shows it.
+    ExportPng = 31,
+    ExportGameImage = 32,
+    // File > Export sheet and Import sheet.
+    ExportSheet = 33,
+    ImportSheet = 34,
+    // The View menu: the pictures as the game shows them, over a background.
+    ViewMenu = 35,
+    ShowAsGame = 36,
+    BackgroundMenu = 37,
+    CheckerboardBackground = 38,
+    ColourBackground = 39,
 };
 } // namespace MenuLine
