@@ -19,6 +19,7 @@ const QString RecentPacksName = QStringLiteral("RecentPacks");
 const QString WindowGeometryName = QStringLiteral("WindowGeometry");
 const QString WindowStateName = QStringLiteral("WindowState");
 const QString DrawingWindowName = QStringLiteral("DrawingWindow");
+const QString GameLookName = QStringLiteral("GameLook");
 
 QString lastFolderName(FileToChoose kind)
 {
@@ -31,6 +32,12 @@ QString lastFolderName(FileToChoose kind)
         return QStringLiteral("LastFolder/OpenPicture");
     case FileToChoose::PaintProgram:
         return QStringLiteral("LastFolder/PaintProgram");
+    case FileToChoose::SaveImage:
+        return QStringLiteral("LastFolder/SaveImage");
+    case FileToChoose::OpenSheet:
+        return QStringLiteral("LastFolder/OpenSheet");
+    case FileToChoose::SaveSheet:
+        return QStringLiteral("LastFolder/SaveSheet");
     }
     return QStringLiteral("LastFolder/Other");
 }
@@ -279,6 +286,32 @@ void setDrawingWindowLook(const DrawingWindowLook &look)
     if (look.maskColours)
         stored.insert(QLatin1String("maskColours"), storedColours(*look.maskColours));
     WriteString(DrawingWindowName,
+                QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)));
+}
+
+GameLook gameLook()
+{
+    const QJsonObject stored =
+        QJsonDocument::fromJson(readRemembered(GameLookName).toUtf8()).object();
+    GameLook look;
+    look.shown = stored.value(QLatin1String("shown")).toBool(false);
+    // "#rrggbb", as a colour is written.
+    const QString colour = stored.value(QLatin1String("colour")).toString();
+    bool isNumber = false;
+    const uint rgb = colour.mid(1).toUInt(&isNumber, 16);
+    if (colour.size() == 7 && colour.startsWith(QLatin1Char('#')) && isNumber)
+        look.colour = std::uint32_t(rgb);
+    return look;
+}
+
+void setGameLook(const GameLook &look)
+{
+    QJsonObject stored;
+    stored.insert(QLatin1String("shown"), look.shown);
+    if (look.colour)
+        stored.insert(QLatin1String("colour"),
+                      QStringLiteral("#%1").arg(*look.colour & 0xFFFFFFu, 6, 16, QLatin1Char('0')));
+    WriteString(GameLookName,
                 QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)));
 }
 
