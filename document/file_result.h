@@ -40,6 +40,12 @@ struct FileProblem
         PackPicture,  // value: the entry whose picture is not a readable bitmap
         PackMask,     // value: the entry whose mask is not a readable bitmap
         PackTooLarge, // value: the limit of a pack in bytes
+        // An image read as art (a picture, a mask or a whole sheet).
+        ImageUnreadable,  // value: the image reader's words
+        ImageSize,        // value: the size found, "33x32"
+        ImageNotEnlarged, // a square multiple of 32 whose blocks are not each one colour; value
+                          // "64x64"
+        SheetSize,        // value: the size found, "500x64"
     };
     Kind kind = Kind::CannotOpen;
     QString path;    // empty for bytes held in memory

@@ -29,19 +29,22 @@ struct ArtImport
     // alpha: the treasure keeps its mask.
     Bitmap mask;
     // Opaque cells whose colour the mapping changed (0 when every colour was
-    // a reference colour).
+    // a reference colour); for a mask read from its cells, those neither
+    // black nor white; for a mask from alpha, 0.
     int changedCells = 0;
     // The whole factor an enlarged image was reduced by (1 for 32x32).
     int reducedBy = 1;
 };
 
-// The 32x32 cells of image (any format, converted to ARGB32): 32x32 as it
-// is; a square exact multiple of 32 reduced by that factor when every block
+// The 32x32 cells of image (any format, converted to ARGB32, or to RGB32
+// when it has no alpha channel, so that mapArt knows it had none): 32x32 as
+// it is; a square exact multiple of 32 reduced by that factor when every block
 // is one colour (alpha included). Otherwise refused: Reason::ImageSize or
 // Reason::ImageNotEnlarged, the value the size found ("64x64"), no path.
 FileResult<QImage> artCells(const QImage &image);
 
-// Maps 32x32 ARGB32 cells for kind by the nearest-colour rule of
+// Maps 32x32 cells (as artCells gives them; any format with an alpha
+// channel counts as having alpha) for kind by the nearest-colour rule of
 // convertToPalette (exact for reference colours). reference: 256 entries.
 ArtImport mapArt(const QImage &cells, ImageKind kind, const ColorTable &reference);
 

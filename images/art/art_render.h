@@ -19,6 +19,10 @@ QImage maskImage(const Bitmap &mask);
 // where it is transparent. A cell outside the mask is opaque.
 QImage gameImage(const Bitmap &picture, const Bitmap &mask);
 
+// image as the bytes of a PNG file; a null image, or one the encoder
+// refuses, is Reason::CannotWrite without a path.
+FileResult<QByteArray> encodePng(const QImage &image);
+
 // Writes image as a PNG file through the checked, atomic writing: nothing
 // is left at path when it fails, and the problem names the file.
 FileResult<void> writePng(const QString &path, const QImage &image);

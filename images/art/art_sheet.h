@@ -17,7 +17,9 @@ inline constexpr int SheetCellSide = 32;
 // last treasure transparent; a picture of another size is cut or padded
 // (transparent) to its cell. An empty pack gives a null image.
 QImage gameSheet(const PackDocument &document);
-// The masks alone, black and white, cells after the last treasure white.
+// The masks alone, black and white: each cell white where the treasure's
+// cell of gameSheet is transparent (padding included), black where it is
+// opaque; cells after the last treasure white.
 QImage maskSheet(const PackDocument &document);
 
 // A cell of a sheet that gives a treasure a new picture and mask.
@@ -39,6 +41,8 @@ struct SheetImport
     // in sheet order; their slot is the one each would take when appended.
     std::vector<SheetCellChange> added;
     // Treasures whose cell shows them as they are: they keep their bytes.
+    // Treasures beyond the last row of a sheet with fewer rows than the
+    // pack has are not in it: they keep their bytes and count nowhere.
     int unchanged = 0;
 };
 

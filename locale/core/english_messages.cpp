@@ -160,6 +160,17 @@ QString englishMessage(MessageLine::Line line)
         return QStringLiteral("Modified");
     case MessageLine::PackSaved:
         return QStringLiteral("Saved");
+    case MessageLine::ReasonImageUnreadable:
+        return QStringLiteral("The image cannot be read: %1");
+    case MessageLine::ReasonImageSize:
+        return QStringLiteral(
+            "The image is %1 pixels; a treasure's picture is 32x32 or an exact enlargement of it");
+    case MessageLine::ReasonImageNotEnlarged:
+        return QStringLiteral("The image is %1 pixels and not an enlargement of a 32x32 picture: "
+                              "its blocks are not each one colour");
+    case MessageLine::ReasonSheetSize:
+        return QStringLiteral("The sheet is %1 pixels; a sheet is 512 pixels wide and a whole "
+                              "number of 32-pixel rows high, at most 16 rows");
     case MessageLine::StepImageFromFile:
         return QStringLiteral("Image from file");
     case MessageLine::StepImportSheet:

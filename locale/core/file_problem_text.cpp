@@ -44,6 +44,14 @@ std::optional<MessageLine::Line> reasonLine(FileProblem::Reason reason)
         return MessageLine::ReasonPackMask;
     case Reason::PackTooLarge:
         return MessageLine::ReasonPackTooLarge;
+    case Reason::ImageUnreadable:
+        return MessageLine::ReasonImageUnreadable;
+    case Reason::ImageSize:
+        return MessageLine::ReasonImageSize;
+    case Reason::ImageNotEnlarged:
+        return MessageLine::ReasonImageNotEnlarged;
+    case Reason::SheetSize:
+        return MessageLine::ReasonSheetSize;
     }
     return std::nullopt;
 }

@@ -109,19 +109,26 @@ enum Line : int {
     // The pack's state in the status bar, which a screen reader reads.
     PackModified = 79, // changes not saved yet
     PackSaved = 80,    // written to its file, nothing changed since
-    // Line 81 onward, like 34..80: a language without them shows the
+    // Lines 81 onward, like 34..80: a language without them shows the
+    // English text. Why an image cannot be art: %1 the reader's words or
+    // the size found ("33x32").
+    ReasonImageUnreadable = 81,
+    ReasonImageSize = 82,
+    ReasonImageNotEnlarged = 83,
+    ReasonSheetSize = 84,
+    // Line 85 onward, like 34..84: a language without them shows the
     // English text. Images of any format and sheets: the names of their
     // steps, a file that cannot be used or written (%1 the file, %2 the
     // reason), the questions and reports of the sheet commands.
-    StepImageFromFile = 81, // a picture and its mask from one image
-    StepImportSheet = 82,
-    ImageUnusable = 83,       // %1 the file, %2 the reason
-    ImageNotWritten = 84,     // %1 the file, %2 the reason
-    AddSheetEntries = 85,     // %1 the cells after the last treasure
-    SheetImported = 86,       // %1 the treasures changed, %2 those added
-    SheetChangesNothing = 87, // every cell shows its treasure as it is
-    EmptyPackNoSheet = 88,    // File > Export sheet on a pack without treasures
-    WriteMaskSheet = 89,      // %1 the file the masks would go to
+    StepImageFromFile = 85, // a picture and its mask from one image
+    StepImportSheet = 86,
+    ImageUnusable = 87,       // %1 the file, %2 the reason
+    ImageNotWritten = 88,     // %1 the file, %2 the reason
+    AddSheetEntries = 89,     // %1 the cells after the last treasure
+    SheetImported = 90,       // %1 the treasures changed, %2 those added
+    SheetChangesNothing = 91, // every cell shows its treasure as it is
+    EmptyPackNoSheet = 92,    // File > Export sheet on a pack without treasures
+    WriteMaskSheet = 93,      // %1 the file the masks would go to
 };
 } // namespace MessageLine
 

@@ -1,0 +1,173 @@
+#include "art_sheet.h"
+
+#include "art_import.h"
+#include "art_pixel.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr int CellPixels = SheetCellSide * SheetCellSide;
+using Cell = std::array<QRgb, CellPixels>;
+
+// The treasure's cell as the game shows it, cut or padded (transparent).
+Cell gameCell(const TreasureEntry &entry)
+{
+    Cell cell{};
+    const int width = std::min(entry.Image.width(), SheetCellSide);
+    const int height = std::min(entry.Image.height(), SheetCellSide);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            cell[size_t(y * SheetCellSide + x)] = gamePixel(entry.Image, entry.Mask, x, y);
+    }
+    return cell;
+}
+
+QRgb *cellLine(QImage &sheet, int slot, int y)
+{
+    const int row = slot / SheetColumns;
+    const int column = slot % SheetColumns;
+    return reinterpret_cast<QRgb *>(sheet.scanLine(row * SheetCellSide + y))
+        + column * SheetCellSide;
+}
+
+const QRgb *cellLine(const QImage &sheet, int slot, int y)
+{
+    const int row = slot / SheetColumns;
+    const int column = slot % SheetColumns;
+    return reinterpret_cast<const QRgb *>(sheet.constScanLine(row * SheetCellSide + y))
+        + column * SheetCellSide;
+}
+
+// An empty sheet with room for every treasure of document, filled with fill.
+QImage emptySheet(const PackDocument &document, QImage::Format format, QRgb fill)
+{
+    const int count = document.entryCount();
+    if (count == 0)
+        return QImage();
+    const int rows = (count + SheetColumns - 1) / SheetColumns;
+    QImage sheet(SheetColumns * SheetCellSide, rows * SheetCellSide, format);
+    sheet.fill(fill);
+    return sheet;
+}
+
+// Draws each treasure's game cell through pixel into the sheet.
+template<class Pixel>
+QImage drawSheet(const PackDocument &document, QImage::Format format, QRgb fill, Pixel pixel)
+{
+    QImage sheet = emptySheet(document, format, fill);
+    if (sheet.isNull())
+        return sheet;
+    for (int slot = 0; slot < document.entryCount(); ++slot) {
+        const Cell cell = gameCell(*document.entry(slot));
+        for (int y = 0; y < SheetCellSide; ++y) {
+            QRgb *line = cellLine(sheet, slot, y);
+            for (int x = 0; x < SheetCellSide; ++x)
+                line[x] = pixel(cell[size_t(y * SheetCellSide + x)]);
+        }
+    }
+    return sheet;
+}
+
+// The cell at slot of an ARGB32 sheet as a 32x32 image of its own.
+QImage sheetCell(const QImage &sheet, int slot)
+{
+    const int row = slot / SheetColumns;
+    const int column = slot % SheetColumns;
+    return sheet.copy(column * SheetCellSide, row * SheetCellSide, SheetCellSide, SheetCellSide);
+}
+
+bool showsCell(const QImage &sheet, int slot, const Cell &cell)
+{
+    for (int y = 0; y < SheetCellSide; ++y) {
+        const QRgb *line = cellLine(sheet, slot, y);
+        for (int x = 0; x < SheetCellSide; ++x) {
+            if (normalisedPixel(line[x]) != cell[size_t(y * SheetCellSide + x)])
+                return false;
+        }
+    }
+    return true;
+}
+
+bool isWhollyTransparent(const QImage &sheet, int slot)
+{
+    for (int y = 0; y < SheetCellSide; ++y) {
+        const QRgb *line = cellLine(sheet, slot, y);
+        for (int x = 0; x < SheetCellSide; ++x) {
+            if (isOpaquePixel(line[x]))
+                return false;
+        }
+    }
+    return true;
+}
+
+SheetCellChange changeFrom(const QImage &sheet, int slot, const ColorTable &reference)
+{
+    ArtImport art = mapArt(sheetCell(sheet, slot), ImageKind::Picture, reference);
+    return SheetCellChange{slot, std::move(art.picture), std::move(art.mask), art.changedCells};
+}
+
+} // namespace
+
+QImage gameSheet(const PackDocument &document)
+{
+    return drawSheet(document, QImage::Format_ARGB32, 0, [](QRgb pixel) { return pixel; });
+}
+
+QImage maskSheet(const PackDocument &document)
+{
+    return drawSheet(document, QImage::Format_RGB32, 0xFFFFFFFF, [](QRgb pixel) {
+        return isOpaquePixel(pixel) ? QRgb(0xFF000000) : QRgb(0xFFFFFFFF);
+    });
+}
+
+FileResult<SheetImport> readSheet(const QImage &sheet, const PackDocument &document,
+                                  const ColorTable &reference)
+{
+    const int width = sheet.width();
+    const int height = sheet.height();
+    const int maxRows = PackDocument::MaxEntries / SheetColumns;
+    if (width != SheetColumns * SheetCellSide || height <= 0 || height % SheetCellSide != 0
+        || height / SheetCellSide > maxRows) {
+        const QString size = QStringLiteral("%1x%2").arg(width).arg(height);
+        FileProblem problem{FileProblem::Kind::Damaged, QString(),
+                            QStringLiteral("the sheet is %1 pixels; a sheet is %2 pixels wide "
+                                           "and a whole number of %3-pixel rows high, at most "
+                                           "%4 rows")
+                                .arg(size)
+                                .arg(SheetColumns * SheetCellSide)
+                                .arg(SheetCellSide)
+                                .arg(maxRows)};
+        problem.reason = FileProblem::Reason::SheetSize;
+        problem.value = size;
+        return problem;
+    }
+    const QImage pixels = sheet.format() == QImage::Format_ARGB32
+        ? sheet
+        : sheet.convertToFormat(QImage::Format_ARGB32);
+    if (pixels.isNull()) {
+        FileProblem problem{FileProblem::Kind::NoMemory, QString(),
+                            QStringLiteral("not enough memory for the sheet")};
+        problem.reason = FileProblem::Reason::NoMemory;
+        return problem;
+    }
+
+    SheetImport result;
+    const int cells = height / SheetCellSide * SheetColumns;
+    const int treasures = std::min(cells, document.entryCount());
+    for (int slot = 0; slot < treasures; ++slot) {
+        if (showsCell(pixels, slot, gameCell(*document.entry(slot))))
+            ++result.unchanged;
+        else
+            result.changed.push_back(changeFrom(pixels, slot, reference));
+    }
+    for (int cell = treasures; cell < cells; ++cell) {
+        if (isWhollyTransparent(pixels, cell))
+            continue;
+        SheetCellChange added = changeFrom(pixels, cell, reference);
+        added.slot = document.entryCount() + int(result.added.size());
+        result.added.push_back(std::move(added));
+    }
+    return result;
+}
