@@ -221,11 +221,11 @@ void TestUndo::everyStepUndoesAndRedoes()
         editor.setImageTag(command.endsWith(QLatin1String("mask")) ? ImageKind::Mask
                                                                    : ImageKind::Picture);
         editor.loadImageFile(
-            m_work->write(QStringLiteral("blue.bmp"), solidPicture(Blue).toBytes()), prompts);
+            m_work->write(QStringLiteral("blue.bmp"), solidPicture(Blue).toBytes()), prompts, {});
     } else if (command == QLatin1String("convert")) {
         editor.setImageTag(ImageKind::Picture);
         editor.loadImageFile(
-            m_work->write(QStringLiteral("foreign.bmp"), foreignPicture().toBytes()), prompts);
+            m_work->write(QStringLiteral("foreign.bmp"), foreignPicture().toBytes()), prompts, {});
         QCOMPARE(prompts.paletteQuestions, 1);
     } else if (command == QLatin1String("paint")) {
         editor.setImageTag(ImageKind::Picture);
