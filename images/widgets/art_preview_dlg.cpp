@@ -56,7 +56,6 @@ TArtPreviewDlg::TArtPreviewDlg(ArtToStore art, const TextTable &labels, UserProm
     }
     m_notes = new QLabel;
     m_notes->setObjectName(QStringLiteral("notes"));
-    m_notes->setWordWrap(true);
 
     auto *buttons = new QDialogButtonBox;
     m_ok = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
@@ -122,5 +121,8 @@ void TArtPreviewDlg::FormShow()
             m_notes->setText(notes.join(QLatin1Char('\n')));
             m_ok->setText(label(LabelLine::OkButton));
             m_cancel->setText(label(LabelLine::CancelButton));
+            // At the size its texts give it, to be centred so.
+            layout()->activate();
+            adjustSize();
         });
 }
