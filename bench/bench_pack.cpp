@@ -4,13 +4,23 @@
 // ratios of real time (and of CPU time, steadier on a shared machine) are
 // printed, e.g. "parse/copy = 1.8 (CPU time 1.7)"; with
 // --benchmark_repetitions=5 they are ratios of the medians.
+//
+// Also the same pack as one sheet: exporting it (the sheet drawn, then
+// encoded as PNG) against encoding that very image with QImage alone, and
+// importing it (the PNG decoded, then each cell compared with its treasure)
+// against decoding it alone.
 
+#include "art_render.h"
+#include "art_sheet.h"
 #include "atomic_file.h"
+#include "default_images.h"
 #include "full_pack.h"
 #include "pack_io.h"
 #include "ratio_reporter.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -38,6 +48,9 @@ struct Fixture
     QByteArray bytes;
     QString path;
     QString copyPath;
+    // The pack's sheet and its PNG file.
+    QImage sheet = gameSheet(document);
+    QByteArray sheetPng = *encodePng(sheet);
 };
 
 Fixture &fixture()
@@ -164,6 +177,54 @@ void BM_WritePack(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * fixture().bytes.size());
 }
 
+// The pack as a sheet in a PNG file's bytes, as sheet export makes them.
+void BM_SheetExport(benchmark::State &state)
+{
+    for (auto _ : state) {
+        FileResult<QByteArray> png = encodePng(gameSheet(fixture().document));
+        if (!png)
+            state.SkipWithError("cannot encode");
+        benchmark::DoNotOptimize(png);
+    }
+}
+
+// The same image encoded by Qt alone, as any program would write it.
+void BM_QImagePngEncode(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!QImageWriter(&buffer, "png").write(fixture().sheet))
+            state.SkipWithError("cannot encode");
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+
+// The sheet's PNG decoded and read against the pack: every cell unchanged,
+// so every treasure's cell is drawn and compared.
+void BM_SheetImport(benchmark::State &state)
+{
+    const ColorTable reference = defaultPalette();
+    for (auto _ : state) {
+        const QImage image = QImage::fromData(fixture().sheetPng, "PNG");
+        const FileResult<SheetImport> read = readSheet(image, fixture().document, reference);
+        if (!read || read->unchanged != fixture().document.entryCount())
+            state.SkipWithError("the sheet does not read back unchanged");
+        benchmark::DoNotOptimize(read);
+    }
+}
+
+void BM_QImagePngDecode(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const QImage image = QImage::fromData(fixture().sheetPng, "PNG");
+        if (image.isNull())
+            state.SkipWithError("cannot decode");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 BENCHMARK(BM_Copy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParsePack)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SerializePack)->Unit(benchmark::kMicrosecond);
@@ -174,6 +235,10 @@ BENCHMARK(BM_ReadPack)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FileWrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AtomicFileWrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WritePack)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SheetExport)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QImagePngEncode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SheetImport)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QImagePngDecode)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -196,5 +261,7 @@ int main(int argc, char **argv)
     reporter.PrintRatio("write/file write", "BM_WritePack", "BM_FileWrite");
     reporter.PrintRatio("write/atomic file write", "BM_WritePack", "BM_AtomicFileWrite");
     reporter.PrintRatio("atomic file write alone/file write", "BM_AtomicFileWrite", "BM_FileWrite");
+    reporter.PrintRatio("sheet export/PNG encode alone", "BM_SheetExport", "BM_QImagePngEncode");
+    reporter.PrintRatio("sheet import/PNG decode alone", "BM_SheetImport", "BM_QImagePngDecode");
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <memory>
 #include <new>
 
 #ifdef Q_OS_UNIX
@@ -110,14 +111,10 @@ QString whyNotWritable(const QString &path)
     return QString();
 }
 
-} // namespace
-
-FileResult<void> writeFileAtomically(const QString &path, QByteArrayView bytes)
-{
-    return writeFileAtomically(path, std::vector<QByteArrayView>{bytes});
-}
-
-FileResult<void> writeFileAtomically(const QString &path, const std::vector<QByteArrayView> &pieces)
+// Writes the pieces in full to file, a new file beside path that replaces
+// it once committed; on failure the new file is dropped.
+FileResult<void> writeBeside(const QString &path, const std::vector<QByteArrayView> &pieces,
+                             QSaveFile &file)
 {
     // The new file is renamed over the old one: a pipe, device or socket
     // would be replaced by a regular file, and a folder cannot be.
@@ -138,7 +135,7 @@ FileResult<void> writeFileAtomically(const QString &path, const std::vector<QByt
             return systemRefused(path, QStringLiteral("cannot write: "), refused);
     }
 
-    QSaveFile file(path);
+    file.setFileName(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return systemRefused(path, QStringLiteral("cannot create: "), file.errorString());
@@ -159,7 +156,42 @@ FileResult<void> writeFileAtomically(const QString &path, const std::vector<QByt
         problem.problem = QStringLiteral("cannot write: ") + problem.problem;
         return problem;
     }
+    return {};
+}
+
+} // namespace
+
+FileResult<void> writeFileAtomically(const QString &path, QByteArrayView bytes)
+{
+    return writeFileAtomically(path, std::vector<QByteArrayView>{bytes});
+}
+
+FileResult<void> writeFileAtomically(const QString &path, const std::vector<QByteArrayView> &pieces)
+{
+    QSaveFile file;
+    const FileResult<void> written = writeBeside(path, pieces, file);
+    if (!written)
+        return written;
     if (!file.commit())
         return systemRefused(path, QStringLiteral("cannot write: "), file.errorString());
+    return {};
+}
+
+FileResult<void> writeFilesAtomically(const std::vector<FileToWrite> &files)
+{
+    // QSaveFile can be neither copied nor moved; each dropped uncommitted
+    // removes its new file.
+    std::vector<std::unique_ptr<QSaveFile>> written;
+    for (const FileToWrite &f : files) {
+        written.push_back(std::make_unique<QSaveFile>());
+        const FileResult<void> status = writeBeside(f.path, {f.bytes}, *written.back());
+        if (!status)
+            return status;
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!written[i]->commit())
+            return systemRefused(files[i].path, QStringLiteral("cannot write: "),
+                                 written[i]->errorString());
+    }
     return {};
 }

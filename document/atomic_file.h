@@ -23,3 +23,16 @@ FileResult<void> writeFileAtomically(const QString &path, QByteArrayView bytes);
 // The same for a file made of pieces written one after the other.
 FileResult<void> writeFileAtomically(const QString &path,
                                      const std::vector<QByteArrayView> &pieces);
+
+// A path and the bytes to write there.
+struct FileToWrite
+{
+    QString path;
+    QByteArrayView bytes;
+};
+// Writes several files as writeFileAtomically does, each in full beside
+// its target before any target is replaced: when one cannot be written,
+// none is replaced and nothing is left behind. Only a rename refused at
+// the very end (after the others went through) leaves the files before it
+// replaced; the problem names the file that failed.
+FileResult<void> writeFilesAtomically(const std::vector<FileToWrite> &files);

@@ -859,6 +859,56 @@ std::uint32_t Bitmap::pixelRgb(int x, int y) const
     return 0xFF000000u | (channel(v, r) << 16) | (channel(v, g) << 8) | channel(v, b);
 }
 
+void Bitmap::rgbInto(std::uint32_t *out, qsizetype outStride, int columns, int rows) const
+{
+    columns = std::min(columns, m_width);
+    rows = std::min(rows, m_height);
+    if (columns <= 0 || rows <= 0)
+        return;
+    if (m_bitsPerPixel > 8 && m_bitsPerPixel != 24) {
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < columns; ++x)
+                out[y * outStride + x] = pixelRgb(x, y);
+        return;
+    }
+    // Every index the depth can hold; one beyond the table shows as black.
+    std::uint32_t colours[256];
+    const int indices = m_bitsPerPixel <= 8 ? 1 << m_bitsPerPixel : 0;
+    const unsigned char *table = bytesAt(tableOffset());
+    for (int i = 0; i < indices; ++i) {
+        const unsigned char *c = table + 4 * i;
+        colours[i] = i < m_tableEntries
+            ? 0xFF000000u | (std::uint32_t(c[2]) << 16) | (std::uint32_t(c[1]) << 8) | c[0]
+            : 0xFF000000u;
+    }
+    // One loop for each depth: the depth is not asked again at every pixel.
+    const unsigned char *bottom = bytesAt(rowsOffset());
+    const qsizetype rowBytes = stride();
+    for (int y = 0; y < rows; ++y) {
+        const unsigned char *row = bottom + (m_height - 1 - y) * rowBytes;
+        std::uint32_t *line = out + y * outStride;
+        switch (m_bitsPerPixel) {
+        case 1:
+            for (int x = 0; x < columns; ++x)
+                line[x] = colours[(row[x / 8] >> (7 - x % 8)) & 1u];
+            break;
+        case 4:
+            for (int x = 0; x < columns; ++x)
+                line[x] = colours[x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0Fu];
+            break;
+        case 8:
+            for (int x = 0; x < columns; ++x)
+                line[x] = colours[row[x]];
+            break;
+        default: // 24
+            for (int x = 0; x < columns; ++x) {
+                const unsigned char *p = row + 3 * std::int64_t(x);
+                line[x] = 0xFF000000u | p[0] | (p[1] << 8) | (std::uint32_t(p[2]) << 16);
+            }
+        }
+    }
+}
+
 void Bitmap::setPixelIndex(int x, int y, std::uint32_t index)
 {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)

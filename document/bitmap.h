@@ -106,6 +106,11 @@ public:
     // The colour at (x, y) as 0xAARRGGBB with alpha 0xFF. An index beyond the
     // colour table shows as black.
     std::uint32_t pixelRgb(int x, int y) const;
+    // The colours of the top-left columns x rows pixels (cut to the bitmap)
+    // as pixelRgb gives them, row y (from the top) at out + y * stride: a
+    // whole image's worth at once, the colour table read once instead of
+    // at every pixel.
+    void rgbInto(std::uint32_t *out, qsizetype stride, int columns, int rows) const;
     // Sets the colour-table index at (x, y) for depths of 8 bits or less
     // (the packed value for deeper ones); outside the bitmap it does nothing.
     // Writes into the saved form; bytes shared with copies are copied first.

@@ -1,6 +1,12 @@
 // hoardwick-pack: creates, shows, unpacks, rebuilds and rewrites treasure
-// pack files from the command line.
+// pack files from the command line, and exchanges a pack's pictures as one
+// sheet image.
 
+#include "art_import.h"
+#include "art_render.h"
+#include "art_sheet.h"
+#include "atomic_file.h"
+#include "default_images.h"
 #include "display_text.h"
 #include "file_size_signal.h"
 #include "folder_writer.h"
@@ -9,6 +15,7 @@
 #include "raw_arguments.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cerrno>
@@ -30,6 +37,18 @@ const char Usage[] = "Usage: hoardwick-pack COMMAND ARGUMENTS\n"
                      "                             kept as it is\n"
                      "  build DIR OUT.pac          write the pack that DIR/manifest.txt describes\n"
                      "  resave IN OUT              read a pack and write it again\n"
+                     "  sheet export PACK OUT.png [--masks MASKS.png]\n"
+                     "                             write every treasure as the game shows it\n"
+                     "                             into one PNG sheet, 16 treasures of 32x32 a\n"
+                     "                             row, transparent where the mask is; with\n"
+                     "                             --masks the masks alone, black and white\n"
+                     "  sheet import PACK SHEET.png OUT.pac\n"
+                     "                             write PACK with the pictures and masks of the\n"
+                     "                             sheet's cells that differ from what they\n"
+                     "                             show (colours mapped to the nearest of the\n"
+                     "                             default palette), cells after the last\n"
+                     "                             treasure that are not wholly transparent\n"
+                     "                             added as new treasures\n"
                      "  --help                     show this text\n"
                      "  --version                  show the version\n"
                      "\n"
@@ -58,9 +77,12 @@ int fail(const QString &message)
 // name from the command line may hold anything a file name can.
 int fail(const FileProblem &problem)
 {
-    return fail(problem.path.isEmpty()
-                    ? problem.problem
-                    : problem.form.arg(displayText(problem.path), problem.problem));
+    if (problem.path.isEmpty())
+        return fail(problem.problem);
+    // displayText quotes the name itself: a form's own quotes would double.
+    QString form = problem.form;
+    form.replace(QLatin1String("\"%1\""), QLatin1String("%1"));
+    return fail(form.arg(displayText(problem.path), problem.problem));
 }
 
 int wrongUsage(const QString &problem)
@@ -225,6 +247,130 @@ int runResave(const QStringList &args)
     return status.ok() ? Success : fail(status.problem());
 }
 
+// The pack as a sheet, and its masks as a second one when asked: both
+// files are written, or neither.
+int runSheetExport(const QStringList &args)
+{
+    QStringList positional;
+    QString masksPath;
+    bool masks = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--masks")) {
+            if (i + 1 >= args.size())
+                return wrongUsage(QStringLiteral("--masks needs a file"));
+            masks = true;
+            masksPath = args[++i];
+        } else if (a.startsWith(QLatin1String("--masks="))) {
+            masks = true;
+            masksPath = a.mid(8);
+        } else if (a.startsWith(QLatin1String("--"))) {
+            return wrongUsage(QStringLiteral("unknown option %1").arg(displayText(a)));
+        } else {
+            positional << a;
+        }
+    }
+    if (positional.size() != 2)
+        return wrongUsage(QStringLiteral("sheet export takes a pack and an output file"));
+    if (masks) {
+        if (masksPath.isEmpty())
+            return wrongUsage(QStringLiteral("--masks needs a file"));
+        if (QFileInfo(masksPath).absoluteFilePath() == QFileInfo(positional[1]).absoluteFilePath())
+            return wrongUsage(QStringLiteral("the sheet and its masks need two files"));
+    }
+
+    PackDocument document;
+    const FileResult<void> status = ReadPack(positional[0], document);
+    if (!status.ok())
+        return fail(status.problem());
+    if (document.entryCount() == 0)
+        return fail(QStringLiteral("%1: the pack holds no treasure: there is no sheet to write")
+                        .arg(displayText(positional[0])));
+
+    const QString form = QStringLiteral("Cannot write image file %1: %2");
+    std::vector<QString> paths{positional[1]};
+    std::vector<QImage> images{gameSheet(document)};
+    if (masks) {
+        paths.push_back(masksPath);
+        images.push_back(maskSheet(document));
+    }
+    std::vector<QByteArray> encoded;
+    for (size_t i = 0; i < images.size(); ++i) {
+        FileResult<QByteArray> png = encodePng(images[i]);
+        if (!png) {
+            FileProblem problem = png.problem();
+            problem.path = paths[i];
+            problem.form = form;
+            return fail(problem);
+        }
+        encoded.push_back(std::move(*png));
+    }
+    std::vector<FileToWrite> files;
+    for (size_t i = 0; i < paths.size(); ++i)
+        files.push_back(FileToWrite{paths[i], encoded[i]});
+    const FileResult<void> written = writeFilesAtomically(files);
+    if (!written) {
+        FileProblem problem = written.problem();
+        problem.form = form;
+        return fail(problem);
+    }
+    return Success;
+}
+
+// The pack with what the sheet changes and adds, written to a new pack.
+int runSheetImport(const QStringList &args)
+{
+    QString problem;
+    if (!plainArguments(args, 3, &problem))
+        return wrongUsage(problem);
+    PackDocument document;
+    const FileResult<void> status = ReadPack(args[0], document);
+    if (!status.ok())
+        return fail(status.problem());
+    const FileResult<QImage> image = readArtImage(args[1]);
+    if (!image)
+        return fail(image.problem());
+    const FileResult<SheetImport> sheet = readSheet(*image, document, defaultPalette());
+    if (!sheet) {
+        FileProblem refused = sheet.problem();
+        refused.path = args[1];
+        refused.form = QStringLiteral("%1 is not a usable sheet: %2");
+        return fail(refused);
+    }
+
+    for (const SheetCellChange &change : sheet->changed) {
+        TreasureEntry *entry = document.entry(change.slot);
+        entry->Image = change.picture;
+        entry->Mask = change.mask;
+    }
+    for (const SheetCellChange &added : sheet->added) {
+        TreasureEntry entry = TreasureEntry::newEntry();
+        entry.Image = added.picture;
+        entry.Mask = added.mask;
+        document.appendEntry(std::move(entry));
+    }
+    const FileResult<void> written = WritePack(args[2], document);
+    if (!written.ok())
+        return fail(written.problem());
+    printLine(stdout,
+              QStringLiteral("%1 treasure(s) changed, %2 added, %3 unchanged")
+                  .arg(sheet->changed.size())
+                  .arg(sheet->added.size())
+                  .arg(sheet->unchanged));
+    return Success;
+}
+
+int runSheet(const QStringList &args)
+{
+    if (args.isEmpty())
+        return wrongUsage(QStringLiteral("sheet needs export or import"));
+    if (args[0] == QLatin1String("export"))
+        return runSheetExport(args.mid(1));
+    if (args[0] == QLatin1String("import"))
+        return runSheetImport(args.mid(1));
+    return wrongUsage(QStringLiteral("unknown sheet command %1").arg(displayText(args[0])));
+}
+
 int run(const QStringList &arguments)
 {
     if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
@@ -249,6 +395,8 @@ int run(const QStringList &arguments)
         return runBuild(rest);
     if (command == QLatin1String("resave"))
         return runResave(rest);
+    if (command == QLatin1String("sheet"))
+        return runSheet(rest);
     return wrongUsage(QStringLiteral("unknown command %1").arg(displayText(command)));
 }
 

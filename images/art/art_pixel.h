@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bitmap.h"
+
 #include <QColor>
 
 #include <cstdint>
@@ -13,27 +15,20 @@ inline bool isOpaquePixel(QRgb pixel)
 }
 
 // A mask's colour is white (transparent) where it is nearer to white than
-// to black; a tie is black, as the drawing window reads a mask.
+// to black, as the drawing window reads a mask. The squared distances
+// differ by 3 * 255^2 - 510 * (r + g + b), so it is nearer white exactly
+// when r + g + b is above 382.5: never a tie.
 inline bool isNearerWhite(std::uint32_t rgb)
 {
-    const int r = int((rgb >> 16) & 0xFF);
-    const int g = int((rgb >> 8) & 0xFF);
-    const int b = int(rgb & 0xFF);
-    const int toBlack = r * r + g * g + b * b;
-    const int toWhite = (255 - r) * (255 - r) + (255 - g) * (255 - g) + (255 - b) * (255 - b);
-    return toWhite < toBlack;
+    return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) > 382;
 }
 
-// The treasure's pixel at (x, y) as the game shows it: the picture's colour,
+// The top-left columns x rows pixels of the treasure (cut to its picture)
+// as the game shows them, row y at out + y * stride: the picture's colour,
 // opaque, or 0x00000000 where the mask is transparent. A cell outside the
-// mask is opaque. (x, y) lies inside the picture.
-template<class BitmapType>
-QRgb gamePixel(const BitmapType &picture, const BitmapType &mask, int x, int y)
-{
-    if (x < mask.width() && y < mask.height() && isNearerWhite(mask.pixelRgb(x, y)))
-        return 0;
-    return QRgb(picture.pixelRgb(x, y) | 0xFF000000u);
-}
+// mask is opaque.
+void drawGamePixels(const Bitmap &picture, const Bitmap &mask, std::uint32_t *out, qsizetype stride,
+                    int columns, int rows);
 
 // A pixel as the sheet compares it: transparent ones all alike, opaque
 // ones by their colour alone.

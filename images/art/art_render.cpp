@@ -6,44 +6,82 @@
 #include <QBuffer>
 #include <QImageWriter>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 namespace {
 
-// An image of the bitmap's size with pixel(x, y) in each cell.
-template<class Pixel>
-QImage render(const Bitmap &bitmap, QImage::Format format, Pixel pixel)
+// An image of the bitmap's size in format, its pixels drawn by draw(out,
+// stride, width, height); null for a null bitmap or without memory.
+template<class Draw>
+QImage render(const Bitmap &bitmap, QImage::Format format, Draw draw)
 {
     if (bitmap.isNull())
         return QImage();
     QImage image(bitmap.width(), bitmap.height(), format);
     if (image.isNull())
         return image; // no memory for it
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = pixel(x, y);
-    }
+    draw(reinterpret_cast<std::uint32_t *>(image.bits()), image.bytesPerLine() / 4, image.width(),
+         image.height());
     return image;
 }
 
 } // namespace
 
+void drawGamePixels(const Bitmap &picture, const Bitmap &mask, std::uint32_t *out, qsizetype stride,
+                    int columns, int rows)
+{
+    columns = std::min(columns, picture.width());
+    rows = std::min(rows, picture.height());
+    picture.rgbInto(out, stride, columns, rows);
+    const int maskColumns = std::min(columns, mask.width());
+    const int maskRows = std::min(rows, mask.height());
+    if (maskColumns <= 0 || maskRows <= 0)
+        return;
+    // A treasure's mask fits on the stack; only a larger one takes the heap.
+    std::array<std::uint32_t, 32 * 32> small;
+    std::vector<std::uint32_t> large;
+    const size_t count = size_t(maskColumns) * size_t(maskRows);
+    if (count > small.size())
+        large.resize(count);
+    std::uint32_t *const cells = count > small.size() ? large.data() : small.data();
+    mask.rgbInto(cells, maskColumns, maskColumns, maskRows);
+    for (int y = 0; y < maskRows; ++y) {
+        std::uint32_t *line = out + y * stride;
+        const std::uint32_t *maskLine = cells + size_t(y) * size_t(maskColumns);
+        for (int x = 0; x < maskColumns; ++x)
+            line[x] = isNearerWhite(maskLine[x]) ? 0 : line[x];
+    }
+}
+
 QImage pictureImage(const Bitmap &picture)
 {
     return render(picture, QImage::Format_RGB32,
-                  [&picture](int x, int y) { return QRgb(picture.pixelRgb(x, y)); });
+                  [&picture](std::uint32_t *out, qsizetype stride, int width, int height) {
+                      picture.rgbInto(out, stride, width, height);
+                  });
 }
 
 QImage maskImage(const Bitmap &mask)
 {
-    return render(mask, QImage::Format_RGB32, [&mask](int x, int y) {
-        return isNearerWhite(mask.pixelRgb(x, y)) ? QRgb(0xFFFFFFFF) : QRgb(0xFF000000);
-    });
+    return render(mask, QImage::Format_RGB32,
+                  [&mask](std::uint32_t *out, qsizetype stride, int width, int height) {
+                      mask.rgbInto(out, stride, width, height);
+                      for (int y = 0; y < height; ++y) {
+                          std::uint32_t *line = out + y * stride;
+                          for (int x = 0; x < width; ++x)
+                              line[x] = isNearerWhite(line[x]) ? 0xFFFFFFFFu : 0xFF000000u;
+                      }
+                  });
 }
 
 QImage gameImage(const Bitmap &picture, const Bitmap &mask)
 {
     return render(picture, QImage::Format_ARGB32,
-                  [&](int x, int y) { return gamePixel(picture, mask, x, y); });
+                  [&](std::uint32_t *out, qsizetype stride, int width, int height) {
+                      drawGamePixels(picture, mask, out, stride, width, height);
+                  });
 }
 
 FileResult<QByteArray> encodePng(const QImage &image)

@@ -14,13 +14,14 @@ using Cell = std::array<QRgb, CellPixels>;
 // The treasure's cell as the game shows it, cut or padded (transparent).
 Cell gameCell(const TreasureEntry &entry)
 {
-    Cell cell{};
+    Cell cell;
+    // Transparent where the picture does not reach; the rest is drawn.
     const int width = std::min(entry.Image.width(), SheetCellSide);
     const int height = std::min(entry.Image.height(), SheetCellSide);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            cell[size_t(y * SheetCellSide + x)] = gamePixel(entry.Image, entry.Mask, x, y);
-    }
+    if (width < SheetCellSide || height < SheetCellSide)
+        cell.fill(0);
+    drawGamePixels(entry.Image, entry.Mask, cell.data(), SheetCellSide, SheetCellSide,
+                   SheetCellSide);
     return cell;
 }
 
@@ -40,33 +41,15 @@ const QRgb *cellLine(const QImage &sheet, int slot, int y)
         + column * SheetCellSide;
 }
 
-// An empty sheet with room for every treasure of document, filled with fill.
-QImage emptySheet(const PackDocument &document, QImage::Format format, QRgb fill)
+// An empty sheet with room for every treasure of document, transparent.
+QImage emptySheet(const PackDocument &document, QImage::Format format)
 {
     const int count = document.entryCount();
     if (count == 0)
         return QImage();
     const int rows = (count + SheetColumns - 1) / SheetColumns;
     QImage sheet(SheetColumns * SheetCellSide, rows * SheetCellSide, format);
-    sheet.fill(fill);
-    return sheet;
-}
-
-// Draws each treasure's game cell through pixel into the sheet.
-template<class Pixel>
-QImage drawSheet(const PackDocument &document, QImage::Format format, QRgb fill, Pixel pixel)
-{
-    QImage sheet = emptySheet(document, format, fill);
-    if (sheet.isNull())
-        return sheet;
-    for (int slot = 0; slot < document.entryCount(); ++slot) {
-        const Cell cell = gameCell(*document.entry(slot));
-        for (int y = 0; y < SheetCellSide; ++y) {
-            QRgb *line = cellLine(sheet, slot, y);
-            for (int x = 0; x < SheetCellSide; ++x)
-                line[x] = pixel(cell[size_t(y * SheetCellSide + x)]);
-        }
-    }
+    sheet.fill(0);
     return sheet;
 }
 
@@ -112,14 +95,34 @@ SheetCellChange changeFrom(const QImage &sheet, int slot, const ColorTable &refe
 
 QImage gameSheet(const PackDocument &document)
 {
-    return drawSheet(document, QImage::Format_ARGB32, 0, [](QRgb pixel) { return pixel; });
+    QImage sheet = emptySheet(document, QImage::Format_ARGB32);
+    if (sheet.isNull())
+        return sheet;
+    const qsizetype stride = sheet.bytesPerLine() / 4;
+    for (int slot = 0; slot < document.entryCount(); ++slot) {
+        // Drawn where it stands; the cell was transparent before.
+        const TreasureEntry &entry = *document.entry(slot);
+        drawGamePixels(entry.Image, entry.Mask, cellLine(sheet, slot, 0), stride, SheetCellSide,
+                       SheetCellSide);
+    }
+    return sheet;
 }
 
 QImage maskSheet(const PackDocument &document)
 {
-    return drawSheet(document, QImage::Format_RGB32, 0xFFFFFFFF, [](QRgb pixel) {
-        return isOpaquePixel(pixel) ? QRgb(0xFF000000) : QRgb(0xFFFFFFFF);
-    });
+    const QImage game = gameSheet(document);
+    if (game.isNull())
+        return game;
+    QImage masks(game.size(), QImage::Format_RGB32);
+    if (masks.isNull())
+        return masks;
+    for (int y = 0; y < game.height(); ++y) {
+        const auto *from = reinterpret_cast<const QRgb *>(game.constScanLine(y));
+        auto *to = reinterpret_cast<QRgb *>(masks.scanLine(y));
+        for (int x = 0; x < game.width(); ++x)
+            to[x] = isOpaquePixel(from[x]) ? 0xFF000000u : 0xFFFFFFFFu;
+    }
+    return masks;
 }
 
 FileResult<SheetImport> readSheet(const QImage &sheet, const PackDocument &document,

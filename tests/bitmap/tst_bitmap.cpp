@@ -468,6 +468,21 @@ void TestBitmap::loadsPixels()
     QCOMPARE(bmp->height(), int(expected.size()) / width);
     QCOMPARE(pixelsOf(*bmp), expected);
     QCOMPARE(bmp->pixelRgb(0, 0) >> 24, 0xFFu);
+    // All at once, as pixelRgb gives each; a larger area is cut to the
+    // bitmap, a smaller one leaves the rest as it was.
+    for (const int cut : {0, 1}) {
+        const int columns = width + 1 - 2 * cut;
+        const int rows = bmp->height() + 1 - 2 * cut;
+        const qsizetype stride = width + 2;
+        std::vector<std::uint32_t> all(size_t(stride) * size_t(rows + 1), 0x12345678u);
+        bmp->rgbInto(all.data(), stride, columns, rows);
+        for (int y = 0; y <= rows; ++y)
+            for (int x = 0; x < int(stride); ++x) {
+                const bool inside =
+                    x < std::min(columns, width) && y < std::min(rows, bmp->height());
+                QCOMPARE(all[size_t(y * stride + x)], inside ? bmp->pixelRgb(x, y) : 0x12345678u);
+            }
+    }
     for (const TableColor &c : bmp->colorTable())
         QCOMPARE(c.reserved, std::uint8_t(0));
 

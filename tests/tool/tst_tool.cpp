@@ -1,15 +1,20 @@
+#include "art_import.h"
+#include "art_render.h"
+#include "art_sheet.h"
 #include "default_images.h"
 #include "display_text.h"
 #include "file_read_limits.h"
 #include "folder_writer.h"
 #include "pack_io.h"
 #include "pack_manifest.h"
+#include "pictures.h"
 #include "scratch_folder.h"
 #include "sparse_pack.h"
 #include "special_files.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QtTest>
 
@@ -76,6 +81,10 @@ private slots:
     void writeFailingPartWay();
     void extractNeverWritesOverWhatAppearedAfterItsCheck_data();
     void extractNeverWritesOverWhatAppearedAfterItsCheck();
+    void sheetExportThenImportChangesNothing();
+    void sheetImportChangesAndAdds();
+    void sheetFailures_data();
+    void sheetFailures();
 
 private:
     struct Result
@@ -148,6 +157,11 @@ TestTool::Result TestTool::run(const QStringList &args, bool limitFileSize,
 {
     QProcess p;
     p.setWorkingDirectory(workingDir.isEmpty() ? m_dir->path() : workingDir);
+    // The tool needs no display, its sheets included: it is given none.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    p.setProcessEnvironment(environment);
     if (!outputFile.isEmpty())
         p.setStandardOutputFile(outputFile);
     if (limitFileSize) {
@@ -199,7 +213,8 @@ void TestTool::help()
 {
     const Result r = run({QStringLiteral("--help")});
     QCOMPARE(r.exitCode, 0);
-    for (const char *command : {"new", "info", "extract", "build", "resave"})
+    for (const char *command :
+         {"new", "info", "extract", "build", "resave", "sheet export", "sheet import", "--masks"})
         QVERIFY(r.out.contains(command));
     QVERIFY(r.err.isEmpty());
 }
@@ -515,6 +530,21 @@ void TestTool::wrongUsage_data()
     QTest::newRow("resave one file") << QStringList{"resave", "in.pac"};
     QTest::newRow("info two files") << QStringList{"info", "in.pac", "out.pac"};
     QTest::newRow("build one argument") << QStringList{"build", "x"};
+    QTest::newRow("sheet alone") << QStringList{"sheet"};
+    QTest::newRow("sheet, unknown command") << QStringList{"sheet", "print", "in.pac"};
+    QTest::newRow("sheet export without output") << QStringList{"sheet", "export", "in.pac"};
+    QTest::newRow("sheet export, --masks without file")
+        << QStringList{"sheet", "export", "in.pac", "out.png", "--masks"};
+    QTest::newRow("sheet export, --masks= without file")
+        << QStringList{"sheet", "export", "in.pac", "out.png", "--masks="};
+    QTest::newRow("sheet export, masks onto the sheet")
+        << QStringList{"sheet", "export", "in.pac", "out.png", "--masks", "./out.png"};
+    QTest::newRow("sheet export, unknown option")
+        << QStringList{"sheet", "export", "in.pac", "out.png", "--alpha"};
+    QTest::newRow("sheet import without output")
+        << QStringList{"sheet", "import", "in.pac", "sheet.png"};
+    QTest::newRow("sheet import, an option")
+        << QStringList{"sheet", "import", "in.pac", "sheet.png", "out.pac", "--masks"};
 }
 
 void TestTool::wrongUsage()
@@ -1201,6 +1231,8 @@ void TestTool::writeFailingPartWay_data()
     QTest::newRow("extract") << QStringList{"extract", "in.pac", "x"} << "x";
     QTest::newRow("extract into an existing folder")
         << QStringList{"extract", "in.pac", "kept"} << "kept";
+    QTest::newRow("sheet import over an old file")
+        << QStringList{"sheet", "import", "in.pac", "sheet.png", "old.pac"} << "old.pac";
 }
 
 // The child may write no file above 1000 bytes, so every write of a picture
@@ -1211,6 +1243,7 @@ void TestTool::writeFailingPartWay()
     QFETCH(QString, target);
 
     QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    QVERIFY(writePng(path("sheet.png"), gameSheet(sampleDocument())).ok());
     m_dir->write("old.pac", "old contents");
     const QFileDevice::Permissions ownerOnly =
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
@@ -1283,6 +1316,185 @@ void TestTool::extractNeverWritesOverWhatAppearedAfterItsCheck()
     }
     QCOMPARE(readFile(target), QByteArray("the link's target"));
     QVERIFY(!QFileInfo::exists(nowhere) && !QFileInfo(nowhere).isSymLink());
+}
+
+namespace {
+
+// The three treasures of sampleDocument and more whose pictures and masks
+// are far from the reference form: a 24-bit picture, a picture of its own
+// palette, one smaller than a cell, a mask of 8 bits with a grey either
+// side of half.
+PackDocument oddSheetDocument()
+{
+    PackDocument document = sampleDocument();
+    QByteArray deep(96 * 32, '\0');
+    for (int i = 0; i < deep.size(); ++i)
+        deep[i] = char(i * 5);
+    const ColorTable greys{TableColor{0, 0, 0, 0}, TableColor{0x80, 0x80, 0x80, 0},
+                           TableColor{0x7F, 0x7F, 0x7F, 0}, TableColor{0xFF, 0xFF, 0xFF, 0}};
+    QByteArray greyRows(32 * 32, '\0');
+    for (int i = 0; i < greyRows.size(); ++i)
+        greyRows[i] = char(i % 4);
+    TreasureEntry entry = TreasureEntry::newEntry();
+    entry.Image = Bitmap::fromParts(32, 32, 24, {}, deep);
+    entry.Mask = Bitmap::fromParts(32, 32, 8, greys, greyRows);
+    document.appendEntry(entry);
+    entry.Image = foreignPicture();
+    document.appendEntry(entry);
+    entry.Image = solidPicture(Blue, 20);
+    document.appendEntry(entry);
+    return document;
+}
+
+QImage readImage(const QString &path)
+{
+    return QImage(path).convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+// Exported and imported without edits, the pack comes back byte for byte,
+// whatever its pictures hold; the masks sheet shows black where the game
+// sheet is opaque.
+void TestTool::sheetExportThenImportChangesNothing()
+{
+    const PackDocument document = oddSheetDocument();
+    QVERIFY(WritePack(path("in.pac"), document).ok());
+    Result r = run({"sheet", "export", "in.pac", "sheet.png", "--masks", "masks.png"});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.isEmpty(), r.err.constData());
+    const QImage sheet = readImage(path("sheet.png"));
+    const QImage masks = readImage(path("masks.png"));
+    QCOMPARE(sheet.size(), QSize(512, 32));
+    QCOMPARE(masks.size(), QSize(512, 32));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 512; ++x)
+            QCOMPARE(masks.pixel(x, y), qAlpha(sheet.pixel(x, y)) ? 0xFF000000u : 0xFFFFFFFFu);
+
+    r = run({"sheet", "import", "in.pac", "sheet.png", "out.pac"});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("0 treasure(s) changed, 0 added, 6 unchanged\n"));
+    QCOMPARE(readFile(path("out.pac")), readFile(path("in.pac")));
+}
+
+// A changed cell gives its treasure a new picture and mask and leaves every
+// other field; a painted cell after the last adds a new treasure.
+void TestTool::sheetImportChangesAndAdds()
+{
+    const PackDocument document = sampleDocument();
+    QVERIFY(WritePack(path("in.pac"), document).ok());
+    QImage sheet = gameSheet(document);
+    sheet.setPixel(32 + 4, 4, 0xFF00FF00);  // treasure 1
+    sheet.setPixel(4 * 32, 31, 0xFF0000FF); // cell 4: the 4th treasure, slot 3
+    QVERIFY(writePng(path("sheet.png"), sheet).ok());
+
+    const Result r = run({"sheet", "import", "in.pac", "sheet.png", "out.pac"});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("1 treasure(s) changed, 1 added, 2 unchanged\n"));
+    PackDocument out;
+    QVERIFY(ReadPack(path("out.pac"), out).ok());
+    QCOMPARE(out.entryCount(), 4);
+    QCOMPARE(*out.entry(0), *document.entry(0));
+    QCOMPARE(*out.entry(2), *document.entry(2));
+    // The changed treasure: its picture in the reference form, the rest kept.
+    TreasureEntry changed = *out.entry(1);
+    QCOMPARE(changed.Image.bitsPerPixel(), 8);
+    QCOMPARE(changed.Image.colorTable(), defaultPalette());
+    QCOMPARE(changed.Image.pixelRgb(4, 4), 0xFF00FF00u);
+    QCOMPARE(changed.Image.pixelRgb(5, 5), document.entry(1)->Image.pixelRgb(5, 5));
+    changed.Image = document.entry(1)->Image;
+    changed.Mask = document.entry(1)->Mask;
+    QCOMPARE(changed, *document.entry(1));
+    // The added one: a new treasure's values, black where nothing was
+    // painted and transparent there.
+    TreasureEntry added = *out.entry(3);
+    QCOMPARE(added.Image.pixelRgb(0, 31), 0xFF0000FFu);
+    QCOMPARE(added.Image.pixelRgb(1, 31), 0xFF000000u);
+    QCOMPARE(added.Mask.pixelRgb(0, 31), 0xFF000000u);
+    QCOMPARE(added.Mask.pixelRgb(1, 31), 0xFFFFFFFFu);
+    added.Image = TreasureEntry::newEntry().Image;
+    added.Mask = TreasureEntry::newEntry().Mask;
+    QCOMPARE(added, TreasureEntry::newEntry());
+}
+
+void TestTool::sheetFailures_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("named");
+
+    const auto exportTo = [](const QStringList &rest) {
+        return QStringList{"sheet", "export"} + rest;
+    };
+    const auto importFrom = [](const QStringList &rest) {
+        return QStringList{"sheet", "import"} + rest;
+    };
+    QTest::newRow("export, pack missing") << exportTo({"missing.pac", "out.png"}) << "missing.pac";
+    QTest::newRow("export, pack damaged") << exportTo({"short.pac", "out.png"}) << "short.pac";
+    QTest::newRow("export, pack without treasures")
+        << exportTo({"empty.pac", "out.png"}) << "empty.pac";
+    QTest::newRow("export into a missing folder")
+        << exportTo({"in.pac", "none/out.png"}) << "none/out.png";
+    QTest::newRow("export onto a folder") << exportTo({"in.pac", "folder"}) << "folder";
+    QTest::newRow("export, masks into a missing folder: no sheet either")
+        << exportTo({"in.pac", "out.png", "--masks", "none/masks.png"}) << "none/masks.png";
+    QTest::newRow("export over an old file, masks onto a folder")
+        << exportTo({"in.pac", "old.png", "--masks=folder"}) << "folder";
+    QTest::newRow("import, sheet missing")
+        << importFrom({"in.pac", "missing.png", "out.pac"}) << "missing.png";
+    QTest::newRow("import, corrupt PNG")
+        << importFrom({"in.pac", "corrupt.png", "out.pac"}) << "corrupt.png";
+    QTest::newRow("import, sheet of the wrong size")
+        << importFrom({"in.pac", "narrow.png", "out.pac"}) << "500x32";
+    QTest::newRow("import, a picture for a sheet")
+        << importFrom({"in.pac", "picture.png", "out.pac"}) << "32x32";
+    QTest::newRow("import, sheet past the size limit")
+        << importFrom({"in.pac", "large.png", "out.pac"}) << "large.png";
+    QTest::newRow("import, pack damaged")
+        << importFrom({"short.pac", "sheet.png", "out.pac"}) << "short.pac";
+    QTest::newRow("import into a missing folder")
+        << importFrom({"in.pac", "sheet.png", "none/out.pac"}) << "none/out.pac";
+    QTest::newRow("import over an old file onto a folder")
+        << importFrom({"in.pac", "sheet.png", "folder"}) << "folder";
+}
+
+// Each failure is one line naming the file, exit status 1, and nothing
+// written: neither sheet when one of two cannot be, an old file as it was.
+void TestTool::sheetFailures()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, named);
+
+    QVERIFY(WritePack(path("in.pac"), sampleDocument()).ok());
+    QVERIFY(WritePack(path("empty.pac"), PackDocument()).ok());
+    m_dir->write("short.pac", serializePack(sampleDocument()).left(2000));
+    const QImage sheet = gameSheet(sampleDocument());
+    QVERIFY(writePng(path("sheet.png"), sheet).ok());
+    const QByteArray png = readFile(path("sheet.png"));
+    m_dir->write("corrupt.png", png.left(png.size() / 2));
+    QVERIFY(writePng(path("narrow.png"), sheet.copy(0, 0, 500, 32)).ok());
+    QVERIFY(writePng(path("picture.png"), sheet.copy(0, 0, 32, 32)).ok());
+    {
+        QFile large(m_dir->write("large.png", png));
+        QVERIFY(large.resize(MaxArtFileBytes + 1)); // sparse: nothing to read before refusing
+    }
+    m_dir->write("old.png", "old contents");
+    QVERIFY(QDir(m_dir->path()).mkdir("folder"));
+    const QStringList before = entries();
+
+    const Result r = run(args);
+    QCOMPARE(r.exitCode, 1);
+    // libpng itself writes a line of its own before ours on a damaged PNG
+    // (its default error handler, which Qt leaves in place).
+    QByteArray err = r.err;
+    if (err.startsWith("libpng error: "))
+        err = err.mid(err.indexOf('\n') + 1);
+    QVERIFY2(err.startsWith("hoardwick-pack: ") && err.endsWith('\n') && err.count('\n') == 1,
+             r.err.constData());
+    QVERIFY2(r.err.contains(named.toUtf8()), r.err.constData());
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(entries(), before);
+    QCOMPARE(entries("folder"), QStringList());
+    QCOMPARE(readFile(path("old.png")), QByteArray("old contents"));
 }
 
 QTEST_GUILESS_MAIN(TestTool)
