@@ -38,9 +38,9 @@ QString englishMenu(MenuLine::Line line)
     case MenuLine::Manual:
         return QStringLiteral("&Manual");
     case MenuLine::ExportPng:
-        return QStringLiteral("&Export as PNG...");
+        return QStringLiteral("Export as PNG...");
     case MenuLine::ExportGameImage:
-        return QStringLiteral("Export as the &game shows it...");
+        return QStringLiteral("Export as the game shows it...");
     case MenuLine::ExportSheet:
         return QStringLiteral("Export s&heet...");
     case MenuLine::ImportSheet:

@@ -180,10 +180,11 @@ QString englishMessage(MessageLine::Line line)
     case MessageLine::ImageNotWritten:
         return QStringLiteral("\"%1\" cannot be written: %2");
     case MessageLine::AddSheetEntries:
-        return QStringLiteral("The sheet has %1 cells after the pack's last treasure. Add %1 new "
-                              "treasures? No imports nothing.");
+        return QStringLiteral(
+            "Cells after the pack's last treasure: %1. Add them as new treasures? No imports "
+            "nothing.");
     case MessageLine::SheetImported:
-        return QStringLiteral("Sheet imported: %1 treasures changed, %2 added.");
+        return QStringLiteral("Sheet imported. Treasures changed: %1; added: %2.");
     case MessageLine::SheetChangesNothing:
         return QStringLiteral("The sheet shows every treasure as it is: nothing was changed.");
     case MessageLine::EmptyPackNoSheet:
