@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 
 // The names the values are stored under.
@@ -297,10 +299,13 @@ GameLook gameLook()
     look.shown = stored.value(QLatin1String("shown")).toBool(false);
     // "#rrggbb", as a colour is written.
     const QString colour = stored.value(QLatin1String("colour")).toString();
-    bool isNumber = false;
-    const uint rgb = colour.mid(1).toUInt(&isNumber, 16);
-    if (colour.size() == 7 && colour.startsWith(QLatin1Char('#')) && isNumber)
-        look.colour = std::uint32_t(rgb);
+    const QString digits = colour.mid(1);
+    const bool hex = std::all_of(digits.begin(), digits.end(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+    });
+    if (colour.size() == 7 && colour.startsWith(QLatin1Char('#')) && hex)
+        look.colour = std::uint32_t(digits.toUInt(nullptr, 16));
     return look;
 }
 
