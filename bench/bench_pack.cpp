@@ -6,9 +6,10 @@
 // --benchmark_repetitions=5 they are ratios of the medians.
 //
 // Also the same pack as one sheet: exporting it (the sheet drawn, then
-// encoded as PNG) against encoding that very image with QImage alone, and
+// encoded as PNG) against encoding that very image with QImage alone,
 // importing it (the PNG decoded, then each cell compared with its treasure)
-// against decoding it alone.
+// against decoding it alone, and both in turn against QImage's encoding
+// and decoding in turn.
 
 #include "art_render.h"
 #include "art_sheet.h"
@@ -225,6 +226,37 @@ void BM_QImagePngDecode(benchmark::State &state)
     }
 }
 
+// Export then import, as a modder's round trip: the sheet drawn, encoded,
+// decoded and read against the pack, against encoding and decoding the
+// same image with QImage alone.
+void BM_SheetRoundTrip(benchmark::State &state)
+{
+    const ColorTable reference = defaultPalette();
+    for (auto _ : state) {
+        const FileResult<QByteArray> png = encodePng(gameSheet(fixture().document));
+        const QImage image = QImage::fromData(*png, "PNG");
+        const FileResult<SheetImport> read = readSheet(image, fixture().document, reference);
+        if (!read || read->unchanged != fixture().document.entryCount())
+            state.SkipWithError("the sheet does not read back unchanged");
+        benchmark::DoNotOptimize(read);
+    }
+}
+
+void BM_QImagePngRoundTrip(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!QImageWriter(&buffer, "png").write(fixture().sheet))
+            state.SkipWithError("cannot encode");
+        const QImage image = QImage::fromData(bytes, "PNG");
+        if (image.isNull())
+            state.SkipWithError("cannot decode");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 BENCHMARK(BM_Copy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParsePack)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SerializePack)->Unit(benchmark::kMicrosecond);
@@ -239,6 +271,8 @@ BENCHMARK(BM_SheetExport)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QImagePngEncode)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SheetImport)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QImagePngDecode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SheetRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QImagePngRoundTrip)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -263,5 +297,7 @@ int main(int argc, char **argv)
     reporter.PrintRatio("atomic file write alone/file write", "BM_AtomicFileWrite", "BM_FileWrite");
     reporter.PrintRatio("sheet export/PNG encode alone", "BM_SheetExport", "BM_QImagePngEncode");
     reporter.PrintRatio("sheet import/PNG decode alone", "BM_SheetImport", "BM_QImagePngDecode");
+    reporter.PrintRatio("sheet export and import/PNG encode and decode alone", "BM_SheetRoundTrip",
+                        "BM_QImagePngRoundTrip");
     return 0;
 }

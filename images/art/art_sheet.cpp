@@ -65,10 +65,13 @@ bool showsCell(const QImage &sheet, int slot, const Cell &cell)
 {
     for (int y = 0; y < SheetCellSide; ++y) {
         const QRgb *line = cellLine(sheet, slot, y);
-        for (int x = 0; x < SheetCellSide; ++x) {
-            if (normalisedPixel(line[x]) != cell[size_t(y * SheetCellSide + x)])
-                return false;
-        }
+        const QRgb *shown = cell.data() + y * SheetCellSide;
+        // A whole row at a time, without a branch at each pixel.
+        QRgb differ = 0;
+        for (int x = 0; x < SheetCellSide; ++x)
+            differ |= normalisedPixel(line[x]) ^ shown[x];
+        if (differ != 0)
+            return false;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // layer, without a window.
 #include "code_page.h"
 #include "code_point_list.h"
+#include "file_problem_text.h"
 #include "file_read_limits.h"
 #include "language_file_path.h"
 #include "language_texts.h"
@@ -21,6 +22,8 @@
 
 using Lines = QList<QByteArray>;
 
+Q_DECLARE_METATYPE(FileProblem::Reason)
+
 class TestTextTables : public QObject
 {
     Q_OBJECT
@@ -38,6 +41,8 @@ private slots:
     void lookupDecodesCp932();
     void lookupOfLinesAFileLacks_data();
     void lookupOfLinesAFileLacks();
+    void imageReasonsInEachLanguage_data();
+    void imageReasonsInEachLanguage();
     void languageFilePaths();
 
     void codePointListNamesEachCharacter_data();
@@ -239,6 +244,62 @@ void TestTextTables::lookupOfLinesAFileLacks()
     }
     old.setLines(first.mid(0, firstLines - 1));
     QVERIFY_THROWS_EXCEPTION(IndexError, lookUp(old, firstLines - 1));
+}
+
+void TestTextTables::imageReasonsInEachLanguage_data()
+{
+    QTest::addColumn<FileProblem::Reason>("reason");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("japanese");
+    using Reason = FileProblem::Reason;
+    QTest::newRow("unreadable") << Reason::ImageUnreadable << "Unsupported image format"
+                                << "The image cannot be read: Unsupported image format"
+                                << QStringLiteral(
+                                       u"画像を読み込めません（Unsupported image format）");
+    QTest::newRow("size") << Reason::ImageSize << "33x32"
+                          << "The image is 33x32 pixels; a treasure's picture is 32x32 or an "
+                             "exact enlargement of it"
+                          << QStringLiteral(u"画像が 33x32 ピクセルです。宝物の画像は 32x32 "
+                                            u"か、それをちょうど整数倍に拡大したものです");
+    QTest::newRow("not enlarged")
+        << Reason::ImageNotEnlarged << "64x64"
+        << "The image is 64x64 pixels and not an enlargement of a 32x32 picture: its blocks are "
+           "not each one colour"
+        << QStringLiteral(u"画像が 64x64 ピクセルで、32x32 "
+                          u"の画像を拡大したものではありません（一色でないブロックがあります）");
+    QTest::newRow("sheet size")
+        << Reason::SheetSize << "500x64"
+        << "The sheet is 500x64 pixels; a sheet is 512 pixels wide and a whole number of 32-pixel "
+           "rows high, at most 16 rows"
+        << QStringLiteral(u"シートが 500x64 ピクセルです。シートは幅 512 ピクセル、高さは 32 "
+                          u"ピクセルの行の整数倍で最大 16 行です");
+}
+
+// A refused image or sheet is told in the language in use, with what was
+// found in it; the English text stands where a file lacks the line.
+void TestTextTables::imageReasonsInEachLanguage()
+{
+    QFETCH(FileProblem::Reason, reason);
+    QFETCH(QString, value);
+    QFETCH(QString, english);
+    QFETCH(QString, japanese);
+
+    FileProblem problem{FileProblem::Kind::Damaged, QString(), QStringLiteral("detail")};
+    problem.reason = reason;
+    problem.value = value;
+    TextTable table;
+    table.LoadFromFile(
+        languageFilePath(ShippedProgramDir(), QStringLiteral("hkmessages"), QStringLiteral("en")));
+    QCOMPARE(problemReasonText(table, problem), english);
+    table.LoadFromFile(
+        languageFilePath(ShippedProgramDir(), QStringLiteral("hkmessages"), QStringLiteral("ja")));
+    QCOMPARE(problemReasonText(table, problem), japanese);
+    Lines older;
+    for (int n = 0; n <= MessageLine::PackSaved; ++n)
+        older << table.lineBytes(n);
+    table.setLines(older);
+    QCOMPARE(problemReasonText(table, problem), english);
 }
 
 void TestTextTables::lookupDecodesCp932()

@@ -76,7 +76,7 @@ void TestWindowLanguage::reasonsInTheLanguageInUse_data()
     // One it refuses is read as an image of any format: its size is wrong.
     QTest::newRow("16 x 16 picture, ja")
         << true << "load small picture"
-        << QStringLiteral("画像「<file>」は使えません: 画像は 16x16 ピクセルです。宝物の画像は "
+        << QStringLiteral("画像「<file>」は使えません: 画像が 16x16 ピクセルです。宝物の画像は "
                           "32x32 か、それをちょうど整数倍に拡大したものです");
     QTest::newRow("16 x 16 picture, ja without the lines")
         << false << "load small picture"
