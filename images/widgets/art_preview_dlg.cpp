@@ -111,6 +111,9 @@ void TArtPreviewDlg::FormShow()
             m_captions[1]->setText(
                 labelCaption(label(LabelLine::Line(LabelLine::FirstMainLabel + 2))));
             m_captions[2]->setText(labelCaption(label(LabelLine::AsTheGameShowsIt)));
+            // A screen reader names each image by its caption.
+            for (int i = 0; i < 3; ++i)
+                m_images[i]->setAccessibleName(m_captions[i]->text());
             QStringList notes{
                 label(LabelLine::ChangedCells).arg(QString::number(m_art.changedCells))};
             if (m_art.reducedBy > 1)

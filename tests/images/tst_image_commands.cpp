@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -660,6 +661,8 @@ void TestImageCommands::loadPreviewed()
         shownGame = preview->shownGameLook();
         shownNotes = preview->notes();
         caption = preview->windowTitle();
+        QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("game"))->accessibleName(),
+                 QStringLiteral("As the game shows it"));
         QTest::keyClick(preview, Qt::Key_Return);
     });
     m_w->prompts.chosenFiles << path;
