@@ -3,6 +3,9 @@
 #include "art_to_store.h"
 #include "modal_form_dialog.h"
 
+#include <QImage>
+#include <QString>
+
 class QLabel;
 class QPushButton;
 class TextTable;
