@@ -404,8 +404,8 @@ void PackEditor::loadArtFile(const QString &path, ImageKind kind, UserPrompts &p
     shown.reducedBy = art->reducedBy;
     if (!approve || !approve(shown))
         return;
-    // The dialog may have let the entry go (it cannot now, but the step
-    // must not store into another).
+    // Fetched again after the preview, a modal dialog: the step stores
+    // into the entry current now, or into none.
     const TreasureEntry *held = currentEntry();
     if (!held)
         return;
