@@ -1,6 +1,8 @@
 #include "main_form.h"
 
 #include "about_box.h"
+#include "art_file_commands.h"
+#include "art_preview_dlg.h"
 #include "code_page.h"
 #include "control_placement.h"
 #include "default_images.h"
@@ -37,8 +39,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScopeGuard>
@@ -67,7 +71,10 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent, UserPrompts *pr
         }
         m_prompts = prompts;
         m_files = std::make_unique<PackFileCommands>(*m_editor, *m_prompts, *m_remembered);
+        m_art = std::make_unique<ArtFileCommands>(*m_editor, *m_prompts, *m_files);
         m_model = new TreasureListModel(*m_editor, this);
+        m_model->setGameLook(m_remembered->gameLook());
+        showGameLookState(m_added, m_model->gameLook());
         m_packState = std::make_unique<PackStateNotice>(statusBar(), *m_editor);
         ui->TreasureList->setModel(m_model);
         connectHandlers();
@@ -234,6 +241,13 @@ void TMainForm::connectHandlers()
         {ui->DeleteTreasure, &TMainForm::DeleteTreasureClick},
         {ui->MoveTreasureUp, &TMainForm::MoveTreasureUpClick},
         {ui->MoveTreasureDown, &TMainForm::MoveTreasureDownClick},
+        {m_added.exportPng, &TMainForm::ExportPngClick},
+        {m_added.exportGameImage, &TMainForm::ExportGameImageClick},
+        {m_added.exportSheet, &TMainForm::ExportSheetClick},
+        {m_added.importSheet, &TMainForm::ImportSheetClick},
+        {m_added.showAsGame, &TMainForm::ShowAsGameClick},
+        {m_added.checkerboard, &TMainForm::CheckerboardClick},
+        {m_added.colourBackground, &TMainForm::ColourBackgroundClick},
     };
     for (const auto &[action, handler] : commands)
         connect(action, &QAction::triggered, this, handle(handler));
@@ -361,21 +375,23 @@ void TMainForm::commitMemo(QPlainTextEdit *memo, PackText which)
 
 std::function<void()> TMainForm::droppedFileCommand(const QString &file, const QPoint &windowPos)
 {
-    const QString suffix = QFileInfo(file).suffix();
-    if (suffix.compare(QLatin1String("pac"), Qt::CaseInsensitive) == 0) {
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix == QLatin1String("pac")) {
         return [this, file] {
             if (m_files->mayDropUnsavedChanges())
                 m_files->openFile(file);
         };
     }
-    if (suffix.compare(QLatin1String("bmp"), Qt::CaseInsensitive) != 0 || !m_editor->currentEntry())
+    const bool image = suffix == QLatin1String("bmp")
+        || QImageReader::supportedImageFormats().contains(suffix.toLatin1());
+    if (!image || !m_editor->currentEntry())
         return {};
     auto *box = qobject_cast<PictureBox *>(childAt(windowPos));
     if (box != ui->TreasureImage && box != ui->TreasureMask)
         return {};
     return [this, file, kind = box->kind()] {
         TreasureImageMouseDown(kind);
-        m_editor->loadImageFile(file, *m_prompts);
+        loadImage(file);
     };
 }
 
@@ -440,7 +456,12 @@ void TMainForm::showCurrentPictures()
     if (!entry)
         return;
     ui->TreasureImage->setBitmap(entry->Image, m_model->picture(slot));
-    ui->TreasureMask->setBitmap(entry->Mask);
+    // As the game shows it, the mask box shows the treasure too: the
+    // picture through the mask it holds.
+    if (m_model->gameLook().shown)
+        ui->TreasureMask->setBitmap(entry->Mask, m_model->picture(slot));
+    else
+        ui->TreasureMask->setBitmap(entry->Mask);
 }
 
 void TMainForm::TSCheckClick()
@@ -675,7 +696,7 @@ void TMainForm::showPicturePopupFromKeys(const QPoint &globalPos)
 
 void TMainForm::PopupMenu1Popup()
 {
-    showPicturePopupState(*ui, *m_editor);
+    showPicturePopupState(*ui, m_added, *m_editor);
 }
 
 void TMainForm::OpenBMPClick()
@@ -689,7 +710,19 @@ void TMainForm::OpenBMPClick()
                                   m_editor->language().messageTexts(), m_editor->targetKind());
     });
     if (!path.isEmpty())
-        m_editor->loadImageFile(path, *m_prompts);
+        loadImage(path);
+}
+
+void TMainForm::loadImage(const QString &path)
+{
+    m_editor->loadImageFile(path, *m_prompts,
+                            [this](const ArtToStore &art) { return approveArt(art); });
+}
+
+bool TMainForm::approveArt(const ArtToStore &art)
+{
+    TArtPreviewDlg dialog(art, m_editor->language().labelTexts(), *m_prompts, this);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void TMainForm::DrawImageClick()
@@ -720,6 +753,64 @@ void TMainForm::EditImageClick()
 void TMainForm::CreateMaskClick()
 {
     m_editor->makeMask();
+}
+
+void TMainForm::ExportPngClick()
+{
+    m_art->exportImage();
+}
+
+void TMainForm::ExportGameImageClick()
+{
+    m_art->exportGameImage();
+}
+
+void TMainForm::ExportSheetClick()
+{
+    m_art->exportSheet();
+}
+
+void TMainForm::ImportSheetClick()
+{
+    m_art->importSheet();
+}
+
+// ---- View: the pictures as the game shows them --------------------------
+
+void TMainForm::useGameLook(const GameLook &look)
+{
+    m_model->setGameLook(look);
+    showGameLookState(m_added, look);
+    // The boxes follow the list's pictures; the mask box its own way.
+    showCurrentPictures();
+    m_remembered->rememberGameLook(look);
+}
+
+void TMainForm::ShowAsGameClick()
+{
+    GameLook look = m_model->gameLook();
+    look.shown = m_added.showAsGame->isChecked();
+    useGameLook(look);
+}
+
+void TMainForm::CheckerboardClick()
+{
+    GameLook look = m_model->gameLook();
+    look.colour.reset();
+    useGameLook(look);
+}
+
+void TMainForm::ColourBackgroundClick()
+{
+    GameLook look = m_model->gameLook();
+    const QColor chosen = QColorDialog::getColor(
+        look.colour ? QColor::fromRgb(QRgb(*look.colour)) : QColor(Qt::white), this,
+        windowCaption(
+            labelText(m_editor->language().labelTexts(), LabelLine::BackgroundColourCaption)));
+    // Cancel keeps the background in use, and its item checked.
+    if (chosen.isValid())
+        look.colour = std::uint32_t(chosen.rgb() & 0xFFFFFFu);
+    useGameLook(look);
 }
 
 // ---- Config and Help: each dialog made for one showing -----------------

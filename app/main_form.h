@@ -1,5 +1,7 @@
 #pragma once
 
+#include "art_to_store.h"
+#include "game_look.h"
 #include "main_form_menus.h"
 #include "pack_document.h"
 #include "program_directory.h"
@@ -16,6 +18,7 @@
 namespace Ui {
 class TMainForm;
 }
+class ArtFileCommands;
 class ControlPlacement;
 class FieldNotice;
 class FileDropFilter;
@@ -113,6 +116,19 @@ public slots:
     void EditImageClick();
     void OpenBMPClick();
     void CreateMaskClick();
+    // The popup's Export as PNG (the pressed box's image) and Export as the
+    // game shows it.
+    void ExportPngClick();
+    void ExportGameImageClick();
+    // File > Export sheet and Import sheet.
+    void ExportSheetClick();
+    void ImportSheetClick();
+    // View > As the game shows it, and its Background: the checkerboard, or
+    // a colour chosen in the colour dialog (Cancel there keeps the one in
+    // use). Each is remembered at once.
+    void ShowAsGameClick();
+    void CheckerboardClick();
+    void ColourBackgroundClick();
 
     // Config and Help commands.
     void ImageEditorClick();
@@ -155,9 +171,10 @@ private:
     // An entry taken out: with none left, the fields show no entry.
     void entryRemoved();
     // What a file dropped at windowPos runs: a pack anywhere opens (after
-    // the unsaved-changes question); a bitmap on the picture or the mask
-    // box is loaded into it as by Load from bitmapfile. Nothing for other
-    // files and places, or a bitmap while there is no current entry.
+    // the unsaved-changes question); an image (a bitmap or any format Qt
+    // reads, by its suffix) on the picture or the mask box is loaded into
+    // it as by Load from bitmapfile. Nothing for other files and places, or
+    // an image while there is no current entry.
     std::function<void()> droppedFileCommand(const QString &file, const QPoint &windowPos);
     // The caption: the pack's file name with the modified marker, then the
     // program name of the language; before any pack was opened or saved,
@@ -166,6 +183,15 @@ private:
     // Runs step and shows what it raises on the error display of the
     // window's prompts; false when it raised.
     bool runReportingErrors(const std::function<void()> &step);
+    // An image of another format loaded into a box: the preview of what it
+    // would store, true for OK.
+    bool approveArt(const ArtToStore &art);
+    // Load from bitmap file and a drop on a box: the file at path into the
+    // box last pressed.
+    void loadImage(const QString &path);
+    // The list and the boxes as look says, the View menu checked so, and
+    // look remembered.
+    void useGameLook(const GameLook &look);
     void beginPaintWait();
     void endPaintWait();
 
@@ -179,6 +205,8 @@ private:
     UserPrompts *m_prompts = nullptr;
     // New, Open, Open Recent, Save and Save As, and the file dialogs.
     std::unique_ptr<PackFileCommands> m_files;
+    // The PNG exports and the sheets.
+    std::unique_ptr<ArtFileCommands> m_art;
     TreasureListModel *m_model = nullptr;
     std::unique_ptr<FocusExitTracker> m_exitTracker;
     std::unique_ptr<ShortcutFilter> m_shortcutFilter;

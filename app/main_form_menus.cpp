@@ -1,14 +1,17 @@
 #include "main_form_menus.h"
 
+#include "game_look.h"
 #include "language_texts.h"
 #include "pack_editor.h"
 #include "recent_packs_menu.h"
 #include "ui_main_form.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
 
 #include <optional>
@@ -98,6 +101,39 @@ AddedMenuItems setUpMenus(QMainWindow &window, Ui::TMainForm &ui, RememberedChoi
     deleteKey->setShortcutContext(Qt::WidgetShortcut);
     QObject::connect(deleteKey, &QAction::triggered, ui.DeleteTreasure, &QAction::trigger);
     ui.TreasureList->addAction(deleteKey);
+
+    // The art: the box's image and the game's look from the popup, the
+    // sheets from the File menu.
+    added.exportPng = namedAction(window, "ExportPng");
+    added.exportGameImage = namedAction(window, "ExportGameImage");
+    ui.PopupMenu1->addSeparator();
+    ui.PopupMenu1->addAction(added.exportPng);
+    ui.PopupMenu1->addAction(added.exportGameImage);
+    added.exportSheet = namedAction(window, "ExportSheet");
+    added.importSheet = namedAction(window, "ImportSheet");
+    ui.File1->insertSeparator(ui.Exit);
+    ui.File1->insertAction(ui.Exit, added.exportSheet);
+    ui.File1->insertAction(ui.Exit, added.importSheet);
+    ui.File1->insertSeparator(ui.Exit);
+
+    // View, where desktop programs have it: after Edit.
+    added.viewMenu = new QMenu(&window);
+    added.viewMenu->setObjectName(QStringLiteral("ViewMenu"));
+    window.menuBar()->insertMenu(ui.Config->menuAction(), added.viewMenu);
+    added.showAsGame = namedAction(window, "ShowAsGame");
+    added.showAsGame->setCheckable(true);
+    added.viewMenu->addAction(added.showAsGame);
+    added.backgroundMenu = new QMenu(added.viewMenu);
+    added.backgroundMenu->setObjectName(QStringLiteral("BackgroundMenu"));
+    added.viewMenu->addMenu(added.backgroundMenu);
+    auto *backgrounds = new QActionGroup(added.backgroundMenu);
+    added.checkerboard = namedAction(window, "Checkerboard");
+    added.colourBackground = namedAction(window, "ColourBackground");
+    for (QAction *background : {added.checkerboard, added.colourBackground}) {
+        background->setCheckable(true);
+        backgrounds->addAction(background);
+        added.backgroundMenu->addAction(background);
+    }
     return added;
 }
 
@@ -131,13 +167,22 @@ void showEditMenuState(Ui::TMainForm &ui, const PackEditor &editor)
     ui.MoveTreasureDown->setEnabled(hasEntry && slot + 1 < editor.entryCount());
 }
 
-void showPicturePopupState(Ui::TMainForm &ui, const PackEditor &editor)
+void showPicturePopupState(Ui::TMainForm &ui, const AddedMenuItems &added, const PackEditor &editor)
 {
     const bool hasEntries = editor.entryCount() > 0;
+    added.exportPng->setEnabled(hasEntries);
+    added.exportGameImage->setEnabled(hasEntries);
     ui.DrawImage->setEnabled(hasEntries);
     ui.EditImage->setEnabled(hasEntries);
     ui.OpenBMP->setEnabled(hasEntries);
     ui.CreateMask->setEnabled(hasEntries && editor.imageTag() != ImageKind::Mask);
     const QWidget *box = editor.imageTag() == ImageKind::Mask ? ui.TreasureMask : ui.TreasureImage;
     ui.PopupMenu1->setAccessibleName(box->accessibleName());
+}
+
+void showGameLookState(const AddedMenuItems &added, const GameLook &look)
+{
+    added.showAsGame->setChecked(look.shown);
+    added.checkerboard->setChecked(!look.colour);
+    added.colourBackground->setChecked(look.colour.has_value());
 }

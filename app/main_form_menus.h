@@ -3,6 +3,8 @@
 class PackEditor;
 class QAction;
 class QMainWindow;
+class QMenu;
+struct GameLook;
 class RecentPacksMenu;
 class RememberedChoices;
 namespace Ui {
@@ -21,6 +23,21 @@ struct AddedMenuItems
     QAction *copyText = nullptr;
     QAction *pasteText = nullptr;
     QAction *selectAllText = nullptr;
+    // The picture boxes' popup: the box's image as a PNG file, and the
+    // treasure as the game shows it.
+    QAction *exportPng = nullptr;
+    QAction *exportGameImage = nullptr;
+    // File > Export sheet and Import sheet, after Save As.
+    QAction *exportSheet = nullptr;
+    QAction *importSheet = nullptr;
+    // The View menu, between Edit and Config: As the game shows it (checked
+    // while on) and its Background, a checkerboard or a colour (one of the
+    // two checked).
+    QMenu *viewMenu = nullptr;
+    QAction *showAsGame = nullptr;
+    QMenu *backgroundMenu = nullptr;
+    QAction *checkerboard = nullptr;
+    QAction *colourBackground = nullptr;
 };
 
 // Gives the menu items of the layout their keys, adds the items above
@@ -36,4 +53,8 @@ void showEditMenuState(Ui::TMainForm &ui, const PackEditor &editor);
 // The picture boxes' popup as it opens: its image commands enabled while
 // the pack has entries (Make mask on the picture only), named after the box
 // it acts on for a screen reader.
-void showPicturePopupState(Ui::TMainForm &ui, const PackEditor &editor);
+void showPicturePopupState(Ui::TMainForm &ui, const AddedMenuItems &added,
+                           const PackEditor &editor);
+
+// The View menu's items checked as look says.
+void showGameLookState(const AddedMenuItems &added, const GameLook &look);

@@ -100,6 +100,15 @@ void applyMenuTexts(Ui::TMainForm &ui, const AddedMenuItems &added, const TextTa
         {ui.DuplicateTreasure, MenuLine::Duplicate},
         {ui.MoveTreasureUp, MenuLine::MoveUp},
         {ui.MoveTreasureDown, MenuLine::MoveDown},
+        {added.exportPng, MenuLine::ExportPng},
+        {added.exportGameImage, MenuLine::ExportGameImage},
+        {added.exportSheet, MenuLine::ExportSheet},
+        {added.importSheet, MenuLine::ImportSheet},
+        {added.viewMenu->menuAction(), MenuLine::ViewMenu},
+        {added.showAsGame, MenuLine::ShowAsGame},
+        {added.backgroundMenu->menuAction(), MenuLine::BackgroundMenu},
+        {added.checkerboard, MenuLine::CheckerboardBackground},
+        {added.colourBackground, MenuLine::ColourBackground},
     };
     for (const auto &[item, line] : items)
         item->setText(menuText(menus, line));

@@ -1,6 +1,7 @@
 #include "treasure_list_model.h"
 
 #include "bitmap_image.h"
+#include "game_look_image.h"
 #include "language_texts.h"
 #include "pack_editor.h"
 #include "picture_box.h"
@@ -88,9 +89,26 @@ QImage TreasureListModel::picture(int slot) const
     if (!picture) {
         const TreasureEntry *entry = m_editor.entry(slot);
         // Shared with the picture box, which shows no more of it.
-        picture = entry ? bitmapToImage(entry->Image, PictureBox::MaxShownSize) : QImage();
+        if (!entry)
+            picture = QImage();
+        else if (m_gameLook.shown)
+            picture = gameLookImage(entry->Image, entry->Mask, m_gameLook.colour,
+                                    PictureBox::MaxShownSize);
+        else
+            picture = bitmapToImage(entry->Image, PictureBox::MaxShownSize);
     }
     return *picture;
+}
+
+void TreasureListModel::setGameLook(const GameLook &look)
+{
+    if (look == m_gameLook)
+        return;
+    m_gameLook = look;
+    for (std::optional<QImage> &picture : m_pictures)
+        picture.reset();
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {PictureRole});
 }
 
 void TreasureListModel::documentReplaced()

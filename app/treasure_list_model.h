@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game_look.h"
+
 #include <QAbstractListModel>
 #include <QImage>
 #include <QStringList>
@@ -17,7 +19,7 @@ class PackEditor;
 // entries. NameRole is the entry's Name as it
 // is now (decoded), EnabledRole its enabled flag, PictureRole its picture
 // converted for display, made when first asked for after the picture
-// changed and shared with the picture box. Qt::AccessibleTextRole is what
+// changed and shared with the picture boxes. Qt::AccessibleTextRole is what
 // a screen reader reads of the item: its slot, name and flag in words of
 // the editor's language (TreasureItemText).
 class TreasureListModel : public QAbstractListModel
@@ -37,9 +39,13 @@ public:
     // The language changed: every item is read in new words.
     void languageChanged();
 
-    // The picture of the entry at slot as the list and the picture box show
-    // it (null for an empty slot).
+    // The picture of the entry at slot as the list and the picture boxes
+    // show it (null for an empty slot): as it is stored, or while look is
+    // shown, as the game draws it over look's background.
     QImage picture(int slot) const;
+    // View > As the game shows it: every picture is made anew.
+    void setGameLook(const GameLook &look);
+    const GameLook &gameLook() const { return m_gameLook; }
 
 private:
     QString readText(int slot) const;
@@ -57,4 +63,5 @@ private:
     const PackEditor &m_editor;
     QStringList m_itemTexts;
     mutable std::vector<std::optional<QImage>> m_pictures;
+    GameLook m_gameLook;
 };

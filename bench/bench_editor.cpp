@@ -312,7 +312,8 @@ struct EditorWithList
             renamed = !renamed;
             const Bitmap before = editor.currentEntry()->image(ImageKind::Picture);
             editor.setImageTag(ImageKind::Picture);
-            editor.loadImageFile(pictureFile(renamed ? 1 : 2, before), prompts);
+            // A bitmap the rules take: never previewed.
+            editor.loadImageFile(pictureFile(renamed ? 1 : 2, before), prompts, {});
             return editor.currentEntry()->image(ImageKind::Picture).savedForm()
                 != before.savedForm();
         }

@@ -1,19 +1,27 @@
 #include "pack_editor.h"
 
+#include "art_import.h"
+#include "art_sheet.h"
 #include "bitmap_header.h"
 #include "bitmap_import.h"
 #include "bitmap_judgement.h"
 #include "code_page.h"
+#include "default_images.h"
 #include "editor_step.h"
 #include "entry_name_step.h"
+#include "file_problem_text.h"
 #include "first_start_language.h"
+#include "image_file_error.h"
 #include "language_texts.h"
 #include "memo_text.h"
 #include "pack_text_step.h"
 #include "paint_program.h"
 #include "paint_program_edit.h"
+#include "reference_palette.h"
 #include "settings_store.h"
 #include "text_table.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <memory>
@@ -340,13 +348,159 @@ void PackEditor::storeImage(ImageKind kind, Bitmap bitmap)
                          m_currentIndex, held, std::move(bitmap), set);
 }
 
-void PackEditor::loadImageFile(const QString &path, UserPrompts &prompts)
+void PackEditor::loadImageFile(const QString &path, UserPrompts &prompts,
+                               const ArtApproval &approve)
 {
     if (!currentEntry())
         return;
     const ImageKind kind = targetKind();
-    if (std::optional<Bitmap> bitmap = importBitmapFile(path, kind, m_language, prompts))
-        storeImage(kind, std::move(*bitmap));
+    // Read once: a bitmap the rules take is judged on the bytes loaded, as
+    // ever. One too large for a bitmap may still be an image of another
+    // format, which its own reading limits.
+    const FileResult<QByteArray> bytes = Bitmap::readFile(path);
+    if (!bytes && bytes.problem().reason != FileProblem::Reason::TooLarge) {
+        if (!QFileInfo::exists(path)) {
+            prompts.warn(MessageLine::CannotOpen);
+            return;
+        }
+        throw ImageFileError(
+            problemText(m_language.messageTexts(), MessageLine::BitmapReadFailed, bytes.problem())
+                .toStdString());
+    }
+    if (bytes && takenAsBitmap(*bytes, kind, m_language.programDir())) {
+        if (std::optional<Bitmap> bitmap =
+                acceptBitmapFile(path, *bytes, kind, m_language, prompts))
+            storeImage(kind, std::move(*bitmap));
+        return;
+    }
+    loadArtFile(path, kind, prompts, approve);
+}
+
+ColorTable PackEditor::artReference() const
+{
+    return readReferencePalette(m_language.programDir()).value_or(defaultPalette());
+}
+
+void PackEditor::loadArtFile(const QString &path, ImageKind kind, UserPrompts &prompts,
+                             const ArtApproval &approve)
+{
+    FileResult<ArtImport> art = importArtFile(path, kind, artReference());
+    if (!art) {
+        FileProblem problem = art.problem();
+        if (problem.path.isEmpty())
+            problem.path = path;
+        prompts.warnText(
+            problemText(m_language.messageTexts(), MessageLine::ImageUnusable, problem));
+        return;
+    }
+    const TreasureEntry &entry = *currentEntry();
+    ArtToStore shown;
+    shown.path = path;
+    shown.kind = kind;
+    shown.picture = kind == ImageKind::Picture ? art->picture : entry.Image;
+    shown.maskFromImage = kind == ImageKind::Picture && !art->mask.isNull();
+    shown.mask = art->mask.isNull() ? entry.Mask : art->mask;
+    shown.changedCells = art->changedCells;
+    shown.reducedBy = art->reducedBy;
+    if (!approve || !approve(shown))
+        return;
+    // Fetched again after the preview, a modal dialog: the step stores
+    // into the entry current now, or into none.
+    const TreasureEntry *held = currentEntry();
+    if (!held)
+        return;
+    const bool pictureChanges = shown.picture.toBytes() != held->Image.toBytes();
+    const bool maskChanges = shown.mask.toBytes() != held->Mask.toBytes();
+    if (shown.maskFromImage && (pictureChanges || maskChanges)) {
+        using Pair = std::pair<Bitmap, Bitmap>;
+        runEntryStep<Pair>(MessageLine::StepImageFromFile, m_currentIndex,
+                           Pair(held->Image, held->Mask), Pair(shown.picture, shown.mask),
+                           [](TreasureEntry &e, const Pair &images) {
+                               e.Image = images.first;
+                               e.Mask = images.second;
+                           });
+    } else if (kind == ImageKind::Picture && pictureChanges) {
+        storeImage(ImageKind::Picture, shown.picture);
+    } else if (kind == ImageKind::Mask && maskChanges) {
+        storeImage(ImageKind::Mask, shown.mask);
+    }
+}
+
+void PackEditor::importSheet(const QString &path, UserPrompts &prompts)
+{
+    const TextTable &messages = m_language.messageTexts();
+    const auto warnUnusable = [&](FileProblem problem) {
+        if (problem.path.isEmpty())
+            problem.path = path;
+        prompts.warnText(problemText(messages, MessageLine::ImageUnusable, problem));
+    };
+    const FileResult<QImage> image = readArtImage(path);
+    if (!image) {
+        warnUnusable(image.problem());
+        return;
+    }
+    FileResult<SheetImport> sheet = readSheet(*image, m_document, artReference());
+    if (!sheet) {
+        warnUnusable(sheet.problem());
+        return;
+    }
+    std::vector<SheetCellChange> changed = std::move(sheet->changed);
+    std::vector<SheetCellChange> added = std::move(sheet->added);
+    // The pack holds no more than its slots, whatever the sheet says.
+    const int room = PackDocument::MaxEntries - m_document.entryCount();
+    if (int(added.size()) > room)
+        added.resize(std::size_t(std::max(room, 0)));
+    if (!added.empty()
+        && !prompts.ask(MessageLine::AddSheetEntries, {QString::number(added.size())}))
+        return;
+    if (changed.empty() && added.empty()) {
+        prompts.inform(MessageLine::SheetChangesNothing);
+        return;
+    }
+
+    // What the changed treasures held, to put back.
+    std::vector<std::pair<Bitmap, Bitmap>> before;
+    for (const SheetCellChange &cell : changed) {
+        const TreasureEntry *entry = m_document.entry(cell.slot);
+        before.emplace_back(entry->Image, entry->Mask);
+    }
+    const int firstAdded = m_document.entryCount();
+    const int currentBefore = m_currentIndex;
+    const int shownAfter = changed.empty() ? firstAdded : changed.front().slot;
+    const auto store = [this](int slot, const Bitmap &picture, const Bitmap &mask) {
+        TreasureEntry *entry = m_document.entry(slot);
+        entry->Image = picture;
+        entry->Mask = mask;
+        emit entryChanged(slot);
+    };
+    const int changedCount = int(changed.size());
+    const int addedCount = int(added.size());
+    runStep(new ActionStep(
+        MessageLine::StepImportSheet,
+        [this, store, changed, added, firstAdded, shownAfter] {
+            for (const SheetCellChange &cell : changed)
+                store(cell.slot, cell.picture, cell.mask);
+            for (std::size_t i = 0; i < added.size(); ++i) {
+                TreasureEntry entry = TreasureEntry::newEntry();
+                entry.Image = added[i].picture;
+                entry.Mask = added[i].mask;
+                const int slot = firstAdded + int(i);
+                m_document.insertEntry(slot, std::move(entry));
+                emit entryAdded(slot);
+            }
+            makeCurrent(shownAfter);
+        },
+        [this, store, changed, before, firstAdded, addedCount, currentBefore] {
+            for (int slot = firstAdded + addedCount - 1; slot >= firstAdded; --slot) {
+                m_document.takeEntry(slot);
+                emit entryRemoved(slot);
+            }
+            for (std::size_t i = 0; i < changed.size(); ++i)
+                store(changed[i].slot, before[i].first, before[i].second);
+            makeCurrent(std::max(std::min(currentBefore, m_document.entryCount() - 1), 0));
+        }));
+    prompts.inform(MessageLine::SheetImported,
+                   {QString::number(changedCount), QString::number(addedCount)});
 }
 
 void PackEditor::editImage(UserPrompts &prompts, const PaintWait &wait)

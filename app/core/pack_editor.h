@@ -1,5 +1,6 @@
 #pragma once
 
+#include "art_to_store.h"
 #include "image_kind.h"
 #include "language_tables.h"
 #include "message_line.h"
@@ -151,11 +152,20 @@ public:
     QString setPackText(PackText which, const QString &shown);
 
     // The image commands on the current entry and targetKind() (nothing
-    // without a current entry). Both judge a file alike (acceptBitmapFile)
-    // and store what they take as one step (StepPicture, StepMask).
-    // Load from bitmapfile: the file at path as importBitmapFile reads and
-    // judges it; raises ImageFileError as that does.
-    void loadImageFile(const QString &path, UserPrompts &prompts);
+    // without a current entry). Both judge a bitmap file alike
+    // (acceptBitmapFile) and store what they take as one step (StepPicture,
+    // StepMask).
+    // Load from bitmapfile: a bitmap file the rules take (takenAsBitmap) as
+    // importBitmapFile reads and judges it, raising ImageFileError as that
+    // does. Any other image (a PNG, a GIF, a JPEG, a bitmap of another depth
+    // or size) is mapped to the reference palette (importArtFile; the
+    // built-in palette when its file is missing) and handed to approve
+    // before anything is stored; a file that cannot be used is warned of,
+    // naming it and the reason. What approve accepts is stored as one step:
+    // a picture with the mask from its alpha both together
+    // (StepImageFromFile), else the one image (StepPicture, StepMask); what
+    // the entry holds already changes nothing.
+    void loadImageFile(const QString &path, UserPrompts &prompts, const ArtApproval &approve);
     // Edit: the picture or mask through the paint program of the settings
     // (PaintProgramEdit); the drawing it gives is stored as the drawing
     // window's is (storeDrawnImage), so a result the entry already holds
@@ -193,6 +203,18 @@ public:
     // without a current entry, nor when neither differs from what the
     // entry holds; an undo puts back both as they were.
     void storeDrawnImages(const std::optional<Bitmap> &picture, const std::optional<Bitmap> &mask);
+
+    // File > Import sheet: the sheet image at path (readArtImage, then
+    // readSheet against the pack, mapped as a loaded image is) changes the
+    // treasures whose cells differ and, once the user said Yes to
+    // AddSheetEntries, appends a treasure for each cell after the last one
+    // that is not wholly transparent: all of it one step (StepImportSheet).
+    // Tells how many treasures changed and were added (SheetImported), or
+    // that none did; a file that cannot be used is warned of, naming it.
+    void importSheet(const QString &path, UserPrompts &prompts);
+    // The reference palette the images of other formats are mapped to: the
+    // file's in the program's folder, the built-in one when it is missing.
+    ColorTable artReference() const;
 
 signals:
     // A new document was opened; every entry may differ.
@@ -246,6 +268,10 @@ private:
     void moveEntryNow(int from, int to);
     // Makes a loaded bitmap the current entry's picture or mask.
     void storeImage(ImageKind kind, Bitmap bitmap);
+    // Maps the image file at path for the current entry, shows it through
+    // approve and stores it.
+    void loadArtFile(const QString &path, ImageKind kind, UserPrompts &prompts,
+                     const ArtApproval &approve);
 
     LanguageTables m_language;
     PackDocument m_document;

@@ -2,6 +2,7 @@
 
 #include "accept_bitmap.h"
 #include "bitmap_header.h"
+#include "bitmap_judgement.h"
 #include "convert_to_palette.h"
 #include "file_content_type.h"
 #include "file_problem_text.h"
@@ -37,6 +38,12 @@ std::optional<Bitmap> acceptBitmapFile(const QString &path, const QByteArray &by
     if (acceptance.decision == Acceptance::ConvertToReference)
         return convertToPalette(*bitmap, acceptance.referenceTable);
     return std::move(*bitmap);
+}
+
+bool takenAsBitmap(const QByteArray &bytes, ImageKind kind, const QString &programDir)
+{
+    return fileContentType(bytes) == FileContentType::Bitmap
+        && !judgeBitmap(parseBitmapHeader(bytes), kind, programDir).refusal;
 }
 
 std::optional<Bitmap> importBitmapFile(const QString &path, ImageKind kind,

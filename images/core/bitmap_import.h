@@ -24,6 +24,11 @@
 std::optional<Bitmap> acceptBitmapFile(const QString &path, const QByteArray &bytes, ImageKind kind,
                                        const LanguageTables &language, UserPrompts &prompts);
 
+// Whether bytes are a bitmap file the rules take for kind as they stand
+// (its palette may still bring the question): such a file is loaded as
+// acceptBitmapFile loads it, any other image is mapped as art. Asks nobody.
+bool takenAsBitmap(const QByteArray &bytes, ImageKind kind, const QString &programDir);
+
 // Reads the file at path once, whole, and judges it as acceptBitmapFile
 // does. A missing file warns CannotOpen; one that the checked reader
 // refuses (not a regular file, larger than MaxBitmapFileBytes) raises

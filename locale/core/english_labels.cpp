@@ -131,6 +131,24 @@ QString englishLabel(LabelLine::Line line)
         return QStringLiteral("Tab switches between the picture and the mask.");
     case LabelLine::ReplaceColourHint:
         return QStringLiteral("With Shift: that colour replaced everywhere");
+    case LabelLine::ImagesFilter:
+        return QStringLiteral("Images");
+    case LabelLine::PngFilter:
+        return QStringLiteral("PNG images");
+    case LabelLine::ArtPreviewCaption:
+        return QStringLiteral("Image from file");
+    case LabelLine::AsTheGameShowsIt:
+        return QStringLiteral("As the game shows it");
+    case LabelLine::ChangedCells:
+        return QStringLiteral("%1 cells changed colour in the mapping.");
+    case LabelLine::ReducedBy:
+        return QStringLiteral("Reduced by a factor of %1.");
+    case LabelLine::MaskFromAlpha:
+        return QStringLiteral("The mask comes from the image's transparency.");
+    case LabelLine::MaskKept:
+        return QStringLiteral("The treasure keeps its mask.");
+    case LabelLine::BackgroundColourCaption:
+        return QStringLiteral("Background colour");
     default:
         return QString();
     }

@@ -37,6 +37,24 @@ QString englishMenu(MenuLine::Line line)
         return QStringLiteral("Select &All");
     case MenuLine::Manual:
         return QStringLiteral("&Manual");
+    case MenuLine::ExportPng:
+        return QStringLiteral("Export as PNG...");
+    case MenuLine::ExportGameImage:
+        return QStringLiteral("Export as the game shows it...");
+    case MenuLine::ExportSheet:
+        return QStringLiteral("Export s&heet...");
+    case MenuLine::ImportSheet:
+        return QStringLiteral("Import shee&t...");
+    case MenuLine::ViewMenu:
+        return QStringLiteral("&View");
+    case MenuLine::ShowAsGame:
+        return QStringLiteral("&As the game shows it");
+    case MenuLine::BackgroundMenu:
+        return QStringLiteral("&Background");
+    case MenuLine::CheckerboardBackground:
+        return QStringLiteral("&Checkerboard");
+    case MenuLine::ColourBackground:
+        return QStringLiteral("C&olour...");
     default:
         return QString();
     }

@@ -173,6 +173,28 @@ QString englishMessage(MessageLine::Line line)
                               "number of 32-pixel rows high, at most 16 rows");
     case MessageLine::StepDrawing:
         return QStringLiteral("Picture and Mask Change");
+    case MessageLine::StepImageFromFile:
+        return QStringLiteral("Image from file");
+    case MessageLine::StepImportSheet:
+        return QStringLiteral("Sheet import");
+    case MessageLine::ImageUnusable:
+        return QStringLiteral("The image \"%1\" cannot be used: %2");
+    case MessageLine::ImageNotWritten:
+        return QStringLiteral("\"%1\" cannot be written: %2");
+    case MessageLine::AddSheetEntries:
+        return QStringLiteral(
+            "Cells after the pack's last treasure: %1. Add them as new treasures? No imports "
+            "nothing.");
+    case MessageLine::SheetImported:
+        return QStringLiteral("Sheet imported. Treasures changed: %1; added: %2.");
+    case MessageLine::SheetChangesNothing:
+        return QStringLiteral("The sheet shows every treasure as it is: nothing was changed.");
+    case MessageLine::EmptyPackNoSheet:
+        return QStringLiteral("The pack has no treasures: there is no sheet to export.");
+    case MessageLine::WriteMaskSheet:
+        return QStringLiteral(
+            "Write the masks too, as a second sheet \"%1\"? A file of that name is "
+            "replaced.");
     default:
         return QString();
     }

@@ -119,6 +119,19 @@ enum Line : int {
     // Line 85 onward, like 81..84: a language without it shows the English
     // text. The drawing window's picture and mask stored as one step.
     StepDrawing = 85,
+    // Line 86 onward, like 34..85: a language without them shows the
+    // English text. Images of any format and sheets: the names of their
+    // steps, a file that cannot be used or written (%1 the file, %2 the
+    // reason), the questions and reports of the sheet commands.
+    StepImageFromFile = 86, // a picture and its mask from one image
+    StepImportSheet = 87,
+    ImageUnusable = 88,       // %1 the file, %2 the reason
+    ImageNotWritten = 89,     // %1 the file, %2 the reason
+    AddSheetEntries = 90,     // %1 the cells after the last treasure
+    SheetImported = 91,       // %1 the treasures changed, %2 those added
+    SheetChangesNothing = 92, // every cell shows its treasure as it is
+    EmptyPackNoSheet = 93,    // File > Export sheet on a pack without treasures
+    WriteMaskSheet = 94,      // %1 the file the masks would go to
 };
 } // namespace MessageLine
 
@@ -213,6 +226,18 @@ enum Line : int {
     GameViewCaption = 75,
     SwitchKindHint = 76,
     ReplaceColourHint = 77,
+    // Line 78 onward, like 55..77: a language without them shows the
+    // English text. The image filters of the file dialogs, the preview of
+    // an image from a file and the View menu's background colour dialog.
+    ImagesFilter = 78,
+    PngFilter = 79,
+    ArtPreviewCaption = 80,
+    AsTheGameShowsIt = 81,
+    ChangedCells = 82,  // %1 the cells whose colour the mapping changed
+    ReducedBy = 83,     // %1 the factor an enlarged image was reduced by
+    MaskFromAlpha = 84, // the picture comes with a mask from its alpha
+    MaskKept = 85,      // a picture without alpha: the treasure's mask stays
+    BackgroundColourCaption = 86,
 };
 } // namespace LabelLine
 
@@ -255,5 +280,18 @@ enum Line : int {
     PasteText = 28,
     SelectAllText = 29,
     Manual = 30, // Help > Manual (a language without it: the English text)
+    // Lines 31 onward, like 30. The picture boxes' popup: the box's image
+    // as a PNG file, the treasure as the game shows it.
+    ExportPng = 31,
+    ExportGameImage = 32,
+    // File > Export sheet and Import sheet.
+    ExportSheet = 33,
+    ImportSheet = 34,
+    // The View menu: the pictures as the game shows them, over a background.
+    ViewMenu = 35,
+    ShowAsGame = 36,
+    BackgroundMenu = 37,
+    CheckerboardBackground = 38,
+    ColourBackground = 39,
 };
 } // namespace MenuLine

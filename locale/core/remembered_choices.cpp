@@ -115,6 +115,16 @@ void RememberedChoices::rememberDrawingWindow(const DrawingWindowLook &look)
     storeQuietly([&] { SettingsStore::setDrawingWindowLook(look); });
 }
 
+GameLook RememberedChoices::gameLook() const
+{
+    return SettingsStore::gameLook();
+}
+
+void RememberedChoices::rememberGameLook(const GameLook &look)
+{
+    storeQuietly([&] { SettingsStore::setGameLook(look); });
+}
+
 void RememberedChoices::rememberWindow(const QByteArray &geometry, const QByteArray &state)
 {
     storeQuietly([&] {

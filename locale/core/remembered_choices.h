@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing_window_look.h"
+#include "game_look.h"
 #include "user_prompts.h"
 
 #include <QByteArray>
@@ -61,6 +62,10 @@ public:
     DrawingWindowLook drawingWindowLook() const;
     void rememberDrawingWindow(const DrawingWindowLook &look);
 
+    // View > As the game shows it and its background.
+    GameLook gameLook() const;
+    void rememberGameLook(const GameLook &look);
+
 signals:
     // The list of Open Recent differs from what it was.
     void recentPacksChanged(const QStringList &packs);
@@ -71,6 +76,6 @@ private:
     void storeRecentPacks(const QStringList &packs);
 
     // The full names chosen in this run, by FileToChoose.
-    std::array<QString, 4> m_chosen;
+    std::array<QString, FileToChooseCount> m_chosen;
     QStringList m_recentPacks;
 };

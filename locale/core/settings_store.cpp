@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 
 // The names the values are stored under.
@@ -19,6 +21,7 @@ const QString RecentPacksName = QStringLiteral("RecentPacks");
 const QString WindowGeometryName = QStringLiteral("WindowGeometry");
 const QString WindowStateName = QStringLiteral("WindowState");
 const QString DrawingWindowName = QStringLiteral("DrawingWindow");
+const QString GameLookName = QStringLiteral("GameLook");
 
 QString lastFolderName(FileToChoose kind)
 {
@@ -31,6 +34,12 @@ QString lastFolderName(FileToChoose kind)
         return QStringLiteral("LastFolder/OpenPicture");
     case FileToChoose::PaintProgram:
         return QStringLiteral("LastFolder/PaintProgram");
+    case FileToChoose::SaveImage:
+        return QStringLiteral("LastFolder/SaveImage");
+    case FileToChoose::OpenSheet:
+        return QStringLiteral("LastFolder/OpenSheet");
+    case FileToChoose::SaveSheet:
+        return QStringLiteral("LastFolder/SaveSheet");
     }
     return QStringLiteral("LastFolder/Other");
 }
@@ -279,6 +288,35 @@ void setDrawingWindowLook(const DrawingWindowLook &look)
     if (look.maskColours)
         stored.insert(QLatin1String("maskColours"), storedColours(*look.maskColours));
     WriteString(DrawingWindowName,
+                QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)));
+}
+
+GameLook gameLook()
+{
+    const QJsonObject stored =
+        QJsonDocument::fromJson(readRemembered(GameLookName).toUtf8()).object();
+    GameLook look;
+    look.shown = stored.value(QLatin1String("shown")).toBool(false);
+    // "#rrggbb", as a colour is written.
+    const QString colour = stored.value(QLatin1String("colour")).toString();
+    const QString digits = colour.mid(1);
+    const bool hex = std::all_of(digits.begin(), digits.end(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+    });
+    if (colour.size() == 7 && colour.startsWith(QLatin1Char('#')) && hex)
+        look.colour = std::uint32_t(digits.toUInt(nullptr, 16));
+    return look;
+}
+
+void setGameLook(const GameLook &look)
+{
+    QJsonObject stored;
+    stored.insert(QLatin1String("shown"), look.shown);
+    if (look.colour)
+        stored.insert(QLatin1String("colour"),
+                      QStringLiteral("#%1").arg(*look.colour & 0xFFFFFFu, 6, 16, QLatin1Char('0')));
+    WriteString(GameLookName,
                 QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing_window_look.h"
+#include "game_look.h"
 #include "user_prompts.h"
 
 #include <QByteArray>
@@ -72,6 +73,12 @@ void setWindowState(const QByteArray &state);
 // stored value is not known.
 DrawingWindowLook drawingWindowLook();
 void setDrawingWindowLook(const DrawingWindowLook &look);
+
+// View > As the game shows it and its background; what is missing or
+// damaged in the stored value reads as the default (not shown, the
+// checkerboard).
+GameLook gameLook();
+void setGameLook(const GameLook &look);
 
 // The folder last chosen in the file dialog of kind; empty when none is.
 QString lastFolder(FileToChoose kind);

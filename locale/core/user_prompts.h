@@ -20,9 +20,13 @@ enum class SaveAnswer { Save, Discard, Cancel };
 enum class FileToChoose {
     OpenPack,     // a pack to open
     SavePack,     // where to save the pack; replacing a file is asked first
-    OpenPicture,  // a bitmap to load
+    OpenPicture,  // an image to load (a bitmap, a PNG, any image Qt reads)
     PaintProgram, // the paint program to run
+    SaveImage,    // where to export a picture, a mask or a game image (PNG)
+    OpenSheet,    // a sheet to import
+    SaveSheet,    // where to export the sheet (PNG)
 };
+inline constexpr int FileToChooseCount = 7;
 
 // Makes the pane shown beside the file list, owned by the dialog once made.
 // The pane is a widget: the core only hands the maker on.

@@ -150,6 +150,12 @@ private:
             return QStringLiteral("open picture");
         case FileToChoose::PaintProgram:
             return QStringLiteral("paint program");
+        case FileToChoose::SaveImage:
+            return QStringLiteral("save image");
+        case FileToChoose::OpenSheet:
+            return QStringLiteral("open sheet");
+        case FileToChoose::SaveSheet:
+            return QStringLiteral("save sheet");
         }
         return QString();
     }

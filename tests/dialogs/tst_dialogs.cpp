@@ -30,6 +30,7 @@
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -1442,6 +1443,20 @@ void TestDialogs::screenReaderNames()
     QCOMPARE(m_w->prompts.errors(), QStringList());
 }
 
+// The filter of the images Qt reads here: each format's suffix, bitmaps
+// always among them.
+static QString imagesFilter(const QString &description)
+{
+    QStringList patterns{QStringLiteral("*.bmp")};
+    for (const QByteArray &format : QImageReader::supportedImageFormats()) {
+        const QString pattern = QStringLiteral("*.") + QString::fromLatin1(format).toLower();
+        if (!patterns.contains(pattern))
+            patterns << pattern;
+    }
+    patterns.sort();
+    return description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
 void TestDialogs::realFileDialogs_data()
 {
     QTest::addColumn<FileToChoose>("kind");
@@ -1468,7 +1483,8 @@ void TestDialogs::realFileDialogs_data()
         << QStringLiteral("tzlnew.pac");
     QTest::addRow("picture") << FileToChoose::OpenPicture << QStringLiteral("red.bmp")
                              << QStringLiteral("red.bmp") << false
-                             << QStringList{QStringLiteral("Bitmaps (*.bmp)"),
+                             << QStringList{imagesFilter(QStringLiteral("Images")),
+                                            QStringLiteral("Bitmaps (*.bmp)"),
                                             QStringLiteral("All files (*)")}
                              << QStringLiteral("bmp") << QStringLiteral("new")
                              << QStringLiteral("new.bmp");
@@ -1653,8 +1669,19 @@ void TestDialogs::fileDialogFiltersInTheLanguage_data()
                                                 QStringLiteral(u"宝物パック (tzl*.pac)"),
                                                 QStringLiteral(u"すべてのファイル (*)")};
     QTest::newRow("ja, bitmap") << "ja" << false << FileToChoose::OpenPicture
-                                << QStringList{QStringLiteral(u"ビットマップ (*.bmp)"),
+                                << QStringList{imagesFilter(QStringLiteral(u"画像")),
+                                               QStringLiteral(u"ビットマップ (*.bmp)"),
                                                QStringLiteral(u"すべてのファイル (*)")};
+    QTest::newRow("ja, sheet to import")
+        << "ja" << false << FileToChoose::OpenSheet
+        << QStringList{QStringLiteral(u"PNG 画像 (*.png)"), imagesFilter(QStringLiteral(u"画像")),
+                       QStringLiteral(u"すべてのファイル (*)")};
+    QTest::newRow("ja, export") << "ja" << false << FileToChoose::SaveImage
+                                << QStringList{QStringLiteral(u"PNG 画像 (*.png)"),
+                                               QStringLiteral(u"すべてのファイル (*)")};
+    QTest::newRow("en, sheet export")
+        << "en" << false << FileToChoose::SaveSheet
+        << QStringList{QStringLiteral("PNG images (*.png)"), QStringLiteral("All files (*)")};
     QTest::newRow("ja, paint program")
         << "ja" << false << FileToChoose::PaintProgram
         << QStringList{QStringLiteral(u"プログラム (*)"), QStringLiteral(u"すべてのファイル (*)")};

@@ -678,7 +678,7 @@ void TestPackEditor::withoutCurrentEntryNothingHappens()
     m_editor->commitEnabled(false);
     m_editor->makeMask();
     m_editor->setImageTag(ImageKind::Picture);
-    m_editor->loadImageFile(picture, prompted);
+    m_editor->loadImageFile(picture, prompted, [](const ArtToStore &) { return true; });
     m_editor->editImage(prompted, prompted.paintWait());
     m_editor->storeDrawnImage(ImageKind::Picture, solidPicture(Red));
     m_editor->storeDrawnImage(ImageKind::Mask, defaultMask());
@@ -1147,26 +1147,17 @@ void TestPackEditor::loadImageFile_data()
     const QByteArray blue = solidPicture(Blue).toBytes();
     using Lines = QList<MessageLine::Line>;
     const std::optional<ImageKind> picture = ImageKind::Picture, mask = ImageKind::Mask, noBox;
-    const QString notBitmap =
-        QStringLiteral(" is not a usable bitmap: it is not a bitmap file (it does not begin with "
-                       "\"BM\")");
     QTest::addRow("picture") << picture << blue << true << Lines() << 0 << true << "";
     QTest::addRow("foreign palette, Yes")
         << picture << foreign << true << Lines() << 1 << true << "";
     QTest::addRow("foreign palette, No")
         << picture << foreign << false << Lines() << 1 << false << "";
-    QTest::addRow("too small") << picture << solidPicture(Blue, 16).toBytes() << true
-                               << Lines{MessageLine::WrongSizeFound} << 0 << false << "";
     QTest::addRow("no such file") << picture << QByteArray() << true
                                   << Lines{MessageLine::CannotOpen} << 0 << false << "";
     QTest::addRow("mask, palette not judged")
         << mask << foreign << false << Lines() << 0 << true << "";
     QTest::addRow("no box pressed: the mask")
         << noBox << blue << false << Lines() << 0 << true << "";
-    // Not a bitmap at all: said so, not that its size is wrong.
-    QTest::addRow("a PNG") << picture << pngPicture() << true << Lines() << 0 << false << notBitmap;
-    QTest::addRow("a text, on the mask")
-        << mask << QByteArray("not a picture\n") << true << Lines() << 0 << false << notBitmap;
     // The rules accept its header; the codec finds the pixels cut short.
     QTest::addRow("cut inside the pixels")
         << picture << blue.left(blue.size() - 100) << true << Lines() << 0 << false
@@ -1174,7 +1165,8 @@ void TestPackEditor::loadImageFile_data()
 }
 
 // Into the current entry's picture or mask, as the tag says, when the rules
-// accept the file; only a stored bitmap is signalled.
+// accept the file; only a stored bitmap is signalled. (Other images, and
+// bitmaps the rules refuse, are mapped as art: tst_art_commands.)
 void TestPackEditor::loadImageFile()
 {
     QFETCH(std::optional<ImageKind>, tag);
@@ -1193,8 +1185,14 @@ void TestPackEditor::loadImageFile()
     RecordedPrompts prompted;
     prompted.palette = answer ? PaletteAnswer::Keep : PaletteAnswer::Refuse;
 
-    editor.loadImageFile(path, prompted);
+    int previews = 0;
+    editor.loadImageFile(path, prompted, [&previews](const ArtToStore &) {
+        ++previews;
+        return true;
+    });
 
+    // The bitmaps the rules take, and a missing file, are never mapped.
+    QCOMPARE(previews, 0);
     QCOMPARE(prompted.warnings, QList<int>(warnings.begin(), warnings.end()));
     QCOMPARE(prompted.paletteQuestions, questions);
     const QStringList errors = error.isEmpty()
@@ -1778,10 +1776,11 @@ void TestPackEditor::changesMarkTheDocumentModified()
         editor.makeMask();
     else if (change == QLatin1String("load good"))
         editor.loadImageFile(
-            m_work->write(QStringLiteral("blue.bmp"), solidPicture(Blue).toBytes()), prompted);
+            m_work->write(QStringLiteral("blue.bmp"), solidPicture(Blue).toBytes()), prompted, {});
     else if (change == QLatin1String("load small"))
         editor.loadImageFile(
-            m_work->write(QStringLiteral("small.bmp"), solidPicture(Blue, 16).toBytes()), prompted);
+            m_work->write(QStringLiteral("small.bmp"), solidPicture(Blue, 16).toBytes()), prompted,
+            [](const ArtToStore &) { return false; });
     else
         QFAIL(qPrintable(change));
 

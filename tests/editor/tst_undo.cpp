@@ -2,6 +2,8 @@
 // Delete and Move: every step taken back and done again to the exact bytes
 // of the pack, with the signals the views follow, and the modified state as
 // the clean state of the steps.
+#include "art_files.h"
+#include "art_sheet.h"
 #include "english_texts.h"
 #include "language_tables.h"
 #include "language_texts.h"
@@ -179,6 +181,10 @@ void TestUndo::everyStepUndoesAndRedoes_data()
     QTest::addRow("drawn both, picture changed")
         << "draw both picture" << 2 << int(StepPicture) << 2 << 2;
     QTest::addRow("drawn both, mask changed") << "draw both mask" << 0 << int(StepMask) << 0 << 0;
+    QTest::addRow("PNG with alpha: picture and mask")
+        << "image from file" << 2 << int(StepImageFromFile) << 2 << 2;
+    QTest::addRow("sheet: a treasure changed, two added")
+        << "import sheet" << 2 << int(StepImportSheet) << 2 << 0;
 }
 
 // From a pack just opened: one command, then undo gives the very bytes of
@@ -226,11 +232,11 @@ void TestUndo::everyStepUndoesAndRedoes()
         editor.setImageTag(command.endsWith(QLatin1String("mask")) ? ImageKind::Mask
                                                                    : ImageKind::Picture);
         editor.loadImageFile(
-            m_work->write(QStringLiteral("blue.bmp"), solidPicture(Blue).toBytes()), prompts);
+            m_work->write(QStringLiteral("blue.bmp"), solidPicture(Blue).toBytes()), prompts, {});
     } else if (command == QLatin1String("convert")) {
         editor.setImageTag(ImageKind::Picture);
         editor.loadImageFile(
-            m_work->write(QStringLiteral("foreign.bmp"), foreignPicture().toBytes()), prompts);
+            m_work->write(QStringLiteral("foreign.bmp"), foreignPicture().toBytes()), prompts, {});
         QCOMPARE(prompts.paletteQuestions, 1);
     } else if (command == QLatin1String("paint")) {
         editor.setImageTag(ImageKind::Picture);
@@ -262,6 +268,20 @@ void TestUndo::everyStepUndoesAndRedoes()
             drawn[int(kind)] = canvas->toBitmap();
         }
         editor.storeDrawnImages(drawn[0], drawn[1]);
+    } else if (command == QLatin1String("image from file")) {
+        editor.setImageTag(ImageKind::Picture);
+        editor.loadImageFile(
+            m_work->write(QStringLiteral("alpha.png"), encodedImage(twoColourImage(true))), prompts,
+            [](const ArtToStore &) { return true; });
+    } else if (command == QLatin1String("import sheet")) {
+        QImage sheet = gameSheet(editor.document());
+        for (const int slot : {0, 3, 4})
+            for (int y = 0; y < SheetCellSide; ++y)
+                for (int x = 0; x < SheetCellSide; ++x)
+                    sheet.setPixel(slot * SheetCellSide + x, y, referenceRgb(Blue));
+        prompts.answers << QStringLiteral("Yes");
+        editor.importSheet(m_work->write(QStringLiteral("sheet.png"), encodedImage(sheet)),
+                           prompts);
     } else if (command.startsWith(QLatin1String("draw "))) {
         // A cell drawn in the drawing window, and its result stored.
         const ImageKind kind =

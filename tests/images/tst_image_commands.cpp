@@ -2,10 +2,16 @@
 // presses on the boxes, the popup's items, the picture dialog, real paint
 // programs (small shell scripts) and the standard error display.
 
+#include "art_files.h"
+#include "art_import.h"
+#include "art_preview_dlg.h"
+#include "art_render.h"
+#include "art_sheet.h"
 #include "default_images.h"
 #include "file_drag.h"
 #include "file_read_limits.h"
 #include "hoardwick_application.h"
+#include "language_texts.h"
 #include "longer_bitmap_header.h"
 #include "message_boxes.h"
 #include "message_line.h"
@@ -27,10 +33,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -162,6 +170,13 @@ private slots:
     void loadAccepted();
     void loadRefused_data();
     void loadRefused();
+    void loadPreviewed_data();
+    void loadPreviewed();
+    void previewKeys_data();
+    void previewKeys();
+    void exportsFromThePopup_data();
+    void exportsFromThePopup();
+    void sheetsFromTheFileMenu();
 
     void editRoundTrip_data();
     void editRoundTrip();
@@ -287,7 +302,7 @@ void TestImageCommands::addTreasureShowing(const Bitmap &picture)
     RecordedPrompts prompts;
     const std::optional<ImageKind> pressed = editor().imageTag();
     editor().setImageTag(ImageKind::Picture);
-    editor().loadImageFile(path, prompts);
+    editor().loadImageFile(path, prompts, {});
     editor().setImageTag(pressed);
     QCOMPARE(prompts.warnings, QList<int>());
     QCOMPARE(editor().currentEntry()->Image, picture);
@@ -472,54 +487,48 @@ void TestImageCommands::loadRefused_data()
     QTest::addColumn<QString>("found");
     QTest::addColumn<int>("questions");
     QTest::addColumn<QString>("errorHas"); // beside the file's name; empty: no error
+    // What the warning of an image that cannot be used says after the
+    // file's name; empty: none.
+    QTest::addColumn<QString>("warned");
 
-    const int pictureDepth = MessageLine::PictureDepthFound;
-    const QString notBitmap = QStringLiteral("it is not a bitmap file");
-    QTest::newRow("4-bit picture")
-        << "picture"
-        << "file" << fourBit().toBytes() << pictureDepth << "4" << 0 << "";
-    QTest::newRow("1-bit picture")
-        << "picture"
-        << "file" << HalfMask().toBytes() << pictureDepth << "1" << 0 << "";
-    QTest::newRow("24-bit mask") << "mask"
-                                 << "file" << trueColour().toBytes()
-                                 << int(MessageLine::MaskDepthFound) << "24" << 0 << "";
-    QTest::newRow("64 x 64 picture") << "picture"
-                                     << "file" << solidPicture(Red, 64).toBytes()
-                                     << int(MessageLine::WrongSizeFound) << "64 | 64" << 0 << "";
+    // Bitmaps the rules refuse and images of other formats are mapped and
+    // previewed (loadPreviewed); these come in neither way.
+    const QString unreadable = QStringLiteral("The image cannot be read: ");
     QTest::newRow("foreign palette, No")
         << "picture"
-        << "file" << foreignPicture().toBytes() << -1 << "" << 1 << "";
+        << "file" << foreignPicture().toBytes() << -1 << "" << 1 << ""
+        << "";
     QTest::newRow("no such file") << "picture"
-                                  << "missing" << QByteArray() << 8 << "" << 0 << "";
+                                  << "missing" << QByteArray() << 8 << "" << 0 << ""
+                                  << "";
     // Refused before a byte is read: a pipe would stall the window.
     QTest::newRow("a pipe nobody writes to")
         << "picture"
-        << "pipe" << QByteArray() << -1 << "" << 0 << "not a regular file";
-    QTest::newRow("a good picture in a file past the limit")
-        << "picture"
-        << "large" << solidPicture(Red).toBytes() << -1 << "" << 0
-        << QStringLiteral("larger than the limit of %1 bytes").arg(MaxBitmapFileBytes);
+        << "pipe" << QByteArray() << -1 << "" << 0 << "not a regular file"
+        << "";
     QTest::newRow("cancelled") << "mask"
-                               << "cancel" << QByteArray() << -1 << "" << 0 << "";
+                               << "cancel" << QByteArray() << -1 << "" << 0 << ""
+                               << "";
     QTest::newRow("no BM, picture")
         << "picture"
-        << "file" << withoutSignature(solidPicture(Red)) << -1 << "" << 0 << "BM";
+        << "file" << withoutSignature(solidPicture(Red)) << -1 << "" << 0 << "" << unreadable;
     QTest::newRow("no BM, mask") << "mask"
-                                 << "file" << withoutSignature(HalfMask()) << -1 << "" << 0 << "BM";
-    // Other formats, and no picture at all: not a bitmap, whatever their
-    // size fields would read.
-    QTest::newRow("32 x 32 PNG") << "picture"
-                                 << "file" << pngPicture() << -1 << "" << 0 << notBitmap;
-    QTest::newRow("32 x 32 JPEG") << "mask"
-                                  << "file" << jpegPicture() << -1 << "" << 0 << notBitmap;
-    QTest::newRow("32 x 32 GIF") << "picture"
-                                 << "file" << gifPicture() << -1 << "" << 0 << notBitmap;
+                                 << "file" << withoutSignature(HalfMask()) << -1 << "" << 0 << ""
+                                 << unreadable;
     QTest::newRow("a text") << "picture"
-                            << "file" << QByteArray("not a picture\n") << -1 << "" << 0
-                            << notBitmap;
+                            << "file" << QByteArray("not a picture\n") << -1 << "" << 0 << ""
+                            << unreadable;
     QTest::newRow("an empty file") << "picture"
-                                   << "file" << QByteArray() << -1 << "" << 0 << notBitmap;
+                                   << "file" << QByteArray() << -1 << "" << 0 << "" << unreadable;
+    QTest::newRow("a 16 x 16 bitmap")
+        << "picture"
+        << "file" << solidPicture(Red, 16).toBytes() << -1 << "" << 0 << ""
+        << QStringLiteral("The image is 16x16 pixels; a treasure's picture is 32x32 or an exact "
+                          "enlargement of it");
+    QTest::newRow("a bitmap past the limit of an image")
+        << "picture"
+        << "huge" << solidPicture(Red).toBytes() << -1 << "" << 0 << ""
+        << QStringLiteral("larger than the limit");
 }
 
 // Nothing of the document, the boxes or the list changes.
@@ -532,6 +541,7 @@ void TestImageCommands::loadRefused()
     QFETCH(QString, found);
     QFETCH(int, questions);
     QFETCH(QString, errorHas);
+    QFETCH(QString, warned);
 
     TMainForm &form = openWindow();
     form.AddTreasureClick();
@@ -539,10 +549,10 @@ void TestImageCommands::loadRefused()
     const QImage shotBefore = ui().TreasureList->viewport()->grab().toImage();
 
     QString path = m_w->scratch.path(QStringLiteral("chosen.bmp"));
-    if (kind == QLatin1String("file") || kind == QLatin1String("large"))
+    if (kind == QLatin1String("file") || kind == QLatin1String("huge"))
         writeFile(path, file);
-    if (kind == QLatin1String("large"))
-        QVERIFY(QFile::resize(path, MaxBitmapFileBytes + 1)); // sparse: no disk space taken
+    if (kind == QLatin1String("huge"))
+        QVERIFY(QFile::resize(path, MaxArtFileBytes + 1)); // sparse: no disk space taken
     else if (kind == QLatin1String("pipe"))
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     else if (kind == QLatin1String("cancel"))
@@ -568,11 +578,281 @@ void TestImageCommands::loadRefused()
     } else {
         QCOMPARE(errors, QStringList());
     }
-    QCOMPARE(m_w->boxes().size(), warnings.size() + questions + errors.size());
+    const QStringList madeWarnings = m_w->prompts.texts(QStringLiteral("warning"));
+    if (!warned.isEmpty()) {
+        QCOMPARE(madeWarnings.size(), 1);
+        const QString start =
+            QStringLiteral("The image \"%1\" cannot be used: ").arg(QDir::toNativeSeparators(path));
+        QVERIFY2(madeWarnings.first().startsWith(start) && madeWarnings.first().contains(warned),
+                 qPrintable(madeWarnings.first()));
+    } else {
+        QCOMPARE(madeWarnings, QStringList());
+    }
+    QCOMPARE(m_w->boxes().size(),
+             warnings.size() + questions + errors.size() + madeWarnings.size());
     QCOMPARE(*editor().currentEntry(), before);
     QCOMPARE(ui().TreasureImage->bitmap(), before.Image);
     QCOMPARE(ui().TreasureMask->bitmap(), before.Mask);
     QCOMPARE(ui().TreasureList->viewport()->grab().toImage(), shotBefore);
+}
+
+void TestImageCommands::loadPreviewed_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("notes"); // what the preview says below its images
+    QTest::addColumn<int>("step");      // the step stored, as Undo names it
+
+    using namespace MessageLine;
+    const QString none = QStringLiteral("0 cells changed colour in the mapping.");
+    const QString fromAlpha = QStringLiteral("The mask comes from the image's transparency.");
+    const QString kept = QStringLiteral("The treasure keeps its mask.");
+    const QString twice = QStringLiteral("Reduced by a factor of 2.");
+    QTest::newRow("PNG with alpha") << "picture" << encodedImage(twoColourImage(true))
+                                    << none + '\n' + fromAlpha << int(StepImageFromFile);
+    QTest::newRow("PNG without alpha") << "picture" << encodedImage(twoColourImage(false))
+                                       << none + '\n' + kept << int(StepPicture);
+    QTest::newRow("PNG into the mask")
+        << "mask" << encodedImage(twoColourImage(true)) << none << int(StepMask);
+    QTest::newRow("enlarged twice")
+        << "picture" << encodedImage(twoColourImage(true, 2))
+        << none + '\n' + twice + '\n' + fromAlpha << int(StepImageFromFile);
+    QTest::newRow("64 x 64 bitmap") << "picture" << solidPicture(Red, 64).toBytes()
+                                    << none + '\n' + twice + '\n' + kept << int(StepPicture);
+    QTest::newRow("4-bit bitmap") << "picture" << fourBit().toBytes() << QString()
+                                  << int(StepPicture);
+    QTest::newRow("1-bit bitmap into the picture")
+        << "picture" << HalfMask().toBytes() << QString() << int(StepPicture);
+    QTest::newRow("24-bit bitmap into the mask")
+        << "mask" << trueColour().toBytes() << QString() << int(StepMask);
+    QTest::newRow("JPEG") << "picture" << jpegPicture() << QString() << int(StepPicture);
+    QTest::newRow("GIF") << "mask" << gifPicture() << QString() << int(StepMask);
+}
+
+// An image that is no bitmap the rules take shows what would be stored:
+// the picture and the mask as mapped, the treasure as the game shows it
+// and what the mapping did; OK stores it as one step, which Undo names and
+// takes back to the very bytes.
+void TestImageCommands::loadPreviewed()
+{
+    QFETCH(QString, target);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, notes);
+    QFETCH(int, step);
+
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+    const TreasureEntry before = *editor().currentEntry();
+    const QString path = m_w->scratch.path(QStringLiteral("chosen.img"));
+    writeFile(path, file);
+    const ImageKind kind =
+        target == QLatin1String("picture") ? ImageKind::Picture : ImageKind::Mask;
+    QAction *undoStep = form.findChild<QAction *>(QStringLiteral("UndoStep"));
+    const FileResult<ArtImport> mapped = importArtFile(path, kind, defaultPalette());
+    QVERIFY(mapped.ok());
+    QImage shownPicture, shownMask, shownGame;
+    QString shownNotes, caption;
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        auto *preview = qobject_cast<TArtPreviewDlg *>(modal);
+        QVERIFY(preview);
+        QCOMPARE(preview->parentWidget(), &m_w->form());
+        shownPicture = preview->shownPicture();
+        shownMask = preview->shownMask();
+        shownGame = preview->shownGameLook();
+        shownNotes = preview->notes();
+        caption = preview->windowTitle();
+        QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("game"))->accessibleName(),
+                 QStringLiteral("As the game shows it"));
+        QTest::keyClick(preview, Qt::Key_Return);
+    });
+    m_w->prompts.chosenFiles << path;
+    runFromPopup(box(target), ui().OpenBMP);
+
+    QVERIFY(run->ran && !run->forced);
+    QCOMPARE(m_w->boxes(), QStringList());
+    QCOMPARE(caption, QStringLiteral("Image from file - chosen.img"));
+    if (!notes.isEmpty())
+        QCOMPARE(shownNotes, notes);
+    const TreasureEntry &entry = *editor().currentEntry();
+    const Bitmap picture = kind == ImageKind::Picture ? mapped->picture : before.Image;
+    const Bitmap mask = mapped->mask.isNull() ? before.Mask : mapped->mask;
+    QCOMPARE(entry.Image.toBytes(), picture.toBytes());
+    QCOMPARE(entry.Mask.toBytes(), mask.toBytes());
+    // What the preview showed, four screen pixels a cell.
+    const auto enlarged = [](const QImage &image) {
+        return image.scaled(image.size() * TArtPreviewDlg::Zoom)
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    QCOMPARE(shownPicture.convertToFormat(QImage::Format_RGB32), enlarged(pictureImage(picture)));
+    QCOMPARE(shownMask.convertToFormat(QImage::Format_RGB32), enlarged(maskImage(mask)));
+    // Cells clear in the game show the checkerboard, the others their colour.
+    const QImage game = gameImage(picture, mask);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const QRgb shown = shownGame.pixel(x * TArtPreviewDlg::Zoom, y * TArtPreviewDlg::Zoom);
+            if (qAlpha(game.pixel(x, y)) == 255)
+                QCOMPARE(shown & 0xFFFFFF, game.pixel(x, y) & 0xFFFFFF);
+            else
+                QVERIFY(shown == qRgb(255, 255, 255) || shown == qRgb(0xCC, 0xCC, 0xCC));
+        }
+    QCOMPARE(box(target)->bitmap(), entry.image(kind));
+    QCOMPARE(editor().undoStepName(), std::optional(MessageLine::Line(step)));
+    QVERIFY(undoStep->text().endsWith(
+        messageText(editor().language().messageTexts(), MessageLine::Line(step))));
+    undoStep->trigger();
+    QCOMPARE(editor().currentEntry()->Image.toBytes(), before.Image.toBytes());
+    QCOMPARE(editor().currentEntry()->Mask.toBytes(), before.Mask.toBytes());
+}
+
+void TestImageCommands::previewKeys_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("Enter") << "enter" << true;
+    QTest::newRow("OK") << "ok" << true;
+    QTest::newRow("Escape") << "escape" << false;
+    QTest::newRow("Cancel") << "cancel" << false;
+    QTest::newRow("the close box") << "close" << false;
+}
+
+// Escape, Cancel and the close box store nothing; Enter and OK store; the
+// preview is centred over the window and speaks the language in use.
+void TestImageCommands::previewKeys()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, stored);
+    SettingsStore::WriteString(QStringLiteral("LANG"), QStringLiteral("ja"));
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+    // In the middle of the screen, with room around it for the preview.
+    const QRect screen = form.screen()->availableGeometry();
+    const QPoint topLeft = screen.center() - form.frameGeometry().center() + form.pos();
+    form.move(topLeft);
+    QTRY_COMPARE(form.pos(), topLeft);
+    const QByteArray before = serializePack(editor().document());
+    const QString path = m_w->scratch.path(QStringLiteral("alpha.png"));
+    writeFile(path, encodedImage(twoColourImage(true)));
+    const auto run = m_w->modals.onNext([&](QWidget *modal) {
+        QVERIFY(qobject_cast<TArtPreviewDlg *>(modal));
+        const QPoint middle = m_w->form().frameGeometry().center();
+        const QPoint shown = modal->frameGeometry().center();
+        QVERIFY2((shown - middle).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("preview middle %1,%2, window middle %3,%4")
+                                .arg(shown.x())
+                                .arg(shown.y())
+                                .arg(middle.x())
+                                .arg(middle.y())));
+        QCOMPARE(modal->findChild<QPushButton *>(QStringLiteral("cancel"))->text(),
+                 QStringLiteral(u"キャンセル"));
+        QVERIFY(modal->findChild<QLabel *>(QStringLiteral("notes"))
+                    ->text()
+                    .startsWith(QStringLiteral(u"変換で色が変わったセル: 0 個")));
+        if (how == QLatin1String("enter"))
+            QTest::keyClick(modal, Qt::Key_Enter);
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(modal, Qt::Key_Escape);
+        else if (how == QLatin1String("close"))
+            modal->close();
+        else
+            modal->findChild<QPushButton *>(how)->click();
+    });
+    m_w->prompts.chosenFiles << path;
+    runFromPopup(box(QStringLiteral("picture")), ui().OpenBMP);
+    QVERIFY(run->ran && !run->forced);
+    QCOMPARE(serializePack(editor().document()) != before, stored);
+    QCOMPARE(editor().undoStepName(),
+             std::optional(stored ? MessageLine::StepImageFromFile : MessageLine::StepAdd));
+}
+
+void TestImageCommands::exportsFromThePopup_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("picture") << "picture"
+                             << "ExportPng";
+    QTest::newRow("mask") << "mask"
+                          << "ExportPng";
+    QTest::newRow("the game's look, from the mask") << "mask"
+                                                    << "ExportGameImage";
+}
+
+// The popup's exports write the box's image, or the treasure as the game
+// shows it, in the file chosen; a file that cannot be written is named.
+void TestImageCommands::exportsFromThePopup()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, item);
+    TMainForm &form = openWindow();
+    form.AddTreasureClick();
+    auto *action = form.findChild<QAction *>(item);
+    QVERIFY(action);
+    const QString path = m_w->scratch.path(QStringLiteral("out.png"));
+    m_w->prompts.chosenFiles << path;
+    runFromPopup(box(target), action);
+    QCOMPARE(m_w->fileChoices(), QStringList{QStringLiteral("choose save image")});
+    const TreasureEntry &entry = *editor().currentEntry();
+    const QImage expected = item == QLatin1String("ExportGameImage")
+        ? gameImage(entry.Image, entry.Mask)
+        : target == QLatin1String("picture") ? pictureImage(entry.Image)
+                                             : maskImage(entry.Mask);
+    QCOMPARE(QImage(path).convertToFormat(expected.format()), expected);
+    QCOMPARE(m_w->boxes(), QStringList());
+
+    const QString blocked = m_w->scratch.path(QStringLiteral("missing folder/out.png"));
+    m_w->prompts.chosenFiles << blocked;
+    runFromPopup(box(target), action);
+    const QStringList warned = m_w->prompts.texts(QStringLiteral("warning"));
+    QCOMPARE(warned.size(), 1);
+    QVERIFY2(warned.first().startsWith(QLatin1Char('"') + QDir::toNativeSeparators(blocked)),
+             qPrintable(warned.first()));
+}
+
+// File > Export sheet writes the game's sheet (and the masks' when asked);
+// the sheet edited and imported changes the treasures as one step, which
+// the menu names; an empty pack exports nothing and says so.
+void TestImageCommands::sheetsFromTheFileMenu()
+{
+    TMainForm &form = openWindow();
+    auto *exportSheet = form.findChild<QAction *>(QStringLiteral("ExportSheet"));
+    auto *importSheet = form.findChild<QAction *>(QStringLiteral("ImportSheet"));
+    QVERIFY(exportSheet && importSheet);
+    QVERIFY(ui().File1->actions().contains(exportSheet));
+    exportSheet->trigger();
+    QCOMPARE(m_w->boxes(),
+             QStringList{QStringLiteral("information %1").arg(int(MessageLine::EmptyPackNoSheet))});
+    QCOMPARE(m_w->fileChoices(), QStringList());
+
+    form.AddTreasureClick();
+    form.AddTreasureClick();
+    const QString path = m_w->scratch.path(QStringLiteral("sheet.png"));
+    m_w->prompts.chosenFiles << path;
+    m_w->prompts.answers << QStringLiteral("Yes");
+    exportSheet->trigger();
+    QVERIFY(QFile::exists(path));
+    QVERIFY(QFile::exists(m_w->scratch.path(QStringLiteral("sheet-masks.png"))));
+    QCOMPARE(QImage(path).convertToFormat(QImage::Format_ARGB32),
+             gameSheet(editor().document()).convertToFormat(QImage::Format_ARGB32));
+
+    QImage sheet(path);
+    sheet = sheet.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 32; x < 96; ++x) // the second cell, and a third for a new treasure
+            sheet.setPixel(x, y, referenceRgb(Blue));
+    sheet.save(path);
+    const QByteArray before = serializePack(editor().document());
+    m_w->prompts.chosenFiles << path;
+    m_w->prompts.answers << QStringLiteral("Yes");
+    importSheet->trigger();
+    QCOMPARE(editor().entryCount(), 3);
+    QCOMPARE(form.treasureListModel().rowCount(), 3);
+    QCOMPARE(m_w->boxes().last(),
+             QStringLiteral("information %1: 1 | 1").arg(int(MessageLine::SheetImported)));
+    QVERIFY(form.findChild<QAction *>(QStringLiteral("UndoStep"))
+                ->text()
+                .endsWith(QStringLiteral("Sheet import")));
+    form.findChild<QAction *>(QStringLiteral("UndoStep"))->trigger();
+    QCOMPARE(serializePack(editor().document()), before);
+    QCOMPARE(form.treasureListModel().rowCount(), 2);
 }
 
 // ---------------------------------------------------------------- edit

@@ -43,6 +43,8 @@ private slots:
     void damagedRememberedValueReadsAsDefault_data();
     void damagedRememberedValueReadsAsDefault();
     void drawingWindowLookRoundTrip();
+    void gameLookStored_data();
+    void gameLookStored();
     void damagedDrawingWindowLookIsPassedOver_data();
     void damagedDrawingWindowLookIsPassedOver();
     void recentPackListRules_data();
@@ -433,6 +435,42 @@ void TestSettingsStore::drawingWindowLookRoundTrip()
     SettingsStore::setDrawingWindowLook(partial);
     QCOMPARE(SettingsStore::drawingWindowLook(), partial);
     QVERIFY(SettingsStore::drawingWindowLook().geometry.isEmpty());
+}
+
+void TestSettingsStore::gameLookStored_data()
+{
+    QTest::addColumn<QString>("stored"); // empty: nothing stored
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<int>("colour"); // -1: the checkerboard
+
+    QTest::newRow("nothing stored") << "" << false << -1;
+    QTest::newRow("not JSON") << "shown" << false << -1;
+    QTest::newRow("shown over a colour")
+        << R"({"shown": true, "colour": "#12abEF"})" << true << 0x12abef;
+    QTest::newRow("shown over the checkerboard") << R"({"shown": true})" << true << -1;
+    QTest::newRow("a colour without its #") << R"({"colour": "12abef"})" << false << -1;
+    QTest::newRow("a colour of eight digits") << R"({"colour": "#12abef00"})" << false << -1;
+    QTest::newRow("a colour with a sign") << R"({"colour": "#+12345"})" << false << -1;
+    QTest::newRow("a colour not in hex") << R"({"colour": "#12345g"})" << false << -1;
+    QTest::newRow("values of other types") << R"({"shown": "true", "colour": 255})" << false << -1;
+}
+
+// View's game look as stored: what cannot be read as its kind reads as the
+// default; what the editor writes reads back the same.
+void TestSettingsStore::gameLookStored()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, shown);
+    QFETCH(int, colour);
+    if (!stored.isEmpty())
+        SettingsStore::WriteString(QStringLiteral("GameLook"), stored);
+    GameLook expected;
+    expected.shown = shown;
+    if (colour >= 0)
+        expected.colour = std::uint32_t(colour);
+    QCOMPARE(SettingsStore::gameLook(), expected);
+    SettingsStore::setGameLook(expected);
+    QCOMPARE(SettingsStore::gameLook(), expected);
 }
 
 void TestSettingsStore::damagedDrawingWindowLookIsPassedOver_data()

@@ -64,14 +64,24 @@ void TestWindowLanguage::reasonsInTheLanguageInUse_data()
     QTest::newRow("folder as a pack, ja without the line")
         << false << "open folder"
         << cannotOpen + QStringLiteral("it is not a regular file (a folder, pipe or device)");
-    QTest::newRow("picture without BM, ja")
+    // A bitmap whose header the rules take but whose pixels are cut short.
+    QTest::newRow("picture cut short, ja")
         << true << "load picture"
         << QStringLiteral("「<file>」は使用できるビットマップではありません: "
-                          "ビットマップファイルではありません（先頭が「BM」ではありません）");
-    QTest::newRow("picture without BM, ja without the lines")
+                          "ビットマップの途中でファイルが終わっています");
+    QTest::newRow("picture cut short, ja without the lines")
         << false << "load picture"
-        << QStringLiteral("\"<file>\" is not a usable bitmap: it is not a bitmap file (it does "
-                          "not begin with \"BM\")");
+        << QStringLiteral(
+               "\"<file>\" is not a usable bitmap: the file ends before the bitmap does");
+    // One it refuses is read as an image of any format: its size is wrong.
+    QTest::newRow("16 x 16 picture, ja")
+        << true << "load small picture"
+        << QStringLiteral("画像「<file>」は使えません: 画像が 16x16 ピクセルです。宝物の画像は "
+                          "32x32 か、それをちょうど整数倍に拡大したものです");
+    QTest::newRow("16 x 16 picture, ja without the lines")
+        << false << "load small picture"
+        << QStringLiteral("The image \"<file>\" cannot be used: The image is 16x16 pixels; a "
+                          "treasure's picture is 32x32 or an exact enlargement of it");
     // The warning's own line was there before: its arguments, the program
     // and the reason, are what is new.
     QTest::newRow("no such paint program, ja")
@@ -115,12 +125,16 @@ void TestWindowLanguage::reasonsInTheLanguageInUse()
         m_w->form().OpenTFileClick();
         QCOMPARE(m_w->prompts.texts(QStringLiteral("warning")).size(), 1);
         text = m_w->prompts.texts(QStringLiteral("warning")).first();
-    } else if (action == QLatin1String("load picture") || action == QLatin1String("paint")) {
+    } else if (action.startsWith(QLatin1String("load ")) || action == QLatin1String("paint")) {
         m_w->form().AddTreasureClick();
         QAction *item = m_w->ui.OpenBMP;
         if (action == QLatin1String("load picture")) {
+            const QByteArray red = solidPicture(Red).toBytes();
+            file = m_w->scratch.write(QStringLiteral("picture %1.bmp"), red.left(red.size() - 100));
+            m_w->prompts.chosenFiles << file;
+        } else if (action == QLatin1String("load small picture")) {
             file = m_w->scratch.write(QStringLiteral("picture %1.bmp"),
-                                      withoutSignature(solidPicture(Red)));
+                                      solidPicture(Red, 16).toBytes());
             m_w->prompts.chosenFiles << file;
         } else {
             file = m_w->scratch.path(QStringLiteral("no such %1 painter"));
@@ -134,6 +148,9 @@ void TestWindowLanguage::reasonsInTheLanguageInUse()
         if (action == QLatin1String("load picture")) {
             QCOMPARE(m_w->prompts.errors().size(), 1);
             text = m_w->prompts.errors().first();
+        } else if (action == QLatin1String("load small picture")) {
+            QCOMPARE(m_w->prompts.texts(QStringLiteral("warning")).size(), 1);
+            text = m_w->prompts.texts(QStringLiteral("warning")).first();
         } else {
             // The warning as recorded: its line, then the program and the reason.
             QCOMPARE(m_w->prompts.warnings, QList<int>{MessageLine::PaintProgramNotStarted});

@@ -131,8 +131,11 @@ void TestEditMenu::menuItems_data()
     const QStringList english{"&Undo",       "&Redo",     "",    "Cu&t",       "C&opy",  "Pa&ste",
                               "Select &All", "",          "Add", "Dupli&cate", "Delete", "",
                               "Move U&p",    "Move Do&wn"};
-    QTest::addRow("en") << "en" << QStringList{"&File", "&Edit", "&Config", "&Help"} << english;
-    QTest::addRow("ja") << "ja" << QStringList{"ファイル(&F)", "編集(&E)", "設定(&C)", "ヘルプ(&H)"}
+    QTest::addRow("en") << "en" << QStringList{"&File", "&Edit", "&View", "&Config", "&Help"}
+                        << english;
+    QTest::addRow("ja") << "ja"
+                        << QStringList{"ファイル(&F)", "編集(&E)", "表示(&V)", "設定(&C)",
+                                       "ヘルプ(&H)"}
                         << QStringList{"元に戻す(&U)",
                                        "やり直し(&R)",
                                        "",
@@ -151,10 +154,10 @@ void TestEditMenu::menuItems_data()
     withoutLines[8] = QStringLiteral("12");
     withoutLines[10] = QStringLiteral("13");
     QTest::addRow("without the lines")
-        << "tt" << QStringList{"F", "&Edit", "C", "H"} << withoutLines;
+        << "tt" << QStringList{"F", "&Edit", "&View", "C", "H"} << withoutLines;
 }
 
-// The Edit menu stands between File and Config, its items in their
+// The Edit menu stands between File and Config (View after it), its items in their
 // language; a language file without their lines shows them in English.
 void TestEditMenu::menuItems()
 {

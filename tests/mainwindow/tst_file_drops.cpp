@@ -2,11 +2,14 @@
 // drag to the window (enter, move, drop): a pack anywhere opens, a bitmap
 // on the picture or the mask box loads as Load from bitmapfile does, and
 // anything else is refused.
+#include "art_files.h"
+#include "art_preview_dlg.h"
 #include "default_images.h"
 #include "failure_report.h"
 #include "file_drag.h"
 #include "hoardwick_application.h"
 #include "message_line.h"
+#include "other_image_files.h"
 #include "pack_builders.h"
 #include "pack_io.h"
 #include "pictures.h"
@@ -16,6 +19,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QUrl>
 #include <QWindow>
@@ -40,6 +44,8 @@ private slots:
     void droppedPackThatCannotBeReadIsNamed();
     void droppedBitmapIsJudgedAsLoaded_data();
     void droppedBitmapIsJudgedAsLoaded();
+    void droppedImageIsPreviewed_data();
+    void droppedImageIsPreviewed();
 
 private:
     // The centre of a control of the main window, in the window's coordinates.
@@ -274,17 +280,17 @@ void TestFileDrops::droppedBitmapIsJudgedAsLoaded_data()
     QTest::addColumn<int>("questions");
     QTest::addColumn<bool>("error"); // the standard error display names the file
     QTest::addColumn<bool>("stored");
-
-    QTest::newRow("4-bit picture") << "TreasureImage" << fourBit().toBytes() << true
-                                   << int(MessageLine::PictureDepthFound) << 0 << false << false;
+    // A bitmap the rules take no other way than this: one they refuse is
+    // mapped and previewed as any image (droppedImageIsPreviewed).
     QTest::newRow("foreign palette, No")
         << "TreasureImage" << foreignPicture().toBytes() << false << -1 << 1 << false << false;
     QTest::newRow("foreign palette, Yes")
         << "TreasureImage" << foreignPicture().toBytes() << true << -1 << 1 << false << true;
     QTest::newRow("foreign palette on the mask")
         << "TreasureMask" << foreignPicture().toBytes() << false << -1 << 0 << false << true;
+    // No image either: a warning names the file.
     QTest::newRow("no BM") << "TreasureImage" << withoutSignature(solidPicture(Red)) << true << -1
-                           << 0 << true << false;
+                           << 0 << false << false;
 }
 
 // The acceptance rules, their warnings and question, and the error display
@@ -315,11 +321,72 @@ void TestFileDrops::droppedBitmapIsJudgedAsLoaded()
     QCOMPARE(errors.size(), error ? 1 : 0);
     if (error)
         QVERIFY2(errors.first().contains(path), qPrintable(errors.first()));
+    const QStringList warned = m_w->prompts.texts(QStringLiteral("warning"));
+    if (QTest::currentDataTag() == QLatin1String("no BM")) {
+        QCOMPARE(warned.size(), 1);
+        QVERIFY2(warned.first().contains(QDir::toNativeSeparators(path)),
+                 qPrintable(warned.first()));
+    } else {
+        QCOMPARE(warned, QStringList());
+    }
     const bool picture = place == QLatin1String("TreasureImage");
     const TreasureEntry &entry = *m_w->editor().currentEntry();
     const ImageKind kind = picture ? ImageKind::Picture : ImageKind::Mask;
     const Bitmap expected = stored ? *Bitmap::fromBytes(file) : before.image(kind);
     QCOMPARE(entry.image(kind), expected);
+}
+
+void TestFileDrops::droppedImageIsPreviewed_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("ok"); // the preview's answer
+
+    const QByteArray png = encodedImage(twoColourImage(true));
+    QTest::newRow("PNG on the picture, OK") << "TreasureImage"
+                                            << "alpha.png" << png << true;
+    QTest::newRow("PNG on the mask, OK") << "TreasureMask"
+                                         << "alpha.png" << png << true;
+    QTest::newRow("PNG on the picture, Cancel") << "TreasureImage"
+                                                << "alpha.png" << png << false;
+    QTest::newRow("4-bit bitmap on the picture") << "TreasureImage"
+                                                 << "four.bmp" << fourBit().toBytes() << true;
+    QTest::newRow("GIF on the picture") << "TreasureImage"
+                                        << "red.GIF" << gifPicture() << true;
+}
+
+// An image other than the bitmaps the rules take, dropped on a box, is
+// previewed as after Load from bitmap file; OK stores it, Cancel nothing.
+void TestFileDrops::droppedImageIsPreviewed()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, file);
+    QFETCH(bool, ok);
+    m_w->form().AddTreasureClick();
+    const TreasureEntry before = *m_w->editor().currentEntry();
+    const QString path = m_w->scratch.write(name, file);
+    const auto run = m_w->modals.onNext([ok](QWidget *modal) {
+        QVERIFY(qobject_cast<TArtPreviewDlg *>(modal));
+        auto *button =
+            modal->findChild<QPushButton *>(ok ? QStringLiteral("ok") : QStringLiteral("cancel"));
+        QVERIFY(button);
+        button->click();
+    });
+
+    Drag drag(window(), {QUrl::fromLocalFile(path)});
+    QVERIFY(drag.moveTo(centreOf(place)));
+    QVERIFY(drag.drop());
+
+    QVERIFY(run->ran && !run->forced);
+    QCOMPARE(m_w->boxes(), QStringList());
+    const TreasureEntry &entry = *m_w->editor().currentEntry();
+    const ImageKind kind =
+        place == QLatin1String("TreasureImage") ? ImageKind::Picture : ImageKind::Mask;
+    QCOMPARE(entry.image(kind) != before.image(kind), ok);
+    QCOMPARE(m_w->editor().isModified(), true); // the treasure added
+    QCOMPARE(m_w->editor().canUndo(), true);
 }
 
 int main(int argc, char *argv[])

@@ -446,7 +446,9 @@ void TestKeyboard::boxesDescribeTheirPopup_data()
     QTest::addColumn<QString>("lang"); // tt: a language file without the lines
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("mask");
-    const QString enItems = QStringLiteral("Draw, Edit, Load from bitmap file, Make mask image");
+    const QString enExports = QStringLiteral(", Export as PNG, Export as the game shows it");
+    const QString enItems =
+        QStringLiteral("Draw, Edit, Load from bitmap file, Make mask image") + enExports;
     QTest::newRow("en") << "en"
                         << "Shows the treasure's picture. The Menu key or Shift+F10 opens its "
                            "menu: "
@@ -454,7 +456,8 @@ void TestKeyboard::boxesDescribeTheirPopup_data()
                         << "Shows the treasure's mask. The Menu key or Shift+F10 opens its menu: "
             + enItems;
     const QString jaItems =
-        QStringLiteral("描画, 編集, ビットマップファイルから読み込む, マスク画像を作成");
+        QStringLiteral("描画, 編集, ビットマップファイルから読み込む, マスク画像を作成, PNG "
+                       "でエクスポート, ゲームでの見た目でエクスポート");
     QTest::newRow("ja") << "ja"
                         << QStringLiteral("宝物の画像を表示します。メニューキーまたは Shift+F10 "
                                           "でメニューを開きます: ")
@@ -466,7 +469,9 @@ void TestKeyboard::boxesDescribeTheirPopup_data()
     QTest::newRow("without the lines")
         << "tt"
         << "Shows the treasure's picture. The Menu key or Shift+F10 opens its menu: Draw, E, B, M"
-        << "Shows the treasure's mask. The Menu key or Shift+F10 opens its menu: Draw, E, B, M";
+            + enExports
+        << "Shows the treasure's mask. The Menu key or Shift+F10 opens its menu: Draw, E, B, M"
+            + enExports;
 }
 
 // The boxes say what they show and name the items of their popup, in the

@@ -4,17 +4,21 @@
 #include "drawing_session.h"
 #include "drawing_window.h"
 #include "ed_set_dlg.h"
+#include "game_look.h"
 #include "hoardwick_application.h"
 #include "language_texts.h"
 #include "message_line.h"
 #include "pack_builders.h"
 #include "pack_io.h"
+#include "pictures.h"
 #include "pixel_canvas_view.h"
 #include "remembered_choices.h"
 #include "settings_store.h"
 #include "test_window.h"
 #include "text_table.h"
+#include "treasure_list_model.h"
 
+#include <QColorDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -107,6 +111,8 @@ private slots:
     void unwritableSettingsDoNotHoldTheWindow();
     void drawingWindowAcrossStarts_data();
     void drawingWindowAcrossStarts();
+    void gameLookAcrossStarts_data();
+    void gameLookAcrossStarts();
 
     void lastFolderAcrossStarts_data();
     void lastFolderAcrossStarts();
@@ -457,6 +463,89 @@ void TestRemembered::drawingWindowAcrossStarts()
     QCOMPARE(again.colours, left.colours);
     QVERIFY(draw(otherKind, [&](DrawingWindow &window) { otherAgain = lookOf(window); }));
     QCOMPARE(otherAgain.colours, otherLeft.colours);
+}
+
+void TestRemembered::gameLookAcrossStarts_data()
+{
+    QTest::addColumn<bool>("shown");     // View > As the game shows it, clicked on
+    QTest::addColumn<QString>("colour"); // the colour chosen; empty: the checkerboard
+    QTest::addColumn<bool>("cancelled"); // the colour dialog left with Cancel
+    QTest::newRow("shown over the checkerboard") << true << "" << false;
+    QTest::newRow("shown over a colour") << true << "#123456" << false;
+    QTest::newRow("a colour, not shown") << false << "#fedcba" << false;
+    QTest::newRow("colour dialog cancelled") << true << "#123456" << true;
+}
+
+// The list's pictures and both boxes show the treasure as the game draws it
+// (the picture's colour where the mask is black, the background where it is
+// white) while the item is checked, over the background chosen; both are
+// remembered for the next start. Cancel in the colour dialog keeps the
+// background in use.
+void TestRemembered::gameLookAcrossStarts()
+{
+    QFETCH(bool, shown);
+    QFETCH(QString, colour);
+    QFETCH(bool, cancelled);
+    PackDocument document;
+    TreasureEntry entry = entryOf("red", true, redOnBlack());
+    entry.Mask = redOnBlack().mask(0x000000);
+    document.appendEntry(entry);
+    const QString pack = writePack(m_w->scratch, QStringLiteral("tzlgame.pac"), document);
+    QVERIFY(m_w->open());
+    m_w->form().openPackFile(pack);
+    auto *showAsGame = m_w->form().findChild<QAction *>(QStringLiteral("ShowAsGame"));
+    auto *checkerboard = m_w->form().findChild<QAction *>(QStringLiteral("Checkerboard"));
+    auto *colourItem = m_w->form().findChild<QAction *>(QStringLiteral("ColourBackground"));
+    QVERIFY(showAsGame && checkerboard && colourItem);
+    QVERIFY(!showAsGame->isChecked());
+    QVERIFY(checkerboard->isChecked());
+
+    if (shown)
+        showAsGame->trigger();
+    if (!colour.isEmpty()) {
+        const auto run = m_w->modals.onNext([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QColorDialog *>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Background colour"));
+            dialog->setCurrentColor(QColor(colour));
+            if (cancelled)
+                dialog->reject();
+            else
+                dialog->accept();
+        });
+        colourItem->trigger();
+        QVERIFY(run->ran && !run->forced);
+    }
+    const bool coloured = !colour.isEmpty() && !cancelled;
+
+    const auto check = [&] {
+        QCOMPARE(showAsGame->isChecked(), shown);
+        QCOMPARE(colourItem->isChecked(), coloured);
+        QCOMPARE(checkerboard->isChecked(), !coloured);
+        const QImage listed = m_w->form().treasureListModel().picture(0);
+        QCOMPARE(m_w->ui.TreasureImage->image(), listed);
+        const QRgb red = listed.pixel(16, 16);
+        QCOMPARE(QColor(red), QColor(redOnBlack().pixelRgb(16, 16)));
+        // A black cell of the picture, white in the mask.
+        const QColor corner(listed.pixel(0, 0));
+        if (!shown) {
+            QCOMPARE(corner, QColor(Qt::black));
+            QCOMPARE(m_w->ui.TreasureMask->image().pixel(0, 0), qRgb(255, 255, 255));
+        } else {
+            QCOMPARE(m_w->ui.TreasureMask->image(), listed);
+            if (coloured)
+                QCOMPARE(corner, QColor(colour));
+            else // the checkerboard's two squares
+                QVERIFY(QColor(listed.pixel(0, 0)) != QColor(listed.pixel(4, 0)));
+        }
+    };
+    check();
+    QVERIFY(restart(*m_w));
+    m_w->form().openPackFile(pack);
+    showAsGame = m_w->form().findChild<QAction *>(QStringLiteral("ShowAsGame"));
+    checkerboard = m_w->form().findChild<QAction *>(QStringLiteral("Checkerboard"));
+    colourItem = m_w->form().findChild<QAction *>(QStringLiteral("ColourBackground"));
+    check();
 }
 
 void TestRemembered::lastFolderAcrossStarts_data()
