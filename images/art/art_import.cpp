@@ -2,6 +2,7 @@
 
 #include "art_pixel.h"
 #include "convert_to_palette.h"
+#include "png_colour_key.h"
 #include "regular_file_read.h"
 
 #include <QBuffer>
@@ -189,7 +190,9 @@ FileResult<QImage> readArtImage(const QString &path)
         || QImageReader::allocationLimit() > AllocationLimitMiB)
         QImageReader::setAllocationLimit(AllocationLimitMiB);
 
-    QBuffer buffer(&*read);
+    QByteArray &bytes = *read;
+    const std::optional<PngColourKey> colourKey = takePngColourKey(bytes);
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
@@ -213,6 +216,8 @@ FileResult<QImage> readArtImage(const QString &path)
                                       .arg(sizeText(image.size()))
                                       .arg(MaxArtSide)),
                           path);
+    if (colourKey)
+        image = withColourKey(image, *colourKey);
     return image;
 }
 

@@ -88,6 +88,45 @@ int bandsWithAlphaIndices(int x, int)
     return x < 8 ? Black : x < 16 ? Red : x < 24 ? White : NearCc2020;
 }
 
+// A standard CRC-32 of a PNG chunk's type and data.
+quint32 pngCrc(const QByteArray &typeAndData)
+{
+    quint32 crc = 0xFFFFFFFF;
+    for (const char byte : typeAndData) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (crc & 1 ? 0xEDB88320 : 0);
+    }
+    return ~crc;
+}
+
+// The bands with alpha as a 16-bit RGB PNG whose transparent colour (a tRNS
+// chunk, as ImageMagick writes one) is the first band's.
+QByteArray colourKeyedPng16()
+{
+    constexpr QRgba64 key = QRgba64::fromRgba64(0x1234, 0x5678, 0x9ABC, 0xFFFF);
+    QImage image(32, 32, QImage::Format_RGBX64);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            image.setPixelColor(x, y, x < 8 ? QColor(key) : QColor::fromRgba(bandsWithAlpha(x, 1)));
+    QByteArray png = encoded(image, "png");
+    constexpr qsizetype AfterHeader = 8 + 12 + 13; // the signature and IHDR
+    if (png[8 + 8 + 8] != 16 || png[8 + 8 + 9] != 2)
+        qFatal("the fixture is no 16-bit RGB PNG");
+    QByteArray chunk("tRNS");
+    for (const quint16 channel : {key.red(), key.green(), key.blue()}) {
+        chunk.append(char(channel >> 8));
+        chunk.append(char(channel & 0xFF));
+    }
+    const quint32 crc = pngCrc(chunk);
+    QByteArray framed(4, '\0');
+    qToBigEndian(quint32(6), framed.data());
+    framed += chunk;
+    framed.append(4, '\0');
+    qToBigEndian(crc, framed.data() + framed.size() - 4);
+    return png.insert(AfterHeader, framed);
+}
+
 // A 4-bit or 24-bit bitmap file of the opaque bands, as other programs
 // write them.
 QByteArray bandsBitmap(int bitsPerPixel)
@@ -273,6 +312,9 @@ void TestArt::importFile_data()
                                << QByteArray() << opaqueOffBand << 1;
     QTest::newRow("24-bit BMP") << bandsBitmap(24) << ImageKind::Picture << opaquePicture
                                 << QByteArray() << opaqueOffBand << 1;
+    // Qt misreads this one unless the transparent colour is applied apart.
+    QTest::newRow("16-bit PNG with a transparent colour")
+        << colourKeyedPng16() << ImageKind::Picture << alphaPicture << alphaMask << offBand << 1;
     QTest::newRow("GIF") << gifPicture() << ImageKind::Picture
                          << bytesOf(indexedPicture([](int, int) { return NearCc2020; }))
                          << QByteArray() << 32 * 32 << 1;
