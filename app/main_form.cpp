@@ -13,6 +13,7 @@
 #include "file_drop_filter.h"
 #include "focus_exit_tracker.h"
 #include "form_look.h"
+#include "game_look_choice.h"
 #include "lang_set_dlg.h"
 #include "language_texts.h"
 #include "main_form_menus.h"
@@ -39,7 +40,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
@@ -73,8 +73,9 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent, UserPrompts *pr
         m_files = std::make_unique<PackFileCommands>(*m_editor, *m_prompts, *m_remembered);
         m_art = std::make_unique<ArtFileCommands>(*m_editor, *m_prompts, *m_files);
         m_model = new TreasureListModel(*m_editor, this);
-        m_model->setGameLook(m_remembered->gameLook());
-        showGameLookState(m_added, m_model->gameLook());
+        m_gameLook = std::make_unique<GameLookChoice>(m_added, *m_model, *m_remembered,
+                                                      [this] { showCurrentPictures(); });
+        m_gameLook->showRemembered();
         m_packState = std::make_unique<PackStateNotice>(statusBar(), *m_editor);
         ui->TreasureList->setModel(m_model);
         connectHandlers();
@@ -777,40 +778,19 @@ void TMainForm::ImportSheetClick()
 
 // ---- View: the pictures as the game shows them --------------------------
 
-void TMainForm::useGameLook(const GameLook &look)
-{
-    m_model->setGameLook(look);
-    showGameLookState(m_added, look);
-    // The boxes follow the list's pictures; the mask box its own way.
-    showCurrentPictures();
-    m_remembered->rememberGameLook(look);
-}
-
 void TMainForm::ShowAsGameClick()
 {
-    GameLook look = m_model->gameLook();
-    look.shown = m_added.showAsGame->isChecked();
-    useGameLook(look);
+    m_gameLook->followShownItem();
 }
 
 void TMainForm::CheckerboardClick()
 {
-    GameLook look = m_model->gameLook();
-    look.colour.reset();
-    useGameLook(look);
+    m_gameLook->useCheckerboard();
 }
 
 void TMainForm::ColourBackgroundClick()
 {
-    GameLook look = m_model->gameLook();
-    const QColor chosen = QColorDialog::getColor(
-        look.colour ? QColor::fromRgb(QRgb(*look.colour)) : QColor(Qt::white), this,
-        windowCaption(
-            labelText(m_editor->language().labelTexts(), LabelLine::BackgroundColourCaption)));
-    // Cancel keeps the background in use, and its item checked.
-    if (chosen.isValid())
-        look.colour = std::uint32_t(chosen.rgb() & 0xFFFFFFu);
-    useGameLook(look);
+    m_gameLook->chooseColour(this, m_editor->language().labelTexts());
 }
 
 // ---- Config and Help: each dialog made for one showing -----------------

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "art_to_store.h"
-#include "game_look.h"
 #include "main_form_menus.h"
 #include "pack_document.h"
 #include "program_directory.h"
@@ -23,6 +22,7 @@ class ControlPlacement;
 class FieldNotice;
 class FileDropFilter;
 class FocusExitTracker;
+class GameLookChoice;
 class PackEditor;
 class PackFileCommands;
 class PackStateNotice;
@@ -189,9 +189,6 @@ private:
     // Load from bitmap file and a drop on a box: the file at path into the
     // box last pressed.
     void loadImage(const QString &path);
-    // The list and the boxes as look says, the View menu checked so, and
-    // look remembered.
-    void useGameLook(const GameLook &look);
     void beginPaintWait();
     void endPaintWait();
 
@@ -207,6 +204,7 @@ private:
     std::unique_ptr<PackFileCommands> m_files;
     // The PNG exports and the sheets.
     std::unique_ptr<ArtFileCommands> m_art;
+    std::unique_ptr<GameLookChoice> m_gameLook;
     TreasureListModel *m_model = nullptr;
     std::unique_ptr<FocusExitTracker> m_exitTracker;
     std::unique_ptr<ShortcutFilter> m_shortcutFilter;

@@ -1713,6 +1713,12 @@ void TestDialogs::fileDialogFiltersInTheLanguage()
         QCOMPARE(dialog->selectedNameFilter(), filters.first());
         dialog->reject();
     });
+    // Whatever else Qt reads here, the images' filter lists the formats
+    // art comes in.
+    if (kind == FileToChoose::OpenPicture) {
+        for (const char *pattern : {"*.bmp", "*.gif", "*.jpeg", "*.jpg", "*.png"})
+            QVERIFY2(filters.first().contains(QLatin1String(pattern)), pattern);
+    }
     QCOMPARE(chooseFile(&owner, fileDialogSetup(kind, labels), QString()), QString());
     QVERIFY(run->ran && !run->forced);
 }
