@@ -178,6 +178,18 @@ void BM_WritePack(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * fixture().bytes.size());
 }
 
+// image as a PNG file's bytes, encoded by Qt alone as any program would;
+// empty when it cannot be encoded.
+QByteArray encodedByQt(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, "png").write(image))
+        return QByteArray();
+    return bytes;
+}
+
 // The pack as a sheet in a PNG file's bytes, as sheet export makes them.
 void BM_SheetExport(benchmark::State &state)
 {
@@ -193,10 +205,8 @@ void BM_SheetExport(benchmark::State &state)
 void BM_QImagePngEncode(benchmark::State &state)
 {
     for (auto _ : state) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!QImageWriter(&buffer, "png").write(fixture().sheet))
+        const QByteArray bytes = encodedByQt(fixture().sheet);
+        if (bytes.isEmpty())
             state.SkipWithError("cannot encode");
         benchmark::DoNotOptimize(bytes.data());
     }
@@ -245,10 +255,8 @@ void BM_SheetRoundTrip(benchmark::State &state)
 void BM_QImagePngRoundTrip(benchmark::State &state)
 {
     for (auto _ : state) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!QImageWriter(&buffer, "png").write(fixture().sheet))
+        const QByteArray bytes = encodedByQt(fixture().sheet);
+        if (bytes.isEmpty())
             state.SkipWithError("cannot encode");
         const QImage image = QImage::fromData(bytes, "PNG");
         if (image.isNull())
